@@ -1,0 +1,7 @@
+#include "app/clock.h"
+
+#include <QRandomGenerator>
+
+QDate SystemClock::today() const { return QDate::currentDate(); }
+
+double SystemClock::random() { return QRandomGenerator::global()->generateDouble(); }

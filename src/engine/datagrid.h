@@ -1,0 +1,96 @@
+#pragma once
+// A spreadsheet grid of text cells as plain data. Columns and rows count from 1; row 0 is the
+// header row with the column identifiers and column 0 the row-number column; -1 as a column or
+// row addresses every column or row. The program reads and writes cells through an active
+// cell, as it always has; the fast accessors serve the loops that walk a whole file.
+//
+// A loaded file is stored compactly: one text buffer plus an offset per cell, not one heap
+// string per cell. Cells written later go to a small overlay.
+//
+// Texts are UTF-8.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vez {
+
+struct CellStyle {
+    std::optional<std::string> fontName;
+    std::optional<bool> bold;
+    std::optional<uint32_t> foreColor;  // 0x00BBGGRR
+    std::optional<uint32_t> backColor;  // 0x00BBGGRR
+    std::optional<bool> isStatic;       // static, non-editable text
+    std::optional<int> displaySetting;  // the per-sheet / per-column display value (1 or 2)
+};
+
+class DataGrid {
+public:
+    DataGrid();
+
+    // Operation 2: the active cell (either may be -1).
+    void setActiveCol(int col);
+    void setActiveRow(int row);
+    int activeCol() const { return m_activeCol; }
+    int activeRow() const { return m_activeRow; }
+
+    // Operation 3: text of the active cell ("" outside the data or for -1 addresses).
+    std::string text() const;
+    void setText(std::string_view text);
+
+    // Direct access (no active cell): the text of (col, row), "" when out of range.
+    std::string_view cell(int col, int row) const;
+    void setCell(int col, int row, std::string_view text);
+
+    // Counts of columns and rows in use: up to the last non-empty cell (row 0 counts for
+    // columns; rows in use counts data rows 1..n).
+    int columnsInUse() const;
+    int rowsInUse() const;
+
+    // Operation 9: the number of rows the grid offers (at least the rows in use).
+    void setRowCount(int rows);
+    int rowCount() const;
+    int columnCount() const;  // columns the grid offers (at least the columns in use)
+
+    // Empties every cell and all formatting.
+    void clear();
+
+    // Operations 4 and 5 on the active cells (a cell, a whole row, column or sheet).
+    void setStatic(bool on);
+    void setFontName(const std::string &name);
+    void setBold(bool on);
+    void setForeColor(uint32_t color);
+    void setBackColor(uint32_t color);
+    void setDisplaySetting(int value);
+    // The formatting in force for one cell: sheet, then column, then row, then the cell.
+    CellStyle styleAt(int col, int row) const;
+
+    // Operation 6: a column's width in characters (-1 when never set).
+    void setColumnWidth(int col, double chars);
+    double columnWidth(int col) const;
+
+    // Whole-file replacement used by the delimited-text load: `buffer` holds every cell's
+    // text back to back; `cellStart` has, per row from `firstRow`, one offset per column plus
+    // a final end offset (ragged rows are padded with empty cells by the loader).
+    void assignLoaded(std::string buffer, std::vector<uint32_t> offsets, int columns, int rows, int firstRow);
+
+    // Called after every change of cells or formatting, so a view can refresh.
+    void setChangeListener(std::function<void()> listener);
+
+    // Bytes held by the cell storage (for the benchmark).
+    size_t memoryBytes() const;
+
+private:
+    struct Impl;
+    void changed();
+    int m_activeCol = 1;
+    int m_activeRow = 1;
+    // Storage details are in datagrid.cpp.
+    std::shared_ptr<Impl> d;
+    std::function<void()> m_listener;
+};
+
+} // namespace vez

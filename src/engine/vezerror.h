@@ -1,0 +1,38 @@
+#pragma once
+// The one failure type of the engine: an error number and its description, as the error
+// report prints them. Checks the program foresees show a message instead; this is for
+// everything else (a text that is no number, a missing file, a division by zero ...).
+#include <stdexcept>
+#include <string>
+
+namespace vez {
+
+enum ErrorNumber : int {
+    ErrInvalidCall = 5,      // "Invalid procedure call or argument": anything without a better number
+    ErrOverflow = 6,         // "Overflow"
+    ErrSubscript = 9,        // "Subscript out of range"
+    ErrDivisionByZero = 11,  // "Division by zero"
+    ErrTypeMismatch = 13,    // "Type mismatch": a text that is no number
+    ErrFileNotFound = 53,    // "File not found"
+    ErrPermission = 70,      // "Permission denied"
+    ErrPathFileAccess = 75,  // "Path/File access error"
+    ErrPathNotFound = 76,    // "Path not found"
+};
+
+// The description printed in the error report for an error number.
+const char *errorDescription(int number);
+
+class VezError : public std::runtime_error {
+public:
+    explicit VezError(int number);
+    VezError(int number, const std::string &detail);
+    int number() const { return m_number; }
+    // Extra words for logs and the command-line companion; the report shows the description only.
+    const std::string &detail() const { return m_detail; }
+
+private:
+    int m_number;
+    std::string m_detail;
+};
+
+} // namespace vez

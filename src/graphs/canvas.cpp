@@ -1,0 +1,3 @@
+#include "graphs/canvas.h"
+
+Canvas::~Canvas() = default;
