@@ -1,0 +1,80 @@
+#include "engine/formula.h"
+
+#include "engine/vezerror.h"
+
+namespace vez {
+
+ActivationEnergy readActivationEnergy(std::string_view text, bool kcal)
+{
+    ActivationEnergy e;
+    const double value = leadingNumber(text);
+    if (kcal) {
+        e.kJ = (8.3144 * value) / 1.987;
+        e.unitWord = "kcal/mole";
+        e.kcalUnit = 1;
+    } else {
+        e.kJ = value;
+        e.unitWord = "kJ/mole";
+        e.kcalUnit = 0;
+    }
+    return e;
+}
+
+std::string energyText(int i, double step, bool kcal, const NumberLocale &locale)
+{
+    if (kcal)
+        return formatGeneral(i * ((1.987 * step) / 8.3144), locale) + " kcal/mole";
+    return formatGeneral(i * step, locale) + " kJ/mole";
+}
+
+double meanOfTerms(double sum, double count)
+{
+    if (count == 0)
+        throw VezError(ErrDivisionByZero, "no readings counted");
+    const double mean = sum / count;
+    if (!std::isfinite(mean))
+        throw VezError(ErrOverflow);
+    return mean;
+}
+
+double roundHalfUp(double x) { return std::floor(x * 10 + 0.5) / 10; }
+
+VezResult vezFromMean(double eOverRValue, double mean, Plausibility check)
+{
+    VezResult r;
+    if (!(mean > 0)) {
+        r.stop = VezStop::LogGuard;
+        return r;
+    }
+    const double divisor = -std::log(mean);
+    if (divisor == 0)
+        throw VezError(ErrDivisionByZero, "the mean of the terms is 1");
+    r.kelvin = eOverRValue / divisor;
+    if (!std::isfinite(r.kelvin))
+        throw VezError(ErrOverflow);
+    r.celsius = r.kelvin - kKelvinOffset;
+    r.fahrenheit = toFahrenheit(r.celsius);
+    r.celsiusRounded = roundHalfUp(r.celsius);
+    r.fahrenheitRounded = roundHalfUp(r.fahrenheit);
+    if ((check == Plausibility::Unrounded && r.celsius > kPlausibilityLimit)
+        || (check == Plausibility::Rounded && r.celsiusRounded > kPlausibilityLimit))
+        r.stop = VezStop::PlausibilityGuard;
+    return r;
+}
+
+std::string vezText(const VezResult &r, const NumberLocale &locale)
+{
+    return formatGeneral(r.celsiusRounded, locale) + " " + kDegreeSign + "C";
+}
+
+std::string fahrenheitText(const VezResult &r, const NumberLocale &locale)
+{
+    return " or " + formatGeneral(r.fahrenheitRounded, locale) + " " + kDegreeSign + "F";
+}
+
+std::string resultValueText(const VezResult &r, const NumberLocale &locale)
+{
+    return formatGeneral(r.celsiusRounded, locale);
+}
+
+} // namespace vez

@@ -1,0 +1,186 @@
+#include "engine/numbertext.h"
+
+#include "engine/vezerror.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace vez {
+
+std::string formatGeneral(double value, const NumberLocale &locale)
+{
+    if (value == 0.0)
+        return "0";  // negative zero too
+    if (!std::isfinite(value))
+        throw VezError(ErrOverflow);
+    char buf[40];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    std::string out;
+    out.reserve(res.ptr - buf + 4);
+    for (const char *p = buf; p != res.ptr; ++p) {
+        if (*p == '.')
+            out += locale.decimal;
+        else if (*p == 'e')
+            out += 'E';
+        else
+            out += *p;
+    }
+    return out;
+}
+
+std::string_view trimBlanks(std::string_view text)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && text[b] == ' ')
+        ++b;
+    while (e > b && text[e - 1] == ' ')
+        --e;
+    return text.substr(b, e - b);
+}
+
+namespace {
+
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+inline bool startsWith(std::string_view s, size_t at, const std::string &what)
+{
+    return !what.empty() && s.size() - at >= what.size() && s.compare(at, what.size(), what) == 0;
+}
+
+} // namespace
+
+bool parseReading(std::string_view text, const NumberLocale &locale, double &value)
+{
+    std::string_view s = trimBlanks(text);
+    if (s.empty())
+        return false;
+    // Normalised copy for from_chars: sign, digits, '.', exponent. Readings are short texts.
+    char buf[128];
+    size_t n = 0;
+    size_t i = 0;
+    auto put = [&](char c) {
+        if (n < sizeof buf)
+            buf[n++] = c;
+    };
+    if (s[i] == '-' || s[i] == '+') {
+        if (s[i] == '-')
+            put('-');
+        ++i;
+    }
+    size_t intDigits = 0, fracDigits = 0;
+    while (i < s.size()) {
+        if (isDigit(s[i])) {
+            put(s[i++]);
+            ++intDigits;
+        } else if (intDigits > 0 && startsWith(s, i, locale.group) && locale.group != locale.decimal) {
+            i += locale.group.size();  // a group separator among the digits is ignored
+        } else {
+            break;
+        }
+    }
+    if (i < s.size() && startsWith(s, i, locale.decimal)) {
+        i += locale.decimal.size();
+        put('.');
+        while (i < s.size() && isDigit(s[i])) {
+            put(s[i++]);
+            ++fracDigits;
+        }
+    }
+    if (intDigits + fracDigits == 0)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t j = i + 1;
+        std::string exp = "e";
+        if (j < s.size() && (s[j] == '-' || s[j] == '+'))
+            exp += s[j++];
+        size_t expDigits = 0;
+        while (j < s.size() && isDigit(s[j])) {
+            exp += s[j++];
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+        for (char c : exp)
+            put(c);
+        i = j;
+    }
+    if (i != s.size() || n >= sizeof buf)
+        return false;
+    double v = 0;
+    auto res = std::from_chars(buf, buf + n, v);
+    if (res.ec != std::errc() || res.ptr != buf + n || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+double convertReading(std::string_view text, const NumberLocale &locale)
+{
+    double v;
+    if (!parseReading(text, locale, v))
+        throw VezError(ErrTypeMismatch, "not a number: \"" + std::string(text) + "\"");
+    return v;
+}
+
+double leadingNumber(std::string_view text)
+{
+    // Blanks (space, tab, line feed) are skipped wherever they stand, as the classic rule does.
+    std::string buf;
+    size_t i = 0;
+    auto skip = [&] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+            ++i;
+    };
+    skip();
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        if (text[i] == '-')
+            buf += '-';
+        ++i;
+    }
+    size_t digits = 0;
+    bool point = false;
+    for (;;) {
+        skip();
+        if (i >= text.size())
+            break;
+        char c = text[i];
+        if (isDigit(c)) {
+            buf += c;
+            ++digits;
+            ++i;
+        } else if (c == '.' && !point) {
+            buf += c;
+            point = true;
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return 0.0;
+    // An exponent counts only when digits follow it.
+    skip();
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        std::string exp = "e";
+        while (j < text.size() && text[j] == ' ')
+            ++j;
+        if (j < text.size() && (text[j] == '-' || text[j] == '+'))
+            exp += text[j++];
+        size_t expDigits = 0;
+        while (j < text.size() && isDigit(text[j])) {
+            exp += text[j++];
+            ++expDigits;
+        }
+        if (expDigits)
+            buf += exp;
+    }
+    double v = 0;
+    auto res = std::from_chars(buf.data(), buf.data() + buf.size(), v);
+    if (res.ec == std::errc::result_out_of_range)
+        throw VezError(ErrOverflow);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+} // namespace vez

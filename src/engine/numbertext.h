@@ -1,0 +1,36 @@
+#pragma once
+// The program's rules between numbers and texts: the general number format every result and
+// converted reading is written in, the reading conversion under the user's regional settings,
+// and the leading-number rule of typed energies and time weights. All locale-free underneath
+// (the C library's number functions follow setlocale, which Qt changes).
+#include <string>
+#include <string_view>
+
+namespace vez {
+
+// The user's regional number settings, as UTF-8 texts (the app takes them from the system locale).
+struct NumberLocale {
+    std::string decimal = ".";
+    std::string group = ",";
+};
+
+// At most 15 significant digits, no grouping, no trailing zeros, the locale's decimal separator,
+// "-" for negatives, "0" for negative zero; exponent form for very small or large values
+// (1E-05, 1.5E+16).
+std::string formatGeneral(double value, const NumberLocale &locale = {});
+
+// A reading text as a number: optional sign, digits (group separators accepted and ignored
+// among the integer digits), the locale's decimal separator, an optional exponent; blanks
+// around it allowed. False for anything else, an empty text included.
+bool parseReading(std::string_view text, const NumberLocale &locale, double &value);
+// The same, raising a type mismatch (error 13) for a text that is no number.
+double convertReading(std::string_view text, const NumberLocale &locale);
+
+// The leading-number rule: blanks skipped, the longest leading decimal number with "." as the
+// decimal point whatever the locale, an exponent allowed, the rest ignored; 0 without a number.
+double leadingNumber(std::string_view text);
+
+// Blanks trimmed from both ends (the program's notion of blank: the space character).
+std::string_view trimBlanks(std::string_view text);
+
+} // namespace vez
