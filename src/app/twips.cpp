@@ -1,0 +1,39 @@
+#include "app/twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+namespace Twips {
+
+double pixelsPerTwip()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    return dpi / 1440.0;
+}
+
+int toPixels(double twips) { return int(std::lround(twips * pixelsPerTwip())); }
+
+double fromPixels(int pixels) { return pixels / pixelsPerTwip(); }
+
+QRectF geometry(const QWidget *w)
+{
+    const QRect g = w->geometry();
+    return QRectF(fromPixels(g.x()), fromPixels(g.y()), fromPixels(g.width()), fromPixels(g.height()));
+}
+
+void setGeometry(QWidget *w, double left, double top, double width, double height)
+{
+    w->setGeometry(toPixels(left), toPixels(top), std::max(0, toPixels(width)), std::max(0, toPixels(height)));
+}
+
+void move(QWidget *w, double left, double top) { w->move(toPixels(left), toPixels(top)); }
+
+void resize(QWidget *w, double width, double height)
+{
+    w->resize(std::max(0, toPixels(width)), std::max(0, toPixels(height)));
+}
+
+} // namespace Twips
