@@ -30,6 +30,12 @@ struct CellStyle {
 class DataGrid {
 public:
     DataGrid();
+    ~DataGrid();
+    // Copies take the cells and formatting, not the change listener.
+    DataGrid(const DataGrid &other);
+    DataGrid &operator=(const DataGrid &other);
+    DataGrid(DataGrid &&other);  // leaves `other` empty
+    DataGrid &operator=(DataGrid &&other);
 
     // Operation 2: the active cell (either may be -1).
     void setActiveCol(int col);
@@ -37,7 +43,8 @@ public:
     int activeCol() const { return m_activeCol; }
     int activeRow() const { return m_activeRow; }
 
-    // Operation 3: text of the active cell ("" outside the data or for -1 addresses).
+    // Operation 3: text of the active cell ("" outside the data or for -1 addresses; setting
+    // the text of a -1 address does nothing).
     std::string text() const;
     void setText(std::string_view text);
 
@@ -50,7 +57,8 @@ public:
     int columnsInUse() const;
     int rowsInUse() const;
 
-    // Operation 9: the number of rows the grid offers (at least the rows in use).
+    // Operation 9: the number of rows the grid offers (at least the rows in use; a smaller
+    // count never drops cells that hold text).
     void setRowCount(int rows);
     int rowCount() const;
     int columnCount() const;  // columns the grid offers (at least the columns in use)
@@ -58,7 +66,9 @@ public:
     // Empties every cell and all formatting.
     void clear();
 
-    // Operations 4 and 5 on the active cells (a cell, a whole row, column or sheet).
+    // Operations 4 and 5 on the active cells (a cell, a whole row, column or sheet). Setting a
+    // property on a wider range takes it back from the narrower ranges inside it, so the last
+    // setting is the one in force, as on a spreadsheet.
     void setStatic(bool on);
     void setFontName(const std::string &name);
     void setBold(bool on);
@@ -68,16 +78,21 @@ public:
     // The formatting in force for one cell: sheet, then column, then row, then the cell.
     CellStyle styleAt(int col, int row) const;
 
-    // Operation 6: a column's width in characters (-1 when never set).
+    // Operation 6: a column's width in characters (-1 when never set). Column -1 sets the
+    // width of every column.
     void setColumnWidth(int col, double chars);
     double columnWidth(int col) const;
 
     // Whole-file replacement used by the delimited-text load: `buffer` holds every cell's
-    // text back to back; `cellStart` has, per row from `firstRow`, one offset per column plus
-    // a final end offset (ragged rows are padded with empty cells by the loader).
+    // text back to back; `offsets` has, row by row from `firstRow`, the start of each of the
+    // `columns` cells, plus one final end offset (rows * columns + 1 entries; a cell ends where
+    // the next begins; ragged rows are padded with empty cells by the loader). The grid
+    // becomes a fresh sheet: earlier cells, formatting, widths and row count are dropped.
+    // Offsets that do not fit the buffer leave the grid empty.
     void assignLoaded(std::string buffer, std::vector<uint32_t> offsets, int columns, int rows, int firstRow);
 
-    // Called after every change of cells or formatting, so a view can refresh.
+    // Called after every change of cells or formatting (once per operation), so a view can
+    // refresh.
     void setChangeListener(std::function<void()> listener);
 
     // Bytes held by the cell storage (for the benchmark).
@@ -89,7 +104,7 @@ private:
     int m_activeCol = 1;
     int m_activeRow = 1;
     // Storage details are in datagrid.cpp.
-    std::shared_ptr<Impl> d;
+    std::unique_ptr<Impl> d;
     std::function<void()> m_listener;
 };
 
