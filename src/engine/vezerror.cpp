@@ -6,6 +6,7 @@ const char *errorDescription(int number)
 {
     switch (number) {
     case ErrOverflow: return "Overflow";
+    case ErrOutOfMemory: return "Out of memory";
     case ErrSubscript: return "Subscript out of range";
     case ErrDivisionByZero: return "Division by zero";
     case ErrTypeMismatch: return "Type mismatch";

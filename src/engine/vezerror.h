@@ -10,6 +10,7 @@ namespace vez {
 enum ErrorNumber : int {
     ErrInvalidCall = 5,      // "Invalid procedure call or argument": anything without a better number
     ErrOverflow = 6,         // "Overflow"
+    ErrOutOfMemory = 7,      // "Out of memory"
     ErrSubscript = 9,        // "Subscript out of range"
     ErrDivisionByZero = 11,  // "Division by zero"
     ErrTypeMismatch = 13,    // "Type mismatch": a text that is no number
