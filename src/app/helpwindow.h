@@ -1,0 +1,36 @@
+#pragma once
+// The in-app help viewer: shows the numbered topics of VEZ.hlp, a list of the topics on the
+// left and the chosen topic on the right. One window, reused for every topic.
+#include "app/helpdocument.h"
+
+#include <QWidget>
+
+class QListWidget;
+class QTextBrowser;
+
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpWindow(const QString &programFolder, QWidget *parent = nullptr);
+
+    // Where the help file is: beside the program, else in the installed data folder.
+    static QString helpFilePath(const QString &programFolder);
+
+    // Reads the help file again and shows the topic. A missing file or topic shows a short
+    // note in the window instead. Returns whether the topic was found.
+    bool showTopic(int topic);
+    int currentTopic() const { return m_current; }
+    // The page as the user reads it (for tests and for copying).
+    QString shownText() const;
+
+private:
+    bool showLoadedTopic(int topic);
+    void fillTopicList();
+    void showNote(const QString &text);
+
+    QString m_programFolder;
+    HelpDocument m_document;
+    QListWidget *m_list = nullptr;
+    QTextBrowser *m_browser = nullptr;
+    int m_current = 0;
+};
