@@ -115,8 +115,9 @@ struct DataGrid::Impl {
 
     void resetCells()
     {
-        buffer = std::string();
-        offsets = std::vector<uint32_t>();
+        // swap, not assignment: assigning an empty string keeps the old capacity
+        std::string().swap(buffer);
+        std::vector<uint32_t>().swap(offsets);
         loadCols = loadRows = 0;
         firstRow = 1;
         overlay.clear();
