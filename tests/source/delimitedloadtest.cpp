@@ -1,0 +1,155 @@
+#include "source/delimitedload.h"
+#include "testregistry.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <vector>
+
+using vez::DataGrid;
+
+namespace {
+
+struct CellExpect {
+    int col;
+    int row;
+    const char *text;
+};
+using CellExpects = std::vector<CellExpect>;
+
+std::string fixture(const char *name) { return std::string(VEZ_TEST_DATA) + "/" + name; }
+
+} // namespace
+
+Q_DECLARE_METATYPE(CellExpects)
+
+class DelimitedLoadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void loadsFixture_data();
+    void loadsFixture();
+    void unreadablePathFailsAndEmptiesGrid_data();
+    void unreadablePathFailsAndEmptiesGrid();
+    void loadGivesFreshSheet();
+    void utf8Validation_data();
+    void utf8Validation();
+};
+
+void DelimitedLoadTest::loadsFixture_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<char>("delimiter");
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<CellExpects>("cells");
+
+    QTest::newRow("quotes") << "quotes.csv" << ',' << true << 3 << 4
+        << CellExpects{{1, 0, "Name"}, {1, 1, "Smith, J"}, {2, 1, "He said \"hi\""}, {3, 1, "5\" probe"},
+                       {1, 2, "ab"}, {2, 2, ""}, {3, 2, "x"},
+                       // An unclosed quote holds the delimiter but ends with its line.
+                       {1, 3, "open, never closed"}, {2, 3, ""}, {1, 4, "next"}, {3, 4, "ok"}};
+    QTest::newRow("line ends CR, LF and CR LF") << "line_ends_cr_lf_crlf.csv" << ',' << true << 2 << 3
+        << CellExpects{{2, 0, "h2"}, {1, 1, "a"}, {2, 1, "1"}, {1, 2, "b"}, {2, 2, "2"}, {1, 3, "c"}, {2, 3, "3"}};
+    QTest::newRow("UTF-8 byte order mark dropped") << "bom_utf8.csv" << ',' << true << 2 << 1
+        << CellExpects{{1, 0, "Probe"}, {2, 1, "21.5"}};
+    QTest::newRow("Windows-1252 read as such") << "windows1252.csv" << ',' << true << 2 << 2
+        << CellExpects{{2, 0, "Temp\u00e9rature \u00b0C"}, {1, 1, "K\u00fchlraum"}, {1, 2, "\u20ac"},
+                       {2, 2, "\u201cq\u201d"}};
+    QTest::newRow("ragged rows padded") << "ragged_rows.csv" << ',' << true << 4 << 4
+        << CellExpects{{3, 0, "c"}, {4, 0, ""}, {1, 1, "1"}, {2, 1, ""}, {4, 2, "4"}, {1, 3, ""},
+                       {1, 4, "5"}, {2, 4, "6"}, {3, 4, ""}};
+    QTest::newRow("trailing empty lines and fields") << "trailing_empty_lines.csv" << ',' << true << 2 << 2
+        << CellExpects{{2, 2, "4"}, {3, 2, ""}, {1, 3, ""}};
+    QTest::newRow("empty file") << "empty_file.csv" << ',' << true << 0 << 0 << CellExpects{{1, 0, ""}, {1, 1, ""}};
+    QTest::newRow("tab, first line to row 1") << "tab_first_line_row1.txt" << '\t' << false << 2 << 4
+        << CellExpects{{1, 0, ""}, {1, 1, "Data set"}, {2, 1, "All rows"}, {1, 2, "Probe 1, inside"},
+                       {2, 2, "25.9"}, {1, 3, ""}, {1, 4, "run.csv"}};
+}
+
+void DelimitedLoadTest::loadsFixture()
+{
+    QFETCH(QString, file);
+    QFETCH(char, delimiter);
+    QFETCH(bool, header);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(CellExpects, cells);
+
+    DataGrid grid;
+    QVERIFY(vez::loadDelimitedText(grid, fixture(file.toUtf8().constData()), delimiter, header));
+    QCOMPARE(grid.columnsInUse(), columns);
+    QCOMPARE(grid.rowsInUse(), rows);
+    for (const CellExpect &e : cells) {
+        grid.setActiveCol(e.col);
+        grid.setActiveRow(e.row);
+        QCOMPARE(QString::fromStdString(grid.text()), QString::fromUtf8(e.text));
+    }
+}
+
+void DelimitedLoadTest::unreadablePathFailsAndEmptiesGrid_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("missing file") << QString(VEZ_TEST_DATA "/no_such_file.csv");
+    QTest::newRow("a folder") << QString(VEZ_TEST_DATA);
+}
+
+void DelimitedLoadTest::unreadablePathFailsAndEmptiesGrid()
+{
+    QFETCH(QString, path);
+    DataGrid grid;
+    QVERIFY(vez::loadDelimitedText(grid, fixture("ragged_rows.csv"), ',', true));
+    grid.setCell(5, 7, "kept?");
+    QVERIFY(!vez::loadDelimitedText(grid, path.toStdString(), ',', true));
+    QCOMPARE(grid.columnsInUse(), 0);
+    QCOMPARE(grid.rowsInUse(), 0);
+    QVERIFY(grid.cell(1, 0).empty());
+    QVERIFY(grid.cell(5, 7).empty());
+}
+
+void DelimitedLoadTest::loadGivesFreshSheet()
+{
+    DataGrid grid;
+    int changes = 0;
+    grid.setChangeListener([&] { ++changes; });
+    grid.setCell(9, 9, "old");
+    grid.setActiveCol(-1);
+    grid.setActiveRow(-1);
+    grid.setBackColor(0xC0FFC0);
+    grid.setColumnWidth(1, 20);
+    grid.setRowCount(50);
+    changes = 0;
+
+    QVERIFY(vez::loadDelimitedText(grid, fixture("line_ends_cr_lf_crlf.csv"), ',', true));
+    QVERIFY(changes <= 2);  // per load, never per cell
+    QVERIFY(grid.cell(9, 9).empty());
+    QVERIFY(!grid.styleAt(1, 1).backColor);
+    QCOMPARE(grid.columnWidth(1), -1.0);
+    QCOMPARE(grid.rowCount(), 3);
+    QCOMPARE(std::string(grid.cell(1, 3)), std::string("c"));
+}
+
+void DelimitedLoadTest::utf8Validation_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("ASCII longer than a word") << QByteArray("Date,Time,Probe 1,Probe 2") << true;
+    QTest::newRow("two-byte") << QByteArray("21.5 \xC2\xB0" "C") << true;
+    QTest::newRow("four-byte") << QByteArray("\xF0\x9F\x98\x80") << true;
+    QTest::newRow("Windows-1252 e acute") << QByteArray("Temp\xE9rature") << false;
+    QTest::newRow("cut short at the end") << QByteArray("abc\xC3") << false;
+    QTest::newRow("overlong") << QByteArray("\xC0\xAF") << false;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+}
+
+void DelimitedLoadTest::utf8Validation()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    QCOMPARE(vez::isValidUtf8(std::string_view(bytes.constData(), size_t(bytes.size()))), valid);
+}
+
+VEZ_TEST(DelimitedLoadTest)
+#include "delimitedloadtest.moc"
