@@ -1,0 +1,96 @@
+#include "cli/cliargs.h"
+
+#include "engine/series.h"
+
+#include <cstring>
+
+const char *cliUsage()
+{
+    return "Usage: vezcalc [options] FILE\n"
+           "Computes the Mean Kinetic Temperature (VEZ) of a logger file as KALORIX II does and\n"
+           "writes the result table (tab-separated, CR LF) to standard output.\n"
+           "\n"
+           "  --column TEXT       a column identifier, or \"All columns\" (default)\n"
+           "  --data-set TEXT     \"All rows\" (default), \"Every 2nd row\" ... \"Every 10th row\"\n"
+           "  --all-data-sets     all ten data sets\n"
+           "  --exclude N         leading label columns: 0, 1 or 2 (default: detected)\n"
+           "  --row-average       use row averages\n"
+           "  --row-low-high      use row low/high values\n"
+           "  --unequal-time      unequal time intervals (column 1 weights, column 2 readings)\n"
+           "  --fahrenheit        the data is in degrees F\n"
+           "  --energy TEXT       activation energy (default 83.144)\n"
+           "  --kcal              the energy is in kcal/mole (default kJ/mole)\n"
+           "  --sweep             energies from 1/4 to 2 times the energy in 1/4 steps\n"
+           "  --output PATH       write the table to PATH instead of standard output\n"
+           "  --help, --version\n"
+           "\n"
+           "A FILE whose name does not contain \".csv\" is read as a classical reading list.\n"
+           "Exit status: 0 success, 1 the computation stopped (message on standard error),\n"
+           "2 a usage error or an unreadable file.\n";
+}
+
+bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
+{
+    auto value = [&](int &i, std::string &out) {
+        if (i + 1 >= argc) {
+            error = std::string(argv[i]) + " needs a value";
+            return false;
+        }
+        out = argv[++i];
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        std::string v;
+        if (a == "--help" || a == "-h") args.help = true;
+        else if (a == "--version") args.version = true;
+        else if (a == "--column") { if (!value(i, args.column)) return false; }
+        else if (a == "--data-set") {
+            if (!value(i, args.dataSet)) return false;
+            bool known = false;
+            for (const char *name : vez::kDataSetNames)
+                known = known || args.dataSet == name;
+            if (!known) {
+                error = "unknown data set \"" + args.dataSet + "\"";
+                return false;
+            }
+        }
+        else if (a == "--all-data-sets") args.allDataSets = true;
+        else if (a == "--exclude") {
+            if (!value(i, v)) return false;
+            if (v != "0" && v != "1" && v != "2") {
+                error = "--exclude takes 0, 1 or 2";
+                return false;
+            }
+            args.exclude = v[0] - '0';
+        }
+        else if (a == "--row-average") args.rowAverage = true;
+        else if (a == "--row-low-high") args.rowLowHigh = true;
+        else if (a == "--unequal-time") args.unequalTime = true;
+        else if (a == "--fahrenheit") args.fahrenheit = true;
+        else if (a == "--energy") { if (!value(i, args.energy)) return false; }
+        else if (a == "--kcal") args.kcal = true;
+        else if (a == "--sweep") args.sweep = true;
+        else if (a == "--output") { if (!value(i, args.output)) return false; }
+        else if (a.size() > 1 && a[0] == '-') {
+            error = "unknown option " + a;
+            return false;
+        }
+        else if (args.file.empty()) args.file = a;
+        else {
+            error = "only one FILE may be given";
+            return false;
+        }
+    }
+    if (args.help || args.version)
+        return true;
+    if (args.file.empty()) {
+        error = "no FILE given";
+        return false;
+    }
+    if (args.rowAverage && args.rowLowHigh) {
+        error = "--row-average and --row-low-high exclude each other";
+        return false;
+    }
+    return true;
+}

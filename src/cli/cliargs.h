@@ -1,0 +1,24 @@
+#pragma once
+// The command line of vezcalc: each option maps onto the window's control of that name.
+#include <string>
+
+struct CliArgs {
+    std::string file;
+    std::string column = "All columns";
+    std::string dataSet = "All rows";
+    bool allDataSets = false;
+    int exclude = -1;  // -1: detected as the load does
+    bool rowAverage = false;
+    bool rowLowHigh = false;
+    bool unequalTime = false;
+    bool fahrenheit = false;
+    std::string energy = "83.144";
+    bool kcal = false;
+    bool sweep = false;
+    std::string output;
+    bool help = false;
+    bool version = false;
+};
+
+bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error);
+const char *cliUsage();

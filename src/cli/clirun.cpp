@@ -1,0 +1,174 @@
+#include "cli/clirun.h"
+
+#include "engine/classicalfile.h"
+#include "engine/computerun.h"
+#include "engine/csvlayout.h"
+#include "engine/errorreporttext.h"
+#include "engine/formula.h"
+#include "engine/messages.h"
+#include "engine/vezerror.h"
+#include "results/resultfile.h"
+#include "source/delimitedload.h"
+#include "source/systemlocale.h"
+#include "source/textlines.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// What the window would show in a box goes to standard error, lines joined by newlines.
+void say(const vez::Message &m)
+{
+    const std::string text = m.text("\n");
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+struct Table {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+    int columns = 2;
+    bool trim = false;
+};
+
+// A run that stops: the message, exit status 1, nothing on standard output.
+struct Stop {
+    vez::Message message;
+};
+
+Stop reportStop(const vez::VezError &e, const char *formTag, const char *moduleTag, const std::string &sourceFilePath)
+{
+    vez::ErrorReportFacts f;
+    f.number = e.number();
+    f.description = vez::errorDescription(e.number());
+    f.sourceFilePath = sourceFilePath;
+    f.formTraceTag = formTag;
+    f.moduleTraceTag = moduleTag;
+    f.date = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy")).toStdString();
+    vez::Message m = vez::errorReportMessage(f);
+    m.lines.pop_back();  // the report's final line end
+    return Stop{m};
+}
+
+Table csvTable(const CliArgs &a, const QString &path, const vez::NumberLocale &locale)
+{
+    vez::DataGrid grid;
+    if (!vez::loadDelimitedText(grid, path.toStdString(), ',', true))
+        throw std::runtime_error("cannot read " + a.file);
+    vez::ComputeRequest rq;
+    rq.grid = &grid;
+    rq.dataColumnCount = grid.columnsInUse();
+    rq.dataRowCount = grid.rowsInUse();
+    rq.exclusionCount = a.exclude >= 0 ? a.exclude : vez::CsvLayout::detectExclusion(grid);
+    rq.columnItems = vez::CsvLayout::columnItems(grid, rq.dataColumnCount, rq.exclusionCount);
+    if (a.column != vez::kAllColumns
+        && std::find(rq.columnItems.begin(), rq.columnItems.end(), a.column) == rq.columnItems.end())
+        throw std::invalid_argument("no column \"" + a.column + "\" in " + a.file);
+    rq.columnChoice = a.column;
+    rq.dataSetIndex = vez::dataSetIndex(a.dataSet);
+    rq.allDataSets = a.allDataSets;
+    rq.average = a.rowAverage;
+    rq.lowHigh = a.rowLowHigh;
+    rq.sweep = a.sweep;
+    rq.unequalTime = a.unequalTime;
+    rq.dataInF = a.fahrenheit;
+    rq.energyText = a.energy;
+    rq.kcal = a.kcal;
+    rq.locale = locale;
+
+    // The boxes after which the window goes on, with the option cleared.
+    if (rq.allDataSets && rq.dataRowCount < 10) {
+        say(vez::messages::notEnoughRowsForAllDataSets(true));
+        rq.allDataSets = false;
+    }
+    if (rq.unequalTime && !vez::unequalTimeCheck(grid)) {
+        say(vez::messages::unequalTimeCheckFailed());
+        rq.unequalTime = false;
+    }
+    const vez::ComputeOutcome out = vez::runCompute(rq);
+    if (out.stop == vez::StopKind::Error)
+        throw reportStop(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p04", "");
+    if (out.stopped())
+        throw Stop{*out.message};
+    return Table{out.header, out.table, out.tableColumns, true};
+}
+
+Table classicalTable(const CliArgs &a, const QString &path, const vez::NumberLocale &locale)
+{
+    const std::vector<std::string> lines = TextLines::read(path);
+    const vez::ClassicalList list = vez::readClassicalLines(lines, a.fahrenheit, locale);
+    if (list.stop)
+        throw Stop{*list.stop};
+    const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
+    if (r.stop)
+        throw Stop{*r.stop};
+    Table t;
+    t.header = {"Activation Energy", "VEZ (C)"};
+    t.rows = a.sweep ? r.sweep : std::vector<std::vector<std::string>>{{r.activationEnergyText, r.resultValue}};
+    return t;
+}
+
+int writeTable(const Table &t, const CliArgs &a, const std::string &sourceName)
+{
+    const std::string body = ResultFile::body(t.rows, t.columns, t.trim, sourceName,
+                                              ResultFile::dateText(QDate::currentDate()));
+    if (!a.output.empty()) {
+        ResultFile file;
+        file.open(QString::fromStdString(a.output), t.header);
+        file.writeBody(body);
+        file.close();
+        return 0;
+    }
+    const std::string text = ResultFile::headerLine(t.header) + "\r\n" + body;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+} // namespace
+
+int runCli(const CliArgs &a)
+{
+    const QString path = QString::fromLocal8Bit(a.file.c_str());
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(),
+                     info.exists() ? (info.isDir() ? "it is a folder" : "permission denied") : "no such file");
+        return 2;
+    }
+    // The entry checks of a file selection.
+    if (vez::trimBlanks(a.energy).empty()) {
+        say(vez::messages::mustEnterActivationEnergy());
+        return 1;
+    }
+    if (vez::leadingNumber(a.energy) <= 0) {
+        say(vez::messages::activationEnergyNotPositive());
+        return 1;
+    }
+    const std::string sourceName = info.fileName().toStdString();
+    const bool csv = info.fileName().toLower().contains(QStringLiteral(".csv"));
+    const vez::NumberLocale locale = SystemLocale::numbers();
+    try {
+        Table t;
+        try {
+            t = csv ? csvTable(a, path, locale) : classicalTable(a, path, locale);
+        } catch (const vez::VezError &e) {
+            throw reportStop(e, csv ? "vez70" : "vez16", csv ? "p04" : "p03",
+                             csv ? "" : info.absoluteFilePath().toStdString());
+        }
+        return writeTable(t, a, sourceName);
+    } catch (const Stop &s) {
+        say(s.message);
+        return 1;
+    } catch (const std::invalid_argument &e) {
+        std::fprintf(stderr, "vezcalc: %s\n", e.what());
+        return 2;
+    } catch (const vez::VezError &e) {
+        std::fprintf(stderr, "vezcalc: %s: %s\n", a.output.c_str(), vez::errorDescription(e.number()));
+        return 2;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "vezcalc: %s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Classical reading files: one temperature, or one low/high pair, per line. Reading the lines
+// into reading-list entries, and the VEZ of such a list (single result or the energy sweep).
+#include "engine/message.h"
+#include "engine/numbertext.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vez {
+
+struct ClassicalList {
+    std::vector<std::string> entries;  // reading entries: number in 10 characters, value text
+    bool lowHighMode = false;
+    std::optional<Message> stop;       // the non-numeric (A) or slash (B) message
+    long count() const { return long(entries.size()); }
+    long countShown() const { return count() * (lowHighMode ? 2 : 1); }
+};
+
+// Lines as read (line ends removed). Degrees F are converted to degrees C on reading; a value
+// that cannot be converted raises error 13.
+ClassicalList readClassicalLines(const std::vector<std::string> &lines, bool dataInF, const NumberLocale &locale);
+
+struct ClassicalResult {
+    std::string activationEnergyText;  // the typed text, a blank and the unit word
+    std::string vezText, fahrenheitText;
+    std::string resultValue;            // the rounded VEZ alone, as the result file holds it
+    std::vector<std::string> averages;  // low/high mode: each entry's midpoint
+    std::optional<Message> stop;        // logarithm or plausibility guard
+    bool plausibilityStop = false;
+    // The energy sweep: rows of (energy text, VEZ), empty without the sweep.
+    std::vector<std::vector<std::string>> sweep;
+    bool sweepStopped = false;          // the sweep's logarithm guard (after the single result)
+};
+
+// The VEZ of the list: the single result with the guard on the rounded value, then, when asked,
+// the eight sweep energies without that guard.
+ClassicalResult computeClassical(const ClassicalList &list, const std::string &energyText, bool kcal, bool sweep,
+                                 const NumberLocale &locale);
+
+} // namespace vez

@@ -1,0 +1,325 @@
+#include "engine/computerun.h"
+
+#include "engine/formula.h"
+#include "engine/messages.h"
+#include "engine/vezerror.h"
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <thread>
+
+namespace vez {
+
+namespace {
+
+// Runs f(0) .. f(n - 1) on up to `threads` threads. Each index is independent work (a column);
+// every sum inside stays in reading order, so the results do not depend on the threads.
+template <class F>
+void parallelFor(int n, int threads, F f)
+{
+    const int workers = std::max(1, std::min(threads, n));
+    if (workers == 1) {
+        for (int i = 0; i < n; ++i)
+            f(i);
+        return;
+    }
+    std::vector<std::thread> pool;
+    std::exception_ptr failure;
+    std::mutex lock;
+    for (int w = 0; w < workers; ++w) {
+        pool.emplace_back([&, w] {
+            try {
+                for (int i = w; i < n; i += workers)
+                    f(i);
+            } catch (...) {
+                std::lock_guard<std::mutex> g(lock);
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        });
+    }
+    for (auto &t : pool)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// Sums of the terms of one series for the data sets dsFirst..dsLast, each in row order. With
+// several data sets a row's term is computed once and added to every set that holds the row.
+void termSums(const std::vector<double> &v, double eor, int dsFirst, int dsLast, std::vector<double> &buf,
+              double *sums)
+{
+    const int rows = int(v.size()) - 1;
+    if (dsFirst == dsLast) {
+        const int step = dsFirst + 1;
+        double s = 0;
+        for (int r = step; r <= rows; r += step)
+            if (!RowValues::isEmpty(v[size_t(r)]))
+                s += arrheniusTerm(eor, v[size_t(r)]);
+        sums[dsFirst] = s;
+        return;
+    }
+    buf.resize(size_t(rows) + 1);
+    for (int r = 1; r <= rows; ++r) {
+        const double x = v[size_t(r)];
+        buf[size_t(r)] = RowValues::isEmpty(x) ? 0.0 : arrheniusTerm(eor, x);  // adding 0 leaves a sum as it is
+    }
+    for (int k = dsFirst; k <= dsLast; ++k) {
+        double s = 0;
+        for (int r = k + 1; r <= rows; r += k + 1)
+            s += buf[size_t(r)];
+        sums[k] = s;
+    }
+}
+
+struct Series {
+    RowValues values;
+    long count[10] = {};
+    double sums[10] = {};
+};
+
+class Run {
+public:
+    explicit Run(const ComputeRequest &rq) : rq(rq), ctx{*rq.grid, rq.dataRowCount, rq.dataInF, rq.locale} {}
+
+    ComputeOutcome go()
+    {
+        try {
+            energy = readActivationEnergy(rq.energyText, rq.kcal);
+            out.nAE = rq.sweep ? 8 : 1;
+            step = rq.sweep ? energy.kJ / 4 : energy.kJ;
+            if (rq.unequalTime)
+                unequalMode();
+            else
+                mainMode();
+        } catch (const VezError &e) {
+            fail(e.number(), e.detail());
+        } catch (const std::bad_alloc &) {
+            fail(7, "out of memory");
+        } catch (const std::exception &e) {
+            fail(ErrInvalidCall, e.what());
+        }
+        return std::move(out);
+    }
+
+private:
+    void fail(int number, const std::string &detail)
+    {
+        out.stop = StopKind::Error;
+        out.errorNumber = number;
+        out.errorDetail = detail;
+    }
+    void stopWith(StopKind kind, Message m)
+    {
+        out.stop = kind;
+        out.message = std::move(m);
+    }
+    void progress(bool dot)
+    {
+        if (rq.progress)
+            rq.progress(dot);
+    }
+    std::string &cell(int row, int col) { return out.table[size_t(row - 1)][size_t(col)]; }
+
+    // The guards of one result; false when the run stops here.
+    bool result(double eor, double mean, int row, int col)
+    {
+        const VezResult r = vezFromMean(eor, mean, Plausibility::Unrounded);
+        if (r.stop == VezStop::LogGuard) {
+            stopWith(StopKind::LogGuard, messages::logGuard(true));
+            return false;
+        }
+        if (r.stop == VezStop::PlausibilityGuard) {
+            stopWith(StopKind::PlausibilityGuard, messages::plausibilityGuard(false));
+            return false;
+        }
+        out.vezText = vezText(r, rq.locale);
+        out.fahrenheitText = fahrenheitText(r, rq.locale);
+        cell(row, col) = resultValueText(r, rq.locale);
+        return true;
+    }
+
+    void unequalMode()
+    {
+        out.unequalTimeMode = true;
+        out.header = {"Activation Energy", "VEZ (C)"};
+        out.tableColumns = 2;
+        out.table.assign(size_t(out.nAE), std::vector<std::string>(2));
+        std::optional<WeightedSeries> series;
+        for (int i = 1; i <= out.nAE; ++i) {
+            out.activationEnergyText = energyText(i, step, rq.kcal, rq.locale);
+            const double eor = (i * step) / kGasConstant;
+            progress(true);
+            cell(i, 0) = out.activationEnergyText;
+            out.entries.clear();
+            out.countShown = -1;
+            if (!series)
+                series = unequalTimeSeries(ctx);
+            double sumTW = 0, sumT = 0;
+            for (size_t j = 0; j < series->reading.size(); ++j) {
+                sumTW += series->weight[j] * arrheniusTerm(eor, series->reading[j]);
+                sumT += series->weight[j];
+            }
+            if (!result(eor, meanOfTerms(sumTW, sumT), i, 1))
+                return;
+        }
+    }
+
+    void resolveOptions()
+    {
+        out.average = rq.average;
+        out.lowHigh = rq.lowHigh;
+        std::string choice = rq.columnChoice;
+        if (out.average || out.lowHigh) {
+            out.forceAllColumns = choice != kAllColumns;
+            choice = kAllColumns;
+        }
+        out.dataSelectionText = choice;
+        out.range = resolveRange(choice, rq.columnItems, rq.exclusionCount, rq.dataColumnCount);
+        out.multiResultModeSet = true;
+        if (!out.range.allColumns) {
+            out.average = out.lowHigh = false;
+            out.multiResultMode = 0;
+        } else {
+            out.multiResultMode = 1;
+        }
+        if (rq.allDataSets || rq.sweep)
+            out.multiResultMode = 1;
+        out.multiAtStart = out.multiResultMode == 1;
+        if (out.average)
+            out.dataSelectionText = "Row averages";
+        if (out.lowHigh)
+            out.dataSelectionText = "Row low/high";
+        out.dsFirst = rq.allDataSets ? 0 : rq.dataSetIndex;
+        out.dsLast = rq.allDataSets ? 9 : rq.dataSetIndex;
+        out.lowHighMode = out.lowHigh ? 1 : 0;
+        out.header = {"Data set"};
+        for (int k = out.dsFirst; k <= out.dsLast; ++k)
+            out.header.push_back(kDataSetNames[size_t(k)]);
+        out.tableColumns = out.dsLast - out.dsFirst + 2;
+        const bool rowMode = out.average || out.lowHigh;
+        out.nres = rowMode ? 1 : std::max(0, out.range.count());
+        out.table.assign(size_t(out.nAE) * size_t(out.nres), std::vector<std::string>(size_t(out.tableColumns)));
+    }
+
+    void mainMode()
+    {
+        resolveOptions();
+        const ColumnRange &range = out.range;
+        const bool rowMode = out.average || out.lowHigh;
+        const int nCols = std::max(0, range.count());
+
+        // Each cell is converted once; every energy and data set then works on the numbers.
+        std::vector<Series> series(rowMode ? 1 : size_t(nCols));
+        if (rowMode)
+            series[0].values = rowValues(ctx, range, out.average ? RowKind::Average : RowKind::LowHigh);
+        else
+            parallelFor(nCols, rq.threads, [&](int j) { series[size_t(j)].values = columnValues(ctx, range.first + j); });
+        // The row-average list is rebuilt for every data set of a wider range; the rows it
+        // cannot average end the run there.
+        std::vector<int> averageFailRows;
+        if (nCols >= 2)
+            averageFailRows = out.average ? series[0].values.failRows : rowValues(ctx, range, RowKind::Average).failRows;
+        for (auto &s : series)
+            for (int k = out.dsFirst; k <= out.dsLast; ++k)
+                s.count[k] = dataSetCount(s.values, k);
+
+        for (int i = 1; i <= out.nAE; ++i) {
+            out.activationEnergyText = energyText(i, step, rq.kcal, rq.locale);
+            const double eor = (i * step) / kGasConstant;
+            progress(false);
+            parallelFor(int(series.size()), rq.threads, [&](int j) {
+                thread_local std::vector<double> buf;
+                termSums(series[size_t(j)].values.value, eor, out.dsFirst, out.dsLast, buf, series[size_t(j)].sums);
+            });
+            for (int ds = out.dsFirst; ds <= out.dsLast; ++ds) {
+                if (ds % 2 == 0)
+                    progress(true);
+                if (nCols >= 2 && dataSetHits(averageFailRows, ds))
+                    throw VezError(ErrTypeMismatch, "a row of the range holds a cell that is no number");
+                lastDataSet = ds;
+                const bool ok = rowMode ? rowResult(series[0], i, ds, eor) : columnResults(series, i, ds, eor);
+                if (!ok)
+                    return;
+            }
+        }
+        finish(rowMode);
+    }
+
+    bool columnResults(std::vector<Series> &series, int i, int ds, double eor)
+    {
+        const ColumnRange &range = out.range;
+        for (int c = range.first; c <= range.last; ++c) {
+            Series &s = series[size_t(c - range.first)];
+            out.vezText.clear();
+            out.fahrenheitText.clear();
+            out.countShown = -1;
+            if (dataSetHits(s.values.failRows, ds))
+                throw VezError(ErrTypeMismatch, "column " + std::to_string(c) + " holds a cell that is no number");
+            const long n = s.count[ds];
+            if (n == 0) {
+                stopWith(StopKind::NoData, messages::noData());
+                return false;
+            }
+            if (out.multiResultMode == 0)
+                out.countShown = n;
+            const int row = (i - 1) * out.nres + (c - range.first + 1);
+            const size_t item = size_t(c - rq.exclusionCount);
+            const std::string name = item >= 1 && item <= rq.columnItems.size() ? rq.columnItems[item - 1] : "";
+            cell(row, 0) = name + " (" + out.activationEnergyText + ")";
+            if (!result(eor, meanOfTerms(s.sums[ds], double(n)), row, ds - out.dsFirst + 1))
+                return false;
+        }
+        if (range.count() >= 2) {
+            out.vezText.clear();
+            out.fahrenheitText.clear();
+            out.countShown = -1;
+        }
+        return true;
+    }
+
+    bool rowResult(Series &s, int i, int ds, double eor)
+    {
+        cell(i, 0) = std::string(out.average ? "Row average" : "Row low/high") + " (" + out.activationEnergyText + ")";
+        if (!rq.allDataSets && !rq.sweep)
+            out.multiResultMode = 0;
+        if (dataSetHits(s.values.failRows, ds))
+            throw VezError(ErrTypeMismatch, "a row of the range holds a cell that is no number");
+        const long n = s.count[ds];
+        out.countShown = out.multiResultMode == 0 ? n * (out.lowHighMode ? 2 : 1) : -1;
+        return result(eor, meanOfTerms(s.sums[ds], double(n)), i, ds - out.dsFirst + 1);
+    }
+
+    void finish(bool rowMode)
+    {
+        const ColumnRange &range = out.range;
+        if (range.count() >= 2) {
+            out.averages = rowAverageTexts(ctx, range, lastDataSet);
+            out.averagesSet = true;
+        }
+        if (out.multiResultMode == 1) {
+            out.entries.clear();
+            return;
+        }
+        out.entries = rowMode ? rowEntries(ctx, range, lastDataSet, out.average ? RowKind::Average : RowKind::LowHigh)
+                              : columnEntries(ctx, range.first, lastDataSet);
+        out.graphProfile = !trimBlanks(out.vezText).empty();
+    }
+
+    const ComputeRequest &rq;
+    SeriesContext ctx;
+    ComputeOutcome out;
+    ActivationEnergy energy;
+    double step = 0;
+    int lastDataSet = 0;
+};
+
+} // namespace
+
+ComputeOutcome runCompute(const ComputeRequest &request)
+{
+    return Run(request).go();
+}
+
+} // namespace vez

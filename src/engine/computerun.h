@@ -1,0 +1,80 @@
+#pragma once
+// The compute command's logic, free of windows: from the loaded grid and the options, the
+// results table (one result per column, data set and energy, or per energy in the
+// time-weighted mode), what the single-result display shows, and the stop that ended the run
+// early, if any. The window (or the command-line companion) shows the outcome.
+#include "engine/datagrid.h"
+#include "engine/message.h"
+#include "engine/numbertext.h"
+#include "engine/series.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vez {
+
+struct ComputeRequest {
+    const DataGrid *grid = nullptr;
+    int dataColumnCount = 0;
+    int dataRowCount = 0;
+    std::string columnChoice = kAllColumns;      // the text of the column choice
+    std::vector<std::string> columnItems;         // the column list after "All columns"
+    int exclusionCount = 0;
+    int dataSetIndex = 0;
+    bool allDataSets = false;
+    bool average = false;
+    bool lowHigh = false;
+    bool sweep = false;
+    bool unequalTime = false;  // after the check of cell (1, 1)
+    bool dataInF = false;
+    std::string energyText = "83.144";
+    bool kcal = false;
+    NumberLocale locale;
+    int threads = 2;
+    // Called where the run lets pending window events through; dot = also add a status dot.
+    std::function<void(bool dot)> progress;
+};
+
+enum class StopKind { None, NoData, LogGuard, PlausibilityGuard, Error };
+
+struct ComputeOutcome {
+    bool unequalTimeMode = false;
+    // Main mode, as the run resolved its options.
+    bool average = false, lowHigh = false;
+    ColumnRange range;
+    bool forceAllColumns = false;        // a row option put the column choice back to "All columns"
+    int16_t multiResultMode = 0;         // as the run leaves it
+    bool multiAtStart = false;           // the value that decides what the single display shows
+    bool multiResultModeSet = false;     // false in the time-weighted mode, which leaves it alone
+    int16_t lowHighMode = 0;
+    std::string dataSelectionText;
+    int nAE = 1, nres = 1, dsFirst = 0, dsLast = 0;
+
+    // The result file's header fields and the results table (row r at index r - 1).
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> table;
+    int tableColumns = 2;  // columns 0 .. tableColumns - 1 of every line
+    std::string activationEnergyText;
+
+    // The single-result display as the run leaves it.
+    std::string vezText, fahrenheitText;
+    long countShown = -1;                  // -1: the count is hidden
+    std::vector<std::string> entries;      // the reading list
+    std::vector<std::string> averages;     // the row-average list (ranges of two columns or more)
+    bool averagesSet = false;
+    bool graphProfile = false;             // a single result was shown: the profile graph runs
+
+    StopKind stop = StopKind::None;
+    int errorNumber = 0;                   // for StopKind::Error
+    std::string errorDetail;
+    std::optional<Message> message;        // for the message stops
+
+    bool stopped() const { return stop != StopKind::None; }
+};
+
+ComputeOutcome runCompute(const ComputeRequest &request);
+
+} // namespace vez

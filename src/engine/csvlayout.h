@@ -1,0 +1,20 @@
+#pragma once
+// What the load of a CSV file decides from the grid: which leading columns hold labels (a
+// date, a time, a probe name) rather than temperatures, and the column list offered.
+#include "engine/datagrid.h"
+
+#include <string>
+#include <vector>
+
+namespace vez::CsvLayout {
+
+// 0, 1 or 2: column 1 is a label when its first data cell holds a character outside the numeric
+// set; column 2 likewise, and then two columns are labels whatever column 1 gave.
+int detectExclusion(const DataGrid &grid);
+bool isLabelCell(const DataGrid &grid, int col);
+
+// The column list after "All columns": the identifier of every column from exclusion + 1 whose
+// identifier is not blank, in column order.
+std::vector<std::string> columnItems(const DataGrid &grid, int dataColumnCount, int exclusionCount);
+
+} // namespace vez::CsvLayout

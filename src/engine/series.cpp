@@ -1,0 +1,248 @@
+#include "engine/series.h"
+
+#include "engine/formula.h"
+#include "engine/readinglist.h"
+#include "engine/vezerror.h"
+
+#include <algorithm>
+
+namespace vez {
+
+const std::array<const char *, 10> kDataSetNames = {
+    "All rows",      "Every 2nd row", "Every 3rd row", "Every 4th row", "Every 5th row",
+    "Every 6th row", "Every 7th row", "Every 8th row", "Every 9th row", "Every 10th row"};
+
+int dataSetIndex(std::string_view text)
+{
+    for (size_t k = 0; k < kDataSetNames.size(); ++k)
+        if (text == kDataSetNames[k])
+            return int(k);
+    return 0;
+}
+
+bool isNumericText(std::string_view trimmedText)
+{
+    return std::all_of(trimmedText.begin(), trimmedText.end(),
+                       [](char c) { return kNumericCharacters.find(c) != std::string_view::npos; });
+}
+
+ColumnRange resolveRange(std::string_view choice, const std::vector<std::string> &columnItems, int exclusionCount,
+                         int dataColumnCount)
+{
+    ColumnRange range;
+    if (choice != kAllColumns) {
+        const int n = std::min<int>(dataColumnCount, int(columnItems.size()));
+        for (int k = 1; k <= n; ++k) {
+            if (columnItems[k - 1] == choice) {
+                range.first = range.last = k + exclusionCount;
+                range.allColumns = false;
+                return range;
+            }
+        }
+    }
+    range.first = exclusionCount + 1;
+    range.last = dataColumnCount;
+    return range;
+}
+
+std::string fahrenheitCellText(std::string_view text, const NumberLocale &locale)
+{
+    return formatGeneral(fahrenheitToCelsius(convertReading(text, locale)), locale);
+}
+
+namespace {
+
+// A number written in the general format and read back: what a value gives after it has been
+// through a list entry's text.
+inline double throughText(double v, const NumberLocale &locale)
+{
+    return convertReading(formatGeneral(v, locale), locale);
+}
+
+// The number a cell gives once degrees F are converted; false for a text that is no number.
+inline bool cellNumber(std::string_view text, const SeriesContext &ctx, double &v)
+{
+    if (!parseReading(text, ctx.locale, v))
+        return false;
+    if (ctx.dataInF)
+        v = throughText(fahrenheitToCelsius(v), ctx.locale);
+    return true;
+}
+
+// A column-series value text read back: a pair gives its midpoint, anything else its number.
+bool entryReading(std::string_view text, const SeriesContext &ctx, double &v)
+{
+    if (ctx.dataInF)
+        return cellNumber(text, ctx, v);  // the converted text never holds a pair
+    const size_t slash = text.find('/');
+    if (slash == std::string_view::npos)
+        return parseReading(text, ctx.locale, v);
+    double low, high;
+    if (!parseReading(trimBlanks(text.substr(0, slash)), ctx.locale, low)
+        || !parseReading(trimBlanks(text.substr(slash + 1)), ctx.locale, high))
+        return false;
+    v = throughText((low + high) / 2, ctx.locale);
+    return true;
+}
+
+template <class F>
+void forDataSetRows(int rows, int k, F f)
+{
+    for (int r = k + 1; r <= rows; r += k + 1)
+        f(r);
+}
+
+struct RowStats {
+    double low = 0, high = 0, sum = 0;
+};
+
+// One kept row of the walk, or false when a cell of the range is no number.
+bool walkRow(const SeriesContext &ctx, const ColumnRange &range, int r, RowStats &s)
+{
+    for (int c = range.first; c <= range.last; ++c) {
+        double y;
+        if (!cellNumber(ctx.grid.cell(c, r), ctx, y))
+            return false;
+        if (c == range.first) {
+            s.low = s.high = y;
+            s.sum = 0;
+        } else {
+            s.low = std::min(s.low, y);
+            s.high = std::max(s.high, y);
+        }
+        s.sum += y;
+    }
+    return true;
+}
+
+inline bool rowSkipped(const SeriesContext &ctx, const ColumnRange &range, int r)
+{
+    return trimBlanks(ctx.grid.cell(range.first, r)).empty();
+}
+
+} // namespace
+
+RowValues columnValues(const SeriesContext &ctx, int col)
+{
+    RowValues out;
+    out.value.assign(size_t(ctx.rows) + 1, RowValues::empty());
+    for (int r = 1; r <= ctx.rows; ++r) {
+        const std::string_view text = ctx.grid.cell(col, r);
+        if (trimBlanks(text).empty())
+            continue;
+        double v;
+        if (entryReading(text, ctx, v))
+            out.value[size_t(r)] = v;
+        else
+            out.failRows.push_back(r);
+    }
+    return out;
+}
+
+RowValues rowValues(const SeriesContext &ctx, const ColumnRange &range, RowKind kind)
+{
+    RowValues out;
+    out.value.assign(size_t(ctx.rows) + 1, RowValues::empty());
+    const double n = range.count();
+    for (int r = 1; r <= ctx.rows; ++r) {
+        if (rowSkipped(ctx, range, r))
+            continue;
+        RowStats s;
+        if (!walkRow(ctx, range, r, s)) {
+            out.failRows.push_back(r);
+            continue;
+        }
+        if (kind == RowKind::Average) {
+            out.value[size_t(r)] = throughText(s.sum / n, ctx.locale);
+        } else {
+            const double low = throughText(s.low, ctx.locale);
+            const double high = throughText(s.high, ctx.locale);
+            out.value[size_t(r)] = throughText((low + high) / 2, ctx.locale);
+        }
+    }
+    return out;
+}
+
+bool dataSetHits(const std::vector<int> &rows, int k)
+{
+    return std::any_of(rows.begin(), rows.end(), [k](int r) { return r % (k + 1) == 0; });
+}
+
+long dataSetCount(const RowValues &values, int k)
+{
+    long n = 0;
+    const int rows = int(values.value.size()) - 1;
+    forDataSetRows(rows, k, [&](int r) { n += RowValues::isEmpty(values.value[size_t(r)]) ? 0 : 1; });
+    return n;
+}
+
+std::vector<std::string> columnEntries(const SeriesContext &ctx, int col, int k)
+{
+    std::vector<std::string> out;
+    forDataSetRows(ctx.rows, k, [&](int r) {
+        const std::string_view text = ctx.grid.cell(col, r);
+        if (trimBlanks(text).empty())
+            return;
+        const std::string value = ctx.dataInF ? fahrenheitCellText(text, ctx.locale) : std::string(text);
+        out.push_back(ReadingList::entry(formatGeneral(r, ctx.locale), value));
+    });
+    return out;
+}
+
+std::vector<std::string> rowEntries(const SeriesContext &ctx, const ColumnRange &range, int k, RowKind kind)
+{
+    std::vector<std::string> out;
+    const double n = range.count();
+    forDataSetRows(ctx.rows, k, [&](int r) {
+        if (rowSkipped(ctx, range, r))
+            return;
+        RowStats s;
+        if (!walkRow(ctx, range, r, s))
+            throw VezError(ErrTypeMismatch);
+        const std::string value = kind == RowKind::Average
+                                      ? formatGeneral(s.sum / n, ctx.locale)
+                                      : formatGeneral(s.low, ctx.locale) + " / " + formatGeneral(s.high, ctx.locale);
+        out.push_back(ReadingList::entry(formatGeneral(r, ctx.locale), value));
+    });
+    return out;
+}
+
+std::vector<std::string> rowAverageTexts(const SeriesContext &ctx, const ColumnRange &range, int k)
+{
+    std::vector<std::string> out;
+    const double n = range.count();
+    forDataSetRows(ctx.rows, k, [&](int r) {
+        if (rowSkipped(ctx, range, r))
+            return;
+        RowStats s;
+        if (!walkRow(ctx, range, r, s))
+            throw VezError(ErrTypeMismatch);
+        out.push_back(formatGeneral(s.sum / n, ctx.locale));
+    });
+    return out;
+}
+
+WeightedSeries unequalTimeSeries(const SeriesContext &ctx)
+{
+    WeightedSeries out;
+    for (int r = 1; r <= ctx.rows; ++r) {
+        const std::string_view timeText = ctx.grid.cell(1, r);
+        if (trimBlanks(timeText).empty())
+            continue;
+        double v;
+        if (!cellNumber(ctx.grid.cell(2, r), ctx, v))
+            throw VezError(ErrTypeMismatch, "row " + std::to_string(r) + ": the reading is no number");
+        out.weight.push_back(leadingNumber(timeText));
+        out.reading.push_back(v);
+    }
+    return out;
+}
+
+bool unequalTimeCheck(const DataGrid &grid)
+{
+    const std::string_view text = grid.cell(1, 1);
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return kNumericCharacters.find(c) != std::string_view::npos; });
+}
+
+} // namespace vez

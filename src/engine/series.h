@@ -1,0 +1,90 @@
+#pragma once
+// Turning the loaded grid into the readings the formula averages: which columns and rows, row
+// averages and row low/high values, degrees F converted, the reading-list entries, and the
+// time-weighted series. Each cell is converted once; the computation then works on numbers,
+// which are exactly the numbers the reading list's texts give back.
+#include "engine/datagrid.h"
+#include "engine/numbertext.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vez {
+
+// The ten data sets: set k takes the rows r with r mod (k + 1) = 0.
+extern const std::array<const char *, 10> kDataSetNames;
+// The position of a data-set text in the list; 0 when it is not there.
+int dataSetIndex(std::string_view text);
+constexpr const char *kAllColumns = "All columns";
+// The characters a numeric cell (and a time-weight cell) may hold.
+constexpr std::string_view kNumericCharacters = "0123456789.,/- ";
+bool isNumericText(std::string_view trimmedText);
+
+struct ColumnRange {
+    int first = 1;
+    int last = 0;
+    bool allColumns = true;
+    int count() const { return last - first + 1; }
+};
+
+// "All columns" -> exclusion + 1 .. dataColumnCount; a column name equal to item k of the column
+// list (items after "All columns", first match wins) -> column k + exclusion. A name that
+// matches nothing is taken as "All columns".
+ColumnRange resolveRange(std::string_view choice, const std::vector<std::string> &columnItems, int exclusionCount,
+                         int dataColumnCount);
+
+// Readings by row, 1..rows (index 0 unused). NaN marks a row without a reading (an empty cell in
+// a column series, a skipped row in a row series); failRows lists the rows whose text is no
+// number, which end a run that reaches them.
+struct RowValues {
+    std::vector<double> value;
+    std::vector<int> failRows;
+    static bool isEmpty(double v) { return std::isnan(v); }
+    static double empty() { return std::numeric_limits<double>::quiet_NaN(); }
+};
+
+struct SeriesContext {
+    const DataGrid &grid;
+    int rows = 0;  // dataRowCount
+    bool dataInF = false;
+    NumberLocale locale;
+};
+
+// Degrees F -> the general-format text of degrees C, as every F cell is rewritten.
+std::string fahrenheitCellText(std::string_view text, const NumberLocale &locale);
+
+// A column series: a cell that is empty or holds only blanks gives no entry; a cell with a "/"
+// is a low/high pair read as its midpoint.
+RowValues columnValues(const SeriesContext &ctx, int col);
+
+enum class RowKind { Average, LowHigh };
+// The row walk over columns first..last: a row whose first cell is blank is skipped; every
+// other cell of a kept row must hold a number.
+RowValues rowValues(const SeriesContext &ctx, const ColumnRange &range, RowKind kind);
+
+// True when a row of data set k is among the rows (failures of a data set).
+bool dataSetHits(const std::vector<int> &rows, int k);
+// Number of readings of data set k.
+long dataSetCount(const RowValues &values, int k);
+
+// The reading-list entries shown for one series (data set k).
+std::vector<std::string> columnEntries(const SeriesContext &ctx, int col, int k);
+std::vector<std::string> rowEntries(const SeriesContext &ctx, const ColumnRange &range, int k, RowKind kind);
+// The row averages of data set k (no row numbers).
+std::vector<std::string> rowAverageTexts(const SeriesContext &ctx, const ColumnRange &range, int k);
+
+// Time-weighted series from columns 1 and 2 of every row: weight = leading number of column 1,
+// reading = column 2 (which must be a number). Rows with a blank column 1 are skipped.
+struct WeightedSeries {
+    std::vector<double> weight;
+    std::vector<double> reading;
+};
+WeightedSeries unequalTimeSeries(const SeriesContext &ctx);
+// Cell (1, 1) holds only characters of the numeric set.
+bool unequalTimeCheck(const DataGrid &grid);
+
+} // namespace vez

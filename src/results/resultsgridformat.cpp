@@ -1,0 +1,57 @@
+#include "results/resultsgridformat.h"
+
+#include <algorithm>
+#include <array>
+
+namespace ResultsGridFormat {
+
+namespace {
+
+// Characters of a UTF-8 text (the grid measures widths in characters).
+size_t characters(std::string_view s)
+{
+    return size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+} // namespace
+
+uint32_t rowColor(int row, int nres)
+{
+    const int group = (row - 1 + nres - 1) / nres;  // (r - 1) / nres rounded up
+    return group % 2 == 0 ? kLightGreen : kWhite;
+}
+
+void apply(vez::DataGrid &grid, int nres, Writer writer)
+{
+    grid.setActiveCol(-1);
+    grid.setActiveRow(-1);
+    grid.setStatic(true);
+    if (writer == Writer::Compute)
+        grid.setFontName("Arial");
+    grid.setDisplaySetting(2);
+
+    const int cols = grid.columnsInUse();
+    const int rows = grid.rowsInUse();
+    if (writer == Writer::Compute) {
+        // The widest text of each column, header row included; the table has room for 21 columns.
+        std::array<size_t, 21> widths{};
+        for (int c = 1; c <= std::min(cols, 20); ++c)
+            for (int r = 0; r <= rows; ++r)
+                widths[size_t(c)] = std::max(widths[size_t(c)], characters(grid.cell(c, r)));
+        for (int c = 1; c <= std::min(cols, 20); ++c)
+            grid.setColumnWidth(c, double(widths[size_t(c)]));
+    }
+    grid.setColumnWidth(1, cols < 3 ? 30 : 20);
+
+    if (nres < 1)
+        nres = 1;
+    for (int r = 2; r <= rows - kTrailerLines; ++r) {
+        grid.setActiveCol(-1);
+        grid.setActiveRow(r);
+        grid.setBackColor(rowColor(r, nres));
+    }
+    grid.setActiveCol(-1);
+    grid.setActiveRow(-1);
+}
+
+} // namespace ResultsGridFormat

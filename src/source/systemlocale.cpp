@@ -1,0 +1,18 @@
+#include "source/systemlocale.h"
+
+#include <QLocale>
+
+namespace SystemLocale {
+
+vez::NumberLocale numbers()
+{
+    const QLocale locale = QLocale::system();
+    vez::NumberLocale n;
+    n.decimal = locale.decimalPoint().toStdString();
+    n.group = locale.groupSeparator().toStdString();
+    if (n.decimal.empty())
+        n.decimal = ".";
+    return n;
+}
+
+} // namespace SystemLocale
