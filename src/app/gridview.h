@@ -38,9 +38,12 @@ protected:
     bool viewportEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void gridChanged();
+    void applyColumnWidths();
+    int pixelsForChars(int col, double chars) const;
     vez::DataGrid m_grid;
     GridModel *m_model;
     TipFetch m_tipFetch;
