@@ -1,0 +1,109 @@
+#include "source/programfolder.h"
+
+#include "engine/vezerror.h"
+#include "source/fileerrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace vez {
+
+namespace {
+
+QString nativeFolder(const QString &path)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir(path).absolutePath()));
+}
+
+// A folder we may create files in (the executable's folder of an installed copy is not).
+bool writableFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && info.isWritable();
+}
+
+} // namespace
+
+ProgramFolder::ProgramFolder(const QString &path) : m_path(nativeFolder(path)) {}
+
+QString ProgramFolder::homeArgument(const QStringList &arguments)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--home") && i + 1 < arguments.size())
+            return arguments[i + 1];
+        if (a.startsWith(QLatin1String("--home=")))
+            return a.mid(7);
+    }
+    return {};
+}
+
+ProgramFolder ProgramFolder::resolve(const QStringList &arguments, const QString &executableFolder)
+{
+    QString folder = homeArgument(arguments);
+    if (folder.isEmpty())
+        folder = qEnvironmentVariable("VEZ_HOME");
+    if (folder.isEmpty())
+        folder = writableFolder(executableFolder)
+                     ? executableFolder
+                     : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty()) // no application data location on this system
+        folder = executableFolder;
+    QDir().mkpath(folder);
+    return ProgramFolder(folder);
+}
+
+QString ProgramFolder::defaultDataFolder()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("c:\\VEZ\\");
+#else
+    return QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/VEZ/"));
+#endif
+}
+
+QString ProgramFolder::filePath(const QString &name) const
+{
+    if (m_path.endsWith(QDir::separator()))
+        return m_path + name;
+    return m_path + QDir::separator() + name;
+}
+
+bool ProgramFolder::settingsFileExists() const
+{
+    return QFileInfo(settingsFilePath()).isFile();
+}
+
+QString ProgramFolder::readDataFolder() const
+{
+    QFile file(settingsFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError(file);
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        throw VezError(ErrPathFileAccess, "VEZ.dta is empty");
+    qsizetype end = 0;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+        ++end;
+    return QString::fromLocal8Bit(bytes.left(end));
+}
+
+void ProgramFolder::writeDataFolder(const QString &dataFolder) const
+{
+    const QString path = settingsFilePath();
+    const QFileInfo info(path);
+    // Replacing the file through a temporary would get round a write-protected VEZ.dta.
+    if (info.exists() && !info.isWritable())
+        throw fileError(path, QFileDevice::PermissionsError, QIODevice::WriteOnly);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw fileError(path, file.error(), QIODevice::WriteOnly);
+    file.write(dataFolder.toLocal8Bit() + "\r\n");
+    if (!file.commit())
+        throw fileError(path, file.error(), QIODevice::WriteOnly);
+}
+
+} // namespace vez

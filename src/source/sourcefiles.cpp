@@ -1,0 +1,30 @@
+#include "source/sourcefiles.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace vez {
+
+QStringList SourceFiles::list(const QString &dataFolder, const QString &pattern, bool leaveOutResultFile)
+{
+    if (dataFolder.trimmed().isEmpty())
+        return {};
+    const QDir dir(dataFolder);
+    if (!dir.exists())
+        return {};
+    // Name filters of QDir ignore case unless told otherwise; hidden files stay out, as they
+    // stay out of a folder search on the desktop.
+    QStringList names = dir.entryList({pattern}, QDir::Files, QDir::NoSort);
+    if (leaveOutResultFile)
+        names.removeAll(QStringLiteral("VEZ_Result.csv"));
+    std::sort(names.begin(), names.end(), lessThan);
+    return names;
+}
+
+bool SourceFiles::lessThan(const QString &a, const QString &b)
+{
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+} // namespace vez

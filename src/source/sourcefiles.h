@@ -1,0 +1,19 @@
+#pragma once
+// The file list of the data folder: the names (no folder) of the files matching a pattern such
+// as "*.csv" or "*.VEZ", matched without regard to case, in the order of a sorted list box.
+#include <QString>
+#include <QStringList>
+
+namespace vez {
+
+class SourceFiles {
+public:
+    // `dataFolder` ends in a separator; a folder that does not exist (or an empty text) gives an
+    // empty list. With `leaveOutResultFile`, a file named exactly "VEZ_Result.csv" (same
+    // capitalisation) is not listed.
+    static QStringList list(const QString &dataFolder, const QString &pattern, bool leaveOutResultFile = false);
+    // The order of the list: without regard to case, ties broken by the exact text.
+    static bool lessThan(const QString &a, const QString &b);
+};
+
+} // namespace vez

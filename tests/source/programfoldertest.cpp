@@ -1,0 +1,104 @@
+#include "engine/vezerror.h"
+#include "source/programfolder.h"
+#include "source/sourcefiles.h"
+#include "testregistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using vez::ProgramFolder;
+using vez::SourceFiles;
+
+namespace {
+void touch(const QString &path, const QByteArray &bytes = {})
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+class ProgramFolderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void resolveOrder()
+    {
+        QTemporaryDir exe, home, env;
+        const QString homeNew = home.filePath("made/here");
+        qputenv("VEZ_HOME", env.path().toLocal8Bit());
+        QCOMPARE(ProgramFolder::resolve({"VEZ", "--home", homeNew}, exe.path()).path(), QDir::toNativeSeparators(homeNew));
+        QVERIFY(QDir(homeNew).exists()); // created on the way
+        QCOMPARE(ProgramFolder::resolve({"VEZ", "--home=" + home.path()}, exe.path()).path(), QDir::toNativeSeparators(home.path()));
+        QCOMPARE(ProgramFolder::resolve({"VEZ"}, exe.path()).path(), QDir::toNativeSeparators(env.path()));
+        qunsetenv("VEZ_HOME");
+        QCOMPARE(ProgramFolder::resolve({"VEZ"}, exe.path()).path(), QDir::toNativeSeparators(exe.path()));
+    }
+
+    void defaultDataFolderKeepsItsSeparator()
+    {
+#ifdef Q_OS_WIN
+        QCOMPARE(ProgramFolder::defaultDataFolder(), QString("c:\\VEZ\\"));
+#else
+        QCOMPARE(ProgramFolder::defaultDataFolder(), QDir::homePath() + "/VEZ/");
+#endif
+    }
+
+    void settingsFileRoundTrip()
+    {
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        QVERIFY(!folder.settingsFileExists());
+        folder.writeDataFolder("/data/Logs/");
+        folder.writeDataFolder("/x/"); // written whole: nothing of the longer first line stays
+        QFile f(folder.settingsFilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("/x/\r\n"));
+        QCOMPARE(folder.readDataFolder(), QString("/x/"));
+    }
+
+    void readTakesTheFirstLine()
+    {
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        touch(folder.settingsFilePath(), "/first/\nsecond\r\n");
+        QCOMPARE(folder.readDataFolder(), QString("/first/"));
+    }
+
+    void failuresCarryTheirNumbers()
+    {
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        auto numberOf = [](auto &&f) {
+            try {
+                f();
+            } catch (const vez::VezError &e) {
+                return e.number();
+            }
+            return 0;
+        };
+        QCOMPARE(numberOf([&] { folder.readDataFolder(); }), int(vez::ErrFileNotFound));
+        touch(folder.settingsFilePath());
+        QCOMPARE(numberOf([&] { folder.readDataFolder(); }), int(vez::ErrPathFileAccess)); // empty
+        const ProgramFolder gone(dir.filePath("gone"));
+        QCOMPARE(numberOf([&] { gone.writeDataFolder("/x/"); }), int(vez::ErrPathNotFound));
+    }
+
+    void fileList()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"b.csv", "a.csv", "B.CSV", "VEZ_Result.csv", "vez_result.csv", "r.VEZ", "q.vez", "c.csv.bak", "notes.txt"})
+            touch(dir.filePath(name));
+        QDir(dir.path()).mkdir("folder.csv");
+        const QString folder = dir.path() + "/";
+        QCOMPARE(SourceFiles::list(folder, "*.csv", true), QStringList({"a.csv", "B.CSV", "b.csv", "vez_result.csv"}));
+        QCOMPARE(SourceFiles::list(folder, "*.CSV"), QStringList({"a.csv", "B.CSV", "b.csv", "VEZ_Result.csv", "vez_result.csv"}));
+        QCOMPARE(SourceFiles::list(folder, "*.VEZ"), QStringList({"q.vez", "r.VEZ"}));
+        QVERIFY(SourceFiles::list(dir.filePath("missing") + "/", "*.csv").isEmpty());
+        QVERIFY(SourceFiles::list(QString(), "*.csv").isEmpty());
+    }
+};
+
+VEZ_TEST(ProgramFolderTest)
+#include "programfoldertest.moc"
