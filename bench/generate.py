@@ -9,8 +9,13 @@ loggers export them:
 
 Each probe follows a daily cycle with its own level, swing and phase, a slow
 drift (doors, weather) and sensor noise; values carry two decimals. A handful
-of cells are left empty (a missed reading) and each probe has a few short
-excursions above 30 degrees. The output depends only on the row count: the
+of rows have every probe cell empty (the logger kept its clock but missed a
+reading from the probe bus) and each probe has a few short excursions above
+30 degrees.
+
+Empty cells come as whole missed rows on purpose: a row whose first probe
+reads but a later one is empty cannot be averaged, and the row-average list
+that the all-columns run builds stops the run on such a row. The output depends only on the row count: the
 seed is fixed, so every run of the benchmark sees the same file.
 
 Every value has the fixed width "dd.dd" (values are kept between 10.00 and
@@ -29,7 +34,7 @@ PROBES = 8
 SEED = 20260101
 START = datetime.date(2026, 1, 1)
 MINUTES_PER_DAY = 1440
-EMPTY_CELL_RATE = 1 / 20000     # missed readings per probe and row
+EMPTY_ROW_RATE = 1 / 2500       # rows missed by the whole probe bus
 EXCURSIONS_PER_YEAR = 4         # per probe
 
 
@@ -106,10 +111,10 @@ def build(rows):
     m[:, -2] = ord("\r")
     m[:, -1] = ord("\n")
 
-    empties = max(1, round(rows * EMPTY_CELL_RATE))
-    for p in range(PROBES):
-        o = 17 + 6 * p
-        for r in rng.choice(rows, size=min(empties, rows), replace=False):
+    empties = max(1, round(rows * EMPTY_ROW_RATE))
+    for r in rng.choice(rows, size=min(empties, rows), replace=False):
+        for p in range(PROBES):
+            o = 17 + 6 * p
             m[r, o:o + 5] = FILL
 
     header = ",".join(["Date", "Time"] + ["Probe %d" % (p + 1) for p in range(PROBES)])

@@ -77,6 +77,7 @@ Table csvTable(const CliArgs &a, const QString &path, const vez::NumberLocale &l
     rq.energyText = a.energy;
     rq.kcal = a.kcal;
     rq.locale = locale;
+    rq.buildDisplay = false;
 
     // The boxes after which the window goes on, with the option cleared.
     if (rq.allDataSets && rq.dataRowCount < 10) {

@@ -73,10 +73,13 @@ void termSums(const std::vector<double> &v, double eor, int dsFirst, int dsLast,
     }
 }
 
+// What the walk over energies and data sets needs of one series; its values can go once the
+// sums are in.
 struct Series {
-    RowValues values;
+    std::vector<int> failRows;
     long count[10] = {};
-    double sums[10] = {};
+    std::vector<double> sums;  // [(energy - 1) * 10 + data set]
+    double sum(int i, int ds) const { return sums[size_t((i - 1) * 10 + ds)]; }
 };
 
 class Run {
@@ -203,36 +206,71 @@ private:
         out.table.assign(size_t(out.nAE) * size_t(out.nres), std::vector<std::string>(size_t(out.tableColumns)));
     }
 
+    // Sums of the terms of a series for every energy and data set, and its counts.
+    void summarise(const RowValues &values, Series &s, std::vector<double> &buf) const
+    {
+        s.failRows = values.failRows;
+        for (int k = out.dsFirst; k <= out.dsLast; ++k)
+            s.count[k] = dataSetCount(values, k);
+        s.sums.assign(size_t(out.nAE) * 10, 0.0);
+        for (int i = 1; i <= out.nAE; ++i)
+            termSums(values.value, energies[size_t(i - 1)], out.dsFirst, out.dsLast, buf, &s.sums[size_t(i - 1) * 10]);
+    }
+
     void mainMode()
     {
         resolveOptions();
         const ColumnRange &range = out.range;
         const bool rowMode = out.average || out.lowHigh;
         const int nCols = std::max(0, range.count());
+        for (int i = 1; i <= out.nAE; ++i)
+            energies.push_back((i * step) / kGasConstant);
 
-        // Each cell is converted once; every energy and data set then works on the numbers.
+        // Each cell is converted once and each reading's term computed once per energy. Columns
+        // go a few at a time (one per thread), keeping only their sums and the facts the row
+        // walk needs, so a year of readings stays small; pending events run between them.
         std::vector<Series> series(rowMode ? 1 : size_t(nCols));
-        if (rowMode)
-            series[0].values = rowValues(ctx, range, out.average ? RowKind::Average : RowKind::LowHigh);
-        else
-            parallelFor(nCols, rq.threads, [&](int j) { series[size_t(j)].values = columnValues(ctx, range.first + j); });
+        std::vector<std::vector<uint8_t>> flags(static_cast<size_t>(nCols));
+        std::vector<RowValues> kept(rowMode ? size_t(nCols) : 0);
+        const int batch = std::max(1, rq.threads);
+        for (int from = 0; from < nCols; from += batch) {
+            parallelFor(std::min(batch, nCols - from), batch, [&](int b) {
+                const size_t j = size_t(from + b);
+                thread_local std::vector<double> buf;
+                RowValues values = columnValues(ctx, range.first + int(j));
+                if (nCols >= 2)
+                    flags[j] = walkFlags(values);
+                if (rowMode)
+                    kept[j] = std::move(values);
+                else
+                    summarise(values, series[j], buf);
+            });
+            progress(false);
+        }
+        if (rowMode) {
+            std::vector<const RowValues *> columns;
+            for (const RowValues &c : kept)
+                columns.push_back(&c);
+            const RowValues rows = rowValues(columns, out.average ? RowKind::Average : RowKind::LowHigh, rq.locale);
+            kept.clear();
+            std::vector<double> buf;
+            summarise(rows, series[0], buf);
+        }
         // The row-average list is rebuilt for every data set of a wider range; the rows it
         // cannot average end the run there.
         std::vector<int> averageFailRows;
-        if (nCols >= 2)
-            averageFailRows = out.average ? series[0].values.failRows : rowValues(ctx, range, RowKind::Average).failRows;
-        for (auto &s : series)
-            for (int k = out.dsFirst; k <= out.dsLast; ++k)
-                s.count[k] = dataSetCount(s.values, k);
+        if (nCols >= 2) {
+            std::vector<const std::vector<uint8_t> *> flagPtrs;
+            for (const auto &f : flags)
+                flagPtrs.push_back(&f);
+            averageFailRows = rowWalkFailures(flagPtrs);
+        }
+        flags.clear();
 
         for (int i = 1; i <= out.nAE; ++i) {
             out.activationEnergyText = energyText(i, step, rq.kcal, rq.locale);
-            const double eor = (i * step) / kGasConstant;
+            const double eor = energies[size_t(i - 1)];
             progress(false);
-            parallelFor(int(series.size()), rq.threads, [&](int j) {
-                thread_local std::vector<double> buf;
-                termSums(series[size_t(j)].values.value, eor, out.dsFirst, out.dsLast, buf, series[size_t(j)].sums);
-            });
             for (int ds = out.dsFirst; ds <= out.dsLast; ++ds) {
                 if (ds % 2 == 0)
                     progress(true);
@@ -255,7 +293,7 @@ private:
             out.vezText.clear();
             out.fahrenheitText.clear();
             out.countShown = -1;
-            if (dataSetHits(s.values.failRows, ds))
+            if (dataSetHits(s.failRows, ds))
                 throw VezError(ErrTypeMismatch, "column " + std::to_string(c) + " holds a cell that is no number");
             const long n = s.count[ds];
             if (n == 0) {
@@ -268,7 +306,7 @@ private:
             const size_t item = size_t(c - rq.exclusionCount);
             const std::string name = item >= 1 && item <= rq.columnItems.size() ? rq.columnItems[item - 1] : "";
             cell(row, 0) = name + " (" + out.activationEnergyText + ")";
-            if (!result(eor, meanOfTerms(s.sums[ds], double(n)), row, ds - out.dsFirst + 1))
+            if (!result(eor, meanOfTerms(s.sum(i, ds), double(n)), row, ds - out.dsFirst + 1))
                 return false;
         }
         if (range.count() >= 2) {
@@ -284,17 +322,18 @@ private:
         cell(i, 0) = std::string(out.average ? "Row average" : "Row low/high") + " (" + out.activationEnergyText + ")";
         if (!rq.allDataSets && !rq.sweep)
             out.multiResultMode = 0;
-        if (dataSetHits(s.values.failRows, ds))
+        if (dataSetHits(s.failRows, ds))
             throw VezError(ErrTypeMismatch, "a row of the range holds a cell that is no number");
         const long n = s.count[ds];
         out.countShown = out.multiResultMode == 0 ? n * (out.lowHighMode ? 2 : 1) : -1;
-        return result(eor, meanOfTerms(s.sums[ds], double(n)), i, ds - out.dsFirst + 1);
+        return result(eor, meanOfTerms(s.sum(i, ds), double(n)), i, ds - out.dsFirst + 1);
     }
 
     void finish(bool rowMode)
     {
         const ColumnRange &range = out.range;
-        if (range.count() >= 2) {
+        // The row averages are drawn over the single result's profile only.
+        if (range.count() >= 2 && out.multiResultMode == 0 && rq.buildDisplay) {
             out.averages = rowAverageTexts(ctx, range, lastDataSet);
             out.averagesSet = true;
         }
@@ -302,9 +341,11 @@ private:
             out.entries.clear();
             return;
         }
+        out.graphProfile = !trimBlanks(out.vezText).empty();
+        if (!rq.buildDisplay)
+            return;
         out.entries = rowMode ? rowEntries(ctx, range, lastDataSet, out.average ? RowKind::Average : RowKind::LowHigh)
                               : columnEntries(ctx, range.first, lastDataSet);
-        out.graphProfile = !trimBlanks(out.vezText).empty();
     }
 
     const ComputeRequest &rq;
@@ -312,6 +353,7 @@ private:
     ComputeOutcome out;
     ActivationEnergy energy;
     double step = 0;
+    std::vector<double> energies;  // EoverR of each energy of the run
     int lastDataSet = 0;
 };
 

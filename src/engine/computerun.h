@@ -34,6 +34,8 @@ struct ComputeRequest {
     bool kcal = false;
     NumberLocale locale;
     int threads = 2;
+    // The reading list and row averages of a single result, for a window to show.
+    bool buildDisplay = true;
     // Called where the run lets pending window events through; dot = also add a status dot.
     std::function<void(bool dot)> progress;
 };

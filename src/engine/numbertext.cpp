@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace vez {
@@ -107,6 +108,19 @@ bool parseReading(std::string_view text, const NumberLocale &locale, double &val
     }
     if (i != s.size() || n >= sizeof buf)
         return false;
+    // Logger values are short decimals: with at most 15 digits the digits form an exact integer
+    // and 10^k is exact, so one division gives the correctly rounded value, the very double the
+    // full conversion below returns.
+    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (intDigits + fracDigits <= 15 && (n == 0 || buf[n - 1] != 'e') && std::memchr(buf, 'e', n) == nullptr) {
+        uint64_t m = 0;
+        for (size_t j = 0; j < n; ++j)
+            if (isDigit(buf[j]))
+                m = m * 10 + uint64_t(buf[j] - '0');
+        const double v = double(m) / kPow10[fracDigits];
+        value = buf[0] == '-' ? -v : v;
+        return true;
+    }
     double v = 0;
     auto res = std::from_chars(buf, buf + n, v);
     if (res.ec != std::errc() || res.ptr != buf + n || !std::isfinite(v))

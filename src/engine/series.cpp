@@ -131,35 +131,97 @@ RowValues columnValues(const SeriesContext &ctx, int col)
         if (trimBlanks(text).empty())
             continue;
         double v;
-        if (entryReading(text, ctx, v))
+        if (entryReading(text, ctx, v)) {
             out.value[size_t(r)] = v;
-        else
+            if (!ctx.dataInF && text.find('/') != std::string_view::npos)
+                out.pairRows.push_back(r);
+        } else {
             out.failRows.push_back(r);
+        }
     }
     return out;
 }
 
-RowValues rowValues(const SeriesContext &ctx, const ColumnRange &range, RowKind kind)
+std::vector<uint8_t> walkFlags(const RowValues &column)
+{
+    std::vector<uint8_t> flags(column.value.size(), kBlankCell);
+    for (size_t r = 0; r < column.value.size(); ++r)
+        if (!RowValues::isEmpty(column.value[r]))
+            flags[r] = kPlainNumber;
+    for (int r : column.failRows)
+        flags[size_t(r)] = 0;  // text that is no number: not blank, not a number
+    for (int r : column.pairRows)
+        flags[size_t(r)] = 0;  // a pair is no plain number
+    return flags;
+}
+
+namespace {
+
+// Walks the rows once: f(r, ok) for every row whose first cell is not blank; ok when every
+// cell of the row is a plain number.
+template <class F>
+void walkRows(const std::vector<const std::vector<uint8_t> *> &flags, F f)
+{
+    if (flags.empty())
+        return;
+    const size_t rows = flags[0]->size();
+    for (size_t r = 1; r < rows; ++r) {
+        if ((*flags[0])[r] & kBlankCell)
+            continue;
+        bool ok = true;
+        for (const auto *column : flags)
+            ok = ok && ((*column)[r] & kPlainNumber);
+        f(int(r), ok);
+    }
+}
+
+} // namespace
+
+std::vector<int> rowWalkFailures(const std::vector<const std::vector<uint8_t> *> &flags)
+{
+    std::vector<int> failures;
+    walkRows(flags, [&](int r, bool ok) {
+        if (!ok)
+            failures.push_back(r);
+    });
+    return failures;
+}
+
+RowValues rowValues(const std::vector<const RowValues *> &columns, RowKind kind, const NumberLocale &locale)
 {
     RowValues out;
-    out.value.assign(size_t(ctx.rows) + 1, RowValues::empty());
-    const double n = range.count();
-    for (int r = 1; r <= ctx.rows; ++r) {
-        if (rowSkipped(ctx, range, r))
-            continue;
-        RowStats s;
-        if (!walkRow(ctx, range, r, s)) {
-            out.failRows.push_back(r);
-            continue;
-        }
-        if (kind == RowKind::Average) {
-            out.value[size_t(r)] = throughText(s.sum / n, ctx.locale);
-        } else {
-            const double low = throughText(s.low, ctx.locale);
-            const double high = throughText(s.high, ctx.locale);
-            out.value[size_t(r)] = throughText((low + high) / 2, ctx.locale);
-        }
+    const size_t rows = columns.empty() ? 0 : columns[0]->value.size() - 1;
+    out.value.assign(rows + 1, RowValues::empty());
+    const double n = double(columns.size());
+    std::vector<std::vector<uint8_t>> flags;
+    std::vector<const std::vector<uint8_t> *> flagPtrs;
+    flags.reserve(columns.size());
+    for (const RowValues *c : columns) {
+        flags.push_back(walkFlags(*c));
+        flagPtrs.push_back(&flags.back());
     }
+    walkRows(flagPtrs, [&](int r, bool ok) {
+        if (!ok) {
+            out.failRows.push_back(r);
+            return;
+        }
+        // The numbers in column order are the numbers the walk reads from the cells.
+        double low = 0, high = 0, sum = 0;
+        for (size_t j = 0; j < columns.size(); ++j) {
+            const double y = columns[j]->value[size_t(r)];
+            if (j == 0) {
+                low = high = y;
+            } else {
+                low = std::min(low, y);
+                high = std::max(high, y);
+            }
+            sum += y;
+        }
+        if (kind == RowKind::Average)
+            out.value[size_t(r)] = throughText(sum / n, locale);
+        else
+            out.value[size_t(r)] = throughText((throughText(low, locale) + throughText(high, locale)) / 2, locale);
+    });
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/numbertext.h"
 
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -43,6 +44,7 @@ ColumnRange resolveRange(std::string_view choice, const std::vector<std::string>
 struct RowValues {
     std::vector<double> value;
     std::vector<int> failRows;
+    std::vector<int> pairRows;  // rows whose cell was a low/high pair (a column series reads its midpoint)
     static bool isEmpty(double v) { return std::isnan(v); }
     static double empty() { return std::numeric_limits<double>::quiet_NaN(); }
 };
@@ -62,9 +64,14 @@ std::string fahrenheitCellText(std::string_view text, const NumberLocale &locale
 RowValues columnValues(const SeriesContext &ctx, int col);
 
 enum class RowKind { Average, LowHigh };
-// The row walk over columns first..last: a row whose first cell is blank is skipped; every
-// other cell of a kept row must hold a number.
-RowValues rowValues(const SeriesContext &ctx, const ColumnRange &range, RowKind kind);
+// The row walk over the columns of a range, from their column values (columns[0] is the first
+// column of the range): a row whose first cell is blank is skipped; every other cell of a kept
+// row must hold a plain number (no pair), or the row is a failure.
+// The walk needs two facts per cell, kept compactly so the column values can go.
+enum WalkFlag : uint8_t { kBlankCell = 1, kPlainNumber = 2 };
+std::vector<uint8_t> walkFlags(const RowValues &column);
+std::vector<int> rowWalkFailures(const std::vector<const std::vector<uint8_t> *> &flags);
+RowValues rowValues(const std::vector<const RowValues *> &columns, RowKind kind, const NumberLocale &locale);
 
 // True when a row of data set k is among the rows (failures of a data set).
 bool dataSetHits(const std::vector<int> &rows, int k);
