@@ -3,6 +3,7 @@
 #include "app/busypointer.h"
 #include "app/clock.h"
 #include "app/dialogs.h"
+#include "engine/errorreporttext.h"
 #include "engine/vezerror.h"
 #include "source/fileerrors.h"
 
@@ -11,11 +12,6 @@
 #include <stdexcept>
 
 namespace {
-
-const char *const reportTitle = "KALORIX II - Error encountered!";
-
-// Numbers are printed the classic way: a blank where a minus sign would go.
-QString signedNumber(int n) { return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n); }
 
 // The error number for whatever the body threw. Nothing may escape from here.
 int numberOfCurrentException()
@@ -86,25 +82,14 @@ bool ErrorReport::trap(const std::function<void()> &body, const std::function<vo
 
 vez::Message ErrorReport::build(int number, const QString &description) const
 {
-    vez::Message m;
-    m.title = reportTitle;
-    m.icon = vez::MessageIcon::Exclamation;
-    m.buttons = vez::MessageButtons::Ok;
-    const QString lines[] = {
-        QStringLiteral("VB error code: ") + signedNumber(number),
-        QStringLiteral("VB error message: ") + description,
-        QStringLiteral("Error at line #: ") + signedNumber(0),
-        QStringLiteral("Filename: ") + m_shared.sourceFilePath,
-        QStringLiteral("traces: ") + m_shared.formTraceTag + QLatin1Char('/') + m_shared.moduleTraceTag,
-        QString(50, QLatin1Char('_')),
-        QStringLiteral("Today is ") + m_clock.today().toString(QStringLiteral("MM-dd-yyyy")),
-        QStringLiteral("Version: 2.0, October 2007."),
-    };
-    for (const QString &line : lines)
-        m.lines.push_back(line.toStdString());
-    // Every line ends with CR LF, the last one included.
-    m.lines.emplace_back();
-    return m;
+    vez::ErrorReportFacts facts;
+    facts.number = number;
+    facts.description = description.toStdString();
+    facts.sourceFilePath = m_shared.sourceFilePath.toStdString();
+    facts.formTraceTag = m_shared.formTraceTag.toStdString();
+    facts.moduleTraceTag = m_shared.moduleTraceTag.toStdString();
+    facts.date = m_clock.today().toString(QStringLiteral("MM-dd-yyyy")).toStdString();
+    return vez::errorReportMessage(facts);
 }
 
 void ErrorReport::reportError(int number, const QString &description)
