@@ -1,0 +1,112 @@
+#include "app/shell.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+// Desktop programs that stand in for the editor and the spreadsheet program of the
+// original platform, in the order we prefer them.
+const QList<QStringList> &textEditors()
+{
+    static const QList<QStringList> list = {
+        {QStringLiteral("gnome-text-editor")}, {QStringLiteral("gedit")}, {QStringLiteral("kate")},
+        {QStringLiteral("kwrite")}, {QStringLiteral("mousepad")}, {QStringLiteral("pluma")},
+        {QStringLiteral("xed")}, {QStringLiteral("featherpad")}, {QStringLiteral("leafpad")},
+    };
+    return list;
+}
+
+const QList<QStringList> &spreadsheets()
+{
+    static const QList<QStringList> list = {
+        {QStringLiteral("libreoffice"), QStringLiteral("--calc")},
+        {QStringLiteral("localc")},
+        {QStringLiteral("soffice"), QStringLiteral("--calc")},
+        {QStringLiteral("gnumeric")},
+        {QStringLiteral("calligrasheets")},
+    };
+    return list;
+}
+
+QString resolve(const QString &file, const QString &folder)
+{
+    if (file.isEmpty() || folder.isEmpty() || QDir::isAbsolutePath(file))
+        return file;
+    return QDir(folder).filePath(file);
+}
+
+bool looksLikeUrl(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    // One-letter schemes are drive letters ("c:\VEZ\..."), not web addresses.
+    return url.isValid() && url.scheme().size() > 1;
+}
+
+} // namespace
+
+QList<QStringList> QtShell::candidates(const QString &program)
+{
+    const QString name = QFileInfo(program).fileName().toUpper();
+    QList<QStringList> wanted;
+#ifdef Q_OS_WIN
+    wanted.append(QStringList{program});
+#endif
+    if (name == QLatin1String("NOTEPAD.EXE") || name == QLatin1String("NOTEPAD"))
+        wanted += textEditors();
+    else if (name == QLatin1String("EXCEL.EXE") || name == QLatin1String("EXCEL"))
+        wanted += spreadsheets();
+    else
+        wanted.append(QStringList{program});
+
+    QList<QStringList> found;
+    for (QStringList line : wanted) {
+        const QString path = QStandardPaths::findExecutable(line.front());
+        if (path.isEmpty())
+            continue;
+        line.front() = path;
+        found.append(line);
+    }
+    return found;
+}
+
+bool QtShell::runProgram(const QString &program, const QString &file, const QString &workingFolder)
+{
+    const QString target = resolve(file, workingFolder);
+    for (QStringList line : candidates(program)) {
+        const QString executable = line.takeFirst();
+        if (!target.isEmpty())
+            line.append(target);
+        if (QProcess::startDetached(executable, line, workingFolder))
+            return true;
+    }
+    // No such program on this desktop: let the file's default program have it, as long as
+    // the file exists (the desktop's opener reports success even when it shows nothing).
+    const QString name = QFileInfo(program).fileName().toUpper();
+    const bool standIn = name.startsWith(QLatin1String("NOTEPAD")) || name.startsWith(QLatin1String("EXCEL"));
+    if (!standIn || target.isEmpty() || !QFileInfo(target).isFile())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+}
+
+bool QtShell::openDocument(const QString &pathOrUrl)
+{
+    if (pathOrUrl.trimmed().isEmpty())
+        return false;
+    if (looksLikeUrl(pathOrUrl)) {
+        const QUrl url(pathOrUrl);
+        if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
+            return false;
+        return QDesktopServices::openUrl(url);
+    }
+    const QFileInfo info(QDir::fromNativeSeparators(pathOrUrl));
+    if (info.exists())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    if (pathOrUrl.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        return QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + pathOrUrl.trimmed()));
+    return false;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Handing things to the desktop: starting an outside program with a file, opening a
+// document or a web address with its default program. Tests use a recording fake.
+#include <QString>
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Starts `program` with `file`; a relative file is taken from `workingFolder`.
+    // The program names of the original platform ("NOTEPAD.EXE", "EXCEL.EXE") stand for the
+    // desktop's text editor and spreadsheet program. False when nothing could be started.
+    virtual bool runProgram(const QString &program, const QString &file, const QString &workingFolder = QString()) = 0;
+    // Opens a local file (by path) or a web address with the desktop's default action.
+    // False when the file is missing or the desktop refuses.
+    virtual bool openDocument(const QString &pathOrUrl) = 0;
+};
+
+class QtShell : public Shell {
+public:
+    bool runProgram(const QString &program, const QString &file, const QString &workingFolder = QString()) override;
+    bool openDocument(const QString &pathOrUrl) override;
+
+    // The command lines tried for a program name, best first (a program and its leading
+    // arguments); empty when only the desktop's default action is left.
+    static QList<QStringList> candidates(const QString &program);
+};
