@@ -1,0 +1,101 @@
+#include "testregistry.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out, err;
+};
+
+Run vezcalc(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(VEZ_BIN_DIR "/vezcalc"), args);
+    p.waitForFinished(60000);
+    return Run{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+QList<QByteArray> lines(const QByteArray &out) { return out.split('\n'); }
+
+} // namespace
+
+class VezcalcTest : public QObject {
+    Q_OBJECT
+private slots:
+    void csvTableAndTrailer()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "two.csv", "Date,Time,P1,P2\r\n12/05/2007,10:30,20,30\r\n12/05/2007,10:40,25,25\r\n");
+        const Run r = vezcalc({path});
+        QCOMPARE(r.status, 0);
+        const QList<QByteArray> l = lines(r.out);
+        QCOMPARE(l[0], QByteArray("Data set\tAll rows\r"));
+        QCOMPARE(l[1], QByteArray("P1 (83.144 kJ/mole)\t22.8\r"));
+        QCOMPARE(l[3], QByteArray("\r"));
+        QCOMPARE(l[4], QByteArray("two.csv\r"));
+        QCOMPARE(l.size(), 10);  // header, two results, six trailer lines, and the last line end
+        QVERIFY(!l[6].trimmed().isEmpty() && !l[7].trimmed().isEmpty() && !l[8].trimmed().isEmpty());
+    }
+
+    void classicalEnergyForm()
+    {
+        const Run r = vezcalc({QStringLiteral(VEZ_EXAMPLES "/stability_chamber.VEZ"), "--energy", "19.87", "--kcal"});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.startsWith("Activation Energy\tVEZ (C)\r\n19.87 kcal/mole\t"));
+    }
+
+    void messagesAndStatus_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("stderrStart");
+        QTest::newRow("no data") << QByteArray("T\r\n\r\n") << QStringList{"--column", "T"} << 1
+                                 << QByteArray("The selected source file does not contain any data.\n");
+        QTest::newRow("type mismatch") << QByteArray("T\r\n20\r\n2x\r\n") << QStringList{} << 1 << QByteArray("VB error code:  13\n");
+        QTest::newRow("too few rows for all data sets")
+            << QByteArray("T\r\n20\r\n25\r\n") << QStringList{"--all-data-sets"} << 0
+            << QByteArray("The [All data sets] box is checked. However, this \n");
+        QTest::newRow("unknown column") << QByteArray("T\r\n20\r\n") << QStringList{"--column", "X"} << 2 << QByteArray("vezcalc: ");
+        QTest::newRow("zero energy") << QByteArray("T\r\n20\r\n") << QStringList{"--energy", "0"} << 1
+                                     << QByteArray("The activation energy must be a positive number.\n");
+    }
+    void messagesAndStatus()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QByteArray, stderrStart);
+        QTemporaryDir dir;
+        const Run r = vezcalc(args << writeFile(dir, "case.csv", content));
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.err.startsWith(stderrStart), r.err.constData());
+        if (status != 0)
+            QVERIFY(r.out.isEmpty());
+    }
+
+    void usageErrors()
+    {
+        QCOMPARE(vezcalc({}).status, 2);
+        QCOMPARE(vezcalc({"/no/such/file.csv"}).status, 2);
+        QCOMPARE(vezcalc({"--bogus", "x.csv"}).status, 2);
+        QCOMPARE(vezcalc({"--help"}).status, 0);
+    }
+};
+
+VEZ_TEST(VezcalcTest)
+#include "vezcalctest.moc"

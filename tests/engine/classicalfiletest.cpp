@@ -1,0 +1,100 @@
+#include "testregistry.h"
+
+#include "engine/classicalfile.h"
+#include "engine/formula.h"
+#include "engine/vezerror.h"
+
+#include <QTest>
+
+using namespace vez;
+
+namespace {
+using Lines = std::vector<std::string>;
+}
+
+class ClassicalFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readingsAndBlankLines()
+    {
+        const ClassicalList list = readClassicalLines({"20", "", "  25 ", "", "30"}, false, {});
+        QVERIFY(!list.stop);
+        QCOMPARE(list.entries, (Lines{"1         20", "2         25", "3         30"}));
+        QCOMPARE(list.countShown(), 3L);
+        const ClassicalResult r = computeClassical(list, "83.144", false, false, {});
+        QVERIFY(!r.stop);
+        QCOMPARE(r.vezText, std::string("25.9 \xC2\xBA" "C"));
+        QCOMPARE(r.activationEnergyText, std::string("83.144 kJ/mole"));
+        QCOMPARE(r.resultValue, std::string("25.9"));
+    }
+
+    void lowHighPairs()
+    {
+        const ClassicalList list = readClassicalLines({"18/24", "20 / 26"}, false, {});
+        QVERIFY(list.lowHighMode);
+        QCOMPARE(list.countShown(), 4L);
+        const ClassicalResult r = computeClassical(list, "83.144", false, false, {});
+        QCOMPARE(r.averages, (Lines{"21", "23"}));
+    }
+
+    void fahrenheitLines()
+    {
+        QCOMPARE(readClassicalLines({"77", "70"}, true, {}).entries, (Lines{"1         25", "2         21.1111111111111"}));
+        QCOMPARE(readClassicalLines({"68/77"}, true, {}).entries, (Lines{"1         20 / 25"}));
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("letter") << QStringList{"20", "25a"} << "The data entry must be numerical.";
+        QTest::newRow("slash first") << QStringList{"20", "/24"} << "There is an error in the data set. A slash exists at the";
+        QTest::newRow("slash last") << QStringList{"18/"} << "There is an error in the data set. A slash exists at the";
+    }
+    void messages()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, firstLine);
+        Lines l;
+        for (const QString &s : lines)
+            l.push_back(s.toStdString());
+        const ClassicalList list = readClassicalLines(l, false, {});
+        QVERIFY(list.stop);
+        QCOMPARE(QString::fromStdString(list.stop->lines.front()), firstLine);
+        if (firstLine.startsWith("The data"))
+            QCOMPARE(list.stop->lines[3], std::string("  25a"));
+    }
+
+    void threePartLineEndsInTheReport()
+    {
+        const ClassicalList list = readClassicalLines({"18/24", "18/24/30"}, false, {});
+        QVERIFY(!list.stop);
+        QVERIFY_THROWS_EXCEPTION(VezError, computeClassical(list, "83.144", false, false, {}));
+    }
+
+    void guards()
+    {
+        // 25,3 under a point locale reads 253: the decimal-separator message, classical wording.
+        ClassicalResult r = computeClassical(readClassicalLines({"25,3"}, false, {}), "83.144", false, false, {});
+        QVERIFY(r.plausibilityStop);
+        QCOMPARE(r.stop->lines[10], std::string("Click Help for more help information."));
+        // Rounded 100.0 passes, 100.05 (rounded 100.1) stops.
+        QVERIFY(!computeClassical(readClassicalLines({"100.04"}, false, {}), "83.144", false, false, {}).stop);
+        QVERIFY(computeClassical(readClassicalLines({"100.05"}, false, {}), "83.144", false, false, {}).plausibilityStop);
+    }
+
+    void sweep()
+    {
+        const ClassicalResult r = computeClassical(readClassicalLines({"20", "25", "30", "150"}, false, {}), "83.144",
+                                                   false, true, {});
+        QVERIFY(r.plausibilityStop);  // the single result comes first and stops above 100
+        const ClassicalResult ok = computeClassical(readClassicalLines({"20", "25", "30"}, false, {}), "83.144", false, true, {});
+        QCOMPARE(ok.sweep.size(), size_t(8));
+        QCOMPARE(ok.sweep[0][0], std::string("20.786 kJ/mole"));
+        QCOMPARE(ok.sweep[3], (Lines{"83.144 kJ/mole", "25.9"}));
+        QCOMPARE(ok.sweep[7][0], std::string("166.288 kJ/mole"));
+    }
+};
+
+VEZ_TEST(ClassicalFileTest)
+#include "classicalfiletest.moc"
