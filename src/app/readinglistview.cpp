@@ -1,0 +1,124 @@
+#include "app/readinglistview.h"
+
+#include <QAbstractListModel>
+#include <QItemSelectionModel>
+#include <QTimer>
+
+// Rows are read straight from the list; the row count is kept here so that the view is told
+// about added rows (one insert per add, the usual case) or a new list (a reset).
+class ReadingListModel : public QAbstractListModel {
+public:
+    explicit ReadingListModel(const vez::ReadingList &list, QObject *parent)
+        : QAbstractListModel(parent), m_list(list)
+    {
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_rows;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows
+            || size_t(index.row()) >= m_list.count())
+            return {};
+        return QString::fromStdString(m_list.item(size_t(index.row())));
+    }
+
+    // Returns true when the rows are the same as before (items or flags changed in place).
+    bool follow()
+    {
+        const int n = int(m_list.count());
+        if (n == m_rows) {
+            if (n > 0)
+                emit dataChanged(index(0), index(n - 1), {Qt::DisplayRole});
+            return true;
+        }
+        if (n > m_rows && m_rows > 0) {
+            beginInsertRows(QModelIndex(), m_rows, n - 1);
+            m_rows = n;
+            endInsertRows();
+        } else {
+            beginResetModel();
+            m_rows = n;
+            endResetModel();
+        }
+        return false;
+    }
+
+private:
+    const vez::ReadingList &m_list;
+    int m_rows = 0;
+};
+
+ReadingListView::ReadingListView(QWidget *parent)
+    : QListView(parent), m_model(new ReadingListModel(m_list, this))
+{
+    setModel(m_model);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::MultiSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list.setChangeListener([this] { listChanged(); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ReadingListView::viewSelectionChanged);
+}
+
+ReadingListView::~ReadingListView() { m_list.setChangeListener({}); }
+
+void ReadingListView::listChanged()
+{
+    if (m_fromView)
+        return;
+    m_model->follow();
+    scheduleSync();
+}
+
+void ReadingListView::scheduleSync()
+{
+    if (m_syncPending)
+        return;
+    m_syncPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_syncPending)
+            syncSelection();
+    });
+}
+
+void ReadingListView::syncSelection()
+{
+    m_syncPending = false;
+    QItemSelection wanted;
+    const size_t n = m_list.count();
+    for (size_t i = 0; i < n;) {
+        if (!m_list.selected(i)) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j + 1 < n && m_list.selected(j + 1))
+            ++j;
+        wanted.select(m_model->index(int(i)), m_model->index(int(j)));
+        i = j + 1;
+    }
+    m_syncing = true;
+    selectionModel()->select(wanted, QItemSelectionModel::ClearAndSelect);
+    m_syncing = false;
+}
+
+void ReadingListView::viewSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (m_syncing)
+        return;
+    m_fromView = true;
+    auto apply = [this](const QItemSelection &ranges, bool on) {
+        for (const QItemSelectionRange &r : ranges)
+            for (int row = r.top(); row <= r.bottom(); ++row)
+                if (size_t(row) < m_list.count())
+                    m_list.setSelected(size_t(row), on);
+    };
+    apply(deselected, false);
+    apply(selected, true);
+    m_fromView = false;
+    // Any flags that code had set but the view not yet shown are still to come.
+}
