@@ -1,11 +1,40 @@
+// KALORIX II: one main window for the whole run, one copy per user.
+#include "app/appcontext.h"
+#include "app/clock.h"
+#include "app/frmmeankinetictemp.h"
+#include "app/helpwindow.h" // complete type for QtDialogs::helpWindow()
+#include "app/qtdialogs.h"
+#include "app/shell.h"
+#include "app/singleinstance.h"
+#include "source/programfolder.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QWidget w;
-    w.setWindowTitle("KALORIX  II - Mean Kinetic Temperature Calculation");
-    w.show();
+    QApplication::setApplicationName(QStringLiteral("KALORIX II"));
+    QApplication::setOrganizationName(QStringLiteral("Kalorix Labs"));
+
+    const vez::ProgramFolder folder =
+        vez::ProgramFolder::resolve(QApplication::arguments(), QApplication::applicationDirPath());
+    QtDialogs dialogs(folder.path());
+
+    SingleInstance instance;
+    if (!instance.tryAcquire()) {
+        vez::Message m;
+        m.lines = {"KALORIX II is already running."};
+        dialogs.show(m);
+        return 0;
+    }
+
+    SystemClock clock;
+    QtShell shell;
+    AppContext context(folder, dialogs, clock, shell);
+    FrmMeanKineticTemp window(context);
+    dialogs.setParentWindow(&window);
+    window.Form_Load();
+    window.show();
+    window.activateWindow();
     return app.exec();
 }

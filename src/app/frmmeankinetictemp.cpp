@@ -1,0 +1,358 @@
+// The main window: construction and wiring, start-up, activation, closing, the timer, the
+// source-type switch and "Data in °F".
+#include "app/frmmeankinetictemp.h"
+
+#include "app/appcontext.h"
+#include "app/busypointer.h"
+#include "app/clock.h"
+#include "app/equationpicture.h"
+#include "app/frmchangepath.h"
+#include "app/gridview.h"
+#include "app/makerlogo.h"
+#include "app/makertexts.h"
+#include "app/readinglistview.h"
+#include "app/reselectcombobox.h"
+#include "app/twips.h"
+#include "source/programfolder.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTimer>
+
+const QString FrmMeanKineticTemp::baseTitle = QStringLiteral("KALORIX  II - Mean Kinetic Temperature Calculation");
+
+namespace {
+
+// The faces the window asks for, mapped onto the metric-compatible ones of this system.
+void installFontSubstitutes()
+{
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+}
+
+// Palette numbers of the all-columns curves, entries 1 to 14 (entry 0 is unused).
+constexpr std::array<int16_t, 15> columnColorTable = {0, 0, 10, 9, 13, 12, 4, 6, 2, 5, 8, 14, 1, 11, 3};
+
+// A colour number 0x00BBGGRR.
+QColor fromBgr(unsigned bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+
+} // namespace
+
+FrmMeanKineticTemp::FrmMeanKineticTemp(AppContext &context, QWidget *parent)
+    : QWidget(parent), m_ctx(context), m_graphs(context.errors)
+{
+    setObjectName(QStringLiteral("frmMeanKineticTemp"));
+    setWindowTitle(baseTitle);
+    installFontSubstitutes();
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSize(8);
+    setFont(f);
+
+    createControls();
+    setDesignTexts();
+    placeControls();
+    // The design state: CSV and kJ/mole chosen, the default energy typed.
+    m_optType[1]->setChecked(true);
+    m_optUnit[0]->setChecked(true);
+    Twips::resize(this, 20490, 10020);
+
+    m_ctx.errors.setMainWindow(this);
+    endProgram = [] { QCoreApplication::quit(); };
+    connectHandlers();
+    Timer1->start();
+}
+
+FrmMeanKineticTemp::~FrmMeanKineticTemp()
+{
+    delete frmChangePath.data();
+}
+
+double FrmMeanKineticTemp::formWidth() const { return Twips::fromPixels(width()); }
+double FrmMeanKineticTemp::formHeight() const { return Twips::fromPixels(height()); }
+
+void FrmMeanKineticTemp::setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible)
+{
+    for (QWidget *w : widgets)
+        w->setVisible(visible);
+}
+
+void FrmMeanKineticTemp::fillList(QComboBox *box, const QStringList &items)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+}
+
+void FrmMeanKineticTemp::connectHandlers()
+{
+    for (int i = 0; i < 2; ++i) {
+        connect(m_optType[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optType_Click(i);
+        });
+        connect(m_optUnit[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optUnit_Click(i);
+        });
+    }
+    connect(chkF, &QCheckBox::toggled, this, &FrmMeanKineticTemp::chkF_Click);
+    connect(cmdRefresh, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdRefresh_Click);
+    connect(cmdChangePath, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdChangePath_Click);
+
+    // A pick in a list runs its click handler: a different entry (by the user or by code) and
+    // the same entry picked again alike. Clearing or refilling a list (fillList) runs nothing.
+    auto onPick = [this](ReselectComboBox *box, void (FrmMeanKineticTemp::*handler)()) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, handler](int index) {
+            if (index >= 0)
+                (this->*handler)();
+        });
+        connect(box, &ReselectComboBox::reselected, this, [this, handler](int) { (this->*handler)(); });
+    };
+    onPick(cboData, &FrmMeanKineticTemp::cboData_Click);
+    onPick(cboColumn, &FrmMeanKineticTemp::cboColumn_Click);
+    onPick(cboDataSet, &FrmMeanKineticTemp::cboDataSet_Click);
+
+    connect(txtActivationEnergy, &QLineEdit::textChanged, this, &FrmMeanKineticTemp::txtActivationEnergy_Change);
+    txtActivationEnergy->installEventFilter(this);
+    connect(cmdDefault, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdDefault_Click);
+    connect(chkAE, &QCheckBox::toggled, this, &FrmMeanKineticTemp::chkAE_Click);
+
+    connect(cmdRecalc, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdRecalc_Click);
+    connect(cmdFind, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdFind_Click);
+    connect(cmdGraph, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdGraph_Click);
+    connect(cmdGraphSelected, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdGraphSelected_Click);
+    connect(chkPointOnly, &QCheckBox::toggled, this, &FrmMeanKineticTemp::chkPointOnly_Click);
+
+    connect(chkExcludeColumn1, &QCheckBox::toggled, this, &FrmMeanKineticTemp::chkExcludeColumn1_Click);
+    connect(chkAverages, &QCheckBox::toggled, this, &FrmMeanKineticTemp::chkAverages_Click);
+    connect(chkLowHigh, &QCheckBox::toggled, this, &FrmMeanKineticTemp::chkLowHigh_Click);
+    connect(chkAllDataSet, &QCheckBox::toggled, this, &FrmMeanKineticTemp::chkAllDataSet_Click);
+    connect(chkUnequalTime, &QCheckBox::toggled, this, &FrmMeanKineticTemp::chkUnequalTime_Click);
+    connect(cmdComputeVEZ, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdComputeVEZ_Click);
+    connect(cmdGraphAllCols, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdGraphAllCols_Click);
+    connect(cmdExpandGreenBox, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdExpandGreenBox_Click);
+
+    connect(lstTemp, &QListView::clicked, this, &FrmMeanKineticTemp::lstTemp_Click);
+    connect(lstTemp, &QListView::doubleClicked, this, &FrmMeanKineticTemp::lstTemp_DblClick);
+    lstTemp->installEventFilter(this);
+    lstTemp->viewport()->installEventFilter(this);
+    fpVEZ->setDoubleClick([this](int col, int row) { fpVEZ_DblClick(col, row); });
+    fpResult->setDoubleClick([this](int col, int row) { fpResult_DblClick(col, row); });
+
+    for (QWidget *w : std::initializer_list<QWidget *>{Label2, lblCopyright, lblROzir1, lblProductName, picEquation, picROzir2})
+        w->installEventFilter(this);
+
+    connect(Timer1, &QTimer::timeout, this, &FrmMeanKineticTemp::Timer1_Timer);
+}
+
+bool FrmMeanKineticTemp::eventFilter(QObject *watched, QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonDblClick:
+        if (watched == Label2)
+            Label2_DblClick();
+        else if (watched == lblCopyright)
+            lblCopyright_DblClick();
+        else if (watched == lblROzir1)
+            lblROzir1_DblClick();
+        else if (watched == lblProductName)
+            lblProductName_DblClick();
+        else if (watched == picEquation)
+            picEquation_DblClick();
+        else if (watched == picROzir2)
+            picROzir2_DblClick();
+        break;
+    case QEvent::KeyPress:
+        if (watched == txtActivationEnergy) {
+            auto *key = static_cast<QKeyEvent *>(e);
+            if (!key->text().isEmpty()) {
+                int keyAscii = key->text().at(0).unicode();
+                txtActivationEnergy_KeyPress(keyAscii);
+                if (keyAscii == 0)
+                    return true; // the key is discarded
+            }
+        }
+        break;
+    case QEvent::KeyRelease:
+        if (watched == lstTemp) {
+            auto *key = static_cast<QKeyEvent *>(e);
+            lstTemp_KeyUp(key->key(), key->modifiers());
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == lstTemp->viewport()) {
+            auto *mouse = static_cast<QMouseEvent *>(e);
+            lstTemp_MouseUp(mouse->button(), mouse->modifiers(), Twips::fromPixels(int(mouse->position().x())),
+                            Twips::fromPixels(int(mouse->position().y())));
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+bool FrmMeanKineticTemp::event(QEvent *e)
+{
+    const bool handled = QWidget::event(e);
+    if (e->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return handled;
+}
+
+void FrmMeanKineticTemp::closeEvent(QCloseEvent *e)
+{
+    Form_Unload();
+    e->accept();
+}
+
+void FrmMeanKineticTemp::Form_Load()
+{
+    m_ctx.errors.run("vez02", [this] {
+        SharedValues &sh = m_ctx.shared;
+        sh.columnColors = columnColorTable;
+        helpFile = m_ctx.programFolder.filePath(QStringLiteral("VEZ.hlp"));
+        // A second running copy is refused before the window exists (main.cpp).
+
+        fpVEZ->hide();
+        lstTemp->hide();
+        Twips::move(picEquation, 9885, 360);
+        picEquation->show();
+        fraCSV->hide();
+        Label1->hide();
+        chkF->setText(QStringLiteral("Data in °F"));
+
+        const vez::ProgramFolder &folder = m_ctx.programFolder;
+        if (!folder.settingsFileExists()) {
+            sh.dataFolder = vez::ProgramFolder::defaultDataFolder();
+            folder.writeDataFolder(sh.dataFolder);
+        }
+        sh.dataFolder = folder.readDataFolder();
+        lblCurrentPath->setText(sh.dataFolder);
+
+        lblProductName->setText(MakerTexts::productName());
+        lblCopyright->setText(MakerTexts::promotion());
+
+        optType_Click(1);
+        lstTemp->setToolTip(QStringLiteral(" Select a saved VEZ file to load data. "));
+        sh.kcalUnit = 0;
+        updateConversionHint(false);
+    });
+}
+
+void FrmMeanKineticTemp::Form_Activate()
+{
+    m_ctx.errors.run("vez01", [this] {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, fromBgr(0xE0E0E0));
+        setPalette(pal);
+        setAutoFillBackground(true);
+        if (frmJ2C && frmJ2C->isVisible())
+            frmJ2C->close();
+
+        // Full screen width, screen height less 1500 twips; the top stays where it is. The
+        // frame (when there is a window manager) counts in the window's size.
+        const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QRect area = s->geometry();
+        const QSize frameExtra = frameGeometry().size() - size();
+        const int outerHeight = Twips::toPixels(Twips::fromPixels(area.height()) - 1500);
+        move(area.x(), frameGeometry().y());
+        resize(area.width() - frameExtra.width(), outerHeight - frameExtra.height());
+        show();
+    });
+}
+
+void FrmMeanKineticTemp::Form_Unload()
+{
+    m_ctx.errors.runUntagged([this] {
+        m_graphs.ClosePlot();
+        if (frmChangePath) {
+            frmChangePath->hide();
+            frmChangePath->deleteLater();
+        }
+        if (frmJ2C)
+            frmJ2C->close();
+    });
+    if (endProgram)
+        endProgram();
+}
+
+void FrmMeanKineticTemp::Timer1_Timer()
+{
+    m_ctx.errors.runUntagged([this] {
+        QCoreApplication::processEvents();
+        const int r = int(m_ctx.clock.random() * 5 + 1);
+        unsigned colour = 0x0000FF; // red for 1, 3 and 5
+        if (r == 2)
+            colour = 0xFF0000; // blue
+        else if (r == 4)
+            colour = 0xFF00FF; // magenta
+        QPalette pal = lblProductName->palette();
+        pal.setColor(QPalette::WindowText, fromBgr(colour));
+        lblProductName->setPalette(pal);
+    });
+}
+
+void FrmMeanKineticTemp::optType_Click(int index)
+{
+    m_ctx.errors.run("vez12", [this, index] {
+        fillList(cboData, {});
+        setVisibleAll({lstTemp, fpVEZ, cmdGraphSelected, txtVEZ, lblF, Label3}, false);
+        m_graphs.ClosePlot();
+        const QString listTip = QStringLiteral(" Select a source file from the list to compute VEZ. ");
+        const QString refreshTip = QStringLiteral(" Refresh list of source files from the path shown above. ");
+        if (index == 1) {
+            setVisibleAll({Label4, Label6, cboColumn, chkAverages, chkLowHigh, cboDataSet, chkAllDataSet,
+                           cmdComputeVEZ, chkUnequalTime},
+                          true);
+            fraCSV->setTitle(QStringLiteral("Process CSV file"));
+            cmdRecalc->hide();
+            picEquation->show();
+            setVisibleAll({fraCSV, cmdFind, Label1, lblNtemp}, false);
+            lstTemp->setToolTip(QStringLiteral(" Displays selected data from source file when appropriate. "));
+            cboData->setToolTip(listTip);
+            cmdRefresh->setToolTip(refreshTip);
+            fillFileList(QStringLiteral("*.csv"), true);
+        } else {
+            m_ctx.shared.rowSummaryMode = 0;
+            Twips::move(picEquation, 9885, 360);
+            picEquation->show();
+            setVisibleAll({fraCSV, cmdFind, lblNtemp, Label1}, false);
+            lstTemp->setToolTip(QStringLiteral(" Select a source file to load data. "));
+            cboData->setToolTip(listTip);
+            cmdRefresh->setToolTip(refreshTip);
+            fillFileList(QStringLiteral("*.VEZ"));
+            m_ctx.shared.multiResultMode = 0;
+        }
+    });
+}
+
+void FrmMeanKineticTemp::chkF_Click()
+{
+    m_ctx.errors.run("vez15", [this] {
+        if (BusyPointer::isBusy())
+            return;
+        txtVEZ->clear();
+        lblF->clear();
+        setVisibleAll({fpResult, fpVEZ}, false);
+        cboData->setCurrentIndex(-1);
+        setVisibleAll({cmdFind, lblNtemp, Label1}, false);
+        lstTemp->setToolTip(QStringLiteral(" Select a source file to load data. "));
+        cboData->setToolTip(QStringLiteral(" Select a source file from the list to compute VEZ. "));
+        cmdRefresh->setToolTip(QStringLiteral(" Refresh list of source files from the path shown above. "));
+        setVisibleAll({cmdRecalc, cmdGraphSelected}, false);
+        lstTemp->list().clear();
+        m_graphs.ClosePlot();
+    });
+}

@@ -1,0 +1,195 @@
+#pragma once
+// The main window. Its controls are the program's state: the commands read their inputs from
+// them and write their outputs back, so they are plain members, found in tests by object name.
+// Handlers are named after control and event; every user action and every programmatic change
+// of a control runs the same handler (signals that fire on programmatic change are used).
+//
+// The handlers live in several files: start-up, activation, closing, the timer and the option
+// state here (frmmeankinetictemp.cpp), the controls and their layout in
+// frmmeankinetictemp_controls.cpp, the data folder in frmmeankinetictemp_folder.cpp, the
+// activation-energy defaults in frmmeankinetictemp_energy.cpp; the handlers of commands still
+// to come sit as empty bodies in frmmeankinetictemp_stubs.cpp and frmmeankinetictemp_pending.cpp.
+#include "app/graphwindows.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+struct AppContext;
+class EquationPicture;
+class FrmChangePath;
+class GridView;
+class MakerLogo;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class ReadingListView;
+class ReselectComboBox;
+
+class FrmMeanKineticTemp : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmMeanKineticTemp(AppContext &context, QWidget *parent = nullptr);
+    ~FrmMeanKineticTemp() override;
+
+    static const QString baseTitle; // "KALORIX  II - Mean Kinetic Temperature Calculation"
+
+    AppContext &context() { return m_ctx; }
+    GraphWindows &graphWindows() { return m_graphs; }
+
+    // The window's size in twips for the layout rules ("the window's width/height"): the
+    // client area, which is what the controls are placed in.
+    double formWidth() const;
+    double formHeight() const;
+
+    // How the program ends when the main window closes (tests replace it).
+    std::function<void()> endProgram;
+    // The help file: the program's folder and VEZ.hlp (set at start-up).
+    QString helpFile;
+
+    // Empties a drop-down list and fills it with `items`, leaving no entry chosen and running
+    // no handler (a list that is only refilled loads nothing).
+    static void fillList(QComboBox *box, const QStringList &items);
+
+    // ---- Controls (object names as the program knows them) ----
+    QGroupBox *Frame1;
+    QRadioButton *optType(int index) const { return m_optType.at(size_t(index)); }
+    QLabel *Label5;
+    QLabel *lblCurrentPath;
+    QPushButton *cmdChangePath;
+    QPushButton *cmdRefresh;
+    ReselectComboBox *cboData;
+    QCheckBox *chkF;
+    QLabel *Label2;
+    QLineEdit *txtActivationEnergy;
+    QRadioButton *optUnit(int index) const { return m_optUnit.at(size_t(index)); }
+    QPushButton *cmdDefault;
+    QCheckBox *chkAE;
+    QLabel *Label3;
+    QLineEdit *txtVEZ;
+    QLabel *lblF;
+    QPushButton *cmdRecalc;
+    QLabel *Label1;
+    QLabel *lblNtemp;
+    ReadingListView *lstTemp;
+    ReadingListView *lstAverage;
+    QPushButton *cmdFind;
+    QPushButton *cmdGraph;
+    QPushButton *cmdGraphSelected;
+    QCheckBox *chkPointOnly;
+    GridView *fpVEZ;
+    QGroupBox *fraCSV;
+    QLabel *Label4;
+    ReselectComboBox *cboColumn;
+    QLabel *Label6;
+    ReselectComboBox *cboDataSet;
+    QCheckBox *chkExcludeColumn1;
+    QCheckBox *chkAverages;
+    QCheckBox *chkLowHigh;
+    QCheckBox *chkAllDataSet;
+    QCheckBox *chkUnequalTime;
+    QPushButton *cmdComputeVEZ;
+    QPushButton *cmdGraphAllCols;
+    GridView *fpResult;
+    QPushButton *cmdExpandGreenBox;
+    QLabel *lblStatus;
+    EquationPicture *picEquation;
+    QLabel *lblProductName;
+    QLabel *lblCopyright;
+    QLabel *lblCompany;
+    QLabel *lblROzir1;
+    MakerLogo *picROzir2;
+    QTimer *Timer1;
+
+    // Other windows of the program, while they are open.
+    QPointer<FrmChangePath> frmChangePath;
+    QPointer<QWidget> frmJ2C;
+
+    // ---- Start-up, activation, closing, timer, option state ----
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    void Timer1_Timer();
+    void optType_Click(int index);
+    void chkF_Click();
+
+    // ---- The data folder ----
+    void cmdRefresh_Click();
+    void cmdChangePath_Click();
+    // Clears cboData and lists the files of the data folder matching `pattern`.
+    void fillFileList(const QString &pattern, bool leaveOutResultFile = false);
+    // The list for the selected source type: "*.VEZ" for classical files, else "*.CSV".
+    void fillFileListForSourceType();
+    // dataFolder = the trimmed caption of lblCurrentPath, or the default folder (shown) when empty.
+    void takeDataFolderFromPath();
+
+    // ---- Activation energy ----
+    // Back to 83.144 kJ/mole without the unit-change message (kcalUnit first, then the text,
+    // then the unit button).
+    void resetActivationEnergy();
+    // The conversion hint in the tips of txtActivationEnergy and chkAE; `extraBlank` adds the
+    // further blank that the change handler and the default command append.
+    void updateConversionHint(bool extraBlank);
+
+    // ---- Loading and computing (frmmeankinetictemp_stubs.cpp until they are written) ----
+    void cboData_Click();
+    void cmdComputeVEZ_Click();
+    void chkAverages_Click();
+    void chkLowHigh_Click();
+    void chkExcludeColumn1_Click();
+    void chkUnequalTime_Click();
+    void chkAE_Click();
+    void chkAllDataSet_Click();
+
+    // ---- Further commands (frmmeankinetictemp_pending.cpp until they are written) ----
+    void txtActivationEnergy_Change();
+    // The typed character (8 for backspace, 13 for Enter ...); set it to 0 to discard the key.
+    void txtActivationEnergy_KeyPress(int &keyAscii);
+    void optUnit_Click(int index);
+    void cmdDefault_Click();
+    void Label2_DblClick();
+    void cmdRecalc_Click();
+    void cmdGraph_Click();
+    void cmdGraphSelected_Click();
+    void cmdGraphAllCols_Click();
+    void cmdFind_Click();
+    void chkPointOnly_Click();
+    void cmdExpandGreenBox_Click();
+    void cboColumn_Click();
+    void cboDataSet_Click();
+    void lstTemp_Click();
+    void lstTemp_DblClick();
+    void lstTemp_KeyUp(int key, Qt::KeyboardModifiers shift);
+    void lstTemp_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
+    void fpVEZ_DblClick(int col, int row);
+    void fpResult_DblClick(int col, int row);
+    void lblCopyright_DblClick();
+    void lblROzir1_DblClick();
+    void lblProductName_DblClick();
+    void picEquation_DblClick();
+    void picROzir2_DblClick();
+
+protected:
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void createControls();     // frmmeankinetictemp_controls.cpp
+    void placeControls();      // frmmeankinetictemp_controls.cpp
+    void setDesignTexts();     // frmmeankinetictemp_controls.cpp
+    void connectHandlers();
+    void setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible);
+
+    AppContext &m_ctx;
+    GraphWindows m_graphs;
+    std::array<QRadioButton *, 2> m_optType{};
+    std::array<QRadioButton *, 2> m_optUnit{};
+    bool m_fillingDataList = false;
+};

@@ -1,0 +1,30 @@
+// Handlers of commands still to be written: the energy input, recalculation, the graphs, the
+// reading list and grid interactions, and the maker's links. Their signals are connected (see
+// connectHandlers); each group moves to a file of its own when it is written.
+#include "app/frmmeankinetictemp.h"
+
+void FrmMeanKineticTemp::txtActivationEnergy_Change() {}
+void FrmMeanKineticTemp::txtActivationEnergy_KeyPress(int &) {}
+void FrmMeanKineticTemp::optUnit_Click(int) {}
+void FrmMeanKineticTemp::cmdDefault_Click() {}
+void FrmMeanKineticTemp::Label2_DblClick() {}
+void FrmMeanKineticTemp::cmdRecalc_Click() {}
+void FrmMeanKineticTemp::cmdGraph_Click() {}
+void FrmMeanKineticTemp::cmdGraphSelected_Click() {}
+void FrmMeanKineticTemp::cmdGraphAllCols_Click() {}
+void FrmMeanKineticTemp::cmdFind_Click() {}
+void FrmMeanKineticTemp::chkPointOnly_Click() {}
+void FrmMeanKineticTemp::cmdExpandGreenBox_Click() {}
+void FrmMeanKineticTemp::cboColumn_Click() {}
+void FrmMeanKineticTemp::cboDataSet_Click() {}
+void FrmMeanKineticTemp::lstTemp_Click() {}
+void FrmMeanKineticTemp::lstTemp_DblClick() {}
+void FrmMeanKineticTemp::lstTemp_KeyUp(int, Qt::KeyboardModifiers) {}
+void FrmMeanKineticTemp::lstTemp_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, double, double) {}
+void FrmMeanKineticTemp::fpVEZ_DblClick(int, int) {}
+void FrmMeanKineticTemp::fpResult_DblClick(int, int) {}
+void FrmMeanKineticTemp::lblCopyright_DblClick() {}
+void FrmMeanKineticTemp::lblROzir1_DblClick() {}
+void FrmMeanKineticTemp::lblProductName_DblClick() {}
+void FrmMeanKineticTemp::picEquation_DblClick() {}
+void FrmMeanKineticTemp::picROzir2_DblClick() {}
