@@ -10,6 +10,7 @@
 #include "testregistry.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -216,6 +217,36 @@ private slots:
         QCOMPARE(w.lblCurrentPath->text(), ok ? logs + QDir::separator() : m_data);
     }
 
+    // A volume's root keeps its one separator: "/" (or "C:\\"), never a doubled one.
+    void rootFolderTakesNoSecondSeparator()
+    {
+        Program p(programFolder());
+        FrmMeanKineticTemp &w = p.start();
+        w.cmdChangePath_Click();
+        const QString root = QDir::toNativeSeparators(QDir::rootPath());
+        w.frmChangePath->setDirPath(QDir::rootPath());
+        QCOMPARE(w.frmChangePath->lblPath->text(), root);
+        w.frmChangePath->cmdCancel->click();
+        QCOMPARE(p.context.shared.dataFolder, root);
+    }
+
+    void driveNotReady()
+    {
+        Program p(programFolder());
+        FrmMeanKineticTemp &w = p.start();
+        w.cmdChangePath_Click();
+        FrmChangePath *d = w.frmChangePath;
+        const QString before = d->lblPath->text();
+        d->setVolumes({QDir::rootPath(), m_root.filePath("unplugged")});
+        d->Drive1->setCurrentIndex(1);
+        QCOMPARE(p.dialogs.lastText(), QString("The selected drive is not available.\r\nPlease select another drive."));
+        QCOMPARE(p.dialogs.lastTitle(), QString("KALORIX II"));
+        QCOMPARE(p.dialogs.beeps, 1);
+        QCOMPARE(d->drive(), FrmChangePath::volumeOf(d->dirPath()));
+        QCOMPARE(d->lblPath->text(), before);
+        QVERIFY(d->isVisible());
+    }
+
     void deletedDataFolder()
     {
         writeSettings((m_root.filePath("deleted") + "/\r\n").toLocal8Bit());
@@ -237,6 +268,20 @@ private slots:
         QCOMPARE(w.frmChangePath->lblPath->text(), program);
         QCOMPARE(w.frmChangePath->dirPath(), program);
         QCOMPARE(p.context.shared.dataFolder, program);
+    }
+
+    // A failure before the dialog shows (here: neither folder exists) ends in the report and
+    // leaves the main window usable, with no dialog.
+    void failedChangeFolderLeavesTheWindowEnabled()
+    {
+        writeSettings((m_root.filePath("deleted") + "/\r\n").toLocal8Bit());
+        Program p(programFolder());
+        FrmMeanKineticTemp &w = p.start();
+        QDir(programFolder()).removeRecursively();
+        w.cmdChangePath_Click();
+        QCOMPARE(p.dialogs.lastTitle(), QString("KALORIX II - Error encountered!"));
+        QVERIFY(!w.frmChangePath);
+        QVERIFY(w.isEnabled());
     }
 
     // The settings file cannot be written (the program folder is gone): the report, and the
