@@ -57,7 +57,7 @@ ReadingListView::ReadingListView(QWidget *parent)
 {
     setModel(m_model);
     setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::MultiSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection); // click, Shift+click for a block, Ctrl+click
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list.setChangeListener([this] { listChanged(); });
