@@ -2,7 +2,6 @@
 #include "app/appcontext.h"
 #include "app/clock.h"
 #include "app/frmmeankinetictemp.h"
-#include "app/helpwindow.h" // complete type for QtDialogs::helpWindow()
 #include "app/qtdialogs.h"
 #include "app/shell.h"
 #include "app/singleinstance.h"

@@ -2,17 +2,19 @@
 // Everything the window says about its maker, in one place: the product line, the copyright
 // notice, the credit line, the promotional text, the tips of the maker's labels and pictures,
 // and the maker's web addresses.
+#include "results/makerinfo.h"
+
 #include <QString>
 
 namespace MakerTexts {
 
-inline const QString companyUrl = QStringLiteral("https://www.kalorix.example/");
-inline const QString productUrl = QStringLiteral("https://www.kalorix.example/kalorix2/");
+inline const QString companyUrl = QString::fromLatin1(maker::kCompanyUrl);
+inline const QString productUrl = QString::fromLatin1(maker::kProductUrl);
 
 inline const QString version = QStringLiteral("2.0");
 inline const QString versionDate = QStringLiteral("October 2007");
 
-inline const QString copyrightNotice = QStringLiteral("Copyright \u00A9 2007 Kalorix Labs. All rights reserved.");
+inline const QString copyrightNotice = QString::fromUtf8(maker::kRightsNotice);
 inline const QString creditLine = QStringLiteral("Designed and built by the Kalorix Labs software team.");
 
 // lblProductName: product and version, the copyright notice, the credit line.

@@ -137,3 +137,5 @@ void QtDialogs::releaseHelpFrom(QMessageBox *box)
     if (helpHandle && helpHandle->transientParent() == box->windowHandle())
         helpHandle->setTransientParent(nullptr);
 }
+
+HelpWindow *QtDialogs::helpWindow() const { return m_help; }

@@ -25,7 +25,7 @@ public:
     void beep() override;
 
     // The help window, once a topic has been opened.
-    HelpWindow *helpWindow() const { return m_help; }
+    HelpWindow *helpWindow() const;
 
 private:
     QWidget *boxParent() const;

@@ -11,7 +11,7 @@ vez::NumberLocale numbers()
     n.decimal = locale.decimalPoint().toStdString();
     n.group = locale.groupSeparator().toStdString();
     if (n.decimal.empty())
-        n.decimal = ".";
+        n.decimal.assign(1, '.');
     return n;
 }
 

@@ -62,10 +62,10 @@ private slots:
     {
         std::error_code code;
         const std::filesystem::path missing = path("none.VEZ").toStdString();
-        std::filesystem::file_size(missing, code);
+        static_cast<void>(std::filesystem::file_size(missing, code));
         QCOMPARE(vez::fileErrorNumber(missing, code), int(vez::ErrFileNotFound));
         const std::filesystem::path noFolder = path("gone/none.VEZ").toStdString();
-        std::filesystem::file_size(noFolder, code);
+        static_cast<void>(std::filesystem::file_size(noFolder, code));
         QCOMPARE(vez::fileErrorNumber(noFolder, code), int(vez::ErrPathNotFound));
     }
 };
