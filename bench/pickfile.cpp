@@ -1,0 +1,96 @@
+// The time a user waits after picking a file: starts the main window offscreen with a program
+// folder whose data folder holds FILE, picks FILE in the file list as a user would, and returns
+// when the results are on the screen. Prints "seconds: X" (pick until results shown).
+#include "app/appcontext.h"
+#include "app/clock.h"
+#include "app/dialogs.h"
+#include "app/frmmeankinetictemp.h"
+#include "app/gridview.h"
+#include "app/shell.h"
+#include "source/programfolder.h"
+
+#include <QApplication>
+#include "app/reselectcombobox.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+// Boxes cannot be answered here: print them and go on as OK (or No for a question).
+class PrintingDialogs : public Dialogs {
+public:
+    vez::MessageAnswer show(const vez::Message &m) override
+    {
+        std::fprintf(stderr, "message: %s\n", m.text("\n").c_str());
+        ++shown;
+        return m.buttons == vez::MessageButtons::YesNo ? vez::MessageAnswer::No : vez::MessageAnswer::Ok;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override { return {}; }
+    void showHelpTopic(int) override {}
+    void beep() override {}
+    int shown = 0;
+};
+
+class NoShell : public Shell {
+public:
+    bool runProgram(const QString &, const QString &, const QString &) override { return false; }
+    bool openDocument(const QString &) override { return false; }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_pickfile FILE\n");
+        return 2;
+    }
+    const QFileInfo file(QString::fromLocal8Bit(argv[1]));
+    QTemporaryDir home;
+    {
+        QFile dta(home.filePath(QStringLiteral("VEZ.dta")));
+        if (!file.isFile() || !dta.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "bench_pickfile: cannot use %s\n", argv[1]);
+            return 2;
+        }
+        dta.write((file.absolutePath() + QLatin1Char('/')).toLocal8Bit() + "\r\n");
+    }
+    const vez::ProgramFolder folder =
+        vez::ProgramFolder::resolve({QStringLiteral("bench_pickfile"), QStringLiteral("--home"), home.path()},
+                                    QApplication::applicationDirPath());
+    PrintingDialogs dialogs;
+    SystemClock clock;
+    NoShell shell;
+    AppContext context(folder, dialogs, clock, shell);
+    FrmMeanKineticTemp window(context);
+    window.endProgram = [] {};
+    window.Form_Load();
+    window.show();
+    QApplication::processEvents();
+
+    const int index = window.cboData->findText(file.fileName());
+    if (index < 0) {
+        std::fprintf(stderr, "bench_pickfile: %s is not in the file list\n", qPrintable(file.fileName()));
+        return 2;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    window.cboData->setCurrentIndex(index);
+    window.cboData_Click();
+    QApplication::processEvents();  // paints what the pick left on the screen
+    const double seconds = timer.nsecsElapsed() / 1e9;
+
+    if (dialogs.shown > 0 || !window.fpResult->isVisible() || window.fpResult->grid().rowsInUse() < 2) {
+        std::fprintf(stderr, "bench_pickfile: no results shown\n");
+        return 1;
+    }
+    std::printf("seconds: %.3f\n", seconds);
+    return 0;
+}
