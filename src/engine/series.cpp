@@ -251,16 +251,29 @@ std::vector<std::string> columnEntries(const SeriesContext &ctx, int col, int k)
     return out;
 }
 
-std::vector<std::string> rowEntries(const SeriesContext &ctx, const ColumnRange &range, int k, RowKind kind)
+namespace {
+
+// The rows of data set k that the walk keeps, with their numbers read from the cells.
+template <class F>
+void forKeptRows(const SeriesContext &ctx, const ColumnRange &range, int k, F f)
 {
-    std::vector<std::string> out;
-    const double n = range.count();
     forDataSetRows(ctx.rows, k, [&](int r) {
         if (rowSkipped(ctx, range, r))
             return;
         RowStats s;
         if (!walkRow(ctx, range, r, s))
             throw VezError(ErrTypeMismatch);
+        f(r, s);
+    });
+}
+
+} // namespace
+
+std::vector<std::string> rowEntries(const SeriesContext &ctx, const ColumnRange &range, int k, RowKind kind)
+{
+    std::vector<std::string> out;
+    const double n = range.count();
+    forKeptRows(ctx, range, k, [&](int r, const RowStats &s) {
         const std::string value = kind == RowKind::Average
                                       ? formatGeneral(s.sum / n, ctx.locale)
                                       : formatGeneral(s.low, ctx.locale) + " / " + formatGeneral(s.high, ctx.locale);
@@ -273,14 +286,7 @@ std::vector<std::string> rowAverageTexts(const SeriesContext &ctx, const ColumnR
 {
     std::vector<std::string> out;
     const double n = range.count();
-    forDataSetRows(ctx.rows, k, [&](int r) {
-        if (rowSkipped(ctx, range, r))
-            return;
-        RowStats s;
-        if (!walkRow(ctx, range, r, s))
-            throw VezError(ErrTypeMismatch);
-        out.push_back(formatGeneral(s.sum / n, ctx.locale));
-    });
+    forKeptRows(ctx, range, k, [&](int, const RowStats &s) { out.push_back(formatGeneral(s.sum / n, ctx.locale)); });
     return out;
 }
 
