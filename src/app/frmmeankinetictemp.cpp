@@ -13,6 +13,7 @@
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
+#include "results/resultfile.h"
 #include "source/programfolder.h"
 
 #include <QCheckBox>
@@ -49,7 +50,7 @@ QColor fromBgr(unsigned bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0
 } // namespace
 
 FrmMeanKineticTemp::FrmMeanKineticTemp(AppContext &context, QWidget *parent)
-    : QWidget(parent), m_ctx(context), m_graphs(context.errors)
+    : QWidget(parent), m_ctx(context), m_graphs(context.errors), m_resultFile(std::make_unique<ResultFile>())
 {
     setObjectName(QStringLiteral("frmMeanKineticTemp"));
     setWindowTitle(baseTitle);
@@ -122,6 +123,9 @@ void FrmMeanKineticTemp::connectHandlers()
     onPick(cboData, &FrmMeanKineticTemp::cboData_Click);
     onPick(cboColumn, &FrmMeanKineticTemp::cboColumn_Click);
     onPick(cboDataSet, &FrmMeanKineticTemp::cboDataSet_Click);
+    // A typed change (only an editable list can have one).
+    connect(cboColumn, &QComboBox::editTextChanged, this, &FrmMeanKineticTemp::cboColumn_Change);
+    connect(cboDataSet, &QComboBox::editTextChanged, this, &FrmMeanKineticTemp::cboDataSet_Change);
 
     connect(txtActivationEnergy, &QLineEdit::textChanged, this, &FrmMeanKineticTemp::txtActivationEnergy_Change);
     txtActivationEnergy->installEventFilter(this);

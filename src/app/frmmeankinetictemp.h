@@ -7,14 +7,18 @@
 // The handlers live in several files: start-up, activation, closing, the timer and the option
 // state here (frmmeankinetictemp.cpp), the controls and their layout in
 // frmmeankinetictemp_controls.cpp, the data folder in frmmeankinetictemp_folder.cpp, the
-// activation-energy defaults in frmmeankinetictemp_energy.cpp; the handlers of commands still
-// to come sit as empty bodies in frmmeankinetictemp_stubs.cpp and frmmeankinetictemp_pending.cpp.
+// activation-energy defaults in frmmeankinetictemp_energy.cpp, loading a source file in
+// frmmeankinetictemp_load.cpp, the compute command in frmmeankinetictemp_compute.cpp and the
+// options that shape the series in frmmeankinetictemp_options.cpp; the handlers of commands
+// still to come sit as empty bodies in frmmeankinetictemp_pending.cpp.
 #include "app/graphwindows.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 
 struct AppContext;
 class EquationPicture;
@@ -31,6 +35,11 @@ class QRadioButton;
 class QTimer;
 class ReadingListView;
 class ReselectComboBox;
+class ResultFile;
+namespace vez {
+struct ComputeOutcome;
+struct ComputeRequest;
+}
 
 class FrmMeanKineticTemp : public QWidget {
     Q_OBJECT
@@ -137,8 +146,10 @@ public:
     // further blank that the change handler and the default command append.
     void updateConversionHint(bool extraBlank);
 
-    // ---- Loading and computing (frmmeankinetictemp_stubs.cpp until they are written) ----
+    // ---- Loading a source file and computing ----
     void cboData_Click();
+    // The classical reading file's own road from the file selection.
+    void processClassicalFile(const QString &path);
     void cmdComputeVEZ_Click();
     void chkAverages_Click();
     void chkLowHigh_Click();
@@ -146,6 +157,12 @@ public:
     void chkUnequalTime_Click();
     void chkAE_Click();
     void chkAllDataSet_Click();
+    void cboColumn_Change();
+    void cboColumn_Click();
+    void cboDataSet_Change();
+    void cboDataSet_Click();
+    // Leading columns that take no part: 0, or 1 / 2 by the caption of chkExcludeColumn1.
+    int exclusionCount() const;
 
     // ---- Further commands (frmmeankinetictemp_pending.cpp until they are written) ----
     void txtActivationEnergy_Change();
@@ -161,14 +178,15 @@ public:
     void cmdFind_Click();
     void chkPointOnly_Click();
     void cmdExpandGreenBox_Click();
-    void cboColumn_Click();
-    void cboDataSet_Click();
     void lstTemp_Click();
     void lstTemp_DblClick();
     void lstTemp_KeyUp(int key, Qt::KeyboardModifiers shift);
     void lstTemp_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
     void fpVEZ_DblClick(int col, int row);
     void fpResult_DblClick(int col, int row);
+    // The grids' tip-fetch events: the tip text of a cell, or nothing for no tip.
+    std::optional<QString> fpVEZ_TextTipFetch(int col, int row);
+    std::optional<QString> fpResult_TextTipFetch(int col, int row);
     void lblCopyright_DblClick();
     void lblROzir1_DblClick();
     void lblProductName_DblClick();
@@ -187,9 +205,40 @@ private:
     void connectHandlers();
     void setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible);
 
+    // Loading (frmmeankinetictemp_load.cpp).
+    void loadCsvFile(const QString &path);
+    void measureSourceColumns();
+    void markLabelColumn(int col);
+
+    // The compute command (frmmeankinetictemp_compute.cpp).
+    void computeRun();
+    vez::ComputeRequest computeRequest();
+    void runUnequalTimeMode(vez::ComputeRequest &request);
+    void runMainMode(vez::ComputeRequest &request);
+    void openResultFile(const std::vector<std::string> &header);
+    void showMainOutcome(const vez::ComputeOutcome &outcome);
+    void stopRun(const vez::ComputeOutcome &outcome);
+    void showResults(const vez::ComputeOutcome &outcome);
+    void finishRun();
+    void closeOpenFiles() noexcept;
+
+    // The option handlers (frmmeankinetictemp_options.cpp). An option handler that sets other
+    // options from code runs their handlers too; the computation they all ask for runs once,
+    // when the outermost handler is done.
+    void runOption(const char *tag, const std::function<void()> &body);
+    void recompute(bool honourSuppress = true);
+    void resetResultsDisplay();
+
     AppContext &m_ctx;
     GraphWindows m_graphs;
     std::array<QRadioButton *, 2> m_optType{};
     std::array<QRadioButton *, 2> m_optUnit{};
     bool m_fillingDataList = false;
+
+    std::unique_ptr<ResultFile> m_resultFile;
+    bool m_computing = false;        // the compute command is running (also before the hourglass shows)
+    int m_optionDepth = 0;           // option handlers running, the outermost first
+    bool m_recomputePending = false; // an option handler asked for a computation
+    QString m_statusText;            // "Processing " and its dots
+    bool m_statusShown = false;      // the status line shows its dots (not in the time-weighted mode)
 };

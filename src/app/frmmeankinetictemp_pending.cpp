@@ -1,6 +1,7 @@
 // Handlers of commands still to be written: the energy input, recalculation, the graphs, the
-// reading list and grid interactions, and the maker's links. Their signals are connected (see
-// connectHandlers); each group moves to a file of its own when it is written.
+// reading list and grid interactions (the grids' tips among them), classical reading files,
+// and the maker's links. Their signals are connected (see connectHandlers); each group moves to
+// a file of its own when it is written.
 #include "app/frmmeankinetictemp.h"
 
 void FrmMeanKineticTemp::txtActivationEnergy_Change() {}
@@ -15,14 +16,15 @@ void FrmMeanKineticTemp::cmdGraphAllCols_Click() {}
 void FrmMeanKineticTemp::cmdFind_Click() {}
 void FrmMeanKineticTemp::chkPointOnly_Click() {}
 void FrmMeanKineticTemp::cmdExpandGreenBox_Click() {}
-void FrmMeanKineticTemp::cboColumn_Click() {}
-void FrmMeanKineticTemp::cboDataSet_Click() {}
 void FrmMeanKineticTemp::lstTemp_Click() {}
 void FrmMeanKineticTemp::lstTemp_DblClick() {}
 void FrmMeanKineticTemp::lstTemp_KeyUp(int, Qt::KeyboardModifiers) {}
 void FrmMeanKineticTemp::lstTemp_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, double, double) {}
 void FrmMeanKineticTemp::fpVEZ_DblClick(int, int) {}
 void FrmMeanKineticTemp::fpResult_DblClick(int, int) {}
+std::optional<QString> FrmMeanKineticTemp::fpVEZ_TextTipFetch(int, int) { return std::nullopt; }
+std::optional<QString> FrmMeanKineticTemp::fpResult_TextTipFetch(int, int) { return std::nullopt; }
+void FrmMeanKineticTemp::processClassicalFile(const QString &) {}
 void FrmMeanKineticTemp::lblCopyright_DblClick() {}
 void FrmMeanKineticTemp::lblROzir1_DblClick() {}
 void FrmMeanKineticTemp::lblProductName_DblClick() {}

@@ -36,4 +36,8 @@ void resize(QWidget *w, double width, double height)
     w->resize(std::max(0, toPixels(width)), std::max(0, toPixels(height)));
 }
 
+void setWidth(QWidget *w, double width) { w->resize(std::max(0, toPixels(width)), w->height()); }
+
+void setHeight(QWidget *w, double height) { w->resize(w->width(), std::max(0, toPixels(height))); }
+
 } // namespace Twips

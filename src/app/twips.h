@@ -15,4 +15,7 @@ QRectF geometry(const QWidget *w);
 void setGeometry(QWidget *w, double left, double top, double width, double height);
 void move(QWidget *w, double left, double top);
 void resize(QWidget *w, double width, double height);
+// One side only; the other keeps its pixels exactly (no round trip through twips).
+void setWidth(QWidget *w, double width);
+void setHeight(QWidget *w, double height);
 } // namespace Twips

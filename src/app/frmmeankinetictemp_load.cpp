@@ -1,0 +1,198 @@
+// Picking a source file: the checks common to both kinds of file, and the whole road of a CSV
+// file into the source grid, its label columns and choices, and the computation at its end.
+#include "app/frmmeankinetictemp.h"
+
+#include "app/appcontext.h"
+#include "app/busypointer.h"
+#include "app/dialogs.h"
+#include "app/equationpicture.h"
+#include "app/gridview.h"
+#include "app/readinglistview.h"
+#include "app/reselectcombobox.h"
+#include "app/twips.h"
+#include "engine/csvlayout.h"
+#include "engine/messages.h"
+#include "engine/numbertext.h"
+#include "engine/series.h"
+#include "engine/vezerror.h"
+#include "source/delimitedload.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kRed = 0x0000FF;
+
+// Characters of a UTF-8 text (the grid's widths are in characters).
+size_t characters(std::string_view s)
+{
+    return size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+QStringList toList(const std::vector<std::string> &items)
+{
+    QStringList out;
+    out.reserve(qsizetype(items.size()));
+    for (const std::string &s : items)
+        out << QString::fromStdString(s);
+    return out;
+}
+
+} // namespace
+
+void FrmMeanKineticTemp::cboData_Click()
+{
+    SharedValues &sh = m_ctx.shared;
+    // Whatever ends the load, the options compute again afterwards.
+    auto loadDone = [&sh] {
+        if (sh.suppressRecompute == 1)
+            sh.suppressRecompute = 2;
+    };
+    m_ctx.errors.run("vez16", [this, &sh] {
+        // A computation reads the source grid: no new file while one runs.
+        if (BusyPointer::isBusy() || m_computing)
+            return;
+        if (optType(0)->isChecked())
+            sh.multiResultMode = 0;
+        const std::string energy = txtActivationEnergy->text().toStdString();
+        const bool noEnergy = vez::trimBlanks(energy).empty();
+        if (noEnergy || vez::leadingNumber(energy) <= 0) {
+            BusyPointer::setNormal();
+            m_graphs.ClosePlot();
+            m_graphs.CloseGraphSelected();
+            m_ctx.dialogs.show(noEnergy ? vez::messages::mustEnterActivationEnergy()
+                                        : vez::messages::activationEnergyNotPositive());
+            return;
+        }
+        const QString name = cboData->currentText().trimmed();
+        setWindowTitle(name.isEmpty() ? baseTitle : baseTitle + QStringLiteral(" - Using ") + name);
+        const QString path = sh.dataFolder + name;
+        if (name.toLower().contains(QStringLiteral(".csv")))
+            loadCsvFile(path);
+        else
+            processClassicalFile(path);
+    }, loadDone);
+    loadDone();
+}
+
+void FrmMeanKineticTemp::loadCsvFile(const QString &path)
+{
+    SharedValues &sh = m_ctx.shared;
+    chkExcludeColumn1->setText(QStringLiteral("Exclude column 1"));
+    sh.suppressRecompute = 1; // the options set below run their handlers without computing
+
+    // The reading list down the left, the source grid beside it, the CSV frame and the
+    // results grid to the window's right edge.
+    lstTemp->list().clear();
+    lstTemp->show();
+    const double listTop = Twips::geometry(lstTemp).top();
+    const double listHeight = formHeight() - listTop - 500;
+    Twips::setGeometry(lstTemp, Twips::geometry(lstTemp).left(), listTop, 4500, listHeight);
+    const QRectF grid = Twips::geometry(fpVEZ);
+    Twips::setGeometry(fpVEZ, grid.left(), grid.top(), formWidth() - 4500 - 500, listHeight);
+    Twips::setWidth(fraCSV, formWidth() - Twips::geometry(fraCSV).left() - 250);
+    // Its height stays: 1485 is the small green box.
+    Twips::setWidth(fpResult, Twips::geometry(fraCSV).width() - 250);
+
+    setVisibleAll({fpVEZ, fpResult}, false);
+    fillList(cboColumn, {});
+    fillList(cboDataSet, {});
+    picEquation->show();
+    fraCSV->hide();
+    m_graphs.ClosePlot();
+
+    vez::DataGrid &g = fpVEZ->grid();
+    vez::loadDelimitedText(g, path.toStdString(), ',', true); // whatever it holds afterwards is used
+    g.setActiveCol(-1);
+    g.setActiveRow(-1);
+    g.setFontName("Arial");
+    g.setBackColor(kWhite);
+
+    const int columns = g.columnsInUse();
+    if (columns > std::numeric_limits<int16_t>::max())
+        throw vez::VezError(vez::ErrOverflow, "too many columns");
+    sh.dataColumnCount = int16_t(columns);
+    sh.dataRowCount = g.rowsInUse();
+    measureSourceColumns();
+    g.setActiveCol(-1);
+    g.setActiveRow(-1);
+    g.setStatic(true);
+    g.setDisplaySetting(2);
+    g.setColumnWidth(0, 6);
+    fpVEZ->setTipFetch([this](int col, int row) { return fpVEZ_TextTipFetch(col, row); });
+
+    picEquation->hide();
+    fraCSV->show();
+    fpVEZ->show();
+
+    QStringList dataSets;
+    for (const char *name : vez::kDataSetNames)
+        dataSets << QString::fromLatin1(name);
+    fillList(cboDataSet, dataSets);
+    cboDataSet->setCurrentIndex(0);
+
+    chkExcludeColumn1->setChecked(false);
+    int exclusion = vez::CsvLayout::isLabelCell(g, 1) ? 1 : 0;
+    chkExcludeColumn1->setText(QStringLiteral("Exclude column 1"));
+    chkExcludeColumn1->setChecked(exclusion == 1);
+    if (exclusion == 1)
+        markLabelColumn(1);
+    if (vez::CsvLayout::isLabelCell(g, 2)) {
+        exclusion = 2; // column 1 keeps its look, whatever it is
+        chkExcludeColumn1->setText(QStringLiteral("Exclude columns 1, 2"));
+        chkExcludeColumn1->setChecked(true);
+        markLabelColumn(2);
+    }
+
+    fillList(cboColumn, QStringList(QString::fromLatin1(vez::kAllColumns))
+                            + toList(vez::CsvLayout::columnItems(g, sh.dataColumnCount, exclusion)));
+    cboColumn->setCurrentIndex(0);
+
+    if (chkUnequalTime->isChecked()) {
+        m_ctx.dialogs.beep();
+        if (m_ctx.dialogs.show(vez::messages::clearUnequalTimeQuestion()) == vez::MessageAnswer::Yes)
+            chkUnequalTime->setChecked(false);
+    }
+
+    sh.rowSummaryMode = 1;
+    cmdComputeVEZ_Click(); // reports its own failures; the load is done either way
+    sh.suppressRecompute = 2;
+}
+
+// Each column as wide as its longest text, header included. This walks every cell of the file,
+// so it looks at byte lengths first: a text has no more characters than bytes.
+void FrmMeanKineticTemp::measureSourceColumns()
+{
+    vez::DataGrid &g = fpVEZ->grid();
+    const int columns = m_ctx.shared.dataColumnCount;
+    const int rows = m_ctx.shared.dataRowCount;
+    std::vector<size_t> widths(size_t(columns) + 1, 0);
+    for (int r = 0; r <= rows; ++r) {
+        for (int c = 1; c <= columns; ++c) {
+            const std::string_view text = g.cell(c, r);
+            size_t &w = widths[size_t(c)];
+            if (text.size() > w)
+                w = std::max(w, characters(text));
+        }
+    }
+    for (int c = 1; c <= columns; ++c)
+        g.setColumnWidth(c, double(widths[size_t(c)]));
+}
+
+// A label column: red and bold, so the user sees it takes no part.
+void FrmMeanKineticTemp::markLabelColumn(int col)
+{
+    vez::DataGrid &g = fpVEZ->grid();
+    g.setActiveCol(col);
+    g.setActiveRow(-1);
+    g.setForeColor(kRed);
+    g.setBold(true);
+    g.setDisplaySetting(col); // the per-column setting: 1 for column 1, 2 for column 2
+}
