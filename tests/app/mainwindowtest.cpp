@@ -4,10 +4,8 @@
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "app/singleinstance.h"
-#include "fakeclock.h"
-#include "fakedialogs.h"
-#include "fakeshell.h"
 #include "testregistry.h"
+#include "windowfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,23 +41,6 @@ QStringList items(const QComboBox *box)
         out << box->itemText(i);
     return out;
 }
-
-// A started program: its own program folder and fake seams; start() runs Form_Load like main.
-struct Program {
-    explicit Program(const QString &folder) : context(vez::ProgramFolder(folder), dialogs, clock, shell) {}
-    FrmMeanKineticTemp &start()
-    {
-        window = std::make_unique<FrmMeanKineticTemp>(context);
-        window->endProgram = [] {};
-        window->Form_Load();
-        return *window;
-    }
-    FakeDialogs dialogs;
-    FakeClock clock;
-    FakeShell shell;
-    AppContext context;
-    std::unique_ptr<FrmMeanKineticTemp> window;
-};
 
 } // namespace
 
