@@ -50,8 +50,8 @@ QStringList toList(const std::vector<std::string> &items)
 void FrmMeanKineticTemp::cboData_Click()
 {
     SharedValues &sh = m_ctx.shared;
-    // Whatever ends the load, the options compute again afterwards.
-    auto loadDone = [&sh] {
+    // A load that fails half-way still lets the options compute again afterwards.
+    auto loadFailed = [&sh] {
         if (sh.suppressRecompute == 1)
             sh.suppressRecompute = 2;
     };
@@ -78,8 +78,7 @@ void FrmMeanKineticTemp::cboData_Click()
             loadCsvFile(path);
         else
             processClassicalFile(path);
-    }, loadDone);
-    loadDone();
+    }, loadFailed);
 }
 
 void FrmMeanKineticTemp::loadCsvFile(const QString &path)

@@ -193,6 +193,22 @@ private slots:
         QCOMPARE(f.dialogs().count(), 1);
     }
 
+    // A load that fails half-way (more columns than the count holds) reports where it failed
+    // and still lets the options compute again.
+    void failedLoadLeavesOptionsComputing()
+    {
+        WindowFixture f;
+        QByteArray wide = "1";
+        for (int c = 2; c <= 32768; ++c)
+            wide += ",1";
+        f.addFile("too_many_columns.csv", wide + "\r\n" + wide + "\r\n");
+        f.start();
+        QVERIFY(f.pick("too_many_columns.csv"));
+        QVERIFY(f.dialogs().lastText().startsWith("VB error code:  6\r\n"));
+        QVERIFY(f.dialogs().lastText().contains("traces: vez16/"));
+        QCOMPARE(p(f).suppressRecompute, int16_t(2));
+    }
+
     // While a computation runs (the hourglass), picking a file or an option changes nothing.
     void nothingWhileBusy()
     {
