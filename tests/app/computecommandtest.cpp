@@ -90,6 +90,8 @@ private slots:
                                     << QStringList{"1         20/30"} << "1";
         QTest::newRow("data in F") << "fahrenheit_77_78.csv" << "T" << "All rows" << true
                                    << QStringList{"1         25", "2         25.5555555555556"} << "2";
+        QTest::newRow("item 2 after a label column") << "probe_name_column.csv" << "T2" << "All rows" << false
+                                                     << QStringList{"1         22", "2         22.1"} << "2";
     }
     void readingList()
     {
@@ -263,6 +265,38 @@ private slots:
         QVERIFY(tidyAtBox);
         QVERIFY(!shown(w.fpResult));
         QCOMPARE(f.shared().suppressRecompute, int16_t(2));
+    }
+
+    // The two guards of the formula stop the run at the load; the file is closed first.
+    void guardsStop_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<int>("helpTopic");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("logarithm") << "absolute_zero.csv" << "A positive parameter has evaluated to a negative number." << 0 << 1;
+        QTest::newRow("plausibility") << "hot_readings.csv" << "It is very likely that you are using a source file" << 11 << 0;
+    }
+    void guardsStop()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, firstLine);
+        QFETCH(int, helpTopic);
+        QFETCH(int, beeps);
+        WindowFixture f({file});
+        f.start();
+        bool closedAtBox = false;
+        f.dialogs().onShow = [&](const vez::Message &) {
+            closedAtBox = !BusyPointer::isBusy() && f.resultLines() == QStringList({"Data set\tAll rows"});
+        };
+        QVERIFY(f.pick(file));
+        QCOMPARE(f.dialogs().count(), 1);
+        QCOMPARE(f.dialogs().lastText().section("\r\n", 0, 0), firstLine);
+        QCOMPARE(f.dialogs().last().icon, vez::MessageIcon::Critical);
+        QCOMPARE(f.dialogs().last().helpTopic, helpTopic);
+        QCOMPARE(f.dialogs().beeps, beeps);
+        QVERIFY(closedAtBox);
+        QVERIFY(!shown(f.window().fpResult));
     }
 
     // The time-weighted mode: a time 10:30 fails the check of cell (1, 1), 10/30 passes it.
