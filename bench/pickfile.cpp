@@ -82,8 +82,7 @@ int main(int argc, char **argv)
     }
     QElapsedTimer timer;
     timer.start();
-    window.cboData->setCurrentIndex(index);
-    window.cboData_Click();
+    window.cboData->setCurrentIndex(index);  // a pick runs the file selection, as a click does
     QApplication::processEvents();  // paints what the pick left on the screen
     const double seconds = timer.nsecsElapsed() / 1e9;
 
