@@ -226,6 +226,8 @@ private:
     // options from code runs their handlers too; the computation they all ask for runs once,
     // when the outermost handler is done.
     void runOption(const char *tag, const std::function<void()> &body);
+    // A typed change and a pick of the data set do the same.
+    void dataSetChanged(const char *tag);
     void recompute(bool honourSuppress = true);
     void resetResultsDisplay();
 

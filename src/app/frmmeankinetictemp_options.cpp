@@ -224,22 +224,13 @@ void FrmMeanKineticTemp::cboColumn_Click()
     });
 }
 
-void FrmMeanKineticTemp::cboDataSet_Change()
-{
-    runOption("vez65", [this] {
-        if (BusyPointer::isBusy())
-            return;
-        fpResult->hide();
-        lstTemp->list().clear();
-        setVisibleAll({Label1, lblNtemp, cmdFind}, false);
-        m_graphs.ClosePlot();
-        recompute();
-    });
-}
+void FrmMeanKineticTemp::cboDataSet_Change() { dataSetChanged("vez65"); }
 
-void FrmMeanKineticTemp::cboDataSet_Click()
+void FrmMeanKineticTemp::cboDataSet_Click() { dataSetChanged("vez66"); }
+
+void FrmMeanKineticTemp::dataSetChanged(const char *tag)
 {
-    runOption("vez66", [this] {
+    runOption(tag, [this] {
         if (BusyPointer::isBusy())
             return;
         fpResult->hide();
