@@ -90,7 +90,7 @@ Table csvTable(const CliArgs &a, const QString &path, const vez::NumberLocale &l
     }
     const vez::ComputeOutcome out = vez::runCompute(rq);
     if (out.stop == vez::StopKind::Error)
-        throw reportStop(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p04", "");
+        throw reportStop(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", "");
     if (out.stopped())
         throw Stop{*out.message};
     return Table{out.header, out.table, out.tableColumns, true};
@@ -155,7 +155,7 @@ int runCli(const CliArgs &a)
         try {
             t = csv ? csvTable(a, path, locale) : classicalTable(a, path, locale);
         } catch (const vez::VezError &e) {
-            throw reportStop(e, csv ? "vez70" : "vez16", csv ? "p04" : "p03",
+            throw reportStop(e, csv ? "vez70" : "vez16", "p03",
                              csv ? "" : info.absoluteFilePath().toStdString());
         }
         return writeTable(t, a, sourceName);
