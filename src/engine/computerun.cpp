@@ -60,16 +60,24 @@ void termSums(const std::vector<double> &v, double eor, int dsFirst, int dsLast,
         sums[dsFirst] = s;
         return;
     }
-    buf.resize(size_t(rows) + 1);
-    for (int r = 1; r <= rows; ++r) {
-        const double x = v[size_t(r)];
-        buf[size_t(r)] = RowValues::isEmpty(x) ? 0.0 : arrheniusTerm(eor, x);  // adding 0 leaves a sum as it is
-    }
-    for (int k = dsFirst; k <= dsLast; ++k) {
-        double s = 0;
-        for (int r = k + 1; r <= rows; r += k + 1)
-            s += buf[size_t(r)];
-        sums[k] = s;
+    // Rows go in blocks of 2520, a multiple of every step 1..10, so a block's terms stay in the
+    // cache while each data set picks its rows from it, and every data set's rows fall on the
+    // same places in every block.
+    constexpr int kBlock = 2520;
+    buf.resize(kBlock);
+    for (int k = dsFirst; k <= dsLast; ++k)
+        sums[k] = 0;
+    for (int base = 0; base < rows; base += kBlock) {
+        const int count = std::min(kBlock, rows - base);
+        const double *x = v.data() + base + 1;
+        for (int j = 0; j < count; ++j)
+            buf[size_t(j)] = RowValues::isEmpty(x[j]) ? 0.0 : arrheniusTerm(eor, x[j]);  // adding 0 leaves a sum as it is
+        for (int k = dsFirst; k <= dsLast; ++k) {
+            double s = sums[k];
+            for (int j = k; j < count; j += k + 1)
+                s += buf[size_t(j)];
+            sums[k] = s;
+        }
     }
 }
 

@@ -30,16 +30,6 @@ std::string formatGeneral(double value, const NumberLocale &locale)
     return out;
 }
 
-std::string_view trimBlanks(std::string_view text)
-{
-    size_t b = 0, e = text.size();
-    while (b < e && text[b] == ' ')
-        ++b;
-    while (e > b && text[e - 1] == ' ')
-        --e;
-    return text.substr(b, e - b);
-}
-
 namespace {
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -51,11 +41,73 @@ inline bool startsWith(std::string_view s, size_t at, const std::string &what)
 
 } // namespace
 
+namespace {
+
+constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+enum class Quick { Done, No, Slow };
+
+// The common case in one pass: an optional sign, digits with single-character separators, at
+// most 15 digits and no exponent. The digits then form an exact integer and 10^k is exact, so
+// one division gives the correctly rounded value, the very double the general path returns.
+// Anything else is left to the general path (Slow), or refused where that path would refuse it.
+Quick quickReading(std::string_view s, char decimal, char group, double &value)
+{
+    size_t i = 0;
+    bool negative = false;
+    if (s[0] == '-' || s[0] == '+') {
+        negative = s[0] == '-';
+        i = 1;
+    }
+    uint64_t m = 0;
+    int digits = 0, frac = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            m = m * 10 + uint64_t(c - '0');
+            ++digits;
+            frac += point ? 1 : 0;
+        } else if (c == decimal && !point) {
+            point = true;
+        } else if (c == group && !point && digits > 0) {
+            continue;
+        } else {
+            return Quick::Slow;
+        }
+    }
+    if (digits == 0)
+        return Quick::No;
+    if (digits > 15)
+        return Quick::Slow;
+    const double v = double(m) / kPow10[frac];
+    value = negative ? -v : v;
+    return Quick::Done;
+}
+
+bool generalReading(std::string_view s, const NumberLocale &locale, double &value);
+
+} // namespace
+
 bool parseReading(std::string_view text, const NumberLocale &locale, double &value)
 {
-    std::string_view s = trimBlanks(text);
+    const std::string_view s = trimBlanks(text);
     if (s.empty())
         return false;
+    const char decimal = locale.decimal.size() == 1 ? locale.decimal[0] : '\0';
+    const char group = locale.group.size() == 1 ? locale.group[0] : '\0';
+    if (decimal != '\0' && decimal != group && (group != '\0' || locale.group.empty())) {
+        const Quick q = quickReading(s, decimal, group, value);
+        if (q != Quick::Slow)
+            return q == Quick::Done;
+    }
+    return generalReading(s, locale, value);
+}
+
+namespace {
+
+bool generalReading(std::string_view s, const NumberLocale &locale, double &value)
+{
     // Normalised copy for from_chars: sign, digits, '.', exponent. Readings are short texts.
     char buf[128];
     size_t n = 0;
@@ -108,19 +160,6 @@ bool parseReading(std::string_view text, const NumberLocale &locale, double &val
     }
     if (i != s.size() || n >= sizeof buf)
         return false;
-    // Logger values are short decimals: with at most 15 digits the digits form an exact integer
-    // and 10^k is exact, so one division gives the correctly rounded value, the very double the
-    // full conversion below returns.
-    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (intDigits + fracDigits <= 15 && (n == 0 || buf[n - 1] != 'e') && std::memchr(buf, 'e', n) == nullptr) {
-        uint64_t m = 0;
-        for (size_t j = 0; j < n; ++j)
-            if (isDigit(buf[j]))
-                m = m * 10 + uint64_t(buf[j] - '0');
-        const double v = double(m) / kPow10[fracDigits];
-        value = buf[0] == '-' ? -v : v;
-        return true;
-    }
     double v = 0;
     auto res = std::from_chars(buf, buf + n, v);
     if (res.ec != std::errc() || res.ptr != buf + n || !std::isfinite(v))
@@ -128,6 +167,8 @@ bool parseReading(std::string_view text, const NumberLocale &locale, double &val
     value = v;
     return true;
 }
+
+} // namespace
 
 double convertReading(std::string_view text, const NumberLocale &locale)
 {

@@ -31,6 +31,14 @@ double convertReading(std::string_view text, const NumberLocale &locale);
 double leadingNumber(std::string_view text);
 
 // Blanks trimmed from both ends (the program's notion of blank: the space character).
-std::string_view trimBlanks(std::string_view text);
+inline std::string_view trimBlanks(std::string_view text)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && text[b] == ' ')
+        ++b;
+    while (e > b && text[e - 1] == ' ')
+        --e;
+    return text.substr(b, e - b);
+}
 
 } // namespace vez

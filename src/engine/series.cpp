@@ -74,9 +74,11 @@ bool entryReading(std::string_view text, const SeriesContext &ctx, double &v)
 {
     if (ctx.dataInF)
         return cellNumber(text, ctx, v);  // the converted text never holds a pair
+    if (parseReading(text, ctx.locale, v))
+        return true;  // a text with a slash is never a number, so this order changes nothing
     const size_t slash = text.find('/');
     if (slash == std::string_view::npos)
-        return parseReading(text, ctx.locale, v);
+        return false;
     double low, high;
     if (!parseReading(trimBlanks(text.substr(0, slash)), ctx.locale, low)
         || !parseReading(trimBlanks(text.substr(slash + 1)), ctx.locale, high))

@@ -33,17 +33,23 @@ bool readWholeFile(const std::string &path, std::string &data)
     return in.gcount() == size;
 }
 
-// An upper bound of the fields in the file (with `delimiter` '\n': of the lines), so the
-// offsets are allocated once. CR LF counts once.
-size_t fieldBound(std::string_view text, char delimiter)
+// Upper bounds of the fields and of the lines in the file, so the offsets are allocated once.
+// CR LF counts once. One pass, written so the compiler can count many bytes at a time.
+struct Bounds {
+    size_t fields = 2;
+    size_t lines = 2;
+};
+Bounds countBounds(std::string_view text, char delimiter)
 {
-    size_t n = 0;
+    size_t delimiters = 0, lineEnds = 0;
     const size_t last = text.empty() ? 0 : text.size() - 1;
+    const char *p = text.data();
     for (size_t i = 0; i < last; ++i) {
-        const char c = text[i];
-        n += (c == delimiter) | (c == '\n') | ((c == '\r') & (text[i + 1] != '\n'));
+        const char c = p[i];
+        delimiters += c == delimiter;
+        lineEnds += (c == '\n') | ((c == '\r') & (p[i + 1] != '\n'));
     }
-    return n + 2;
+    return Bounds{delimiters + lineEnds + 2, lineEnds + 2};
 }
 
 // The parsed layout: offsets of each field, rows given by the index of their first field.
@@ -228,8 +234,9 @@ bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, 
 
     Layout layout;
     const std::string_view text = std::string_view(data).substr(start);
-    layout.offsets.reserve(fieldBound(text, delimiter));
-    layout.rowFirst.reserve(fieldBound(text, '\n'));
+    const Bounds bounds = countBounds(text, delimiter);
+    layout.offsets.reserve(bounds.fields);
+    layout.rowFirst.reserve(bounds.lines);
     splitInPlace(data.data(), start, data.size(), delimiter, layout);
     const int rows = int(layout.rowFirst.size());
     if (rows == 0)

@@ -6,6 +6,8 @@
 #include "engine/vezerror.h"
 
 #include <QTest>
+#include <charconv>
+#include <random>
 #include <vector>
 
 using namespace vez;
@@ -167,6 +169,26 @@ private slots:
             QCOMPARE(v, value);
         else
             QVERIFY_THROWS_EXCEPTION(VezError, convertReading(text.toStdString(), locale));
+    }
+
+    void readingsMatchTheFullConversion()
+    {
+        // The quick path for short decimals must give the very double the full conversion gives.
+        std::mt19937_64 rng(42);
+        for (int n = 0; n < 200000; ++n) {
+            const int digits = 1 + int(rng() % 15);
+            std::string text = (rng() % 4 == 0) ? "-" : "";
+            const int point = int(rng() % (digits + 1));
+            for (int d = 0; d < digits; ++d) {
+                if (d == point && d > 0)
+                    text += '.';
+                text += char('0' + rng() % 10);
+            }
+            double expected = 0, got = 0;
+            std::from_chars(text.data(), text.data() + text.size(), expected);
+            QVERIFY(parseReading(text, NumberLocale{}, got));
+            QVERIFY2(got == expected && std::signbit(got) == std::signbit(expected), text.c_str());
+        }
     }
 
     void generalFormat_data()
