@@ -71,12 +71,11 @@ void FrmMeanKineticTemp::chkAverages_Click()
             chkLowHigh->setChecked(false);
             cboColumn->setCurrentIndex(0);
             m_graphs.ClosePlot();
-            if (!chkAllDataSet->isChecked()) {
-                lstTemp->list().clear();
-                setVisibleAll({cmdGraphSelected, lblNtemp, Label1, cmdFind}, false);
-            } else {
+            // With "All data sets" set, the recalculation goes too.
+            lstTemp->list().clear();
+            setVisibleAll({cmdGraphSelected, lblNtemp, Label1, cmdFind}, false);
+            if (chkAllDataSet->isChecked())
                 cmdRecalc->hide();
-            }
         } else {
             setVisibleAll({cmdRecalc, Label3, txtVEZ, lblF}, false);
             lstTemp->list().clear();
