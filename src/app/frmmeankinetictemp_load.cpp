@@ -30,12 +30,6 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kRed = 0x0000FF;
 
-// Characters of a UTF-8 text (the grid's widths are in characters).
-size_t characters(std::string_view s)
-{
-    return size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 QStringList toList(const std::vector<std::string> &items)
 {
     QStringList out;
@@ -178,7 +172,7 @@ void FrmMeanKineticTemp::measureSourceColumns()
             const std::string_view text = g.cell(c, r);
             size_t &w = widths[size_t(c)];
             if (text.size() > w)
-                w = std::max(w, characters(text));
+                w = std::max(w, vez::characterCount(text));
         }
     }
     for (int c = 1; c <= columns; ++c)

@@ -41,4 +41,13 @@ inline std::string_view trimBlanks(std::string_view text)
     return text.substr(b, e - b);
 }
 
+// Characters of a UTF-8 text (grids measure their widths in characters).
+inline size_t characterCount(std::string_view utf8)
+{
+    size_t n = 0;
+    for (char c : utf8)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
 } // namespace vez

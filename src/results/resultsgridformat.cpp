@@ -1,19 +1,11 @@
 #include "results/resultsgridformat.h"
 
+#include "engine/numbertext.h"
+
 #include <algorithm>
 #include <array>
 
 namespace ResultsGridFormat {
-
-namespace {
-
-// Characters of a UTF-8 text (the grid measures widths in characters).
-size_t characters(std::string_view s)
-{
-    return size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-} // namespace
 
 uint32_t rowColor(int row, int nres)
 {
@@ -37,7 +29,7 @@ void apply(vez::DataGrid &grid, int nres, Writer writer)
         std::array<size_t, 21> widths{};
         for (int c = 1; c <= std::min(cols, 20); ++c)
             for (int r = 0; r <= rows; ++r)
-                widths[size_t(c)] = std::max(widths[size_t(c)], characters(grid.cell(c, r)));
+                widths[size_t(c)] = std::max(widths[size_t(c)], vez::characterCount(grid.cell(c, r)));
         for (int c = 1; c <= std::min(cols, 20); ++c)
             grid.setColumnWidth(c, double(widths[size_t(c)]));
     }
