@@ -2,48 +2,15 @@
 
 #include "engine/formula.h"
 #include "engine/messages.h"
+#include "engine/parallel.h"
 #include "engine/vezerror.h"
 
 #include <algorithm>
-#include <mutex>
 #include <new>
-#include <thread>
 
 namespace vez {
 
 namespace {
-
-// Runs f(0) .. f(n - 1) on up to `threads` threads. Each index is independent work (a column);
-// every sum inside stays in reading order, so the results do not depend on the threads.
-template <class F>
-void parallelFor(int n, int threads, F f)
-{
-    const int workers = std::max(1, std::min(threads, n));
-    if (workers == 1) {
-        for (int i = 0; i < n; ++i)
-            f(i);
-        return;
-    }
-    std::vector<std::thread> pool;
-    std::exception_ptr failure;
-    std::mutex lock;
-    for (int w = 0; w < workers; ++w) {
-        pool.emplace_back([&, w] {
-            try {
-                for (int i = w; i < n; i += workers)
-                    f(i);
-            } catch (...) {
-                std::lock_guard<std::mutex> g(lock);
-                if (!failure)
-                    failure = std::current_exception();
-            }
-        });
-    }
-    for (auto &t : pool)
-        t.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
 
 // Sums of the terms of one series for the data sets dsFirst..dsLast, each in row order. With
 // several data sets a row's term is computed once and added to every set that holds the row.
@@ -235,23 +202,26 @@ private:
             energies.push_back((i * step) / kGasConstant);
 
         // Each cell is converted once and each reading's term computed once per energy. Columns
-        // go a few at a time (one per thread), keeping only their sums and the facts the row
-        // walk needs, so a year of readings stays small; pending events run between them.
+        // go a few at a time, converted together (the threads share the rows out) and then
+        // summed (one column per thread), keeping only their sums and the facts the row walk
+        // needs, so a year of readings stays small; pending events run between them.
         std::vector<Series> series(rowMode ? 1 : size_t(nCols));
         std::vector<std::vector<uint8_t>> flags(static_cast<size_t>(nCols));
         std::vector<RowValues> kept(rowMode ? size_t(nCols) : 0);
-        const int batch = std::max(1, rq.threads);
+        const int threads = std::max(1, rq.threads);
+        const int batch = 2 * threads;
         for (int from = 0; from < nCols; from += batch) {
-            parallelFor(std::min(batch, nCols - from), batch, [&](int b) {
+            std::vector<RowValues> values = columnValues(ctx, range.first + from, std::min(batch, nCols - from), threads);
+            progress(false);
+            parallelFor(int(values.size()), threads, [&](int b) {
                 const size_t j = size_t(from + b);
                 thread_local std::vector<double> buf;
-                RowValues values = columnValues(ctx, range.first + int(j));
                 if (nCols >= 2)
-                    flags[j] = walkFlags(values);
+                    flags[j] = walkFlags(values[size_t(b)]);
                 if (rowMode)
-                    kept[j] = std::move(values);
+                    kept[j] = std::move(values[size_t(b)]);
                 else
-                    summarise(values, series[j], buf);
+                    summarise(values[size_t(b)], series[j], buf);
             });
             progress(false);
         }

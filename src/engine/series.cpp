@@ -1,6 +1,7 @@
 #include "engine/series.h"
 
 #include "engine/formula.h"
+#include "engine/parallel.h"
 #include "engine/readinglist.h"
 #include "engine/vezerror.h"
 
@@ -69,22 +70,24 @@ inline bool cellNumber(std::string_view text, const SeriesContext &ctx, double &
     return true;
 }
 
+enum class Entry { NoNumber, Number, Pair };
+
 // A column-series value text read back: a pair gives its midpoint, anything else its number.
-bool entryReading(std::string_view text, const SeriesContext &ctx, double &v)
+Entry entryReading(std::string_view text, const SeriesContext &ctx, double &v)
 {
     if (ctx.dataInF)
-        return cellNumber(text, ctx, v);  // the converted text never holds a pair
+        return cellNumber(text, ctx, v) ? Entry::Number : Entry::NoNumber;  // the converted text never holds a pair
     if (parseReading(text, ctx.locale, v))
-        return true;  // a text with a slash is never a number, so this order changes nothing
+        return Entry::Number;  // a text with a slash is never a number, so this order changes nothing
     const size_t slash = text.find('/');
     if (slash == std::string_view::npos)
-        return false;
+        return Entry::NoNumber;
     double low, high;
     if (!parseReading(trimBlanks(text.substr(0, slash)), ctx.locale, low)
         || !parseReading(trimBlanks(text.substr(slash + 1)), ctx.locale, high))
-        return false;
+        return Entry::NoNumber;
     v = throughText((low + high) / 2, ctx.locale);
-    return true;
+    return Entry::Pair;
 }
 
 template <class F>
@@ -124,24 +127,58 @@ inline bool rowSkipped(const SeriesContext &ctx, const ColumnRange &range, int r
 
 } // namespace
 
-RowValues columnValues(const SeriesContext &ctx, int col)
+namespace {
+
+// Rows first..last of the columns, into values already sized; failures and pairs in row order.
+void convertRows(const SeriesContext &ctx, int firstCol, std::vector<RowValues> &out, int first, int last,
+                 std::vector<std::vector<int>> &fails, std::vector<std::vector<int>> &pairs)
 {
-    RowValues out;
-    out.value.assign(size_t(ctx.rows) + 1, RowValues::empty());
-    for (int r = 1; r <= ctx.rows; ++r) {
-        const std::string_view text = ctx.grid.cell(col, r);
-        if (trimBlanks(text).empty())
-            continue;
-        double v;
-        if (entryReading(text, ctx, v)) {
-            out.value[size_t(r)] = v;
-            if (!ctx.dataInF && text.find('/') != std::string_view::npos)
-                out.pairRows.push_back(r);
-        } else {
-            out.failRows.push_back(r);
+    const size_t count = out.size();
+    fails.assign(count, {});
+    pairs.assign(count, {});
+    for (int r = first; r <= last; ++r) {
+        for (size_t j = 0; j < count; ++j) {
+            const std::string_view text = ctx.grid.cell(firstCol + int(j), r);
+            if (trimBlanks(text).empty())
+                continue;
+            double v;
+            const Entry e = entryReading(text, ctx, v);
+            if (e == Entry::NoNumber) {
+                fails[j].push_back(r);
+                continue;
+            }
+            out[j].value[size_t(r)] = v;
+            if (e == Entry::Pair)
+                pairs[j].push_back(r);
         }
     }
+}
+
+} // namespace
+
+std::vector<RowValues> columnValues(const SeriesContext &ctx, int firstCol, int count, int threads)
+{
+    std::vector<RowValues> out(static_cast<size_t>(std::max(0, count)));
+    for (RowValues &c : out)
+        c.value.assign(size_t(ctx.rows) + 1, RowValues::empty());
+    const int parts = std::max(1, std::min(threads, ctx.rows / 4096 + 1));
+    std::vector<std::vector<std::vector<int>>> fails(static_cast<size_t>(parts)), pairs(static_cast<size_t>(parts));
+    parallelFor(parts, parts, [&](int p) {
+        const int first = 1 + int(int64_t(ctx.rows) * p / parts);
+        const int last = int(int64_t(ctx.rows) * (p + 1) / parts);
+        convertRows(ctx, firstCol, out, first, last, fails[size_t(p)], pairs[size_t(p)]);
+    });
+    for (size_t j = 0; j < out.size(); ++j)
+        for (int p = 0; p < parts; ++p) {
+            out[j].failRows.insert(out[j].failRows.end(), fails[size_t(p)][j].begin(), fails[size_t(p)][j].end());
+            out[j].pairRows.insert(out[j].pairRows.end(), pairs[size_t(p)][j].begin(), pairs[size_t(p)][j].end());
+        }
     return out;
+}
+
+RowValues columnValues(const SeriesContext &ctx, int col)
+{
+    return std::move(columnValues(ctx, col, 1, 1).front());
 }
 
 std::vector<uint8_t> walkFlags(const RowValues &column)
