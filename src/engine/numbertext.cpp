@@ -34,6 +34,22 @@ namespace {
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// An exponent at s[at] ('e' or 'E', a sign, digits) as "e[sign]digits" in `exp`; returns the
+// position after it, or `at` when no digit follows (then it is no exponent).
+size_t scanExponent(std::string_view s, size_t at, bool blanksAfterE, std::string &exp)
+{
+    size_t j = at + 1;
+    exp.assign(1, 'e');
+    while (blanksAfterE && j < s.size() && s[j] == ' ')
+        ++j;
+    if (j < s.size() && (s[j] == '-' || s[j] == '+'))
+        exp += s[j++];
+    const size_t digitsFrom = j;
+    while (j < s.size() && isDigit(s[j]))
+        exp += s[j++];
+    return j == digitsFrom ? at : j;
+}
+
 inline bool startsWith(std::string_view s, size_t at, const std::string &what)
 {
     return !what.empty() && s.size() - at >= what.size() && s.compare(at, what.size(), what) == 0;
@@ -143,20 +159,13 @@ bool generalReading(std::string_view s, const NumberLocale &locale, double &valu
     if (intDigits + fracDigits == 0)
         return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        size_t j = i + 1;
-        std::string exp = "e";
-        if (j < s.size() && (s[j] == '-' || s[j] == '+'))
-            exp += s[j++];
-        size_t expDigits = 0;
-        while (j < s.size() && isDigit(s[j])) {
-            exp += s[j++];
-            ++expDigits;
-        }
-        if (expDigits == 0)
+        std::string exp;
+        const size_t end = scanExponent(s, i, false, exp);
+        if (end == i)
             return false;
         for (char c : exp)
             put(c);
-        i = j;
+        i = end;
     }
     if (i != s.size() || n >= sizeof buf)
         return false;
@@ -217,18 +226,8 @@ double leadingNumber(std::string_view text)
     // An exponent counts only when digits follow it.
     skip();
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        size_t j = i + 1;
-        std::string exp = "e";
-        while (j < text.size() && text[j] == ' ')
-            ++j;
-        if (j < text.size() && (text[j] == '-' || text[j] == '+'))
-            exp += text[j++];
-        size_t expDigits = 0;
-        while (j < text.size() && isDigit(text[j])) {
-            exp += text[j++];
-            ++expDigits;
-        }
-        if (expDigits)
+        std::string exp;
+        if (scanExponent(text, i, true, exp) != i)
             buf += exp;
     }
     double v = 0;

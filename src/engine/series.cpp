@@ -176,11 +176,6 @@ std::vector<RowValues> columnValues(const SeriesContext &ctx, int firstCol, int 
     return out;
 }
 
-RowValues columnValues(const SeriesContext &ctx, int col)
-{
-    return std::move(columnValues(ctx, col, 1, 1).front());
-}
-
 std::vector<uint8_t> walkFlags(const RowValues &column)
 {
     std::vector<uint8_t> flags(column.value.size(), kBlankCell);

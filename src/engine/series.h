@@ -61,7 +61,6 @@ std::string fahrenheitCellText(std::string_view text, const NumberLocale &locale
 
 // A column series: a cell that is empty or holds only blanks gives no entry; a cell with a "/"
 // is a low/high pair read as its midpoint.
-RowValues columnValues(const SeriesContext &ctx, int col);
 // The column series of `count` columns from `firstCol`, converted together: the rows are shared
 // out over `threads` threads, each reading its rows of all the columns (the grid is stored row
 // by row, so it is read once).
