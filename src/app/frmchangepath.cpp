@@ -245,15 +245,21 @@ void FrmChangePath::Dir1_Change()
     m_main.context().errors.run("vez102", [this] { lblPath->setText(dirPath()); });
 }
 
+// The folder shown in the dialog, with the trailing separator the data folder keeps.
+QString FrmChangePath::chosenFolder() const
+{
+    QString folder = lblPath->text().trimmed();
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    return folder;
+}
+
 void FrmChangePath::cmdOk_Click()
 {
     AppContext &ctx = m_main.context();
     ctx.errors.run("vez100", [this, &ctx] {
-        QString folder = lblPath->text().trimmed();
-        if (!folder.endsWith(QDir::separator()))
-            folder += QDir::separator();
-        ctx.shared.dataFolder = folder;
-        ctx.programFolder.writeDataFolder(folder);
+        ctx.shared.dataFolder = chosenFolder();
+        ctx.programFolder.writeDataFolder(ctx.shared.dataFolder);
         finish();
     });
 }
@@ -262,10 +268,7 @@ void FrmChangePath::cmdCancel_Click()
 {
     AppContext &ctx = m_main.context();
     ctx.errors.run("vez103", [this, &ctx] {
-        QString folder = lblPath->text().trimmed();
-        if (!folder.endsWith(QDir::separator()))
-            folder += QDir::separator();
-        ctx.shared.dataFolder = folder;
+        ctx.shared.dataFolder = chosenFolder();
         finish();
     });
 }

@@ -56,6 +56,7 @@ public:
     void reject() override;
 
 private:
+    QString chosenFolder() const;
     void fillFolderList();
     void showDriveOf(const QString &path);
     int driveIndex(const QString &root) const;
