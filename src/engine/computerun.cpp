@@ -216,7 +216,7 @@ private:
             parallelFor(int(values.size()), threads, [&](int b) {
                 const size_t j = size_t(from + b);
                 thread_local std::vector<double> buf;
-                if (nCols >= 2)
+                if (nCols >= 2 || rowMode)
                     flags[j] = walkFlags(values[size_t(b)]);
                 if (rowMode)
                     kept[j] = std::move(values[size_t(b)]);
@@ -225,24 +225,24 @@ private:
             });
             progress(false);
         }
+        std::vector<const std::vector<uint8_t> *> flagPtrs;
+        for (const auto &f : flags)
+            flagPtrs.push_back(&f);
         if (rowMode) {
             std::vector<const RowValues *> columns;
             for (const RowValues &c : kept)
                 columns.push_back(&c);
-            const RowValues rows = rowValues(columns, out.average ? RowKind::Average : RowKind::LowHigh, rq.locale);
+            const RowValues rows =
+                rowValues(columns, flagPtrs, out.average ? RowKind::Average : RowKind::LowHigh, rq.locale);
             kept.clear();
             std::vector<double> buf;
             summarise(rows, series[0], buf);
         }
         // The row-average list is rebuilt for every data set of a wider range; the rows it
-        // cannot average end the run there.
+        // cannot average end the run there (in the row modes, the series' own failures).
         std::vector<int> averageFailRows;
-        if (nCols >= 2) {
-            std::vector<const std::vector<uint8_t> *> flagPtrs;
-            for (const auto &f : flags)
-                flagPtrs.push_back(&f);
-            averageFailRows = rowWalkFailures(flagPtrs);
-        }
+        if (nCols >= 2)
+            averageFailRows = rowMode ? series[0].failRows : rowWalkFailures(flagPtrs);
         flags.clear();
 
         for (int i = 1; i <= out.nAE; ++i) {

@@ -221,20 +221,14 @@ std::vector<int> rowWalkFailures(const std::vector<const std::vector<uint8_t> *>
     return failures;
 }
 
-RowValues rowValues(const std::vector<const RowValues *> &columns, RowKind kind, const NumberLocale &locale)
+RowValues rowValues(const std::vector<const RowValues *> &columns, const std::vector<const std::vector<uint8_t> *> &flags,
+                    RowKind kind, const NumberLocale &locale)
 {
     RowValues out;
     const size_t rows = columns.empty() ? 0 : columns[0]->value.size() - 1;
     out.value.assign(rows + 1, RowValues::empty());
     const double n = double(columns.size());
-    std::vector<std::vector<uint8_t>> flags;
-    std::vector<const std::vector<uint8_t> *> flagPtrs;
-    flags.reserve(columns.size());
-    for (const RowValues *c : columns) {
-        flags.push_back(walkFlags(*c));
-        flagPtrs.push_back(&flags.back());
-    }
-    walkRows(flagPtrs, [&](int r, bool ok) {
+    walkRows(flags, [&](int r, bool ok) {
         if (!ok) {
             out.failRows.push_back(r);
             return;

@@ -74,7 +74,9 @@ enum class RowKind { Average, LowHigh };
 enum WalkFlag : uint8_t { kBlankCell = 1, kPlainNumber = 2 };
 std::vector<uint8_t> walkFlags(const RowValues &column);
 std::vector<int> rowWalkFailures(const std::vector<const std::vector<uint8_t> *> &flags);
-RowValues rowValues(const std::vector<const RowValues *> &columns, RowKind kind, const NumberLocale &locale);
+// `flags` are the walkFlags of the columns.
+RowValues rowValues(const std::vector<const RowValues *> &columns, const std::vector<const std::vector<uint8_t> *> &flags,
+                    RowKind kind, const NumberLocale &locale);
 
 // True when a row of data set k is among the rows (failures of a data set).
 bool dataSetHits(const std::vector<int> &rows, int k);
