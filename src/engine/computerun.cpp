@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 namespace vez {
 
@@ -63,6 +64,7 @@ public:
 
     ComputeOutcome go()
     {
+        out.averagesSet = true;  // every run empties the row-average list, or fills it anew
         try {
             energy = readActivationEnergy(rq.energyText, rq.kcal);
             out.nAE = rq.sweep ? 8 : 1;
@@ -206,43 +208,54 @@ private:
         // summed (one column per thread), keeping only their sums and the facts the row walk
         // needs, so a year of readings stays small; pending events run between them.
         std::vector<Series> series(rowMode ? 1 : size_t(nCols));
-        std::vector<std::vector<uint8_t>> flags(static_cast<size_t>(nCols));
+        std::vector<std::vector<uint8_t>> flags(static_cast<size_t>(rowMode ? nCols : 0));
         std::vector<RowValues> kept(rowMode ? size_t(nCols) : 0);
+        // The overlay of the graphs: only where a graph will draw it.
+        const bool overlay = nCols >= 2 && !rq.allDataSets && rq.buildDisplay;
+        std::optional<LenientRowAverages> lenient;
+        if (overlay && !rowMode)
+            lenient.emplace(rq.dataRowCount);
         const int threads = std::max(1, rq.threads);
         const int batch = 2 * threads;
         for (int from = 0; from < nCols; from += batch) {
             std::vector<RowValues> values = columnValues(ctx, range.first + from, std::min(batch, nCols - from), threads);
             progress(false);
+            if (lenient)
+                for (const RowValues &v : values)
+                    lenient->add(v);
+            if (rq.keepColumns)
+                for (size_t b = 0; b < values.size(); ++b)
+                    out.columns.push_back(plotColumn(range.first + from + int(b), values[b]));
             parallelFor(int(values.size()), threads, [&](int b) {
                 const size_t j = size_t(from + b);
                 thread_local std::vector<double> buf;
-                if (nCols >= 2 || rowMode)
+                if (rowMode) {
                     flags[j] = walkFlags(values[size_t(b)]);
-                if (rowMode)
                     kept[j] = std::move(values[size_t(b)]);
-                else
+                } else {
                     summarise(values[size_t(b)], series[j], buf);
+                }
             });
             progress(false);
         }
-        std::vector<const std::vector<uint8_t> *> flagPtrs;
-        for (const auto &f : flags)
-            flagPtrs.push_back(&f);
+        // In the row modes every cell of a kept row must be a number; the rows that are not
+        // end the run when its data set reaches them. Elsewhere the overlay is lenient and
+        // never stops a run.
         if (rowMode) {
+            std::vector<const std::vector<uint8_t> *> flagPtrs;
+            for (const auto &f : flags)
+                flagPtrs.push_back(&f);
             std::vector<const RowValues *> columns;
             for (const RowValues &c : kept)
                 columns.push_back(&c);
             const RowValues rows =
                 rowValues(columns, flagPtrs, out.average ? RowKind::Average : RowKind::LowHigh, rq.locale);
+            if (overlay)
+                rowAverages = out.average ? rows : rowValues(columns, flagPtrs, RowKind::Average, rq.locale);
             kept.clear();
             std::vector<double> buf;
             summarise(rows, series[0], buf);
         }
-        // The row-average list is rebuilt for every data set of a wider range; the rows it
-        // cannot average end the run there (in the row modes, the series' own failures).
-        std::vector<int> averageFailRows;
-        if (nCols >= 2)
-            averageFailRows = rowMode ? series[0].failRows : rowWalkFailures(flagPtrs);
         flags.clear();
 
         for (int i = 1; i <= out.nAE; ++i) {
@@ -252,15 +265,26 @@ private:
             for (int ds = out.dsFirst; ds <= out.dsLast; ++ds) {
                 if (ds % 2 == 0)
                     progress(true);
-                if (nCols >= 2 && dataSetHits(averageFailRows, ds))
-                    throw VezError(ErrTypeMismatch, "a row of the range holds a cell that is no number");
                 lastDataSet = ds;
                 const bool ok = rowMode ? rowResult(series[0], i, ds, eor) : columnResults(series, i, ds, eor);
                 if (!ok)
                     return;
             }
         }
+        if (lenient)
+            out.averages = lenient->texts(lastDataSet, rq.locale);
+        else if (overlay && rowMode)
+            out.averages = averageTexts(rowAverages, lastDataSet);
         finish(rowMode);
+    }
+
+    std::vector<std::string> averageTexts(const RowValues &rows, int k) const
+    {
+        std::vector<std::string> texts;
+        for (int r = k + 1; r < int(rows.value.size()); r += k + 1)
+            if (!RowValues::isEmpty(rows.value[size_t(r)]))
+                texts.push_back(formatGeneral(rows.value[size_t(r)], rq.locale));
+        return texts;
     }
 
     bool columnResults(std::vector<Series> &series, int i, int ds, double eor)
@@ -310,11 +334,6 @@ private:
     void finish(bool rowMode)
     {
         const ColumnRange &range = out.range;
-        // The row averages are drawn over the single result's profile only.
-        if (range.count() >= 2 && out.multiResultMode == 0 && rq.buildDisplay) {
-            out.averages = rowAverageTexts(ctx, range, lastDataSet);
-            out.averagesSet = true;
-        }
         if (out.multiResultMode == 1) {
             out.entries.clear();
             return;
@@ -333,6 +352,7 @@ private:
     double step = 0;
     std::vector<double> energies;  // EoverR of each energy of the run
     int lastDataSet = 0;
+    RowValues rowAverages;  // the row modes' averages, for the overlay
 };
 
 } // namespace

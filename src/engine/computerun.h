@@ -36,6 +36,8 @@ struct ComputeRequest {
     int threads = 2;
     // The reading list and row averages of a single result, for a window to show.
     bool buildDisplay = true;
+    // Keep the converted columns for the graphs (a window; the command-line companion draws none).
+    bool keepColumns = false;
     // Called where the run lets pending window events through; dot = also add a status dot.
     std::function<void(bool dot)> progress;
 };
@@ -65,8 +67,12 @@ struct ComputeOutcome {
     std::string vezText, fahrenheitText;
     long countShown = -1;                  // -1: the count is hidden
     std::vector<std::string> entries;      // the reading list
-    std::vector<std::string> averages;     // the row-average list (ranges of two columns or more)
+    // The row-average list the graphs lay over the readings: built for ranges of two columns or
+    // more unless every data set was computed (the all-columns graph then draws none); empty
+    // otherwise, so no graph draws an earlier run's averages.
+    std::vector<std::string> averages;
     bool averagesSet = false;
+    std::vector<PlotColumn> columns;       // the converted columns, with keepColumns
     bool graphProfile = false;             // a single result was shown: the profile graph runs
 
     StopKind stop = StopKind::None;

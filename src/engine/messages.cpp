@@ -37,23 +37,35 @@ Message logGuard(bool full)
     return box(std::move(lines), MessageIcon::Critical);
 }
 
+namespace {
+
+// The decimal-comma message, with `blankLines` empty lines before its pointer to the help.
+Message decimalComma(int blankLines, const char *helpLine)
+{
+    std::vector<std::string> lines{"It is very likely that you are using a source file",
+                                   "that uses comma as the decimal separator.",
+                                   "Please investigate.",
+                                   "",
+                                   "If this is the case, please do the following:",
+                                   "",
+                                   " 1. Change comma to period; or,",
+                                   " 2. Change the Windows Regional setting to one of",
+                                   "    locals that uses comma as the decimal separator."};
+    lines.insert(lines.end(), size_t(blankLines), "");
+    lines.insert(lines.end(), {helpLine, "", "Processing stops here."});
+    return withHelp(box(std::move(lines), MessageIcon::Critical), 11);
+}
+
+} // namespace
+
 Message plausibilityGuard(bool classical)
 {
-    return withHelp(box({"It is very likely that you are using a source file",
-                         "that uses comma as the decimal separator.",
-                         "Please investigate.",
-                         "",
-                         "If this is the case, please do the following:",
-                         "",
-                         " 1. Change comma to period; or,",
-                         " 2. Change the Windows Regional setting to one of",
-                         "    locals that uses comma as the decimal separator.",
-                         "",
-                         classical ? "Click Help for more help information." : "Click Help button for more help information.",
-                         "",
-                         "Processing stops here."},
-                        MessageIcon::Critical),
-                    11);
+    return decimalComma(1, classical ? "Click Help for more help information." : "Click Help button for more help information.");
+}
+
+Message graphDecimalComma(int blankLines)
+{
+    return decimalComma(blankLines, "Click Help button for more help information.");
 }
 
 Message noData()
@@ -119,6 +131,13 @@ Message slashAtEnds()
 Message slashAtEndsOfFirstLine()
 {
     return box({"There is an error in the data set. A slash exists at the",
+                "first or last position of the first text line. Please correct."},
+               MessageIcon::Critical);
+}
+
+Message graphSlashAtEnds()
+{
+    return box({"There is an error in the data set, a slash exists at the",
                 "first or last position of the first text line. Please correct."},
                MessageIcon::Critical);
 }

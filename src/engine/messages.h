@@ -27,6 +27,11 @@ Message nonNumericEntry(const std::string &trimmedLine);
 Message slashAtEnds();
 // The recalculation's slash check on the first entry.
 Message slashAtEndsOfFirstLine();
+// The graphs' decimal-comma check: the profile graph has two empty lines before the pointer
+// to the help, the all-columns graph one.
+Message graphDecimalComma(int blankLines);
+// The profile graph's slash check on the first entry.
+Message graphSlashAtEnds();
 Message clearUnequalTimeQuestion();
 
 } // namespace vez::messages

@@ -211,16 +211,6 @@ void walkRows(const std::vector<const std::vector<uint8_t> *> &flags, F f)
 
 } // namespace
 
-std::vector<int> rowWalkFailures(const std::vector<const std::vector<uint8_t> *> &flags)
-{
-    std::vector<int> failures;
-    walkRows(flags, [&](int r, bool ok) {
-        if (!ok)
-            failures.push_back(r);
-    });
-    return failures;
-}
-
 RowValues rowValues(const std::vector<const RowValues *> &columns, const std::vector<const std::vector<uint8_t> *> &flags,
                     RowKind kind, const NumberLocale &locale)
 {
@@ -310,11 +300,42 @@ std::vector<std::string> rowEntries(const SeriesContext &ctx, const ColumnRange 
     return out;
 }
 
-std::vector<std::string> rowAverageTexts(const SeriesContext &ctx, const ColumnRange &range, int k)
+PlotColumn plotColumn(int col, const RowValues &values)
+{
+    PlotColumn p;
+    p.col = col;
+    p.fail = !values.failRows.empty();
+    p.value.resize(values.value.size());
+    for (size_t r = 0; r < values.value.size(); ++r) {
+        const double v = values.value[r];
+        p.value[r] = float(v);
+        if (!RowValues::isEmpty(v)) {
+            p.min = std::min(p.min, v);
+            p.max = std::max(p.max, v);
+        }
+    }
+    return p;
+}
+
+void LenientRowAverages::add(const RowValues &column)
+{
+    const size_t n = std::min(m_sum.size(), column.value.size());
+    for (size_t r = 1; r < n; ++r) {
+        const double v = column.value[r];
+        if (!RowValues::isEmpty(v)) {
+            m_sum[r] += v;
+            ++m_count[r];
+        }
+    }
+}
+
+std::vector<std::string> LenientRowAverages::texts(int k, const NumberLocale &locale) const
 {
     std::vector<std::string> out;
-    const double n = range.count();
-    forKeptRows(ctx, range, k, [&](int, const RowStats &s) { out.push_back(formatGeneral(s.sum / n, ctx.locale)); });
+    forDataSetRows(int(m_sum.size()) - 1, k, [&](int r) {
+        if (m_count[size_t(r)] > 0)
+            out.push_back(formatGeneral(m_sum[size_t(r)] / m_count[size_t(r)], locale));
+    });
     return out;
 }
 

@@ -73,7 +73,6 @@ enum class RowKind { Average, LowHigh };
 // The walk needs two facts per cell, kept compactly so the column values can go.
 enum WalkFlag : uint8_t { kBlankCell = 1, kPlainNumber = 2 };
 std::vector<uint8_t> walkFlags(const RowValues &column);
-std::vector<int> rowWalkFailures(const std::vector<const std::vector<uint8_t> *> &flags);
 // `flags` are the walkFlags of the columns.
 RowValues rowValues(const std::vector<const RowValues *> &columns, const std::vector<const std::vector<uint8_t> *> &flags,
                     RowKind kind, const NumberLocale &locale);
@@ -83,11 +82,37 @@ bool dataSetHits(const std::vector<int> &rows, int k);
 // Number of readings of data set k.
 long dataSetCount(const RowValues &values, int k);
 
+// A column converted for drawing: the readings by row as floats (NaN: no reading; plenty for a
+// picture, half the memory of doubles), whether a cell holds text that is no number, and the
+// exact extremes of its readings.
+struct PlotColumn {
+    int col = 0;
+    std::vector<float> value;  // index 0 unused
+    bool fail = false;
+    double min = std::numeric_limits<double>::infinity();
+    double max = -std::numeric_limits<double>::infinity();
+    bool any() const { return min <= max; }
+};
+PlotColumn plotColumn(int col, const RowValues &values);
+
+// Row averages over the cells of each row that read as numbers (a pair counts as its
+// midpoint), in column order; rows without any are left out. What the graphs lay over the
+// columns outside the row modes, where a gap in one probe is normal.
+class LenientRowAverages {
+public:
+    explicit LenientRowAverages(int rows) : m_sum(size_t(rows) + 1, 0.0), m_count(size_t(rows) + 1, 0) {}
+    void add(const RowValues &column);
+    // The averages of data set k, as texts.
+    std::vector<std::string> texts(int k, const NumberLocale &locale) const;
+
+private:
+    std::vector<double> m_sum;
+    std::vector<uint32_t> m_count;
+};
+
 // The reading-list entries shown for one series (data set k).
 std::vector<std::string> columnEntries(const SeriesContext &ctx, int col, int k);
 std::vector<std::string> rowEntries(const SeriesContext &ctx, const ColumnRange &range, int k, RowKind kind);
-// The row averages of data set k (no row numbers).
-std::vector<std::string> rowAverageTexts(const SeriesContext &ctx, const ColumnRange &range, int k);
 
 // Time-weighted series from columns 1 and 2 of every row: weight = leading number of column 1,
 // reading = column 2 (which must be a number). Rows with a blank column 1 are skipped.

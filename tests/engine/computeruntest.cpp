@@ -170,6 +170,48 @@ private slots:
         QCOMPARE(out.averages, (std::vector<std::string>{"23.1666666666667", "22"}));
     }
 
+    void overlayOutsideTheRowModesNeverStopsARun()
+    {
+        // A gap in one probe and a pair cell are normal logger data: the all-columns run goes
+        // through, and the overlay averages the cells of a row that read as numbers.
+        const DataGrid g = makeGrid({{"A", "B", "C"}, {"20", "", "22"}, {"21", "20/30", "23"}, {"", "", ""}, {"19", "21", "x"}});
+        ComputeRequest rq = requestFor(g);
+        rq.columnChoice = "A";  // one bad cell in C; C alone would fail, A is fine
+        ComputeOutcome out = runCompute(rq);
+        QCOMPARE(int(out.stop), int(StopKind::None));
+        QVERIFY(out.averagesSet);
+        QVERIFY(out.averages.empty());  // one column: no overlay, and none left from before
+
+        const DataGrid good = makeGrid({{"A", "B", "C"}, {"20", "", "22"}, {"21", "20/30", "23"}, {"", "", ""}, {"19", "21", "23"}});
+        rq = requestFor(good);
+        out = runCompute(rq);
+        QCOMPARE(int(out.stop), int(StopKind::None));
+        QCOMPARE(out.averages, (std::vector<std::string>{"21", "23", "21"}));
+        QCOMPARE(out.table[1][1], expectedValue({25, 21}));  // column B: the pair reads as its midpoint
+
+        rq.allDataSets = false;
+        rq.average = true;  // the row modes still need every cell of a kept row
+        out = runCompute(rq);
+        QCOMPARE(int(out.stop), int(StopKind::Error));
+        QCOMPARE(out.errorNumber, 13);
+    }
+
+    void keptColumnsForTheGraphs()
+    {
+        const DataGrid g = makeGrid({{"A", "B"}, {"20", "x"}, {"", "25.5"}, {"18.25", "26"}});
+        ComputeRequest rq = requestFor(g);
+        rq.columnChoice = "A";
+        rq.keepColumns = true;
+        const ComputeOutcome out = runCompute(rq);
+        QCOMPARE(out.columns.size(), size_t(1));
+        QCOMPARE(out.columns[0].col, 1);
+        QCOMPARE(out.columns[0].min, 18.25);
+        QCOMPARE(out.columns[0].max, 20.0);
+        QVERIFY(!out.columns[0].fail);
+        QVERIFY(std::isnan(out.columns[0].value[2]));
+        QCOMPARE(out.columns[0].value[3], 18.25f);
+    }
+
     void fahrenheitCells()
     {
         const DataGrid g = makeGrid({{"T"}, {"77"}, {"78"}});

@@ -1,0 +1,60 @@
+#pragma once
+// The pieces every graph is drawn from: grid and labels, frame, VEZ line, titles, the caption
+// block, legends, the row-average overlay and the block markers. Each graph puts them onto the
+// canvas in its own order.
+#include "graphs/canvas.h"
+#include "graphs/plotgeometry.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace plot {
+
+// The texts around the frame.
+struct Captions {
+    std::string line1, line2;
+    std::string horizontalTitle = "Temperature Reading Sequence";
+    std::string verticalTitle = "Degree C";
+    std::string dateLine;                 // today in the long date format
+    std::optional<std::string> dataLine;  // CSV sources only
+};
+
+// Readings of one graph in degrees: a single value per entry, or a low and a high.
+struct SeriesValues {
+    std::vector<double> low;
+    std::vector<double> high;  // empty unless the entries are low/high pairs
+    bool pairs() const { return !high.empty(); }
+    size_t size() const { return low.size(); }
+};
+
+void drawGrid(Canvas &c, const Axis &axis, const vez::NumberLocale &locale);
+void drawFrameLines(Canvas &c);
+void drawBoundLabels(Canvas &c, const Axis &axis);
+// The VEZ as a light red line of width 2 across the frame, then width 1.
+void drawVezLine(Canvas &c, const Axis &axis, double vez);
+void drawVezLabel(Canvas &c, const Axis &axis, double vez, const vez::NumberLocale &locale);
+void drawCaptionLine1(Canvas &c, const Captions &t);
+void drawCaptionLine2(Canvas &c, const Captions &t);
+void drawHorizontalTitle(Canvas &c, const Captions &t);
+void drawVerticalTitle(Canvas &c, const Captions &t);
+// The version line at (85, versionY), the empty text, the date line and the data line.
+void drawCaptionTail(Canvas &c, const Captions &t, double versionY);
+
+// Points and joining lines of readings first..last (indices into the values) at
+// x = 80 + (i - first) x scale: black lows (or single values), light blue highs.
+void drawPoints(Canvas &c, const Axis &axis, const SeriesValues &v, size_t first, size_t last, double scale);
+void drawJoiningLines(Canvas &c, const Axis &axis, const SeriesValues &v, size_t first, size_t last, double scale);
+// Readings as heights in the user scale (NaN stays NaN).
+std::vector<double> heights(const Axis &axis, std::span<const double> values);
+
+void drawLegendMarker(Canvas &c, double y, uint32_t color);
+// The row-average overlay through averages first..last (clipped to `positions` reading
+// positions of the graph) and its "Row Avg" legend; line width 1 again afterwards.
+void drawOverlay(Canvas &c, const Axis &axis, std::span<const double> averages, double scale, size_t positions);
+void drawRowHighLowLegends(Canvas &c);
+// A block marker: a light red vertical line at x from the frame's bottom up to 38.
+void drawBlockMarker(Canvas &c, double x);
+
+} // namespace plot

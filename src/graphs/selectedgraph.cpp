@@ -1,0 +1,57 @@
+#include "graphs/selectedgraph.h"
+
+#include "engine/numbertext.h"
+
+namespace plot {
+
+std::string blockEndText(const std::string &valueText, bool pair, bool dataInF, const vez::NumberLocale &locale)
+{
+    const auto show = [&](std::string_view text) {
+        const std::string_view t = vez::trimBlanks(text);
+        return dataInF ? rangeText(vez::convertReading(t, locale), true, locale) : std::string(t);
+    };
+    std::string text(1, '(');
+    const size_t slash = valueText.find('/');
+    if (pair && slash != std::string::npos) {
+        text += show(std::string_view(valueText).substr(0, slash));
+        text += ',';
+        text += show(std::string_view(valueText).substr(slash + 1));
+    } else {
+        text += show(valueText);
+    }
+    text += ')';
+    return text;
+}
+
+double drawSelected(Canvas &c, const SelectedGraph &g, const vez::NumberLocale &locale)
+{
+    const double scale = xScale(double(g.last - g.first + 1));
+    drawGrid(c, g.axis, locale);
+
+    c.setForeColor(kBlack);
+    c.setFont(10, true);
+    drawVezLine(c, g.axis, g.vez);
+    drawFrameLines(c);
+    drawBoundLabels(c, g.axis);
+    drawVezLabel(c, g.axis, g.vez, locale);
+
+    drawHorizontalTitle(c, g.captions);
+    drawCaptionLine1(c, g.captions);
+    drawCaptionLine2(c, g.captions);
+    drawVerticalTitle(c, g.captions);
+
+    drawPoints(c, g.axis, *g.values, g.first, g.last, scale);
+    if (!g.pointsOnly)
+        drawJoiningLines(c, g.axis, *g.values, g.first, g.last, scale);
+
+    c.setFont(10, true);
+    c.setForeColor(kBlack);
+    c.print(80, 308, g.firstLabel);
+    c.print(550, 308, g.lastLabel);
+    drawCaptionTail(c, g.captions, 30);
+    if (g.afterCaption)
+        g.afterCaption(c, scale);
+    return scale;
+}
+
+} // namespace plot

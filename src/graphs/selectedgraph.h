@@ -1,0 +1,28 @@
+#pragma once
+// A block of consecutive readings spread over the whole frame, on the profile's temperature
+// axis, with the block's first and last reading named under the frame.
+#include "graphs/plotframe.h"
+
+#include <functional>
+
+namespace plot {
+
+struct SelectedGraph {
+    const SeriesValues *values = nullptr;  // the whole list; the block is first..last
+    size_t first = 0, last = 0;
+    Axis axis;
+    double vez = 0;
+    Captions captions;                     // horizontal title "Selected Temperature Readings"
+    bool pointsOnly = false;
+    std::string firstLabel, lastLabel;     // "12(25.3)", "48(27.1)"
+    // Runs after the data line (the plot window's release adds the block's row averages).
+    std::function<void(Canvas &, double scale)> afterCaption;
+};
+
+// "(25.3)" or "(20.1,27.9)" for the value text of an entry; in degrees F each value is cut to
+// four decimals.
+std::string blockEndText(const std::string &valueText, bool pair, bool dataInF, const vez::NumberLocale &locale);
+
+double drawSelected(Canvas &c, const SelectedGraph &g, const vez::NumberLocale &locale);
+
+} // namespace plot
