@@ -1,0 +1,136 @@
+#include "engine/recalculate.h"
+
+#include "engine/formula.h"
+#include "engine/messages.h"
+#include "engine/readinglist.h"
+#include "engine/vezerror.h"
+
+#include <new>
+
+namespace vez {
+
+double listReading(std::string_view valueText, bool lowHighMode, const NumberLocale &locale)
+{
+    const size_t slash = valueText.find('/');
+    if (!lowHighMode || slash == std::string_view::npos)
+        return convertReading(valueText, locale);
+    const double low = convertReading(trimBlanks(valueText.substr(0, slash)), locale);
+    const double high = convertReading(trimBlanks(valueText.substr(slash + 1)), locale);
+    return convertReading(formatGeneral((low + high) / 2, locale), locale);
+}
+
+namespace {
+
+class Recalc {
+public:
+    explicit Recalc(const RecalcRequest &rq) : rq(rq), entries(*rq.entries) {}
+
+    RecalcOutcome go()
+    {
+        RecalcPart *part = &out.single;
+        try {
+            if (single()) {
+                part = &out.sweep;
+                if (rq.sweep)
+                    sweep();
+            }
+        } catch (const VezError &e) {
+            fail(*part, e.number(), e.detail());
+        } catch (const std::bad_alloc &) {
+            fail(*part, ErrOutOfMemory, "out of memory");
+        }
+        return std::move(out);
+    }
+
+private:
+    static void fail(RecalcPart &p, int number, const std::string &detail)
+    {
+        p.stop = RecalcStop::Error;
+        p.errorNumber = number;
+        p.errorDetail = detail;
+    }
+    static bool stopWith(RecalcPart &p, RecalcStop kind, Message m)
+    {
+        p.stop = kind;
+        p.message = std::move(m);
+        return false;
+    }
+
+    // The sum of the terms in list order; blank value texts add nothing when `skipBlank`, and
+    // are no number otherwise.
+    double sumOfTerms(double eor, bool skipBlank) const
+    {
+        double sum = 0;
+        for (const std::string &e : entries) {
+            const std::string_view v = trimBlanks(ReadingList::valueText(e));
+            if (v.empty() && skipBlank)
+                continue;
+            sum += arrheniusTerm(eor, listReading(v, out.lowHighMode != 0, rq.locale));
+        }
+        return sum;
+    }
+
+    bool single()
+    {
+        if (trimBlanks(rq.energyText).empty())
+            return stopWith(out.single, RecalcStop::MustEnterEnergy, messages::mustEnterActivationEnergy());
+        if (leadingNumber(rq.energyText) <= 0)
+            return stopWith(out.single, RecalcStop::NotPositive, messages::activationEnergyNotPositive());
+        const ActivationEnergy e = readActivationEnergy(rq.energyText, rq.kcal);
+        out.energyRead = true;
+        out.kcalUnit = e.kcalUnit;
+        out.activationEnergyText = rq.energyText + " " + e.unitWord;
+        energy = e.kJ;
+
+        // The pair check looks at the first entry alone.
+        const std::string_view first = entries.empty() ? std::string_view() : trimBlanks(ReadingList::valueText(entries[0]));
+        const size_t slash = first.find('/');
+        if (slash != std::string_view::npos) {
+            if (slash == 0 || slash == first.size() - 1)
+                return stopWith(out.single, RecalcStop::SlashAtEnds, messages::slashAtEndsOfFirstLine());
+            out.lowHighMode = 1;
+        }
+
+        const double eor = eOverR(energy);
+        const VezResult r = vezFromMean(eor, meanOfTerms(sumOfTerms(eor, false), double(entries.size())),
+                                        Plausibility::Unrounded);
+        if (r.stop == VezStop::LogGuard)
+            return stopWith(out.single, RecalcStop::LogGuard, messages::logGuard(false));
+        if (r.stop == VezStop::PlausibilityGuard)
+            return stopWith(out.single, RecalcStop::PlausibilityGuard, messages::plausibilityGuard(false));
+        out.vezText = vezText(r, rq.locale);
+        out.fahrenheitText = fahrenheitText(r, rq.locale);
+        return true;
+    }
+
+    void sweep()
+    {
+        out.sweepRan = true;
+        const double step = energy / 4;
+        for (int i = 1; i <= 8; ++i) {
+            out.sweepEnergyText = energyText(i, step, rq.kcal, rq.locale);
+            const double eor = (i * step) / kGasConstant;
+            const VezResult r = vezFromMean(eor, meanOfTerms(sumOfTerms(eor, true), double(entries.size())),
+                                            Plausibility::Skip);
+            if (r.stop == VezStop::LogGuard) {
+                stopWith(out.sweep, RecalcStop::LogGuard, messages::logGuard(true));
+                return;
+            }
+            out.table.push_back({out.sweepEnergyText, resultValueText(r, rq.locale)});
+        }
+    }
+
+    const RecalcRequest &rq;
+    const std::vector<std::string> &entries;
+    RecalcOutcome out;
+    double energy = 0;
+};
+
+} // namespace
+
+RecalcOutcome runRecalculate(const RecalcRequest &request)
+{
+    return Recalc(request).go();
+}
+
+} // namespace vez
