@@ -30,6 +30,7 @@ public:
         return m.buttons == vez::MessageButtons::YesNo ? vez::MessageAnswer::No : vez::MessageAnswer::Ok;
     }
     std::optional<QString> input(const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<QString> saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     void showHelpTopic(int) override {}
     void beep() override {}
     int shown = 0;

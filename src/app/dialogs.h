@@ -14,6 +14,10 @@ public:
     virtual vez::MessageAnswer show(const vez::Message &message) = 0;
     // An input box: the typed text, or nothing when cancelled.
     virtual std::optional<QString> input(const QString &prompt, const QString &title, const QString &initial) = 0;
+    // A save-file dialog: the chosen path, or nothing when cancelled. `filters` as QFileDialog
+    // takes them ("PNG image (*.png);;SVG drawing (*.svg)").
+    virtual std::optional<QString> saveFileName(const QString &title, const QString &suggested,
+                                                const QString &filters) = 0;
     // Opens a numbered topic of the program's help.
     virtual void showHelpTopic(int topic) = 0;
     virtual void beep() = 0;

@@ -4,8 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QWindow>
 
 namespace {
@@ -104,6 +106,40 @@ std::optional<QString> QtDialogs::input(const QString &prompt, const QString &ti
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+namespace {
+
+// The suffix of a filter's first pattern: "SVG drawing (*.svg)" gives "svg".
+QString filterSuffix(const QString &filter)
+{
+    const int star = filter.indexOf(QLatin1String("*."));
+    if (star < 0)
+        return {};
+    QString suffix = filter.mid(star + 2);
+    const int end = suffix.indexOf(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+    return end < 0 ? suffix : suffix.left(end);
+}
+
+} // namespace
+
+// A name typed without a suffix gets the one of the chosen filter, so the file's kind follows
+// what the user picked in the dialog.
+std::optional<QString> QtDialogs::saveFileName(const QString &title, const QString &suggested, const QString &filters)
+{
+    QFileDialog dialog(boxParent(), title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filters);
+    const QString first = dialog.nameFilters().value(0);
+    dialog.setDefaultSuffix(filterSuffix(first));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString &filter) { dialog.setDefaultSuffix(filterSuffix(filter)); });
+    if (!suggested.isEmpty())
+        dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
 void QtDialogs::showHelpTopic(int topic)

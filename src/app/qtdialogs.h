@@ -21,6 +21,8 @@ public:
 
     vez::MessageAnswer show(const vez::Message &message) override;
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &initial) override;
+    std::optional<QString> saveFileName(const QString &title, const QString &suggested,
+                                        const QString &filters) override;
     void showHelpTopic(int topic) override;
     void beep() override;
 

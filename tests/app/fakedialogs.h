@@ -15,11 +15,15 @@ public:
     struct InputAsked {
         QString prompt, title, initial;
     };
+    struct SaveAsked {
+        QString title, suggested, filters;
+    };
 
     // What happened, in order.
     std::vector<vez::Message> shown;
     std::vector<int> helpTopics;
     std::vector<InputAsked> inputsAsked;
+    std::vector<SaveAsked> savesAsked;
     int beeps = 0;
 
     // Scripted answers.
@@ -27,6 +31,7 @@ public:
     vez::MessageAnswer defaultYesNo = vez::MessageAnswer::No;
     std::deque<std::optional<QString>> inputAnswers;      // nullopt = Cancel
     std::optional<QString> defaultInput;                  // when the queue is empty (Cancel)
+    std::deque<std::optional<QString>> saveAnswers;       // nullopt = Cancel; Cancel when empty
     bool pressHelp = false;                               // press Help on OK/Help boxes first
     // Runs while a box is "open" (to look at the program's state at that moment).
     std::function<void(const vez::Message &)> onShow;
@@ -58,6 +63,17 @@ public:
         return answer;
     }
 
+    std::optional<QString> saveFileName(const QString &title, const QString &suggested, const QString &filters) override
+    {
+        savesAsked.push_back({title, suggested, filters});
+        std::optional<QString> answer;
+        if (!saveAnswers.empty()) {
+            answer.swap(saveAnswers.front());
+            saveAnswers.pop_front();
+        }
+        return answer;
+    }
+
     void showHelpTopic(int topic) override { helpTopics.push_back(topic); }
     void beep() override { ++beeps; }
 
@@ -71,6 +87,7 @@ public:
         shown.clear();
         helpTopics.clear();
         inputsAsked.clear();
+        savesAsked.clear();
         beeps = 0;
     }
 };

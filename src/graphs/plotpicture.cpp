@@ -1,0 +1,67 @@
+#include "graphs/plotpicture.h"
+
+#include "graphs/qtcanvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PlotPicture::PlotPicture(QWidget *parent) : QWidget(parent)
+{
+    setMouseTracking(true);  // the pointer is followed without a button, too
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PlotPicture::setDrawing(const QtCanvas *drawing)
+{
+    m_drawing = drawing;
+    drawingChanged();
+}
+
+void PlotPicture::drawingChanged()
+{
+    m_rescaledStale = true;
+    update();
+}
+
+QImage PlotPicture::shownImage() const
+{
+    if (!m_drawing) {
+        QImage blank(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        return blank;
+    }
+    if (size() == m_drawing->size())
+        return m_drawing->image();
+    if (m_rescaledStale || m_rescaled.size() != size()) {
+        m_rescaled = m_drawing->imageAt(size());
+        m_rescaledStale = false;
+    }
+    return m_rescaled;
+}
+
+QPointF PlotPicture::toUser(QPointF pixel) const
+{
+    return {pixel.x() * 640.0 / std::max(1, width()), pixel.y() * 350.0 / std::max(1, height())};
+}
+
+void PlotPicture::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    if (m_drawing && size() == m_drawing->size())
+        painter.drawImage(event->rect(), m_drawing->image(), event->rect());
+    else
+        painter.drawImage(event->rect(), shownImage(), event->rect());
+}
+
+void PlotPicture::mousePressEvent(QMouseEvent *event) { emit pressed(toUser(event->position())); }
+
+void PlotPicture::mouseMoveEvent(QMouseEvent *event) { emit moved(toUser(event->position())); }
+
+void PlotPicture::mouseReleaseEvent(QMouseEvent *event) { emit released(toUser(event->position())); }
+
+void PlotPicture::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    emit left();
+}

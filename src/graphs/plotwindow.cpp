@@ -1,0 +1,232 @@
+#include "graphs/plotwindow.h"
+
+#include "graphs/graphexport.h"
+#include "graphs/plotpicture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+
+const QString plotTip = QStringLiteral(
+    " Alt+Print Screen to copy graph to Clipboard. Esc to remove graph. Red vertical lines indicate selected block. ");
+const QString selectedTip = QStringLiteral(" Alt+Print Screen to copy graph to Clipboard. Esc to remove graph. ");
+
+// Designed layout, in twips.
+constexpr double clientWidth = 11805;
+constexpr double clientHeight = 6765;
+constexpr double pictureMargin = 30;
+constexpr double pictureWidth = 11745;
+constexpr double pictureHeight = 6705;
+constexpr double cancelWidth = 1095;
+constexpr double cancelHeight = 375;
+
+} // namespace
+
+PlotWindow::PlotWindow(PlotKind kind, QWidget *parent) : QWidget(parent, Qt::Window), m_kind(kind)
+{
+    const bool plot = kind == PlotKind::Plot;
+    setObjectName(plot ? QStringLiteral("frmPlot") : QStringLiteral("frmGraphSelected"));
+    setBaseTitle(plot ? QStringLiteral("KALORIX II - Graph") : QStringLiteral("KALORIX II - Selected Readings"));
+
+    QPalette margin = palette();
+    margin.setColor(QPalette::Window, plot ? QColor(255, 255, 0) : QColor(255, 0, 0));
+    setPalette(margin);
+    setAutoFillBackground(true);
+
+    m_picture = new PlotPicture(this);
+    m_picture->setObjectName(QStringLiteral("picPlot"));
+    m_picture->setToolTip(plot ? plotTip : selectedTip);
+    m_picture->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_picture, &PlotPicture::pressed, this, [this](QPointF p) { dispatch(onMouseDown, p); });
+    connect(m_picture, &PlotPicture::released, this, [this](QPointF p) { dispatch(onMouseUp, p); });
+    connect(m_picture, &PlotPicture::moved, this, [this](QPointF p) {
+        if (m_inHandler)
+            return;
+        showHover(p);
+        dispatch(onMouseMove, p);
+    });
+    connect(m_picture, &PlotPicture::left, this, [this] { setWindowTitle(m_baseTitle); });
+    connect(m_picture, &PlotPicture::customContextMenuRequested, this, &PlotWindow::showContextMenu);
+
+    // Below the client area, out of sight; Esc reaches it through keyPressEvent.
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancel->setFocusPolicy(Qt::NoFocus);
+    connect(m_cancel, &QPushButton::clicked, this, &PlotWindow::cmdCancel_Click);
+
+    placeDesigned();
+    m_drawing = newDrawing();
+    attach();
+}
+
+PlotWindow::~PlotWindow() = default;
+
+void PlotWindow::setBaseTitle(const QString &title)
+{
+    m_baseTitle = title;
+    setWindowTitle(title);
+}
+
+namespace {
+
+double twipsPerPixel(const QWidget *w)
+{
+    const QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    return 1440.0 / dpi;
+}
+
+int pixels(const QWidget *w, double twips) { return int(std::lround(twips / twipsPerPixel(w))); }
+
+} // namespace
+
+void PlotWindow::placeDesigned()
+{
+    resize(pixels(this, clientWidth), pixels(this, clientHeight));
+    m_picture->setGeometry(pixels(this, pictureMargin), pixels(this, pictureMargin), pixels(this, pictureWidth),
+                           pixels(this, pictureHeight));
+    const double cancelTop = m_kind == PlotKind::Plot ? 7230 : 7260;
+    m_cancel->setGeometry(0, pixels(this, cancelTop), pixels(this, cancelWidth), pixels(this, cancelHeight));
+}
+
+void PlotWindow::placeOnScreen()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const double tpp = twipsPerPixel(this);
+    const QRect area = screen->geometry();
+    const double screenWidth = area.width() * tpp;
+    const double screenHeight = area.height() * tpp;
+
+    // The frame the window manager adds is known once the window has been shown.
+    const int frameExtraHeight = std::max(0, frameGeometry().height() - height());
+    const double width = std::max(1000.0, screenWidth - 500);
+    resize(pixels(this, width), height());
+    m_picture->resize(std::max(1, pixels(this, width - 80)), m_picture->height());
+
+    if (m_kind == PlotKind::Plot) {
+        move(area.x() + pixels(this, 1), area.y());
+    } else {
+        const double windowHeight = (height() + frameExtraHeight) * tpp;
+        const double top = std::max(0.0, screenHeight - windowHeight - 500);
+        move(area.x() + pixels(this, 250), area.y() + pixels(this, top));
+    }
+}
+
+Canvas &PlotWindow::canvas() { return *m_drawing; }
+
+void PlotWindow::clearPicture() { m_drawing->clear(); }
+
+std::unique_ptr<QtCanvas> PlotWindow::newDrawing() const
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return std::make_unique<QtCanvas>(m_picture->size(), screen ? screen->logicalDotsPerInch() : 96.0);
+}
+
+void PlotWindow::showDrawing(std::unique_ptr<QtCanvas> drawing)
+{
+    if (!drawing)
+        return;
+    m_drawing->setChangeHandler({});
+    m_drawing = std::move(drawing);
+    attach();
+}
+
+void PlotWindow::attach()
+{
+    PlotPicture *picture = m_picture;
+    m_drawing->setChangeHandler([picture] { picture->drawingChanged(); });
+    m_picture->setDrawing(m_drawing.get());
+}
+
+// A handler may let pending events run and may even close this window: further mouse events
+// are ignored until it returns, and nothing here is touched after a close that deleted us.
+void PlotWindow::dispatch(const std::function<void(double, double)> &handler, QPointF user)
+{
+    if (m_inHandler || !handler)
+        return;
+    const auto run = handler;  // the handler may replace itself
+    QPointer<PlotWindow> self(this);
+    m_inHandler = true;
+    run(user.x(), user.y());
+    if (self)
+        m_inHandler = false;
+}
+
+void PlotWindow::showHover(QPointF user)
+{
+    const QString readout = hoverText ? hoverText(user.x(), user.y()) : QString();
+    setWindowTitle(readout.isEmpty() ? m_baseTitle : m_baseTitle + QStringLiteral(" - ") + readout);
+}
+
+void PlotWindow::cmdCancel_Click()
+{
+    if (onCancel) {
+        const auto cancel = onCancel;
+        cancel();
+    } else {
+        close();
+    }
+}
+
+void PlotWindow::copyGraph()
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(m_picture->shownImage());
+}
+
+bool PlotWindow::saveGraph()
+{
+    if (!askSaveFileName)
+        return true;
+    const QString name = suggestedGraphFileName(m_kind == PlotKind::Plot ? QStringLiteral("VEZ graph")
+                                                                          : QStringLiteral("VEZ selected readings"));
+    const std::optional<QString> path = askSaveFileName(name);
+    if (!path || path->isEmpty())
+        return true;
+    if (exportPicture(*m_drawing, *path))
+        return true;
+    if (onSaveFailed)
+        onSaveFailed(*path);
+    return false;
+}
+
+void PlotWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_cancel->click();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        copyGraph();
+        return;
+    }
+    if (event->matches(QKeySequence::Save)) {
+        saveGraph();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PlotWindow::showContextMenu(const QPoint &pos)
+{
+    if (!m_menu) {
+        m_menu = new QMenu(this);
+        QAction *copy = m_menu->addAction(QStringLiteral("Copy graph"), this, &PlotWindow::copyGraph);
+        copy->setShortcut(QKeySequence::Copy);
+        copy->setShortcutVisibleInContextMenu(true);
+        QAction *save = m_menu->addAction(QStringLiteral("Save graph as..."), this, [this] { saveGraph(); });
+        save->setShortcut(QKeySequence::Save);
+        save->setShortcutVisibleInContextMenu(true);
+    }
+    m_menu->popup(m_picture->mapToGlobal(pos));
+}

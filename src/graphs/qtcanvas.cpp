@@ -1,0 +1,428 @@
+#include "graphs/qtcanvas.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLineF>
+#include <QPainter>
+#include <QPen>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr double userWidth = 640.0;
+constexpr double userHeight = 350.0;
+// A reading far outside the picture (a logger's -9999) still has to reach the rasteriser as a
+// line that leaves the picture, not as a coordinate it cannot hold.
+constexpr double pixelLimit = 1.0e5;
+
+double clampPixel(double v) { return std::clamp(v, -pixelLimit, pixelLimit); }
+
+QRgb fromBgr(uint32_t color)
+{
+    return qRgb(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+// Thin lines get their end pixel as well; wide ones round ends so the pieces of a reduced
+// line join without notches.
+QPen penFor(QRgb color, int width)
+{
+    return QPen(QColor::fromRgb(color), width, Qt::SolidLine, width <= 1 ? Qt::SquareCap : Qt::RoundCap,
+                Qt::RoundJoin);
+}
+
+QFont fontFor(double pointSize, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+void setDpi(QImage &image, double dpi)
+{
+    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+}
+
+QImage whiteImage(QSize size, double dpi)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    setDpi(image, dpi);
+    return image;
+}
+
+} // namespace
+
+QtCanvas::QtCanvas(QSize pixels, double dpi)
+    : m_size(std::max(1, pixels.width()), std::max(1, pixels.height())), m_dpi(dpi > 0 ? dpi : screenDpi())
+{
+}
+
+double QtCanvas::screenDpi()
+{
+    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    return screen ? screen->logicalDotsPerInch() : 96.0;
+}
+
+void QtCanvas::changed()
+{
+    if (m_changed)
+        m_changed();
+}
+
+void QtCanvas::clear()
+{
+    m_ops.clear();
+    m_ops.shrink_to_fit();
+    m_rendered = 0;
+    if (!m_image.isNull())
+        m_image.fill(Qt::white);
+    changed();
+}
+
+void QtCanvas::setForeColor(uint32_t color) { m_color = fromBgr(color); }
+
+void QtCanvas::setLineWidth(int width) { m_width = std::max(1, width); }
+
+void QtCanvas::setFont(double pointSize, bool bold)
+{
+    m_pointSize = pointSize;
+    m_bold = bold;
+}
+
+// Drawing that follows drawing of the same kind and style joins the last operation, as long
+// as that one has not been put into the pixels yet.
+QtCanvas::Lines &QtCanvas::linesToAppend()
+{
+    if (!m_ops.empty() && m_ops.size() > m_rendered) {
+        if (auto *last = std::get_if<Lines>(&m_ops.back()); last && last->color == m_color && last->width == m_width)
+            return *last;
+    }
+    return std::get<Lines>(m_ops.emplace_back(Lines{m_color, m_width, {}}));
+}
+
+QtCanvas::Stamps &QtCanvas::stampsToAppend(double radius)
+{
+    if (!m_ops.empty() && m_ops.size() > m_rendered) {
+        if (auto *last = std::get_if<Stamps>(&m_ops.back());
+            last && last->color == m_color && last->width == m_width && last->radius == float(radius))
+            return *last;
+    }
+    return std::get<Stamps>(m_ops.emplace_back(Stamps{m_color, m_width, float(radius), {}}));
+}
+
+void QtCanvas::line(double x1, double y1, double x2, double y2)
+{
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return;
+    linesToAppend().segments.push_back({x1, y1, x2, y2});
+    changed();
+}
+
+// Per pixel column the line keeps the first, lowest, highest and last reading of each unbroken
+// stretch, joined in reading order: what a column of pixels can show of the readings in it.
+void QtCanvas::polyline(double x0, double dx, std::span<const double> ys)
+{
+    if (ys.size() < 2 || !std::isfinite(x0) || !std::isfinite(dx))
+        return;
+    struct Kept {
+        std::size_t i;
+        double y;
+    };
+    const double sx = m_size.width() / userWidth;
+    std::vector<Segment> segments;
+    bool havePrevious = false;
+    Point previous{};
+    auto keep = [&](const Kept &k) {
+        const Point p{x0 + double(k.i) * dx, k.y};
+        if (havePrevious)
+            segments.push_back({previous.x, previous.y, p.x, p.y});
+        previous = p;
+        havePrevious = true;
+    };
+
+    bool open = false;
+    double column = 0;
+    Kept first{}, low{}, high{}, last{};
+    auto flush = [&] {
+        if (!open)
+            return;
+        open = false;
+        keep(first);
+        const Kept &a = low.i < high.i ? low : high;
+        const Kept &b = low.i < high.i ? high : low;
+        if (a.i != first.i && a.i != last.i)
+            keep(a);
+        if (b.i != a.i && b.i != first.i && b.i != last.i)
+            keep(b);
+        if (last.i != first.i)
+            keep(last);
+    };
+
+    for (std::size_t i = 0; i < ys.size(); ++i) {
+        const double y = ys[i];
+        if (!std::isfinite(y)) {
+            flush();
+            havePrevious = false;
+            continue;
+        }
+        const double col = std::floor((x0 + double(i) * dx) * sx);
+        if (open && col != column)
+            flush();
+        if (!open) {
+            open = true;
+            column = col;
+            first = low = high = last = {i, y};
+            continue;
+        }
+        if (y < low.y)
+            low = {i, y};
+        if (y > high.y)
+            high = {i, y};
+        last = {i, y};
+    }
+    flush();
+
+    if (segments.empty())
+        return;
+    Lines &op = linesToAppend();
+    op.segments.insert(op.segments.end(), segments.begin(), segments.end());
+    changed();
+}
+
+void QtCanvas::circle(double x, double y, double radius)
+{
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius) || radius < 0)
+        return;
+    const double sx = m_size.width() / userWidth;
+    const double sy = m_size.height() / userHeight;
+    const double cx = std::round(clampPixel(x * sx));
+    const double cy = std::round(clampPixel(y * sy));
+    stampsToAppend(radius).centres.push_back({float(cx / sx), float(cy / sy)});
+    changed();
+}
+
+// Circles that land on the same pixel look the same: each position is kept once.
+void QtCanvas::circles(double x0, double dx, std::span<const double> ys, double radius)
+{
+    if (ys.empty() || !std::isfinite(x0) || !std::isfinite(dx) || !std::isfinite(radius) || radius < 0)
+        return;
+    const int w = m_size.width();
+    const int h = m_size.height();
+    const double sx = w / userWidth;
+    const double sy = h / userHeight;
+    // Centres a little outside the picture still put ink on its edge.
+    const int margin = int(std::ceil(radius * sx)) + m_width + 1;
+    const int seenWidth = w + 2 * margin;
+    const int seenHeight = h + 2 * margin;
+    std::vector<uint8_t> seen(std::size_t(seenWidth) * std::size_t(seenHeight));
+    std::vector<Centre> centres;
+    for (std::size_t i = 0; i < ys.size(); ++i) {
+        if (!std::isfinite(ys[i]))
+            continue;
+        const double px = std::round((x0 + double(i) * dx) * sx);
+        const double py = std::round(ys[i] * sy);
+        if (!(px >= -margin && px < w + margin && py >= -margin && py < h + margin))
+            continue;
+        const std::size_t key = std::size_t(int(py) + margin) * std::size_t(seenWidth) + std::size_t(int(px) + margin);
+        if (seen[key])
+            continue;
+        seen[key] = 1;
+        centres.push_back({float(px / sx), float(py / sy)});
+    }
+    if (centres.empty())
+        return;
+    Stamps &op = stampsToAppend(radius);
+    op.centres.insert(op.centres.end(), centres.begin(), centres.end());
+    changed();
+}
+
+void QtCanvas::print(double x, double y, const std::string &text)
+{
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return;
+    m_ops.emplace_back(Text{m_color, float(m_pointSize), m_bold, float(x), float(y), QString::fromStdString(text)});
+    changed();
+}
+
+const QImage &QtCanvas::image() const
+{
+    if (m_image.size() != m_size) {
+        m_image = whiteImage(m_size, m_dpi);
+        m_rendered = 0;
+    }
+    if (m_rendered < m_ops.size()) {
+        render(m_image, m_rendered);
+        m_rendered = m_ops.size();
+    }
+    return m_image;
+}
+
+QImage QtCanvas::imageAt(QSize pixels) const
+{
+    if (pixels == m_size)
+        return image();
+    QImage picture = whiteImage(pixels.expandedTo(QSize(1, 1)), m_dpi);
+    render(picture, 0);
+    return picture;
+}
+
+void QtCanvas::render(QImage &target, std::size_t from) const
+{
+    const double sx = target.width() / userWidth;
+    const double sy = target.height() / userHeight;
+    QPainter painter;
+    for (std::size_t i = from; i < m_ops.size(); ++i) {
+        if (const auto *stamps = std::get_if<Stamps>(&m_ops[i])) {
+            if (painter.isActive())
+                painter.end();
+            stamp(target, *stamps, sx, sy);
+            continue;
+        }
+        if (!painter.isActive()) {
+            painter.begin(&target);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+        }
+        if (const auto *lines = std::get_if<Lines>(&m_ops[i]))
+            drawLines(painter, *lines, sx, sy);
+        else
+            drawText(painter, std::get<Text>(m_ops[i]), sx, sy);
+    }
+}
+
+void QtCanvas::paint(QPainter &painter) const
+{
+    const double sx = m_size.width() / userWidth;
+    const double sy = m_size.height() / userHeight;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(QPoint(0, 0), m_size), Qt::white);
+    for (const Operation &op : m_ops) {
+        if (const auto *lines = std::get_if<Lines>(&op))
+            drawLines(painter, *lines, sx, sy);
+        else if (const auto *stamps = std::get_if<Stamps>(&op))
+            drawCircles(painter, *stamps, sx, sy);
+        else
+            drawText(painter, std::get<Text>(op), sx, sy);
+    }
+    painter.restore();
+}
+
+// Wide lines in batches: one drawLines call costs about what one drawLine does.
+void QtCanvas::drawLines(QPainter &painter, const Lines &op, double sx, double sy)
+{
+    painter.setPen(penFor(op.color, op.width));
+    constexpr std::size_t batch = 4096;
+    std::vector<QLineF> lines;
+    lines.reserve(std::min(batch, op.segments.size()));
+    for (std::size_t start = 0; start < op.segments.size(); start += batch) {
+        lines.clear();
+        const std::size_t end = std::min(op.segments.size(), start + batch);
+        for (std::size_t i = start; i < end; ++i) {
+            const Segment &s = op.segments[i];
+            lines.emplace_back(clampPixel(s.x1 * sx), clampPixel(s.y1 * sy), clampPixel(s.x2 * sx),
+                               clampPixel(s.y2 * sy));
+        }
+        painter.drawLines(lines.data(), int(lines.size()));
+    }
+}
+
+void QtCanvas::drawText(QPainter &painter, const Text &op, double sx, double sy)
+{
+    const QFont font = fontFor(op.pointSize, op.bold);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(op.color));
+    const QFontMetricsF metrics(font, painter.device());
+    painter.drawText(QPointF(clampPixel(op.x * sx), clampPixel(op.y * sy) + metrics.ascent()), op.text);
+}
+
+void QtCanvas::drawCircles(QPainter &painter, const Stamps &op, double sx, double sy)
+{
+    painter.setPen(penFor(op.color, op.width));
+    painter.setBrush(Qt::NoBrush);
+    const double r = op.radius * sx;
+    for (const Centre &c : op.centres)
+        painter.drawEllipse(QPointF(std::round(c.x * sx), std::round(c.y * sy)), r, r);
+}
+
+// The circle is drawn once into a small sprite; every centre then copies its ink pixels,
+// which is what drawing the same circle there would give, at a fraction of the cost.
+void QtCanvas::stamp(QImage &target, const Stamps &op, double sx, double sy)
+{
+    const double r = op.radius * sx;
+    const int reach = int(std::ceil(r)) + op.width + 1;
+    const int side = 2 * reach + 1;
+    QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    {
+        QPainter painter(&sprite);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(penFor(op.color, op.width));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(reach, reach), r, r);
+    }
+    struct Ink {
+        int dx, dy;
+    };
+    std::vector<Ink> ink;
+    for (int y = 0; y < side; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(sprite.constScanLine(y));
+        for (int x = 0; x < side; ++x)
+            if (qAlpha(row[x]) != 0)
+                ink.push_back({x - reach, y - reach});
+    }
+    if (ink.empty())
+        return;
+
+    const int w = target.width();
+    const int h = target.height();
+    const qsizetype stride = target.bytesPerLine() / qsizetype(sizeof(QRgb));
+    std::vector<qsizetype> offsets;
+    offsets.reserve(ink.size());
+    for (const Ink &k : ink)
+        offsets.push_back(qsizetype(k.dy) * stride + k.dx);
+    auto *pixels = reinterpret_cast<QRgb *>(target.bits());
+    const QRgb color = op.color | 0xFF000000u;
+    for (const Centre &c : op.centres) {
+        const double fx = std::round(c.x * sx);
+        const double fy = std::round(c.y * sy);
+        if (!(fx > -reach - 1 && fx < w + reach + 1 && fy > -reach - 1 && fy < h + reach + 1))
+            continue;
+        const int cx = int(fx);
+        const int cy = int(fy);
+        if (cx >= reach && cx < w - reach && cy >= reach && cy < h - reach) {
+            QRgb *centre = pixels + qsizetype(cy) * stride + cx;
+            for (qsizetype off : offsets)
+                centre[off] = color;
+            continue;
+        }
+        for (const Ink &k : ink) {
+            const int x = cx + k.dx;
+            const int y = cy + k.dy;
+            if (x >= 0 && x < w && y >= 0 && y < h)
+                pixels[qsizetype(y) * stride + x] = color;
+        }
+    }
+}
+
+std::size_t QtCanvas::retainedBytes() const
+{
+    std::size_t bytes = m_ops.capacity() * sizeof(Operation);
+    for (const Operation &op : m_ops) {
+        if (const auto *lines = std::get_if<Lines>(&op))
+            bytes += lines->segments.capacity() * sizeof(Segment);
+        else if (const auto *stamps = std::get_if<Stamps>(&op))
+            bytes += stamps->centres.capacity() * sizeof(Centre);
+        else
+            bytes += std::size_t(std::get<Text>(op).text.capacity()) * sizeof(QChar);
+    }
+    return bytes;
+}

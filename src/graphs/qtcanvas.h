@@ -1,0 +1,114 @@
+#pragma once
+// The canvas the graph windows show. It keeps a retained picture: the list of what was drawn,
+// in user units, already reduced to what its pixels can show. The window repaints and rescales
+// from that list and the export writes PNG, SVG and PDF from the same list, so every output
+// shows the same drawing.
+//
+// Pixels: x * W / 640 and y * H / 350 by hand (no painter transform); pens of 1, 2 or 3 device
+// pixels; circles round (radius in x-scale pixels); geometry without antialiasing; text
+// top-left anchored at fixed point sizes in Arial, the picture's DPI following the screen.
+//
+// A year of readings is 525,600 points a series, and a graph may hold a dozen series or more:
+// a polyline keeps per pixel column its first, lowest, highest and last point (between
+// missing readings), and a batch of circles keeps each distinct pixel position once.
+#include "graphs/canvas.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <variant>
+#include <vector>
+
+class QPainter;
+
+class QtCanvas : public Canvas {
+public:
+    // A white picture of `pixels`; `dpi` sets the size of the text (0: the screen's logical DPI).
+    explicit QtCanvas(QSize pixels, double dpi = 0);
+
+    static double screenDpi();
+    QSize size() const { return m_size; }
+    double dpi() const { return m_dpi; }
+
+    void clear() override;
+    void setForeColor(uint32_t color) override;
+    void setLineWidth(int width) override;
+    void setFont(double pointSize, bool bold) override;
+    void line(double x1, double y1, double x2, double y2) override;
+    void polyline(double x0, double dx, std::span<const double> ys) override;
+    void circle(double x, double y, double radius) override;
+    void circles(double x0, double dx, std::span<const double> ys, double radius) override;
+    void print(double x, double y, const std::string &text) override;
+
+    // The picture at its own size, brought up to date with what was drawn since the last call.
+    const QImage &image() const;
+    // The picture drawn afresh at another size (a window that was resized).
+    QImage imageAt(QSize pixels) const;
+    // Replays the picture onto any painter whose device is size() pixels (SVG, PDF).
+    void paint(QPainter &painter) const;
+
+    // Runs after every change of the picture (the window schedules a repaint).
+    void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+
+    // What the picture holds: operations and the bytes they keep (for tests and the benchmark).
+    std::size_t operationCount() const { return m_ops.size(); }
+    std::size_t retainedBytes() const;
+
+private:
+    // Doubles: a reduced line's points must stay in the pixel column they were kept for.
+    struct Segment {
+        double x1, y1, x2, y2;
+    };
+    struct Point {
+        double x, y;
+    };
+    struct Centre {
+        float x, y;
+    };
+    struct Lines {
+        QRgb color;
+        int width;
+        std::vector<Segment> segments;
+    };
+    // Circles of one radius, colour and pen; centres snapped to the pixel they land on.
+    struct Stamps {
+        QRgb color;
+        int width;
+        float radius;
+        std::vector<Centre> centres;
+    };
+    struct Text {
+        QRgb color;
+        float pointSize;
+        bool bold;
+        float x, y;
+        QString text;
+    };
+    using Operation = std::variant<Lines, Stamps, Text>;
+
+    Lines &linesToAppend();
+    Stamps &stampsToAppend(double radius);
+    void changed();
+
+    void render(QImage &target, std::size_t from) const;
+    static void drawLines(QPainter &painter, const Lines &op, double sx, double sy);
+    static void drawText(QPainter &painter, const Text &op, double sx, double sy);
+    static void drawCircles(QPainter &painter, const Stamps &op, double sx, double sy);
+    static void stamp(QImage &target, const Stamps &op, double sx, double sy);
+
+    QSize m_size;
+    double m_dpi;
+    QRgb m_color = qRgb(0, 0, 0);
+    int m_width = 1;
+    double m_pointSize = 10;
+    bool m_bold = false;
+    std::vector<Operation> m_ops;
+    std::function<void()> m_changed;
+
+    // The picture in pixels at m_size; operations before m_rendered are in it.
+    mutable QImage m_image;
+    mutable std::size_t m_rendered = 0;
+};
