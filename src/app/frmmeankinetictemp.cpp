@@ -68,6 +68,7 @@ FrmMeanKineticTemp::FrmMeanKineticTemp(AppContext &context, QWidget *parent)
     Twips::resize(this, 20490, 10020);
 
     m_ctx.errors.setMainWindow(this);
+    m_graphs.onCreated = [this](PlotWindow &w) { wirePlotWindow(w); };
     endProgram = [] { QCoreApplication::quit(); };
     connectHandlers();
     Timer1->start();

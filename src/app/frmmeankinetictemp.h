@@ -12,6 +12,8 @@
 // options that shape the series in frmmeankinetictemp_options.cpp; the handlers of commands
 // still to come sit as empty bodies in frmmeankinetictemp_pending.cpp.
 #include "app/graphwindows.h"
+#include "engine/series.h"
+#include "graphs/plotframe.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -39,6 +41,8 @@ class ResultFile;
 namespace vez {
 struct ComputeOutcome;
 struct ComputeRequest;
+struct RecalcOutcome;
+struct RecalcPart;
 }
 
 class FrmMeanKineticTemp : public QWidget {
@@ -187,6 +191,10 @@ public:
     // The grids' tip-fetch events: the tip text of a cell, or nothing for no tip.
     std::optional<QString> fpVEZ_TextTipFetch(int col, int row);
     std::optional<QString> fpResult_TextTipFetch(int col, int row);
+    // The plot window's mouse, in the picture's user units (frmmeankinetictemp_plotmouse.cpp).
+    void picPlot_MouseMove(double x, double y);
+    void picPlot_MouseDown(double x, double y);
+    void picPlot_MouseUp(double x, double y);
     void lblCopyright_DblClick();
     void lblROzir1_DblClick();
     void lblProductName_DblClick();
@@ -222,6 +230,44 @@ private:
     void finishRun();
     void closeOpenFiles() noexcept;
 
+    // The graphs (frmmeankinetictemp_graphs.cpp).
+    enum class ProfileUse { Command, Repaint };
+    struct AllColumnsUse {
+        enum Kind { Command, Repaint } kind = Command;
+        std::optional<std::pair<size_t, size_t>> block;      // the selected-range window's block
+        std::function<void(Canvas &, double scale)> afterBody;
+    };
+    enum class GraphShown { None, Profile, AllColumns };
+    vez::SeriesContext seriesContext() const;
+    void keepPlotColumns(std::vector<vez::PlotColumn> columns);
+    void forgetPlotColumns();
+    const vez::PlotColumn &plotColumnsFrom(int first, int last, int col);
+    plot::ReadingRange gridRangeScan();
+    plot::SeriesValues listValues() const;
+    plot::ReadingRange listRangeScan(const plot::SeriesValues &v) const;
+    void keepRange(const plot::ReadingRange &r);
+    plot::ReadingRange keptRange() const;
+    plot::Axis keepAxis(const plot::ReadingRange &r);
+    bool decimalCommaStop(const plot::ReadingRange &r, int blankLines);
+    plot::Captions baseCaptions() const;
+    std::string vezCaptionLine(long readings) const;
+    std::vector<double> averageValues() const;
+    void showGraph(PlotWindow *w, std::unique_ptr<QtCanvas> drawing, bool focusGraph);
+    bool profilePairCheck();
+    bool drawProfileGraph(ProfileUse use, const std::function<void(Canvas &, double)> &afterCaption);
+    bool drawAllColumnsGraph(const AllColumnsUse &use);
+    void drawSelectedGraph(const plot::Run &run, long readings, const std::string &energyText,
+                           const std::function<void(Canvas &, double)> &afterCaption);
+    // The plot windows' wiring, readout and mouse (frmmeankinetictemp_plotmouse.cpp).
+    void wirePlotWindow(PlotWindow &w);
+    QString hoverReadout(const PlotWindow &w, double x, double y) const;
+    bool plotMouseIgnored() const;
+    // The recalculate command (frmmeankinetictemp_recalc.cpp).
+    void recalcRun();
+    void recalcStop(const vez::RecalcPart &part);
+    void markSelectedBlock();
+    void recalcSweep(const vez::RecalcOutcome &out);
+
     // The option handlers (frmmeankinetictemp_options.cpp). An option handler that sets other
     // options from code runs their handlers too; the computation they all ask for runs once,
     // when the outermost handler is done.
@@ -242,5 +288,11 @@ private:
     int m_optionDepth = 0;           // option handlers running, the outermost first
     bool m_recomputePending = false; // an option handler asked for a computation
     QString m_statusText;            // "Processing " and its dots
+    std::vector<vez::PlotColumn> m_plotColumns;  // converted columns of the loaded file, by grid column
+    int16_t m_plotColumnsInF = 0;    // the unit they were converted under
+    GraphShown m_graph = GraphShown::None;
+    bool m_pressInDrawing = false;   // a press marked a block start on the graph now shown
+    long m_selectedFirst = 0;        // the selected-range window's first reading and scale
+    double m_selectedScale = 0;
     bool m_statusShown = false;      // the status line shows its dots (not in the time-weighted mode)
 };

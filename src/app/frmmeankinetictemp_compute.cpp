@@ -91,6 +91,7 @@ vez::ComputeRequest FrmMeanKineticTemp::computeRequest()
     rq.energyText = txtActivationEnergy->text().toStdString();
     rq.kcal = optUnit(1)->isChecked();
     rq.locale = SystemLocale::numbers();
+    rq.keepColumns = true;  // the graphs draw what the run converted
     // Pending events run inside the long loops so the window repaints and the dots appear.
     rq.progress = [this](bool dot) {
         QCoreApplication::processEvents();
@@ -120,6 +121,8 @@ void FrmMeanKineticTemp::runUnequalTimeMode(vez::ComputeRequest &request)
     const vez::ComputeOutcome out = vez::runCompute(request);
 
     sh.kcalUnit = request.kcal ? 1 : 0;
+    if (out.averagesSet)
+        lstAverage->list().assign(out.averages);
     sh.activationEnergyText = QString::fromStdString(out.activationEnergyText);
     lstTemp->list().clear();
     setVisibleAll({lblNtemp, Label1, cmdFind}, false);
@@ -164,7 +167,8 @@ void FrmMeanKineticTemp::runMainMode(vez::ComputeRequest &request)
     lblStatus->raise();
     lblStatus->show();
 
-    const vez::ComputeOutcome out = vez::runCompute(request);
+    vez::ComputeOutcome out = vez::runCompute(request);
+    keepPlotColumns(std::move(out.columns));
     sh.kcalUnit = request.kcal ? 1 : 0;
     showMainOutcome(out);
     if (out.stopped()) {

@@ -9,10 +9,6 @@ void FrmMeanKineticTemp::txtActivationEnergy_KeyPress(int &) {}
 void FrmMeanKineticTemp::optUnit_Click(int) {}
 void FrmMeanKineticTemp::cmdDefault_Click() {}
 void FrmMeanKineticTemp::Label2_DblClick() {}
-void FrmMeanKineticTemp::cmdRecalc_Click() {}
-void FrmMeanKineticTemp::cmdGraph_Click() {}
-void FrmMeanKineticTemp::cmdGraphSelected_Click() {}
-void FrmMeanKineticTemp::cmdGraphAllCols_Click() {}
 void FrmMeanKineticTemp::cmdFind_Click() {}
 void FrmMeanKineticTemp::chkPointOnly_Click() {}
 void FrmMeanKineticTemp::cmdExpandGreenBox_Click() {}

@@ -1,9 +1,11 @@
 #pragma once
 // The routines by which every command clears or closes the two graph windows: the plot window
 // (frmPlot) and the selected-range window (frmGraphSelected). Each records its trace tag and
-// runs under the error trap. A window is created on first use and dropped when closed.
+// runs under the error trap. A window is created on first use and dropped when closed, so the
+// next use starts with an empty picture.
+#include "graphs/plotwindow.h"
+
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 
 class ErrorReport;
@@ -22,13 +24,18 @@ public:
     // "p04": closes the plot window when it is shown and drops it, then CloseGraphSelected.
     void ClosePlot();
 
-    // The windows, while they exist (the graph windows set these when they are created).
-    QPointer<QWidget> frmPlot;
-    QPointer<QWidget> frmGraphSelected;
-    // How the plot window's picture is cleared (set together with frmPlot).
-    std::function<void()> clearPlotPicture;
+    // The windows, created on first use.
+    PlotWindow *plot();
+    PlotWindow *selected();
+    // Wires a window that has just been created (its mouse, saves and readout).
+    std::function<void(PlotWindow &)> onCreated;
+
+    // The windows while they exist.
+    QPointer<PlotWindow> frmPlot;
+    QPointer<PlotWindow> frmGraphSelected;
 
 private:
-    static void drop(QPointer<QWidget> &window);
+    PlotWindow *create(QPointer<PlotWindow> &slot, PlotKind kind);
+    static void drop(QPointer<PlotWindow> &window);
     ErrorReport &m_errors;
 };

@@ -79,19 +79,20 @@ private slots:
         QTest::addColumn<bool>("fahrenheit");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("reports");  // a single reading has no graph: error reports
 
         QTest::newRow("every 3rd row of 10") << "ten_rows.csv" << "T" << "Every 3rd row" << false
-                                             << QStringList{"3         23", "6         26", "9         29"} << "3";
+                                             << QStringList{"3         23", "6         26", "9         29"} << "3" << 0;
         QTest::newRow("rows 4 and 7 empty")
             << "rows_4_and_7_empty.csv" << "T" << "All rows" << false
             << QStringList{"1         21", "2         22", "3         23", "5         25", "6         26", "8         28"}
-            << "6";
+            << "6" << 0;
         QTest::newRow("pair 20/30") << "pair_cell_20_30.csv" << "T" << "All rows" << false
-                                    << QStringList{"1         20/30"} << "1";
+                                    << QStringList{"1         20/30"} << "1" << 2;
         QTest::newRow("data in F") << "fahrenheit_77_78.csv" << "T" << "All rows" << true
-                                   << QStringList{"1         25", "2         25.5555555555556"} << "2";
+                                   << QStringList{"1         25", "2         25.5555555555556"} << "2" << 0;
         QTest::newRow("item 2 after a label column") << "probe_name_column.csv" << "T2" << "All rows" << false
-                                                     << QStringList{"1         22", "2         22.1"} << "2";
+                                                     << QStringList{"1         22", "2         22.1"} << "2" << 0;
     }
     void readingList()
     {
@@ -101,6 +102,7 @@ private slots:
         QFETCH(bool, fahrenheit);
         QFETCH(QStringList, expected);
         QFETCH(QString, count);
+        QFETCH(int, reports);
 
         WindowFixture f({file});
         FrmMeanKineticTemp &w = f.start();
@@ -111,7 +113,7 @@ private slots:
         QCOMPARE(entries(w.lstTemp), expected);
         QCOMPARE(w.lblNtemp->text(), count);
         QCOMPARE(f.resultLines().value(0), "Data set\t" + dataSet);
-        QCOMPARE(f.dialogs().count(), 0);
+        QCOMPARE(f.dialogs().count(), reports);
     }
 
     // The midpoint of a 20/30 cell is the reading 25.
@@ -186,7 +188,8 @@ private slots:
         QCOMPARE(rows[31].section('\t', 0, 0), QString("P4 (166.288 kJ/mole)"));
         QCOMPARE(w.txtVEZ->text(), QString());
         QVERIFY(!shown(w.txtVEZ) && !shown(w.Label3) && !shown(w.lblNtemp) && !shown(w.lstTemp));
-        QVERIFY(w.lstTemp->list().empty());
+        // The all-columns graph leaves the last column's series in the (hidden) list.
+        QCOMPARE(entries(w.lstTemp).value(0), QString("1         23.0"));
         QCOMPARE(w.lstTemp->toolTip(), QString());
         QCOMPARE(f.shared().multiResultMode, int16_t(1));
         QCOMPARE(f.shared().activationEnergyText, QString("166.288 kJ/mole"));

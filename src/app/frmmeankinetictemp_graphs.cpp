@@ -1,0 +1,433 @@
+// The graph commands of the main window: the profile of the reading list, every column of the
+// loaded file, and a selected block, drawn into the two graph windows. The window gathers what
+// a graph shows (readings, range, texts) from its controls; the drawing itself is the graph
+// layer's. Every graph is drawn into a fresh picture that replaces the shown one only once the
+// whole drawing succeeded.
+#include "app/frmmeankinetictemp.h"
+
+#include "app/appcontext.h"
+#include "app/busypointer.h"
+#include "app/clock.h"
+#include "app/dialogs.h"
+#include "app/gridview.h"
+#include "app/readinglistview.h"
+#include "app/reselectcombobox.h"
+#include "engine/messages.h"
+#include "engine/readinglist.h"
+#include "engine/recalculate.h"
+#include "engine/vezerror.h"
+#include "graphs/allcolumnsgraph.h"
+#include "graphs/profilegraph.h"
+#include "graphs/selectedgraph.h"
+#include "source/systemlocale.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kNoReading = std::numeric_limits<double>::quiet_NaN();
+
+std::string text(const QString &s) { return s.toStdString(); }
+
+} // namespace
+
+// ---- What the graphs read ----
+
+vez::SeriesContext FrmMeanKineticTemp::seriesContext() const
+{
+    const SharedValues &sh = m_ctx.shared;
+    return vez::SeriesContext{fpVEZ->grid(), sh.dataRowCount, sh.dataInF != 0, SystemLocale::numbers()};
+}
+
+// The converted columns of the loaded file: what the last computation converted, the rest
+// converted now, a few at a time, and kept until the next file or a change of "Data in F".
+void FrmMeanKineticTemp::keepPlotColumns(std::vector<vez::PlotColumn> columns)
+{
+    const SharedValues &sh = m_ctx.shared;
+    if (m_plotColumnsInF != sh.dataInF) {
+        m_plotColumns.clear();
+        m_plotColumnsInF = sh.dataInF;
+    }
+    for (vez::PlotColumn &c : columns) {
+        if (m_plotColumns.size() <= size_t(c.col))
+            m_plotColumns.resize(size_t(c.col) + 1);
+        m_plotColumns[size_t(c.col)] = std::move(c);
+    }
+}
+
+void FrmMeanKineticTemp::forgetPlotColumns()
+{
+    m_plotColumns.clear();
+}
+
+const vez::PlotColumn &FrmMeanKineticTemp::plotColumnsFrom(int first, int last, int col)
+{
+    keepPlotColumns({});  // drops columns converted under the other unit
+    const auto missing = [this](int c) { return size_t(c) >= m_plotColumns.size() || m_plotColumns[size_t(c)].col != c; };
+    if (missing(col)) {
+        const vez::SeriesContext ctx = seriesContext();
+        constexpr int kBatch = 4;
+        for (int c = first; c <= last;) {
+            if (!missing(c)) {
+                ++c;
+                continue;
+            }
+            int count = 1;
+            while (count < kBatch && c + count <= last && missing(c + count))
+                ++count;
+            std::vector<vez::RowValues> values = vez::columnValues(ctx, c, count, 2);
+            std::vector<vez::PlotColumn> converted;
+            for (int j = 0; j < count; ++j)
+                converted.push_back(vez::plotColumn(c + j, values[size_t(j)]));
+            keepPlotColumns(std::move(converted));
+            c += count;
+        }
+    }
+    return m_plotColumns[size_t(col)];
+}
+
+// The temperature range of every graphed column over all data rows: the profiles of different
+// columns and the all-columns graph of one file share one axis.
+plot::ReadingRange FrmMeanKineticTemp::gridRangeScan()
+{
+    const SharedValues &sh = m_ctx.shared;
+    const int first = exclusionCount() + 1;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (int c = first; c <= sh.dataColumnCount; ++c) {
+        const vez::PlotColumn &p = plotColumnsFrom(first, sh.dataColumnCount, c);
+        if (p.fail)
+            throw vez::VezError(vez::ErrTypeMismatch, "a graphed column holds a cell that is no number");
+        if (p.any()) {
+            lo = std::min(lo, p.min);
+            hi = std::max(hi, p.max);
+        }
+    }
+    if (!(lo <= hi))
+        throw vez::VezError(vez::ErrTypeMismatch, "no graphed column holds a reading");
+    return plot::makeRange(hi, lo, sh.dataInF != 0, SystemLocale::numbers());
+}
+
+// The readings of the list, NaN for a blank value text. While the list holds pairs, a text
+// without a slash is a single reading, drawn as both low and high.
+plot::SeriesValues FrmMeanKineticTemp::listValues() const
+{
+    const vez::ReadingList &list = lstTemp->list();
+    const vez::NumberLocale locale = SystemLocale::numbers();
+    const bool pairs = m_ctx.shared.lowHighMode == 1;
+    plot::SeriesValues v;
+    v.low.resize(list.count());
+    if (pairs)
+        v.high.resize(list.count());
+    for (size_t i = 0; i < list.count(); ++i) {
+        const std::string_view t = vez::trimBlanks(vez::ReadingList::valueText(list.item(i)));
+        const size_t slash = t.find('/');
+        if (t.empty()) {
+            v.low[i] = kNoReading;
+            if (pairs)
+                v.high[i] = kNoReading;
+        } else if (pairs && slash != std::string_view::npos) {
+            v.low[i] = vez::convertReading(vez::trimBlanks(t.substr(0, slash)), locale);
+            v.high[i] = vez::convertReading(vez::trimBlanks(t.substr(slash + 1)), locale);
+        } else {
+            v.low[i] = vez::convertReading(t, locale);
+            if (pairs)
+                v.high[i] = v.low[i];
+        }
+    }
+    return v;
+}
+
+plot::ReadingRange FrmMeanKineticTemp::listRangeScan(const plot::SeriesValues &v) const
+{
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (size_t i = 0; i < v.size(); ++i) {
+        for (double x : {v.low[i], v.pairs() ? v.high[i] : v.low[i]}) {
+            if (std::isnan(x))
+                continue;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    }
+    if (!(lo <= hi))
+        throw vez::VezError(vez::ErrTypeMismatch, "the reading list holds no reading");
+    return plot::makeRange(hi, lo, m_ctx.shared.dataInF != 0, SystemLocale::numbers());
+}
+
+void FrmMeanKineticTemp::keepRange(const plot::ReadingRange &r)
+{
+    SharedValues &sh = m_ctx.shared;
+    sh.readingMax = r.max;
+    sh.readingMin = r.min;
+    sh.readingMaxText = QString::fromStdString(r.maxText);
+    sh.readingMinText = QString::fromStdString(r.minText);
+}
+
+plot::ReadingRange FrmMeanKineticTemp::keptRange() const
+{
+    const SharedValues &sh = m_ctx.shared;
+    return plot::ReadingRange{sh.readingMax, sh.readingMin, text(sh.readingMaxText), text(sh.readingMinText)};
+}
+
+plot::Axis FrmMeanKineticTemp::keepAxis(const plot::ReadingRange &r)
+{
+    const plot::Axis axis = plot::axisRange(r.max, r.min, SystemLocale::numbers());
+    m_ctx.shared.plotAxisMin = axis.min;
+    m_ctx.shared.plotYScale = axis.yScale;
+    return axis;
+}
+
+// A smallest reading above 100 degrees: most likely decimal commas read as digit groups.
+bool FrmMeanKineticTemp::decimalCommaStop(const plot::ReadingRange &r, int blankLines)
+{
+    if (!(r.min > 100))
+        return false;
+    m_graphs.ClosePlot();
+    closeOpenFiles();
+    BusyPointer::setNormal();
+    m_ctx.dialogs.show(vez::messages::graphDecimalComma(blankLines));
+    return true;
+}
+
+// The texts every graph shares: the date, the data line of a CSV source and the titles.
+plot::Captions FrmMeanKineticTemp::baseCaptions() const
+{
+    plot::Captions t;
+    t.dateLine = text(QLocale::system().toString(m_ctx.clock.today(), QLocale::LongFormat));
+    if (optType(1)->isChecked())
+        t.dataLine = plot::dataLine(text(m_ctx.shared.dataSelectionText), text(cboDataSet->currentText()));
+    return t;
+}
+
+std::string FrmMeanKineticTemp::vezCaptionLine(long readings) const
+{
+    return plot::vezCaption(text(txtVEZ->text()), text(lblF->text()), readings, keptRange(), SystemLocale::numbers());
+}
+
+std::vector<double> FrmMeanKineticTemp::averageValues() const
+{
+    const vez::NumberLocale locale = SystemLocale::numbers();
+    std::vector<double> out;
+    out.reserve(lstAverage->list().count());
+    for (const std::string &a : lstAverage->list().items())
+        out.push_back(vez::convertReading(a, locale));
+    return out;
+}
+
+// Shows a finished drawing in its window, placed as the window's kind asks.
+void FrmMeanKineticTemp::showGraph(PlotWindow *w, std::unique_ptr<QtCanvas> drawing, bool focusGraph)
+{
+    w->showDrawing(std::move(drawing));
+    w->show();
+    if (focusGraph) {
+        w->raise();
+        w->activateWindow();
+    } else {
+        activateWindow();
+    }
+}
+
+// ---- The profile graph ----
+
+void FrmMeanKineticTemp::cmdGraph_Click()
+{
+    m_ctx.errors.run("vez79", [this] {
+        m_ctx.shared.pointsOnly = chkPointOnly->isChecked() ? 1 : 0;
+        m_graphs.ClearPlotPicture();
+        m_pressInDrawing = false;
+        drawProfileGraph(ProfileUse::Command, {});
+    });
+}
+
+// The first entry decides whether the list holds low/high pairs; a slash at either end of it
+// is an error in the data. False when the message stopped the drawing.
+bool FrmMeanKineticTemp::profilePairCheck()
+{
+    SharedValues &sh = m_ctx.shared;
+    sh.lowHighMode = 0;
+    if (lstTemp->list().empty())
+        return true;
+    const std::string_view first = vez::trimBlanks(vez::ReadingList::valueText(lstTemp->list().item(0)));
+    const size_t slash = first.find('/');
+    if (slash == std::string_view::npos)
+        return true;
+    if (slash == 0 || slash == first.size() - 1) {
+        m_ctx.dialogs.show(vez::messages::graphSlashAtEnds());
+        return false;
+    }
+    sh.lowHighMode = 1;
+    return true;
+}
+
+bool FrmMeanKineticTemp::drawProfileGraph(ProfileUse use, const std::function<void(Canvas &, double)> &afterCaption)
+{
+    SharedValues &sh = m_ctx.shared;
+    if (!profilePairCheck())
+        return false;
+    const size_t n = lstTemp->list().count();
+    plot::xScale(double(n));  // a list of fewer than two readings has no scale: no window shows
+    const plot::SeriesValues values = listValues();
+    const plot::ReadingRange range = optType(1)->isChecked() ? gridRangeScan() : listRangeScan(values);
+    keepRange(range);
+    if (use == ProfileUse::Command && decimalCommaStop(range, 2))
+        return false;
+    for (double x : values.low)
+        if (std::isnan(x))
+            throw vez::VezError(vez::ErrTypeMismatch, "a reading of the list is blank");
+    const long readings = long(n) * (sh.lowHighMode == 1 ? 2 : 1);
+
+    plot::ProfileGraph g;
+    g.values = &values;
+    g.captions = baseCaptions();
+    g.captions.line1 = vezCaptionLine(readings);
+    g.captions.line2 = plot::energyCaption(text(sh.activationEnergyText), text(cboData->currentText()));
+    g.axis = keepAxis(range);
+    g.vez = plot::vezValue(text(txtVEZ->text()), SystemLocale::numbers());
+    g.pointsOnly = sh.pointsOnly != 0;
+    const std::vector<double> averages = averageValues();
+    g.averages = averages;
+    g.overlay = use == ProfileUse::Command ? (sh.rowSummaryMode == 1 || sh.lowHighMode == 1) : sh.lowHighMode == 1;
+    g.afterCaption = afterCaption;
+
+    PlotWindow *w = m_graphs.plot();
+    w->placeOnScreen();
+    std::unique_ptr<QtCanvas> drawing = w->newDrawing();
+    sh.plotXScale = plot::drawProfile(*drawing, g, SystemLocale::numbers());
+    m_graph = GraphShown::Profile;
+    showGraph(w, std::move(drawing), true);
+    return true;
+}
+
+// ---- The all-columns graph ----
+
+void FrmMeanKineticTemp::cmdGraphAllCols_Click()
+{
+    m_ctx.errors.run("vez179", [this] {
+        m_graphs.ClearPlotPicture();
+        m_pressInDrawing = false;
+        if (chkAllDataSet->isChecked())
+            lstAverage->list().clear();
+        AllColumnsUse use;
+        drawAllColumnsGraph(use);
+    });
+}
+
+bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
+{
+    SharedValues &sh = m_ctx.shared;
+    const int k = vez::dataSetIndex(text(cboDataSet->currentText()));
+    const int exclusion = exclusionCount();
+    const plot::ReadingRange range = gridRangeScan();
+    keepRange(range);
+    if (use.kind == AllColumnsUse::Command && decimalCommaStop(range, 1))
+        return false;
+
+    const int first = exclusion + 1, last = sh.dataColumnCount;
+    plot::AllColumnsGraph g;
+    g.columns = std::max(0, last - first + 1);
+    g.series = [&](int d, std::vector<double> &out) {
+        const vez::PlotColumn &p = plotColumnsFrom(first, last, first + d - 1);
+        for (size_t r = size_t(k) + 1; r < p.value.size(); r += size_t(k) + 1)
+            if (!std::isnan(p.value[r]))
+                out.push_back(double(p.value[r]));
+    };
+    for (int c = first; c <= last; ++c)
+        g.headers.emplace_back(vez::trimBlanks(fpVEZ->grid().cell(c, 0)));
+    g.captions = baseCaptions();
+    g.captions.line2 = "File: " + std::string(vez::trimBlanks(text(cboData->currentText())));
+    g.axis = keepAxis(range);
+    g.pointsOnly = sh.pointsOnly != 0;
+    std::vector<double> averages;
+    if (use.kind == AllColumnsUse::Command || sh.rowSummaryMode == 1)
+        averages = averageValues();
+    g.averages = averages;
+    g.rowHighLowLegends = use.kind == AllColumnsUse::Command && !optType(1)->isChecked();
+    g.block = use.block;
+    const vez::NumberLocale locale = SystemLocale::numbers();
+    if (use.block)
+        g.line1 = [&range](long) { return plot::blockCaption(range); };
+    else
+        g.line1 = [&range, &locale](long n) { return plot::allColumnsCaption(n, range, locale); };
+    g.afterBody = use.afterBody;
+
+    PlotWindow *w = use.block ? m_graphs.selected() : m_graphs.plot();
+    w->placeOnScreen();
+    std::unique_ptr<QtCanvas> drawing = w->newDrawing();
+    const plot::AllColumnsResult r = plot::drawAllColumns(*drawing, g, locale);
+    sh.plotXScale = r.scale;
+    // The reading list is left holding the last column's series, nothing selected.
+    if (!use.block && last >= first)
+        lstTemp->list().assign(vez::columnEntries(seriesContext(), last, k));
+    if (!use.block)
+        m_graph = GraphShown::AllColumns;
+    showGraph(w, std::move(drawing), use.kind != AllColumnsUse::Command);
+    return true;
+}
+
+// ---- The selected-range graph ----
+
+void FrmMeanKineticTemp::cmdGraphSelected_Click()
+{
+    if (BusyPointer::isBusy() || m_computing)
+        return;
+    m_ctx.errors.run("vez31", [this] {
+        m_graphs.CloseGraphSelected();
+        const vez::ReadingList &list = lstTemp->list();
+        plot::Run run;
+        if (!plot::firstSelectedRun(long(list.count()), [&list](long i) { return list.selected(size_t(i)); }, run)) {
+            run.first = 0;
+            run.last = long(list.count()) - 1;
+        }
+        const long readings = long(list.count()) * (m_ctx.shared.lowHighMode == 1 ? 2 : 1);
+        cmdRecalc_Click();
+        const QString unit = optUnit(0)->isChecked() ? QStringLiteral("kJ/mole") : QStringLiteral("kcal/mole");
+        drawSelectedGraph(run, readings, text(txtActivationEnergy->text() + QLatin1Char(' ') + unit), {});
+    });
+}
+
+void FrmMeanKineticTemp::drawSelectedGraph(const plot::Run &run, long readings, const std::string &energyText,
+                                           const std::function<void(Canvas &, double)> &afterCaption)
+{
+    SharedValues &sh = m_ctx.shared;
+    const vez::NumberLocale locale = SystemLocale::numbers();
+    plot::SelectedGraph g;
+    g.captions = baseCaptions();
+    g.captions.horizontalTitle = "Selected Temperature Readings";
+    g.captions.line1 = vezCaptionLine(readings);
+    g.captions.line2 = plot::energyCaption(energyText, text(cboData->currentText()));
+    g.axis = keepAxis(keptRange());
+    g.vez = plot::vezValue(text(txtVEZ->text()), locale);
+    plot::xScale(double(run.size()));  // a block of one reading has no scale
+    const plot::SeriesValues values = listValues();
+    for (long i = run.first; i <= run.last; ++i)
+        if (std::isnan(values.low[size_t(i)]))
+            throw vez::VezError(vez::ErrTypeMismatch, "a reading of the block is blank");
+    g.values = &values;
+    g.first = size_t(run.first);
+    g.last = size_t(run.last);
+    g.pointsOnly = sh.pointsOnly != 0;
+    const bool pairs = sh.lowHighMode == 1;
+    const bool inF = sh.dataInF != 0;
+    const auto endText = [&](long i) {
+        return vez::formatGeneral(double(i + 1), locale)
+               + plot::blockEndText(std::string(vez::ReadingList::valueText(lstTemp->list().item(size_t(i)))), pairs, inF,
+                                    locale);
+    };
+    g.firstLabel = endText(run.first);
+    g.lastLabel = endText(run.last);
+    g.afterCaption = afterCaption;
+
+    PlotWindow *w = m_graphs.selected();
+    w->placeOnScreen();
+    std::unique_ptr<QtCanvas> drawing = w->newDrawing();
+    sh.plotXScale = plot::drawSelected(*drawing, g, locale);
+    m_selectedFirst = run.first;
+    m_selectedScale = sh.plotXScale;
+    showGraph(w, std::move(drawing), true);
+}

@@ -1,0 +1,185 @@
+// Marking a block with the mouse on the plot window: a press repaints the graph and marks the
+// block's start, a release marks its end, selects the block in the reading list and graphs it
+// in the selected-range window. Also what the graph windows show of the reading under the
+// pointer, and how they are wired when they are created.
+#include "app/frmmeankinetictemp.h"
+
+#include "app/appcontext.h"
+#include "app/busypointer.h"
+#include "app/dialogs.h"
+#include "app/readinglistview.h"
+#include "engine/readinglist.h"
+#include "engine/vezerror.h"
+#include "graphs/plotframe.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+void FrmMeanKineticTemp::wirePlotWindow(PlotWindow &w)
+{
+    if (w.kind() == PlotKind::Plot) {
+        w.onMouseMove = [this](double x, double y) { picPlot_MouseMove(x, y); };
+        w.onMouseDown = [this](double x, double y) { picPlot_MouseDown(x, y); };
+        w.onMouseUp = [this](double x, double y) { picPlot_MouseUp(x, y); };
+    }
+    PlotWindow *window = &w;
+    w.hoverText = [this, window](double x, double y) { return hoverReadout(*window, x, y); };
+    w.askSaveFileName = [this](const QString &suggested) {
+        return m_ctx.dialogs.saveFileName(QStringLiteral("Save graph as"), suggested,
+                                          QStringLiteral("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"));
+    };
+    w.onSaveFailed = [this](const QString &path) {
+        m_ctx.dialogs.show(vez::Message{"KALORIX II", vez::MessageIcon::Critical, vez::MessageButtons::Ok,
+                                        vez::Message::Default::First, 0,
+                                        {"The graph could not be saved as", path.toStdString()}});
+    };
+}
+
+// "Reading 12, row 14: 21.5" for the reading under the pointer.
+QString FrmMeanKineticTemp::hoverReadout(const PlotWindow &w, double x, double y) const
+{
+    const vez::ReadingList &list = lstTemp->list();
+    if (!plot::inFrame(x, y) || list.count() < 2)
+        return {};
+    const bool selectedWindow = w.kind() == PlotKind::Selected;
+    const double scale = selectedWindow ? m_selectedScale : 479.0 / double(list.count() - 1);
+    if (!(scale > 0) || !std::isfinite(scale))
+        return {};
+    const long i = plot::roundHalfEven(plot::positionAt(x, scale)) + (selectedWindow ? m_selectedFirst : 0);
+    if (i < 0 || size_t(i) >= list.count())
+        return {};
+    const std::string &entry = list.item(size_t(i));
+    const QString row = QString::fromStdString(entry.substr(0, std::min<size_t>(10, entry.size()))).trimmed();
+    return QStringLiteral("Reading %1, row %2: %3")
+        .arg(i + 1)
+        .arg(row, QString::fromStdString(std::string(vez::trimBlanks(vez::ReadingList::valueText(entry)))));
+}
+
+// The mouse is left alone while a computation runs, and a press only counts on a graph that
+// is on display in the plot window.
+bool FrmMeanKineticTemp::plotMouseIgnored() const
+{
+    return BusyPointer::isBusy() || m_computing || !m_graphs.frmPlot;
+}
+
+void FrmMeanKineticTemp::picPlot_MouseMove(double x, double y)
+{
+    if (plotMouseIgnored())
+        return;
+    m_ctx.errors.run("vez92", [&] {
+        const size_t n = lstTemp->list().count();
+        if (n < 2)
+            return;
+        m_ctx.shared.plotXScale = 479.0 / double(n - 1);
+        if (plot::inFrame(x, y))
+            m_ctx.shared.blockEnd = plot::positionAt(x, m_ctx.shared.plotXScale);
+    });
+}
+
+void FrmMeanKineticTemp::picPlot_MouseDown(double x, double y)
+{
+    if (plotMouseIgnored())
+        return;
+    m_ctx.errors.run("vez91", [&] {
+        SharedValues &sh = m_ctx.shared;
+        m_pressInDrawing = false;
+        if (sh.multiResultMode == 1) {
+            if (!plot::inFrame(x, y))
+                return;
+            m_graphs.ClearPlotPicture();
+            cmdGraphSelected->hide();
+            AllColumnsUse use;
+            use.kind = AllColumnsUse::Repaint;
+            use.afterBody = [&](Canvas &c, double scale) {
+                if (x > plot::kRight)
+                    return;
+                sh.blockStart = plot::positionAt(x, scale);
+                if (sh.blockStart >= 0 && sh.blockStart <= double(lstTemp->list().count())) {
+                    plot::drawBlockMarker(c, x);
+                    m_pressInDrawing = true;
+                }
+            };
+            drawAllColumnsGraph(use);
+            return;
+        }
+        const size_t n = lstTemp->list().count();
+        if (n < 2 || !plot::inFrame(x, y))
+            return;  // one reading has no scale to mark a block on
+        sh.plotXScale = 479.0 / double(n - 1);
+        QCoreApplication::processEvents();
+        if (!m_graphs.frmPlot || lstTemp->list().count() != n)
+            return;  // the events that ran took the graph away
+        m_graphs.frmPlot->clearPicture();
+        lstTemp->list().selectNone();
+        drawProfileGraph(ProfileUse::Repaint, [&](Canvas &c, double scale) {
+            if (!plot::inFrame(x, y))
+                return;
+            sh.blockStart = plot::positionAt(x, scale);
+            if (sh.blockStart >= 0 && sh.blockStart <= double(n - 1)) {
+                plot::drawBlockMarker(c, x);
+                lstTemp->list().setSelected(size_t(plot::roundHalfEven(sh.blockStart)), true);
+                m_pressInDrawing = true;
+            }
+        });
+    });
+}
+
+void FrmMeanKineticTemp::picPlot_MouseUp(double x, double y)
+{
+    if (plotMouseIgnored())
+        return;
+    m_ctx.errors.run("vez93", [&] {
+        SharedValues &sh = m_ctx.shared;
+        vez::ReadingList &list = lstTemp->list();
+        const size_t n = list.count();
+        if (n < 2 || !plot::inFrame(x, y))
+            return;
+        sh.plotXScale = 479.0 / double(n - 1);
+        sh.blockEnd = plot::positionAt(x, sh.plotXScale);
+        if (sh.blockEnd >= 0 && sh.blockEnd <= double(n) && m_graphs.frmPlot)
+            plot::drawBlockMarker(m_graphs.frmPlot->canvas(), x);
+        // Only a release after a press on the drawing now shown selects anything.
+        if (!m_pressInDrawing)
+            return;
+        m_pressInDrawing = false;
+        if (sh.blockEnd < sh.blockStart)
+            std::swap(sh.blockStart, sh.blockEnd);
+        if (sh.blockEnd - sh.blockStart + 1 < 2)
+            return;
+        const long last = long(n) - 1;
+        const long from = std::clamp(plot::roundHalfEven(sh.blockStart), 0L, last);
+        const long to = std::clamp(plot::roundHalfEven(sh.blockEnd), 0L, last);
+        if (to - from + 1 < 2)
+            return;  // the two ends round to one reading
+        for (long i = from; i <= to; ++i)
+            list.setSelected(size_t(i), true);
+        plot::Run run;
+        plot::firstSelectedRun(long(n), [&list](long i) { return list.selected(size_t(i)); }, run);
+
+        m_graphs.CloseGraphSelected();
+        if (sh.multiResultMode == 1) {
+            AllColumnsUse use;
+            use.kind = AllColumnsUse::Repaint;
+            use.block = std::make_pair(size_t(run.first), size_t(run.last));
+            drawAllColumnsGraph(use);
+            cmdGraphSelected->hide();
+            return;
+        }
+        const QString unit = optUnit(0)->isChecked() ? QStringLiteral("kJ/mole") : QStringLiteral("kcal/mole");
+        const long readings = run.size() * (sh.lowHighMode == 1 ? 2 : 1);
+        drawSelectedGraph(run, readings, (txtActivationEnergy->text() + QLatin1Char(' ') + unit).toStdString(),
+                          [&](Canvas &c, double scale) {
+                              if (sh.lowHighMode != 1 || lstAverage->list().empty())
+                                  return;
+                              const std::vector<double> averages = averageValues();
+                              if (size_t(run.first) < averages.size())
+                                  plot::drawOverlay(c, keepAxis(keptRange()),
+                                                    std::span<const double>(averages).subspan(size_t(run.first)),
+                                                    scale, size_t(run.size()));
+                              plot::drawRowHighLowLegends(c);
+                          });
+    });
+}

@@ -1,0 +1,157 @@
+// The recalculate command: the VEZ of the readings already listed, with the energy now typed,
+// the profile graph drawn again with the block of the list's selection marked on it, and, with
+// the energy sweep, the sweep's result file and grid.
+#include "app/frmmeankinetictemp.h"
+
+#include "app/appcontext.h"
+#include "app/busypointer.h"
+#include "app/clock.h"
+#include "app/dialogs.h"
+#include "app/equationpicture.h"
+#include "app/gridview.h"
+#include "app/readinglistview.h"
+#include "app/reselectcombobox.h"
+#include "app/twips.h"
+#include "engine/recalculate.h"
+#include "engine/vezerror.h"
+#include "graphs/plotframe.h"
+#include "results/resultfile.h"
+#include "results/resultsgridformat.h"
+#include "source/delimitedload.h"
+#include "source/systemlocale.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+void FrmMeanKineticTemp::cmdRecalc_Click()
+{
+    if (BusyPointer::isBusy() || m_computing || lstTemp->list().empty())
+        return;
+    m_ctx.errors.run("vez30", [this] { recalcRun(); }, [this] { closeOpenFiles(); });
+}
+
+// A stop of the recalculation: each tidies up as the guards ask, then says why. The error stop
+// ends through the error exit, which closes the open files first.
+void FrmMeanKineticTemp::recalcStop(const vez::RecalcPart &part)
+{
+    switch (part.stop) {
+    case vez::RecalcStop::MustEnterEnergy:
+    case vez::RecalcStop::NotPositive:
+        m_graphs.ClosePlot();
+        m_ctx.dialogs.show(*part.message);
+        break;
+    case vez::RecalcStop::SlashAtEnds:
+        BusyPointer::setNormal();
+        m_graphs.ClosePlot();
+        m_ctx.dialogs.show(*part.message);
+        break;
+    case vez::RecalcStop::LogGuard:
+        BusyPointer::setNormal();
+        m_ctx.dialogs.beep();
+        m_graphs.ClosePlot();
+        closeOpenFiles();
+        m_ctx.dialogs.show(*part.message);
+        break;
+    case vez::RecalcStop::PlausibilityGuard:
+        m_graphs.ClosePlot();
+        closeOpenFiles();
+        lblStatus->clear();
+        lblStatus->hide();
+        BusyPointer::setNormal();
+        m_ctx.dialogs.show(*part.message);
+        break;
+    case vez::RecalcStop::Error:
+        throw vez::VezError(part.errorNumber, part.errorDetail);
+    case vez::RecalcStop::None:
+        break;
+    }
+}
+
+void FrmMeanKineticTemp::recalcRun()
+{
+    SharedValues &sh = m_ctx.shared;
+    sh.dataInF = chkF->isChecked() ? 1 : 0;
+    vez::RecalcRequest rq;
+    const std::vector<std::string> &entries = lstTemp->list().items();
+    rq.entries = &entries;
+    rq.energyText = txtActivationEnergy->text().toStdString();
+    rq.kcal = optUnit(1)->isChecked();
+    rq.sweep = chkAE->isChecked();
+    rq.locale = SystemLocale::numbers();
+    const vez::RecalcOutcome out = vez::runRecalculate(rq);
+
+    if (out.energyRead) {
+        m_graphs.CloseGraphSelected();
+        txtVEZ->clear();
+        lblF->clear();
+        sh.kcalUnit = out.kcalUnit;
+        sh.activationEnergyText = QString::fromStdString(out.activationEnergyText);
+        sh.lowHighMode = out.lowHighMode;
+    }
+    if (out.single.stopped()) {
+        recalcStop(out.single);
+        return;
+    }
+    txtVEZ->setText(QString::fromStdString(out.vezText));
+    lblF->setText(QString::fromStdString(out.fahrenheitText));
+
+    cmdGraph->hide();
+    if (!txtVEZ->text().trimmed().isEmpty())
+        cmdGraph_Click();
+    markSelectedBlock();
+    if (!chkAE->isChecked())
+        return;
+    recalcSweep(out);
+}
+
+// The block of the list's selection, marked in red on the profile graph.
+void FrmMeanKineticTemp::markSelectedBlock()
+{
+    const vez::ReadingList &list = lstTemp->list();
+    plot::Run run;
+    if (!plot::firstSelectedRun(long(list.count()), [&list](long i) { return list.selected(size_t(i)); }, run))
+        return;
+    // One reading has no scale: its marker stands at the frame's left edge.
+    const double scale = list.count() >= 2 ? 479.0 / double(list.count() - 1) : 0.0;
+    m_ctx.shared.plotXScale = scale;
+    if (!m_graphs.frmPlot)
+        return;
+    Canvas &c = m_graphs.frmPlot->canvas();
+    plot::drawBlockMarker(c, plot::kLeft + scale * double(run.first));
+    plot::drawBlockMarker(c, plot::kLeft + scale * double(run.last));
+}
+
+void FrmMeanKineticTemp::recalcSweep(const vez::RecalcOutcome &out)
+{
+    SharedValues &sh = m_ctx.shared;
+    // The frame reaches near the window's right edge, the results grid a little narrower.
+    Twips::setWidth(fraCSV, formWidth() - Twips::geometry(fraCSV).left() - 200);
+    Twips::setWidth(fpResult, Twips::geometry(fraCSV).width() - 250);
+    picEquation->hide();
+    fraCSV->setTitle(QStringLiteral("Process VEZ file"));
+    fraCSV->show();
+    setVisibleAll({Label4, Label6, cboColumn, chkExcludeColumn1, chkAverages, chkLowHigh, cboDataSet, chkAllDataSet,
+                   cmdComputeVEZ, chkUnequalTime},
+                  false);
+
+    openResultFile({"Activation Energy", "VEZ (C)"});
+    if (!out.sweepEnergyText.empty())
+        sh.activationEnergyText = QString::fromStdString(out.sweepEnergyText);
+    if (out.sweep.stopped()) {
+        fpResult->hide();  // no older run's table stays on display
+        recalcStop(out.sweep);
+        return;
+    }
+    m_resultFile->writeBody(ResultFile::body(out.table, 2, /*trim*/ false, cboData->currentText().toStdString(),
+                                             ResultFile::dateText(m_ctx.clock.today())));
+    m_resultFile->close();
+    vez::DataGrid &grid = fpResult->grid();
+    vez::loadDelimitedText(grid, sh.resultFilePath.toStdString(), '\t', false);
+    ResultsGridFormat::apply(grid, 1, ResultsGridFormat::Writer::Sweep);
+    fpResult->setTipFetch([this](int col, int row) { return fpResult_TextTipFetch(col, row); });
+    fpResult->show();
+}
