@@ -4,11 +4,6 @@
 // a file of its own when it is written.
 #include "app/frmmeankinetictemp.h"
 
-void FrmMeanKineticTemp::txtActivationEnergy_Change() {}
-void FrmMeanKineticTemp::txtActivationEnergy_KeyPress(int &) {}
-void FrmMeanKineticTemp::optUnit_Click(int) {}
-void FrmMeanKineticTemp::cmdDefault_Click() {}
-void FrmMeanKineticTemp::Label2_DblClick() {}
 void FrmMeanKineticTemp::cmdRecalc_Click() {}
 void FrmMeanKineticTemp::cmdGraph_Click() {}
 void FrmMeanKineticTemp::cmdGraphSelected_Click() {}
