@@ -13,6 +13,7 @@
 // still to come sit as empty bodies in frmmeankinetictemp_pending.cpp.
 #include "app/graphwindows.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -61,6 +62,8 @@ public:
     std::function<void()> endProgram;
     // The help file: the program's folder and VEZ.hlp (set at start-up).
     QString helpFile;
+    // The program's own file: the validation report is made again when it is older.
+    QString programFile = QCoreApplication::applicationFilePath();
 
     // Empties a drop-down list and fills it with `items`, leaving no entry chosen and running
     // no handler (a list that is only refilled loads nothing).
