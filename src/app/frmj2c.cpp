@@ -58,6 +58,8 @@ void FrmJ2C::fillTable(vez::DataGrid &target, const char *fromUnit, const char *
         g.setCell(1, r, vez::formatGeneral(value, locale));
         g.setCell(2, r, vez::formatGeneral(converted, locale));
     }
+    g.setColumnWidth(1, 8); // both columns in sight beside the row numbers
+    g.setColumnWidth(2, 8);
     g.setActiveCol(-1);
     g.setActiveRow(-1);
     g.setStatic(true);
