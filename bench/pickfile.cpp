@@ -38,7 +38,7 @@ public:
 
 class NoShell : public Shell {
 public:
-    bool runProgram(const QString &, const QString &, const QString &) override { return false; }
+    int runProgram(const QString &, const QString &, const QString &) override { return NoSuchProgram; }
     bool openDocument(const QString &) override { return false; }
 };
 

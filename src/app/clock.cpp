@@ -4,4 +4,6 @@
 
 QDate SystemClock::today() const { return QDate::currentDate(); }
 
+QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+
 double SystemClock::random() { return QRandomGenerator::global()->generateDouble(); }

@@ -181,7 +181,9 @@ bool FrmMeanKineticTemp::eventFilter(QObject *watched, QEvent *e)
     case QEvent::KeyPress:
         if (watched == txtActivationEnergy) {
             auto *key = static_cast<QKeyEvent *>(e);
-            if (!key->text().isEmpty()) {
+            // Delete arrives with the text 0x7F under X11 but is an editing key, not a typed
+            // character: it reaches the box unfiltered, as the keys without text do.
+            if (!key->text().isEmpty() && key->text().at(0) != QChar(0x7F)) {
                 int keyAscii = key->text().at(0).unicode();
                 txtActivationEnergy_KeyPress(keyAscii);
                 if (keyAscii == 0)

@@ -15,6 +15,7 @@
 #include "engine/series.h"
 #include "graphs/plotframe.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -65,6 +66,8 @@ public:
     std::function<void()> endProgram;
     // The help file: the program's folder and VEZ.hlp (set at start-up).
     QString helpFile;
+    // The program's own file: the validation report is made again when it is older.
+    QString programFile = QCoreApplication::applicationFilePath();
 
     // Empties a drop-down list and fills it with `items`, leaving no entry chosen and running
     // no handler (a list that is only refilled loads nothing).

@@ -1,14 +1,8 @@
-// Handlers of commands still to be written: the energy input, recalculation, the graphs, the
-// reading list and grid interactions (the grids' tips among them), classical reading files,
-// and the maker's links. Their signals are connected (see connectHandlers); each group moves to
+// Handlers of commands still to be written: the reading list and grid interactions (the
+// grids' tips among them) and classical reading files. Their signals are connected (see connectHandlers); each group moves to
 // a file of its own when it is written.
 #include "app/frmmeankinetictemp.h"
 
-void FrmMeanKineticTemp::txtActivationEnergy_Change() {}
-void FrmMeanKineticTemp::txtActivationEnergy_KeyPress(int &) {}
-void FrmMeanKineticTemp::optUnit_Click(int) {}
-void FrmMeanKineticTemp::cmdDefault_Click() {}
-void FrmMeanKineticTemp::Label2_DblClick() {}
 void FrmMeanKineticTemp::cmdFind_Click() {}
 void FrmMeanKineticTemp::chkPointOnly_Click() {}
 void FrmMeanKineticTemp::cmdExpandGreenBox_Click() {}
@@ -21,8 +15,3 @@ void FrmMeanKineticTemp::fpResult_DblClick(int, int) {}
 std::optional<QString> FrmMeanKineticTemp::fpVEZ_TextTipFetch(int, int) { return std::nullopt; }
 std::optional<QString> FrmMeanKineticTemp::fpResult_TextTipFetch(int, int) { return std::nullopt; }
 void FrmMeanKineticTemp::processClassicalFile(const QString &) {}
-void FrmMeanKineticTemp::lblCopyright_DblClick() {}
-void FrmMeanKineticTemp::lblROzir1_DblClick() {}
-void FrmMeanKineticTemp::lblProductName_DblClick() {}
-void FrmMeanKineticTemp::picEquation_DblClick() {}
-void FrmMeanKineticTemp::picROzir2_DblClick() {}

@@ -74,23 +74,37 @@ QList<QStringList> QtShell::candidates(const QString &program)
     return found;
 }
 
-bool QtShell::runProgram(const QString &program, const QString &file, const QString &workingFolder)
+int QtShell::runProgram(const QString &program, const QString &file, const QString &workingFolder)
 {
     const QString target = resolve(file, workingFolder);
+    if (!workingFolder.isEmpty() && !QFileInfo(workingFolder).isDir())
+        return NoSuchPath;
+    if (!target.isEmpty()) {
+        const QFileInfo info(target);
+        if (!info.exists())
+            return NoSuchPath;
+        if (!info.isReadable())
+            return AccessDenied;
+    }
+    bool refused = false;
     for (QStringList line : candidates(program)) {
         const QString executable = line.takeFirst();
         if (!target.isEmpty())
             line.append(target);
         if (QProcess::startDetached(executable, line, workingFolder))
-            return true;
+            return Started;
+        refused = refused || !QFileInfo(executable).isExecutable();
     }
-    // No such program on this desktop: let the file's default program have it, as long as
-    // the file exists (the desktop's opener reports success even when it shows nothing).
+    if (refused)
+        return AccessDenied;
+    // No such program on this desktop: let the file's default program have it (the desktop's
+    // opener reports success even when it shows nothing, so only an existing file goes there).
     const QString name = QFileInfo(program).fileName().toUpper();
     const bool standIn = name.startsWith(QLatin1String("NOTEPAD")) || name.startsWith(QLatin1String("EXCEL"));
-    if (!standIn || target.isEmpty() || !QFileInfo(target).isFile())
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+    if (standIn && !target.isEmpty()
+        && QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath())))
+        return Started;
+    return NoSuchProgram;
 }
 
 bool QtShell::openDocument(const QString &pathOrUrl)

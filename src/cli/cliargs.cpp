@@ -22,6 +22,9 @@ const char *cliUsage()
            "  --kcal              the energy is in kcal/mole (default kJ/mole)\n"
            "  --sweep             energies from 1/4 to 2 times the energy in 1/4 steps\n"
            "  --output PATH       write the table to PATH instead of standard output\n"
+           "  --validation-report PATH\n"
+           "                      compute the reference cases and write the validation report\n"
+           "                      (PDF) to PATH; no FILE (exit 1 when a case fails)\n"
            "  --help, --version\n"
            "\n"
            "A FILE whose name does not contain \".csv\" is read as a classical reading list.\n"
@@ -72,6 +75,7 @@ bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
         else if (a == "--kcal") args.kcal = true;
         else if (a == "--sweep") args.sweep = true;
         else if (a == "--output") { if (!value(i, args.output)) return false; }
+        else if (a == "--validation-report") { if (!value(i, args.validationReport)) return false; }
         else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -82,7 +86,7 @@ bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
             return false;
         }
     }
-    if (args.help || args.version)
+    if (args.help || args.version || (!args.validationReport.empty() && args.file.empty()))
         return true;
     if (args.file.empty()) {
         error = "no FILE given";

@@ -16,6 +16,7 @@ struct CliArgs {
     bool kcal = false;
     bool sweep = false;
     std::string output;
+    std::string validationReport;  // --validation-report PATH: write the validation PDF, no FILE
     bool help = false;
     bool version = false;
 };

@@ -2,6 +2,7 @@
 // does when that file is picked with the same options, and writes what the window writes to the
 // result file (header, result lines, trailer, CR LF) to standard output or --output.
 #include "cli/cliargs.h"
+#include "cli/clireport.h"
 #include "cli/clirun.h"
 
 #include <cstdio>
@@ -23,5 +24,7 @@ int main(int argc, char **argv)
         std::puts("vezcalc (KALORIX II) 2.0");
         return 0;
     }
+    if (!args.validationReport.empty())
+        return runValidationReport(args.validationReport, argc, argv);
     return runCli(args);
 }

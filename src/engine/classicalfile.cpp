@@ -84,7 +84,7 @@ ClassicalResult computeClassical(const ClassicalList &list, const std::string &e
 {
     ClassicalResult out;
     const ActivationEnergy energy = readActivationEnergy(energyText, kcal);
-    out.activationEnergyText = energyText + " " + energy.unitWord;
+    out.activationEnergyText = typedEnergyText(energyText, energy.unitWord, locale);
     const std::vector<double> readings = readingsOf(list, locale, list.lowHighMode ? &out.averages : nullptr);
 
     const double eor = eOverR(energy.kJ);

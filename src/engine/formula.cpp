@@ -20,6 +20,50 @@ ActivationEnergy readActivationEnergy(std::string_view text, bool kcal)
     return e;
 }
 
+namespace {
+
+// Optional sign, digits with at most one ".", at least one digit, an optional exponent with
+// digits: the texts the leading-number rule reads whole.
+bool isWhollyNumber(std::string_view s)
+{
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        ++i;
+    size_t digits = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        if (s[i] >= '0' && s[i] <= '9')
+            ++digits;
+        else if (s[i] == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (digits == 0)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+            ++i;
+        const size_t start = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i;
+        if (i == start)
+            return false;
+    }
+    return i == s.size();
+}
+
+} // namespace
+
+std::string typedEnergyText(std::string_view typed, std::string_view unitWord, const NumberLocale &locale)
+{
+    const double value = leadingNumber(typed); // raises the overflow of "1e400" before any label
+    const std::string_view trimmed = trimBlanks(typed);
+    const std::string shown = isWhollyNumber(trimmed) ? std::string(trimmed) : formatGeneral(value, locale);
+    return shown + " " + std::string(unitWord);
+}
+
 std::string energyText(int i, double step, bool kcal, const NumberLocale &locale)
 {
     if (kcal)

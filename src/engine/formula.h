@@ -26,6 +26,13 @@ struct ActivationEnergy {
 // Typed text and unit -> AE in kJ/mole (kcal converted: x 8.3144, then / 1.987).
 ActivationEnergy readActivationEnergy(std::string_view text, bool kcal);
 
+// The energy as the captions and the result file name it, from the typed text: the typed form
+// when the trimmed text is wholly a number ("83.144", "100", "1e2"), else the number the
+// leading-number rule actually reads, in the general number format ("83,144" -> "83"), so a
+// label never names an energy that was not used. Then a blank and the unit word. A number past
+// the range of a double raises error 6, as reading it does.
+std::string typedEnergyText(std::string_view typed, std::string_view unitWord, const NumberLocale &locale = {});
+
 inline double eOverR(double energyKJ) { return energyKJ / kGasConstant; }
 
 // Display text of energy i x step of a run (i = 1 without the sweep, step = AE):

@@ -13,10 +13,10 @@ public:
     };
     std::vector<Run> runs;
     std::vector<QString> opened;
-    bool runResult = true;
+    int runResult = Shell::Started;  // the launcher's number (see Shell::Result)
     bool openResult = true;
 
-    bool runProgram(const QString &program, const QString &file, const QString &workingFolder = QString()) override
+    int runProgram(const QString &program, const QString &file, const QString &workingFolder = QString()) override
     {
         runs.push_back({program, file, workingFolder});
         return runResult;

@@ -125,8 +125,10 @@ private slots:
         FrmMeanKineticTemp &w = f.start();
         auto value = [&](const char *name) { return options.value(options.indexOf(name) + 1); };
         w.chkF->setChecked(options.contains("--fahrenheit"));
-        if (options.contains("--kcal"))
+        if (options.contains("--kcal")) {
             w.optUnit(1)->setChecked(true);
+            f.dialogs().clear(); // the note on the change of unit
+        }
         if (options.contains("--energy"))
             w.txtActivationEnergy->setText(value("--energy"));
         QVERIFY(f.pick(file));

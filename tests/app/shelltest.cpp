@@ -1,6 +1,7 @@
 #include "app/shell.h"
 #include "testregistry.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,7 +13,12 @@ private slots:
     {
         QtShell shell;
         QTemporaryDir dir;
-        QVERIFY(!shell.runProgram("no-such-program-kx2", "data.csv", dir.path()));
+        QFile data(dir.filePath("data.csv"));
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.close();
+        QCOMPARE(shell.runProgram("no-such-program-kx2", "data.csv", dir.path()), int(Shell::NoSuchProgram));
+        QCOMPARE(shell.runProgram("no-such-program-kx2", "missing.csv", dir.path()), int(Shell::NoSuchPath));
+        QCOMPARE(shell.runProgram("EXCEL.EXE", "data.csv", dir.filePath("gone")), int(Shell::NoSuchPath));
         QVERIFY(!shell.openDocument(dir.filePath("KalorixII.htm"))); // not written yet
         QVERIFY(!shell.openDocument(""));
     }

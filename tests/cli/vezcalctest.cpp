@@ -36,6 +36,19 @@ QList<QByteArray> lines(const QByteArray &out) { return out.split('\n'); }
 class VezcalcTest : public QObject {
     Q_OBJECT
 private slots:
+    // The validation report needs no FILE; it prints its verdict and writes the PDF.
+    void validationReport()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("KALORIX II - Validation.pdf");
+        const Run r = vezcalc({"--validation-report", path});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QByteArray("VERDICT: PASS - all 11 reference cases computed as expected.\n"));
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly) && pdf.read(5) == "%PDF-");
+        QCOMPARE(vezcalc({"--validation-report", dir.filePath("no/such/folder/x.pdf")}).status, 2);
+    }
+
     void csvTableAndTrailer()
     {
         QTemporaryDir dir;

@@ -28,6 +28,14 @@ private slots:
         QCOMPARE(r.resultValue, std::string("25.9"));
     }
 
+    // "83,144" computes with 83; the label says so rather than naming 83,144.
+    void energyTextNamesTheEnergyUsed()
+    {
+        const ClassicalList list = readClassicalLines({"20", "25", "30"}, false, {});
+        QCOMPARE(computeClassical(list, "83,144", false, false, {}).activationEnergyText, std::string("83 kJ/mole"));
+        QCOMPARE(computeClassical(list, "19.87", true, false, {}).activationEnergyText, std::string("19.87 kcal/mole"));
+    }
+
     void lowHighPairs()
     {
         const ClassicalList list = readClassicalLines({"18/24", "20 / 26"}, false, {});

@@ -135,6 +135,39 @@ private slots:
         QCOMPARE(leadingNumber(text.toStdString()), value);
     }
 
+    // A label names the energy that was used: the typed form only when it is wholly a number.
+    void typedEnergyText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain kept") << "83.144" << "83.144 kJ/mole";
+        QTest::newRow("integer kept") << "100" << "100 kJ/mole";
+        QTest::newRow("trailing zeros kept") << "83.1440" << "83.1440 kJ/mole";
+        QTest::newRow("blanks trimmed") << " 83.144 " << "83.144 kJ/mole";
+        QTest::newRow("exponent kept") << "1e2" << "1e2 kJ/mole";
+        QTest::newRow("comma: the number used") << "83,144" << "83 kJ/mole";
+        QTest::newRow("letters after") << "50abc" << "50 kJ/mole";
+        QTest::newRow("inner blank") << "8 3" << "83 kJ/mole";
+        QTest::newRow("no number") << "," << "0 kJ/mole";
+        QTest::newRow("lone point") << "." << "0 kJ/mole";
+    }
+    void typedEnergyText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(vez::typedEnergyText(typed.toStdString(), "kJ/mole")), text);
+    }
+
+    void energyPastTheRangeOfADouble()
+    {
+        try {
+            vez::typedEnergyText("1e400", "kJ/mole");
+            QFAIL("no overflow raised");
+        } catch (const VezError &e) {
+            QCOMPARE(e.number(), int(ErrOverflow));
+        }
+    }
+
     void readingConversion_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,0 +1,33 @@
+#include "cli/clireport.h"
+
+#include "engine/vezerror.h"
+#include "report/validationreport.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <cstdio>
+
+int runValidationReport(const std::string &path, int argc, char **argv)
+{
+    // The PDF needs fonts, not a screen: a script on a server has none.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ValidationReport::Facts facts;
+    facts.build = ValidationReport::thisBuild();
+    facts.made = QDateTime::currentDateTime();
+    const std::vector<ValidationReport::Outcome> outcomes =
+        ValidationReport::evaluate(ValidationReport::referenceCases());
+    try {
+        ValidationReport::writePdf(QString::fromLocal8Bit(path.c_str()), facts, outcomes);
+    } catch (const vez::VezError &e) {
+        std::fprintf(stderr, "vezcalc: cannot write %s: %s\n", path.c_str(), vez::errorDescription(e.number()));
+        return 2;
+    }
+    for (const ValidationReport::Outcome &o : outcomes)
+        if (!o.pass)
+            std::fprintf(stderr, "FAIL %s: expected %s, computed %s\n", qPrintable(o.name), qPrintable(o.expected),
+                         qPrintable(o.computed));
+    std::printf("%s\n", qPrintable(ValidationReport::verdictLine(outcomes)));
+    return ValidationReport::allPassed(outcomes) ? 0 : 1;
+}
