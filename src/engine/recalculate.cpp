@@ -79,7 +79,7 @@ private:
         const ActivationEnergy e = readActivationEnergy(rq.energyText, rq.kcal);
         out.energyRead = true;
         out.kcalUnit = e.kcalUnit;
-        out.activationEnergyText = rq.energyText + " " + e.unitWord;
+        out.activationEnergyText = typedEnergyText(rq.energyText, e.unitWord, rq.locale);
         energy = e.kJ;
 
         // The pair check looks at the first entry alone.

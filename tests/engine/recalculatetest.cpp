@@ -43,6 +43,8 @@ private slots:
         QCOMPARE(out.fahrenheitText, std::string(" or 78.5 \xC2\xBA" "F"));
         QCOMPARE(out.activationEnergyText, std::string("83.1440 kJ/mole"));
         QCOMPARE(recalc(list, "19.87", false, true).activationEnergyText, std::string("19.87 kcal/mole"));
+        // A typed text that is not wholly a number names the energy actually used.
+        QCOMPARE(recalc(list, "83,144").activationEnergyText, std::string("83 kJ/mole"));
         QVERIFY(!out.sweepRan);
     }
 
