@@ -3,6 +3,7 @@
 // result file (header, result lines, trailer, CR LF) to standard output or --output.
 #include "cli/cliargs.h"
 #include "cli/clirun.h"
+#include "cli/summary.h"
 
 #include <cstdio>
 #include <string>
@@ -23,5 +24,5 @@ int main(int argc, char **argv)
         std::puts("vezcalc (KALORIX II) 2.0");
         return 0;
     }
-    return runCli(args);
+    return args.summary ? runSummary(args) : runCli(args);
 }
