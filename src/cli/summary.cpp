@@ -119,29 +119,13 @@ void unequalTimeLines(FileSummary &fs, const std::string &file, const vez::Compu
     }
 }
 
+// `values` are the series the computation summed, as it handed them over.
 void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeRequest &rq,
-                   const vez::ComputeOutcome &out, int threads)
+                   const vez::ComputeOutcome &out, const std::vector<std::vector<double>> &series)
 {
-    const vez::SeriesContext ctx{*rq.grid, rq.dataRowCount, rq.dataInF, rq.locale};
     const vez::ColumnRange &range = out.range;
-    const bool rowMode = out.average || out.lowHigh;
-    std::vector<vez::RowValues> columns = vez::columnValues(ctx, range.first, range.count(), threads);
-
     std::vector<std::string> names;
-    std::vector<vez::RowValues> rowSeries;
-    if (rowMode) {
-        std::vector<std::vector<uint8_t>> flags;
-        for (const vez::RowValues &c : columns)
-            flags.push_back(vez::walkFlags(c));
-        std::vector<const vez::RowValues *> columnPtrs;
-        std::vector<const std::vector<uint8_t> *> flagPtrs;
-        for (size_t j = 0; j < columns.size(); ++j) {
-            columnPtrs.push_back(&columns[j]);
-            flagPtrs.push_back(&flags[j]);
-        }
-        rowSeries.push_back(vez::rowValues(columnPtrs, flagPtrs, out.average ? vez::RowKind::Average : vez::RowKind::LowHigh,
-                                           rq.locale));
-        columns.clear();
+    if (out.average || out.lowHigh) {
         names.push_back(out.average ? "Row average" : "Row low/high");
     } else {
         for (int c = range.first; c <= range.last; ++c) {
@@ -149,18 +133,17 @@ void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeR
             names.push_back(item >= 1 && item <= rq.columnItems.size() ? rq.columnItems[item - 1] : "");
         }
     }
-    const std::vector<vez::RowValues> &series = rowMode ? rowSeries : columns;
     const Energies en = energiesOf(rq.energyText, rq.kcal, rq.sweep);
     const bool severalDataSets = out.dsFirst != out.dsLast;
     for (int i = 1; i <= out.nAE; ++i) {
-        for (size_t j = 0; j < series.size(); ++j) {
+        for (size_t j = 0; j < names.size() && j < series.size(); ++j) {
             // The result table's own label names the energy of a sweep: "P1 (20.786 kJ/mole)".
             const size_t tableRow = size_t(i - 1) * size_t(out.nres) + j;
             std::string base = rq.sweep && tableRow < out.table.size() ? out.table[tableRow][0] : names[j];
             for (int ds = out.dsFirst; ds <= out.dsLast; ++ds) {
                 const std::string name =
                     severalDataSets ? base + " [" + vez::kDataSetNames[size_t(ds)] + "]" : base;
-                fs.lines.push_back(lineOf(file, name, dataSetStats(series[j].value, ds, en.eor(i)), en.eor(i)));
+                fs.lines.push_back(lineOf(file, name, dataSetStats(series[j], ds, en.eor(i)), en.eor(i)));
             }
         }
     }
@@ -181,6 +164,13 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
         throw FileStop{"no column \"" + a.column + "\""};
     }
     rq.threads = threads;
+    // Each series once more for its readings' range and mean: handed over by the computation,
+    // not converted again. The slots are set before the run; each thread fills its own.
+    std::vector<std::vector<double>> series(size_t(std::max(1, rq.dataColumnCount)));
+    rq.seriesValues = [&series](int index, const vez::RowValues &values) {
+        if (index >= 0 && size_t(index) < series.size())
+            series[size_t(index)] = values.value;
+    };
     for (const vez::Message &m : notes)
         fs.notes.push_back(m.text("\n"));
     const vez::ComputeOutcome out = vez::runCompute(rq);
@@ -191,7 +181,7 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
     if (out.unequalTimeMode)
         unequalTimeLines(fs, path, rq, out);
     else
-        mainModeLines(fs, path, rq, out, threads);
+        mainModeLines(fs, path, rq, out, series);
 }
 
 // The readings of a classical list as its computation takes them: in low/high mode a pair's

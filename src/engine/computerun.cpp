@@ -218,10 +218,13 @@ private:
                 thread_local std::vector<double> buf;
                 if (nCols >= 2 || rowMode)
                     flags[j] = walkFlags(values[size_t(b)]);
-                if (rowMode)
+                if (rowMode) {
                     kept[j] = std::move(values[size_t(b)]);
-                else
+                } else {
+                    if (rq.seriesValues)
+                        rq.seriesValues(int(j), values[size_t(b)]);
                     summarise(values[size_t(b)], series[j], buf);
+                }
             });
             progress(false);
         }
@@ -235,6 +238,8 @@ private:
             const RowValues rows =
                 rowValues(columns, flagPtrs, out.average ? RowKind::Average : RowKind::LowHigh, rq.locale);
             kept.clear();
+            if (rq.seriesValues)
+                rq.seriesValues(0, rows);
             std::vector<double> buf;
             summarise(rows, series[0], buf);
         }
