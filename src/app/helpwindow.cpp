@@ -1,11 +1,13 @@
 #include "app/helpwindow.h"
 
+#include "source/shippedfiles.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -40,8 +42,8 @@ QString HelpWindow::helpFilePath(const QString &programFolder)
     const QString beside = QDir(programFolder).filePath(HelpDocument::fileName());
     if (QFileInfo::exists(beside))
         return beside;
-    const QString installed = QStandardPaths::locate(QStandardPaths::AppDataLocation, HelpDocument::fileName());
-    return installed.isEmpty() ? beside : installed;
+    const QString shipped = vez::ShippedFiles::find(HelpDocument::fileName(), QCoreApplication::applicationDirPath());
+    return QFileInfo::exists(shipped) ? shipped : beside;
 }
 
 bool HelpWindow::showTopic(int topic)
