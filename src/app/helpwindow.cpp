@@ -42,8 +42,11 @@ QString HelpWindow::helpFilePath(const QString &programFolder)
     const QString beside = QDir(programFolder).filePath(HelpDocument::fileName());
     if (QFileInfo::exists(beside))
         return beside;
-    const QString shipped = vez::ShippedFiles::find(HelpDocument::fileName(), QCoreApplication::applicationDirPath());
-    return QFileInfo::exists(shipped) ? shipped : beside;
+    // An installed copy's program folder is the per-user data folder; its help file is shipped.
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    if (vez::ShippedFiles::isInstalledLayout(executableFolder))
+        return vez::ShippedFiles::find(HelpDocument::fileName(), executableFolder);
+    return beside;
 }
 
 bool HelpWindow::showTopic(int topic)
