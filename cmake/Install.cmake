@@ -57,8 +57,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Kalorix Labs <kalorix2@kalorix.example>")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${VEZ_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Mean Kinetic Temperature calculator for temperature-logger files")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-KALORIX II computes the Mean Kinetic Temperature (VEZ) of temperature-logger
+# The package's long description; CPack puts the summary line before it.
+set(CPACK_PACKAGE_DESCRIPTION "KALORIX II computes the Mean Kinetic Temperature (VEZ) of temperature-logger
 data for pharmaceutical storage and shelf-life studies, from CSV logger exports
 (one column per probe) and classical reading lists, with result tables and
 temperature-profile graphs.

@@ -8,6 +8,7 @@
 #include "source/programfolder.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char **argv)
 {
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Kalorix Labs"));
     // The desktop entry's name: the desktop matches the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.kalorix.KalorixII"));
+    // The installed icon, where the desktop's icon theme has it.
+    QApplication::setWindowIcon(QIcon::fromTheme(QGuiApplication::desktopFileName()));
 
     const vez::ProgramFolder folder =
         vez::ProgramFolder::resolve(QApplication::arguments(), QApplication::applicationDirPath());
