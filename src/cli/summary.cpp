@@ -182,6 +182,10 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
         unequalTimeLines(fs, path, rq, out);
     else
         mainModeLines(fs, path, rq, out, series);
+    // A file without a single data column computes nothing and stops nowhere; it must not
+    // vanish from the table.
+    if (fs.lines.empty())
+        throw stopOf(vez::messages::noData());
 }
 
 // The readings of a classical list as its computation takes them: in low/high mode a pair's

@@ -124,6 +124,7 @@ private slots:
         writeFile(dir.filePath("logs/b.csv"), "T\r\n\r\n");
         writeFile(dir.filePath("logs/c\"q.VEZ"), "20\r\n25\r\n");
         writeFile(dir.filePath("logs/d.csv"), "T\r\n20\r\n2x\r\n");
+        writeFile(dir.filePath("logs/empty.csv"), "");
         writeFile(dir.filePath("logs/notes.txt"), "not a source file");
         writeFile(dir.filePath("logs/VEZ_Result.csv"), "Data set\tAll rows\r\n");
         writeFile(dir.filePath("e.VEZ"), "20/\r\n");
@@ -137,8 +138,19 @@ private slots:
                             "logs" + sep + "b.csv,,,,,,,,The selected source file does not contain any data.",
                             "\"logs" + sep + "c\"\"q.VEZ\",Reading list,2,22.8,73.1,20,25,22.5,",
                             "logs" + sep + "d.csv,,,,,,,,VB error code:  13; VB error message: Type mismatch",
+                            "logs" + sep + "empty.csv,,,,,,,,\"no column \"\"T\"\"\"",
                             "e.VEZ,,,,,,,,There is an error in the data set. A slash exists at the",
                         }));
+    }
+
+    // A file without one data column computes nothing; it still gets its line.
+    void emptyFileKeepsItsLine()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("empty.csv"), "");
+        const Run r = vezcalc({"--summary", "empty.csv"}, dir.path());
+        QCOMPARE(r.status, 1);
+        QCOMPARE(rows(r.out).value(1), QByteArray("empty.csv,,,,,,,,The selected source file does not contain any data."));
     }
 
     void usageErrors()
