@@ -2,7 +2,7 @@
 # and build. Sourced, not run.
 set -euo pipefail
 TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-PACKAGES=(cmake g++ make qt6-base-dev qt6-svg-dev libqt6svg6 fonts-liberation xvfb xauth)
+PACKAGES=(cmake g++ make qt6-base-dev qt6-svg-dev libqt6svg6 fonts-liberation xvfb xauth desktop-file-utils appstream dpkg-dev)
 
 vez_install_missing() {
     local missing=()

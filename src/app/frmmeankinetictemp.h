@@ -171,6 +171,14 @@ public:
     // Leading columns that take no part: 0, or 1 / 2 by the caption of chkExcludeColumn1.
     int exclusionCount() const;
 
+    // ---- Opening a file from outside (frmmeankinetictemp_openfile.cpp) ----
+    // A file manager's "Open with" or a later start handing its file over: the file's folder
+    // becomes the data folder and the file is picked as the user picks it. Waits while a
+    // computation, a dialog or the change-folder window is open.
+    void openFile(const QString &path);
+    // The file named on the program's command line, absolute; empty without one.
+    static QString fileArgument(const QStringList &arguments);
+
     // ---- Further commands (frmmeankinetictemp_pending.cpp until they are written) ----
     void txtActivationEnergy_Change();
     // The typed character (8 for backspace, 13 for Enter ...); set it to 0 to discard the key.

@@ -1,11 +1,13 @@
 #include "app/helpwindow.h"
 
+#include "source/shippedfiles.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -40,8 +42,11 @@ QString HelpWindow::helpFilePath(const QString &programFolder)
     const QString beside = QDir(programFolder).filePath(HelpDocument::fileName());
     if (QFileInfo::exists(beside))
         return beside;
-    const QString installed = QStandardPaths::locate(QStandardPaths::AppDataLocation, HelpDocument::fileName());
-    return installed.isEmpty() ? beside : installed;
+    // An installed copy's program folder is the per-user data folder; its help file is shipped.
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    if (vez::ShippedFiles::isInstalledLayout(executableFolder))
+        return vez::ShippedFiles::find(HelpDocument::fileName(), executableFolder);
+    return beside;
 }
 
 bool HelpWindow::showTopic(int topic)

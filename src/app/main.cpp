@@ -8,19 +8,29 @@
 #include "source/programfolder.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KALORIX II"));
     QApplication::setOrganizationName(QStringLiteral("Kalorix Labs"));
+    // The desktop entry's name: the desktop matches the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.kalorix.KalorixII"));
+    // The installed icon, where the desktop's icon theme has it.
+    QApplication::setWindowIcon(QIcon::fromTheme(QGuiApplication::desktopFileName()));
 
     const vez::ProgramFolder folder =
         vez::ProgramFolder::resolve(QApplication::arguments(), QApplication::applicationDirPath());
     QtDialogs dialogs(folder.path());
+    // "VEZ FILE", as a file manager starts the program to open a file.
+    const QString fileToOpen = FrmMeanKineticTemp::fileArgument(QApplication::arguments());
 
     SingleInstance instance;
     if (!instance.tryAcquire()) {
+        // The running copy takes the file and comes to the front.
+        if (!fileToOpen.isEmpty() && instance.handOver(fileToOpen))
+            return 0;
         vez::Message m;
         m.lines = {"KALORIX II is already running."};
         dialogs.show(m);
@@ -35,5 +45,8 @@ int main(int argc, char **argv)
     window.Form_Load();
     window.show();
     window.activateWindow();
+    QObject::connect(&instance, &SingleInstance::fileHandedOver, &window, &FrmMeanKineticTemp::openFile);
+    if (!fileToOpen.isEmpty())
+        window.openFile(fileToOpen);
     return app.exec();
 }

@@ -7,9 +7,14 @@
 const char *cliUsage()
 {
     return "Usage: vezcalc [options] FILE\n"
+           "       vezcalc --summary [options] FILE|FOLDER...\n"
            "Computes the Mean Kinetic Temperature (VEZ) of a logger file as KALORIX II does and\n"
            "writes the result table (tab-separated, CR LF) to standard output.\n"
+           "With --summary, computes every FILE and every *.csv and *.VEZ file of every FOLDER\n"
+           "and writes one comma-separated table: file,series,readings,vez_c,vez_f,min_c,max_c,\n"
+           "mean_c,stop (one line per file and series).\n"
            "\n"
+           "  --summary           several files and folders into one table (see above)\n"
            "  --column TEXT       a column identifier, or \"All columns\" (default)\n"
            "  --data-set TEXT     \"All rows\" (default), \"Every 2nd row\" ... \"Every 10th row\"\n"
            "  --all-data-sets     all ten data sets\n"
@@ -28,8 +33,8 @@ const char *cliUsage()
            "  --help, --version\n"
            "\n"
            "A FILE whose name does not contain \".csv\" is read as a classical reading list.\n"
-           "Exit status: 0 success, 1 the computation stopped (message on standard error),\n"
-           "2 a usage error or an unreadable file.\n";
+           "Exit status: 0 success, 1 the computation stopped (message on standard error; with\n"
+           "--summary: any file stopped), 2 a usage error or an unreadable file.\n";
 }
 
 bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
@@ -76,20 +81,23 @@ bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
         else if (a == "--sweep") args.sweep = true;
         else if (a == "--output") { if (!value(i, args.output)) return false; }
         else if (a == "--validation-report") { if (!value(i, args.validationReport)) return false; }
+        else if (a == "--summary") args.summary = true;
         else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;
         }
-        else if (args.file.empty()) args.file = a;
-        else {
-            error = "only one FILE may be given";
-            return false;
-        }
+        else args.files.push_back(a);
     }
+    if (!args.files.empty())
+        args.file = args.files.front();
     if (args.help || args.version || (!args.validationReport.empty() && args.file.empty()))
         return true;
     if (args.file.empty()) {
         error = "no FILE given";
+        return false;
+    }
+    if (args.files.size() > 1 && !args.summary) {
+        error = "several FILEs given: use --summary for one table over all of them";
         return false;
     }
     if (args.rowAverage && args.rowLowHigh) {

@@ -1,9 +1,12 @@
 #pragma once
 // The command line of vezcalc: each option maps onto the window's control of that name.
 #include <string>
+#include <vector>
 
 struct CliArgs {
-    std::string file;
+    std::string file;                // the first FILE
+    std::vector<std::string> files;  // every FILE (and, with --summary, folder) in order
+    bool summary = false;
     std::string column = "All columns";
     std::string dataSet = "All rows";
     bool allDataSets = false;

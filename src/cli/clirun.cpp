@@ -1,9 +1,9 @@
 #include "cli/clirun.h"
 
+#include "cli/clirequest.h"
+
 #include "engine/classicalfile.h"
 #include "engine/computerun.h"
-#include "engine/csvlayout.h"
-#include "engine/errorreporttext.h"
 #include "engine/formula.h"
 #include "engine/messages.h"
 #include "engine/vezerror.h"
@@ -40,16 +40,7 @@ struct Stop {
 
 Stop reportStop(const vez::VezError &e, const char *formTag, const char *moduleTag, const std::string &sourceFilePath)
 {
-    vez::ErrorReportFacts f;
-    f.number = e.number();
-    f.description = vez::errorDescription(e.number());
-    f.sourceFilePath = sourceFilePath;
-    f.formTraceTag = formTag;
-    f.moduleTraceTag = moduleTag;
-    f.date = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy")).toStdString();
-    vez::Message m = vez::errorReportMessage(f);
-    m.lines.pop_back();  // the report's final line end
-    return Stop{m};
+    return Stop{errorStopMessage(e, formTag, moduleTag, sourceFilePath)};
 }
 
 Table csvTable(const CliArgs &a, const QString &path, const vez::NumberLocale &locale)
@@ -57,37 +48,10 @@ Table csvTable(const CliArgs &a, const QString &path, const vez::NumberLocale &l
     vez::DataGrid grid;
     if (!vez::loadDelimitedText(grid, path.toStdString(), ',', true))
         throw std::runtime_error("cannot read " + a.file);
-    vez::ComputeRequest rq;
-    rq.grid = &grid;
-    rq.dataColumnCount = grid.columnsInUse();
-    rq.dataRowCount = grid.rowsInUse();
-    rq.exclusionCount = a.exclude >= 0 ? a.exclude : vez::CsvLayout::detectExclusion(grid);
-    rq.columnItems = vez::CsvLayout::columnItems(grid, rq.dataColumnCount, rq.exclusionCount);
-    if (a.column != vez::kAllColumns
-        && std::find(rq.columnItems.begin(), rq.columnItems.end(), a.column) == rq.columnItems.end())
-        throw std::invalid_argument("no column \"" + a.column + "\" in " + a.file);
-    rq.columnChoice = a.column;
-    rq.dataSetIndex = vez::dataSetIndex(a.dataSet);
-    rq.allDataSets = a.allDataSets;
-    rq.average = a.rowAverage;
-    rq.lowHigh = a.rowLowHigh;
-    rq.sweep = a.sweep;
-    rq.unequalTime = a.unequalTime;
-    rq.dataInF = a.fahrenheit;
-    rq.energyText = a.energy;
-    rq.kcal = a.kcal;
-    rq.locale = locale;
-    rq.buildDisplay = false;
-
-    // The boxes after which the window goes on, with the option cleared.
-    if (rq.allDataSets && rq.dataRowCount < 10) {
-        say(vez::messages::notEnoughRowsForAllDataSets(true));
-        rq.allDataSets = false;
-    }
-    if (rq.unequalTime && !vez::unequalTimeCheck(grid)) {
-        say(vez::messages::unequalTimeCheckFailed());
-        rq.unequalTime = false;
-    }
+    std::vector<vez::Message> notes;
+    const vez::ComputeRequest rq = csvRequest(a, grid, locale, notes);
+    for (const vez::Message &m : notes)
+        say(m);
     const vez::ComputeOutcome out = vez::runCompute(rq);
     if (out.stop == vez::StopKind::Error)
         throw reportStop(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", "");

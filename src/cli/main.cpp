@@ -4,6 +4,7 @@
 #include "cli/cliargs.h"
 #include "cli/clireport.h"
 #include "cli/clirun.h"
+#include "cli/summary.h"
 
 #include <cstdio>
 #include <string>
@@ -26,5 +27,5 @@ int main(int argc, char **argv)
     }
     if (!args.validationReport.empty())
         return runValidationReport(args.validationReport, argc, argv);
-    return runCli(args);
+    return args.summary ? runSummary(args) : runCli(args);
 }

@@ -233,6 +233,8 @@ private:
                     flags[j] = walkFlags(values[size_t(b)]);
                     kept[j] = std::move(values[size_t(b)]);
                 } else {
+                    if (rq.seriesValues)
+                        rq.seriesValues(int(j), values[size_t(b)]);
                     summarise(values[size_t(b)], series[j], buf);
                 }
             });
@@ -253,6 +255,8 @@ private:
             if (overlay)
                 rowAverages = out.average ? rows : rowValues(columns, flagPtrs, RowKind::Average, rq.locale);
             kept.clear();
+            if (rq.seriesValues)
+                rq.seriesValues(0, rows);
             std::vector<double> buf;
             summarise(rows, series[0], buf);
         }

@@ -40,6 +40,10 @@ struct ComputeRequest {
     bool keepColumns = false;
     // Called where the run lets pending window events through; dot = also add a status dot.
     std::function<void(bool dot)> progress;
+    // Called with the values of each series the run sums (the columns of the range by their
+    // position in it, or the one row series), before they are summed, for a caller that wants
+    // more of them than their VEZ. With several threads it is called from them.
+    std::function<void(int series, const RowValues &values)> seriesValues;
 };
 
 enum class StopKind { None, NoData, LogGuard, PlausibilityGuard, Error };

@@ -2,6 +2,7 @@
 
 #include "engine/vezerror.h"
 #include "source/fileerrors.h"
+#include "source/shippedfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,8 +47,10 @@ ProgramFolder ProgramFolder::resolve(const QStringList &arguments, const QString
     QString folder = homeArgument(arguments);
     if (folder.isEmpty())
         folder = qEnvironmentVariable("VEZ_HOME");
+    // An installed copy keeps its settings per user even where its folder happens to be
+    // writable (an administrator's start must not write into the system's program folder).
     if (folder.isEmpty())
-        folder = writableFolder(executableFolder)
+        folder = writableFolder(executableFolder) && !ShippedFiles::isInstalledLayout(executableFolder)
                      ? executableFolder
                      : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (folder.isEmpty()) // no application data location on this system

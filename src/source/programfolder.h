@@ -1,7 +1,7 @@
 #pragma once
 // The program folder holds the settings file VEZ.dta, the result file and the validation
 // document. It is the executable's folder when that is writable (a build tree, a portable copy),
-// else the per-user application data folder; `--home DIR` or the environment variable VEZ_HOME
+// else, and always for an installed copy, the per-user application data folder; `--home DIR` or the environment variable VEZ_HOME
 // put it anywhere (tests use that).
 #include <QString>
 #include <QStringList>

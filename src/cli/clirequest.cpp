@@ -1,0 +1,61 @@
+#include "cli/clirequest.h"
+
+#include "engine/csvlayout.h"
+#include "engine/errorreporttext.h"
+#include "engine/messages.h"
+
+#include <QDate>
+#include <QString>
+#include <algorithm>
+#include <stdexcept>
+
+vez::ComputeRequest csvRequest(const CliArgs &a, const vez::DataGrid &grid, const vez::NumberLocale &locale,
+                               std::vector<vez::Message> &notes)
+{
+    vez::ComputeRequest rq;
+    rq.grid = &grid;
+    rq.dataColumnCount = grid.columnsInUse();
+    rq.dataRowCount = grid.rowsInUse();
+    rq.exclusionCount = a.exclude >= 0 ? a.exclude : vez::CsvLayout::detectExclusion(grid);
+    rq.columnItems = vez::CsvLayout::columnItems(grid, rq.dataColumnCount, rq.exclusionCount);
+    if (a.column != vez::kAllColumns
+        && std::find(rq.columnItems.begin(), rq.columnItems.end(), a.column) == rq.columnItems.end())
+        throw std::invalid_argument("no column \"" + a.column + "\" in " + a.file);
+    rq.columnChoice = a.column;
+    rq.dataSetIndex = vez::dataSetIndex(a.dataSet);
+    rq.allDataSets = a.allDataSets;
+    rq.average = a.rowAverage;
+    rq.lowHigh = a.rowLowHigh;
+    rq.sweep = a.sweep;
+    rq.unequalTime = a.unequalTime;
+    rq.dataInF = a.fahrenheit;
+    rq.energyText = a.energy;
+    rq.kcal = a.kcal;
+    rq.locale = locale;
+    rq.buildDisplay = false;
+
+    if (rq.allDataSets && rq.dataRowCount < 10) {
+        notes.push_back(vez::messages::notEnoughRowsForAllDataSets(true));
+        rq.allDataSets = false;
+    }
+    if (rq.unequalTime && !vez::unequalTimeCheck(grid)) {
+        notes.push_back(vez::messages::unequalTimeCheckFailed());
+        rq.unequalTime = false;
+    }
+    return rq;
+}
+
+vez::Message errorStopMessage(const vez::VezError &e, const char *formTag, const char *moduleTag,
+                              const std::string &sourceFilePath)
+{
+    vez::ErrorReportFacts f;
+    f.number = e.number();
+    f.description = vez::errorDescription(e.number());
+    f.sourceFilePath = sourceFilePath;
+    f.formTraceTag = formTag;
+    f.moduleTraceTag = moduleTag;
+    f.date = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy")).toStdString();
+    vez::Message m = vez::errorReportMessage(f);
+    m.lines.pop_back();  // the report's final line end
+    return m;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The compute request for a loaded CSV file under the command line's options, built as the
+// window builds it when that file is picked with the same options.
+#include "cli/cliargs.h"
+#include "engine/computerun.h"
+#include "engine/message.h"
+#include "engine/vezerror.h"
+
+#include <vector>
+
+// Throws std::invalid_argument when the file has no column of the chosen name. The boxes after
+// which the window goes on with the option cleared are added to `notes`.
+vez::ComputeRequest csvRequest(const CliArgs &a, const vez::DataGrid &grid, const vez::NumberLocale &locale,
+                               std::vector<vez::Message> &notes);
+
+// The error report of an unforeseen failure, as the window shows it, without its final line end.
+vez::Message errorStopMessage(const vez::VezError &e, const char *formTag, const char *moduleTag,
+                              const std::string &sourceFilePath);

@@ -1,0 +1,389 @@
+#include "cli/summary.h"
+
+#include "cli/clirequest.h"
+#include "cli/terminal.h"
+#include "engine/classicalfile.h"
+#include "engine/computerun.h"
+#include "engine/formula.h"
+#include "engine/messages.h"
+#include "engine/readinglist.h"
+#include "engine/series.h"
+#include "engine/vezerror.h"
+#include "source/delimitedload.h"
+#include "source/sourcefiles.h"
+#include "source/systemlocale.h"
+#include "source/textlines.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// The table's numbers are for other programs: "." as the decimal point whatever the locale.
+const vez::NumberLocale kTableNumbers;
+
+// A file that stops: the reason ends its computation, and the summary goes on with the next.
+struct FileStop {
+    std::string text;
+};
+
+// The stop column holds the message's first line; an error report's first line only names a
+// code, so its description goes with it.
+FileStop stopOf(const vez::Message &m, bool errorReport = false)
+{
+    std::string text = m.lines.empty() ? std::string() : std::string(vez::trimBlanks(m.lines.front()));
+    if (errorReport && m.lines.size() > 1)
+        text += "; " + std::string(vez::trimBlanks(m.lines[1]));
+    return FileStop{text};
+}
+
+// The readings one result used and their sums. `weight` is the divisor of the mean term: the
+// count, or the sum of the time weights.
+struct Stats {
+    long n = 0;
+    double low = 0, high = 0, sum = 0;
+    double termSum = 0, weight = 0;
+
+    void add(double reading, double term, double w = 1)
+    {
+        low = n == 0 ? reading : std::min(low, reading);
+        high = n == 0 ? reading : std::max(high, reading);
+        ++n;
+        sum += reading;
+        termSum += term;
+        weight += w;
+    }
+};
+
+// The same sums the computation makes, in the same order, give the same VEZ; the guards have
+// already been passed by the computation itself.
+SummaryLine lineOf(const std::string &file, const std::string &series, const Stats &s, double eor)
+{
+    const vez::VezResult r = vez::vezFromMean(eor, vez::meanOfTerms(s.termSum, s.weight), vez::Plausibility::Skip);
+    SummaryLine line;
+    line.file = file;
+    line.series = series;
+    line.readings = s.n;
+    line.vezC = vez::formatGeneral(r.celsiusRounded, kTableNumbers);
+    line.vezF = vez::formatGeneral(r.fahrenheitRounded, kTableNumbers);
+    line.minC = vez::formatGeneral(s.low, kTableNumbers);
+    line.maxC = vez::formatGeneral(s.high, kTableNumbers);
+    line.meanC = vez::formatGeneral(s.sum / double(s.n), kTableNumbers);
+    return line;
+}
+
+// Rows of data set k of a series (k + 1, 2k + 2, ...), empty rows left out.
+Stats dataSetStats(const std::vector<double> &values, int k, double eor)
+{
+    Stats s;
+    const int rows = int(values.size()) - 1;
+    for (int r = k + 1; r <= rows; r += k + 1) {
+        const double x = values[size_t(r)];
+        if (!vez::RowValues::isEmpty(x))
+            s.add(x, vez::arrheniusTerm(eor, x));
+    }
+    return s;
+}
+
+struct Energies {
+    double step = 0;
+    double eor(int i) const { return (i * step) / vez::kGasConstant; }
+};
+
+Energies energiesOf(const std::string &text, bool kcal, bool sweep)
+{
+    const vez::ActivationEnergy e = vez::readActivationEnergy(text, kcal);
+    return Energies{sweep ? e.kJ / 4 : e.kJ};
+}
+
+void unequalTimeLines(FileSummary &fs, const std::string &file, const vez::ComputeRequest &rq,
+                      const vez::ComputeOutcome &out)
+{
+    const vez::SeriesContext ctx{*rq.grid, rq.dataRowCount, rq.dataInF, rq.locale};
+    const vez::WeightedSeries w = vez::unequalTimeSeries(ctx);
+    const Energies en = energiesOf(rq.energyText, rq.kcal, rq.sweep);
+    for (int i = 1; i <= out.nAE; ++i) {
+        Stats s;
+        for (size_t j = 0; j < w.reading.size(); ++j)
+            s.add(w.reading[j], w.weight[j] * vez::arrheniusTerm(en.eor(i), w.reading[j]), w.weight[j]);
+        const std::string series = rq.sweep ? "Time-weighted (" + out.table[size_t(i - 1)][0] + ")" : "Time-weighted";
+        fs.lines.push_back(lineOf(file, series, s, en.eor(i)));
+    }
+}
+
+// `values` are the series the computation summed, as it handed them over.
+void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeRequest &rq,
+                   const vez::ComputeOutcome &out, const std::vector<std::vector<double>> &series)
+{
+    const vez::ColumnRange &range = out.range;
+    std::vector<std::string> names;
+    if (out.average || out.lowHigh) {
+        names.push_back(out.average ? "Row average" : "Row low/high");
+    } else {
+        for (int c = range.first; c <= range.last; ++c) {
+            const size_t item = size_t(c - rq.exclusionCount);
+            names.push_back(item >= 1 && item <= rq.columnItems.size() ? rq.columnItems[item - 1] : "");
+        }
+    }
+    const Energies en = energiesOf(rq.energyText, rq.kcal, rq.sweep);
+    const bool severalDataSets = out.dsFirst != out.dsLast;
+    for (int i = 1; i <= out.nAE; ++i) {
+        for (size_t j = 0; j < names.size() && j < series.size(); ++j) {
+            // The result table's own label names the energy of a sweep: "P1 (20.786 kJ/mole)".
+            const size_t tableRow = size_t(i - 1) * size_t(out.nres) + j;
+            std::string base = rq.sweep && tableRow < out.table.size() ? out.table[tableRow][0] : names[j];
+            for (int ds = out.dsFirst; ds <= out.dsLast; ++ds) {
+                const std::string name =
+                    severalDataSets ? base + " [" + vez::kDataSetNames[size_t(ds)] + "]" : base;
+                fs.lines.push_back(lineOf(file, name, dataSetStats(series[j], ds, en.eor(i)), en.eor(i)));
+            }
+        }
+    }
+}
+
+void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const vez::NumberLocale &locale, int threads)
+{
+    vez::DataGrid grid;
+    if (!vez::loadDelimitedText(grid, path, ',', true))
+        throw FileStop{"the file cannot be read"};
+    std::vector<vez::Message> notes;
+    CliArgs options = a;
+    options.file = path;
+    vez::ComputeRequest rq;
+    try {
+        rq = csvRequest(options, grid, locale, notes);
+    } catch (const std::invalid_argument &) {
+        throw FileStop{"no column \"" + a.column + "\""};
+    }
+    rq.threads = threads;
+    // Each series once more for its readings' range and mean: handed over by the computation,
+    // not converted again. The slots are set before the run; each thread fills its own.
+    std::vector<std::vector<double>> series(size_t(std::max(1, rq.dataColumnCount)));
+    rq.seriesValues = [&series](int index, const vez::RowValues &values) {
+        if (index >= 0 && size_t(index) < series.size())
+            series[size_t(index)] = values.value;
+    };
+    for (const vez::Message &m : notes)
+        fs.notes.push_back(m.text("\n"));
+    const vez::ComputeOutcome out = vez::runCompute(rq);
+    if (out.stop == vez::StopKind::Error)
+        throw stopOf(errorStopMessage(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", ""), true);
+    if (out.stopped())
+        throw stopOf(*out.message);
+    if (out.unequalTimeMode)
+        unequalTimeLines(fs, path, rq, out);
+    else
+        mainModeLines(fs, path, rq, out, series);
+    // A file without a single data column computes nothing and stops nowhere; it must not
+    // vanish from the table.
+    if (fs.lines.empty())
+        throw stopOf(vez::messages::noData());
+}
+
+// The readings of a classical list as its computation takes them: in low/high mode a pair's
+// midpoint, written out and read back.
+std::vector<double> classicalReadings(const vez::ClassicalList &list, const vez::NumberLocale &locale)
+{
+    std::vector<double> readings;
+    for (const std::string &entry : list.entries) {
+        const std::string_view value = vez::ReadingList::valueText(entry);
+        const size_t slash = value.find('/');
+        if (list.lowHighMode && slash != std::string_view::npos) {
+            const double low = vez::convertReading(vez::trimBlanks(value.substr(0, slash)), locale);
+            const double high = vez::convertReading(vez::trimBlanks(value.substr(slash + 1)), locale);
+            readings.push_back(vez::convertReading(vez::formatGeneral((high + low) / 2, locale), locale));
+        } else {
+            readings.push_back(vez::convertReading(value, locale));
+        }
+    }
+    return readings;
+}
+
+void classicalLines(FileSummary &fs, const CliArgs &a, const std::string &path, const vez::NumberLocale &locale)
+{
+    std::vector<std::string> text;
+    try {
+        text = TextLines::read(QString::fromLocal8Bit(path.c_str()));
+    } catch (const vez::VezError &e) {
+        throw stopOf(errorStopMessage(e, "vez16", "p03", QFileInfo(QString::fromLocal8Bit(path.c_str())).absoluteFilePath().toStdString()),
+                     true);
+    }
+    const vez::ClassicalList list = vez::readClassicalLines(text, a.fahrenheit, locale);
+    if (list.stop)
+        throw stopOf(*list.stop);
+    const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
+    if (r.stop)
+        throw stopOf(*r.stop);
+    const std::vector<double> readings = classicalReadings(list, locale);
+    const Energies en = energiesOf(a.energy, a.kcal, a.sweep);
+    const int energies = a.sweep ? int(r.sweep.size()) : 1;
+    for (int i = 1; i <= energies; ++i) {
+        Stats s;
+        for (double x : readings)
+            s.add(x, vez::arrheniusTerm(en.eor(i), x));
+        fs.lines.push_back(lineOf(path, a.sweep ? "Reading list (" + r.sweep[size_t(i - 1)][0] + ")" : "Reading list", s,
+                                  en.eor(i)));
+    }
+}
+
+void stopFile(FileSummary &fs, const std::string &path, const std::string &text)
+{
+    SummaryLine line;
+    line.file = path;
+    line.stop = text.empty() ? std::string("stopped") : text;
+    fs.lines = {line};
+    fs.stopped = true;
+}
+
+void writeStderr(const std::string &text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+} // namespace
+
+bool summaryInputs(const std::vector<std::string> &arguments, std::vector<std::string> &files, std::string &error)
+{
+    for (const std::string &argument : arguments) {
+        const QString path = QString::fromLocal8Bit(argument.c_str());
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            const QString folder = QDir::toNativeSeparators(QDir(path).absolutePath()) + QDir::separator();
+            QStringList names = vez::SourceFiles::list(folder, QStringLiteral("*.csv"), true)
+                                + vez::SourceFiles::list(folder, QStringLiteral("*.VEZ"));
+            std::sort(names.begin(), names.end(), vez::SourceFiles::lessThan);
+            const QString prefix = path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator())
+                                       ? path
+                                       : path + QDir::separator();
+            for (const QString &name : names)
+                files.push_back((prefix + name).toLocal8Bit().toStdString());
+        } else if (info.exists()) {
+            files.push_back(argument);
+        } else {
+            error = "cannot read " + argument + ": no such file or folder";
+            return false;
+        }
+    }
+    return true;
+}
+
+FileSummary summariseFile(const CliArgs &options, const std::string &path, const vez::NumberLocale &locale, int threads)
+{
+    FileSummary fs;
+    const bool csv = QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName().toLower().contains(QStringLiteral(".csv"));
+    try {
+        if (csv)
+            csvLines(fs, options, path, locale, threads);
+        else
+            classicalLines(fs, options, path, locale);
+    } catch (const FileStop &s) {
+        stopFile(fs, path, s.text);
+    } catch (const vez::VezError &e) {
+        stopFile(fs, path, stopOf(errorStopMessage(e, csv ? "vez70" : "vez16", "p03", ""), true).text);
+    } catch (const std::bad_alloc &) {
+        stopFile(fs, path, "out of memory");
+    } catch (const std::exception &e) {
+        stopFile(fs, path, e.what());
+    }
+    return fs;
+}
+
+std::string csvField(const std::string &text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string summaryHeader() { return "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop\r\n"; }
+
+std::string summaryRow(const SummaryLine &l)
+{
+    const bool stopped = !l.stop.empty();
+    std::string row = csvField(l.file) + ',' + csvField(l.series) + ',' + (stopped ? "" : std::to_string(l.readings));
+    for (const std::string *field : {&l.vezC, &l.vezF, &l.minC, &l.maxC, &l.meanC, &l.stop})
+        row += ',' + csvField(*field);
+    return row + "\r\n";
+}
+
+int runSummary(const CliArgs &a)
+{
+    std::vector<std::string> files;
+    std::string error;
+    if (!summaryInputs(a.files, files, error)) {
+        std::fprintf(stderr, "vezcalc: %s\n", error.c_str());
+        return 2;
+    }
+    // The entry checks of a file selection hold for every file alike.
+    if (vez::trimBlanks(a.energy).empty() || vez::leadingNumber(a.energy) <= 0) {
+        const vez::Message m = vez::trimBlanks(a.energy).empty() ? vez::messages::mustEnterActivationEnergy()
+                                                                 : vez::messages::activationEnergyNotPositive();
+        writeStderr(m.text("\n") + "\n");
+        return 1;
+    }
+    const vez::NumberLocale locale = SystemLocale::numbers();
+
+    // Files go to the cores one at a time; a file alone keeps the cores for its own columns.
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int workers = int(std::min<size_t>(size_t(cores), std::max<size_t>(files.size(), 1)));
+    const int inner = workers > 1 ? 1 : cores;
+    std::vector<FileSummary> results(files.size());
+    std::atomic<size_t> next{0};
+    std::mutex progressLock;
+    size_t done = 0;
+    const bool showProgress = standardErrorIsTerminal();
+    auto work = [&] {
+        for (size_t i = next++; i < files.size(); i = next++) {
+            results[i] = summariseFile(a, files[i], locale, inner);
+            if (showProgress) {
+                std::lock_guard<std::mutex> g(progressLock);
+                ++done;
+                std::fprintf(stderr, "vezcalc: %zu/%zu %s%s\n", done, files.size(), files[i].c_str(),
+                             results[i].stopped ? " (stopped)" : "");
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int w = 1; w < workers; ++w)
+        pool.emplace_back(work);
+    work();
+    for (std::thread &t : pool)
+        t.join();
+
+    std::string table = summaryHeader();
+    bool anyStopped = false;
+    for (size_t i = 0; i < files.size(); ++i) {
+        for (const std::string &note : results[i].notes)
+            writeStderr(files[i] + ":\n" + note + "\n");
+        for (const SummaryLine &line : results[i].lines)
+            table += summaryRow(line);
+        anyStopped = anyStopped || results[i].stopped;
+    }
+    if (!a.output.empty()) {
+        QSaveFile out(QString::fromLocal8Bit(a.output.c_str()));
+        if (!out.open(QIODevice::WriteOnly) || out.write(table.data(), qint64(table.size())) != qint64(table.size())
+            || !out.commit()) {
+            std::fprintf(stderr, "vezcalc: cannot write %s: %s\n", a.output.c_str(), out.errorString().toLocal8Bit().constData());
+            return 2;
+        }
+    } else {
+        std::fwrite(table.data(), 1, table.size(), stdout);
+        if (std::fflush(stdout) != 0)
+            return 2;
+    }
+    return anyStopped ? 1 : 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// vezcalc --summary: many files (and the *.csv and *.VEZ files of folders) computed as the
+// window computes each of them with the same options, into one comma-separated table:
+//   file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop
+// one line per file and result. A file that stops gets one line with the stop's message in
+// `stop` and no numbers, and the others go on. Files are shared out over the cores.
+#include "cli/cliargs.h"
+#include "engine/numbertext.h"
+
+#include <string>
+#include <vector>
+
+struct SummaryLine {
+    std::string file, series;
+    long readings = 0;
+    std::string vezC, vezF, minC, maxC, meanC, stop;
+};
+
+struct FileSummary {
+    std::vector<SummaryLine> lines;
+    std::vector<std::string> notes;  // boxes after which the window goes on, for standard error
+    bool stopped = false;
+};
+
+// The files of the arguments in order: a file as given, a folder as its *.csv (not the result
+// file) and *.VEZ files, sorted as the window's list. False (and `error`) for an argument that
+// is neither a file nor a folder.
+bool summaryInputs(const std::vector<std::string> &arguments, std::vector<std::string> &files, std::string &error);
+
+// One file under the options; `threads` for the computation inside the file.
+FileSummary summariseFile(const CliArgs &options, const std::string &path, const vez::NumberLocale &locale,
+                          int threads);
+
+// A field as RFC 4180 wants it: quoted (quotes doubled) when it holds a comma, quote or line end.
+std::string csvField(const std::string &text);
+std::string summaryHeader();
+std::string summaryRow(const SummaryLine &line);
+
+// The whole command; returns the exit status (0, 1 when any file stopped, 2 usage or output).
+int runSummary(const CliArgs &options);

@@ -1,0 +1,173 @@
+#include "testregistry.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out, err;
+};
+
+Run vezcalc(const QStringList &args, const QString &workingFolder = QString())
+{
+    QProcess p;
+    if (!workingFolder.isEmpty())
+        p.setWorkingDirectory(workingFolder);
+    p.start(QStringLiteral(VEZ_BIN_DIR "/vezcalc"), args);
+    p.waitForFinished(60000);
+    return Run{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The table's lines without their CR LF (the table ends with one).
+QList<QByteArray> rows(const QByteArray &out)
+{
+    QList<QByteArray> l = out.split('\n');
+    if (!l.isEmpty() && l.last().isEmpty())
+        l.removeLast();
+    for (QByteArray &line : l)
+        line.chop(line.endsWith('\r') ? 1 : 0);
+    return l;
+}
+
+const QByteArray kHeader = "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop";
+
+} // namespace
+
+class SummaryTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Every VEZ of the summary is the one the single-file run writes for that file.
+    void examplesMatchSingleRuns()
+    {
+        const Run r = vezcalc({"--summary", QStringLiteral(VEZ_EXAMPLES)});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.endsWith("\r\n"));
+        const QList<QByteArray> table = rows(r.out);
+        QCOMPARE(table.first(), kHeader);
+        QStringList seenFiles;
+        for (const QByteArray &line : table.mid(1)) {
+            const QList<QByteArray> f = line.split(',');
+            QCOMPARE(f.size(), 9);
+            QVERIFY2(f[8].isEmpty(), line.constData());
+            const QString file = QString::fromLocal8Bit(f[0]);
+            if (!seenFiles.contains(file))
+                seenFiles << file;
+            const Run single = vezcalc({file});
+            QCOMPARE(single.status, 0);
+            const QList<QByteArray> result = rows(single.out);
+            QByteArray expected;
+            for (const QByteArray &resultLine : result.mid(1)) {
+                const QList<QByteArray> cells = resultLine.split('\t');
+                if (cells.size() == 2 && (cells[0].startsWith(f[1] + " (") || f[1] == "Reading list"))
+                    expected = cells[1];
+            }
+            QCOMPARE(f[3], expected);
+            QVERIFY(f[2].toLong() > 0);
+            QVERIFY(f[5].toDouble() <= f[7].toDouble() && f[7].toDouble() <= f[6].toDouble());
+        }
+        // Sorted as the window lists files, classical files among them.
+        QCOMPARE(seenFiles.size(), 4);
+        QVERIFY(seenFiles[0].endsWith("cold_room_numbered.csv") && seenFiles[1].endsWith("pharmacy_minmax.VEZ"));
+    }
+
+    // Hand-checked numbers: readings 20 and 25 give VEZ 22.8 (73.1 F); the row modes read the
+    // row averages and the low/high midpoints.
+    void numbersOfEachSeriesKind_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QList<QByteArray>>("expected");
+        QTest::newRow("columns") << QStringList{}
+                                 << QList<QByteArray>{"two.csv,P1,2,22.8,73.1,20,25,22.5,", "two.csv,P2,2,27.8,82.1,25,30,27.5,"};
+        QTest::newRow("chosen column") << QStringList{"--column", "P2"} << QList<QByteArray>{"two.csv,P2,2,27.8,82.1,25,30,27.5,"};
+        QTest::newRow("row average") << QStringList{"--row-average"}
+                                     << QList<QByteArray>{"two.csv,Row average,2,25,77,25,25,25,"};
+        QTest::newRow("row low/high") << QStringList{"--row-low-high"}
+                                      << QList<QByteArray>{"two.csv,Row low/high,2,25,77,25,25,25,"};
+        QTest::newRow("sweep names the energy")
+            << QStringList{"--column", "P1", "--sweep"}
+            << QList<QByteArray>{"two.csv,P1 (20.786 kJ/mole),2,22.6,72.6,20,25,22.5,"};
+    }
+    void numbersOfEachSeriesKind()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QList<QByteArray>, expected);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("two.csv"), "Date,Time,P1,P2\r\n12/05/2007,10:30,20,30\r\n12/05/2007,10:40,25,25\r\n");
+        const Run r = vezcalc(QStringList{"--summary"} << options << "two.csv", dir.path());
+        QCOMPARE(r.status, 0);
+        const QList<QByteArray> table = rows(r.out);
+        QCOMPARE(table.mid(1, expected.size()), expected);
+        if (!options.contains("--sweep"))
+            QCOMPARE(table.size(), expected.size() + 1);
+        else
+            QCOMPARE(table.size(), 9);  // eight energies
+    }
+
+    // A file that stops gets its message and no numbers; the others go on; status 1. A name
+    // with a comma or a quote is quoted.
+    void stoppingFileAmongGoodOnes()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("logs"));
+        writeFile(dir.filePath("logs/a,1.csv"), "T\r\n20\r\n");
+        writeFile(dir.filePath("logs/b.csv"), "T\r\n\r\n");
+        writeFile(dir.filePath("logs/c\"q.VEZ"), "20\r\n25\r\n");
+        writeFile(dir.filePath("logs/d.csv"), "T\r\n20\r\n2x\r\n");
+        writeFile(dir.filePath("logs/empty.csv"), "");
+        writeFile(dir.filePath("logs/notes.txt"), "not a source file");
+        writeFile(dir.filePath("logs/VEZ_Result.csv"), "Data set\tAll rows\r\n");
+        writeFile(dir.filePath("e.VEZ"), "20/\r\n");
+        const Run r = vezcalc({"--summary", "--column", "T", "logs", "e.VEZ"}, dir.path());
+        QCOMPARE(r.status, 1);
+        const QList<QByteArray> table = rows(r.out);
+        const QByteArray sep = QDir::separator() == QLatin1Char('/') ? "/" : "\\";
+        QCOMPARE(table, (QList<QByteArray>{
+                            kHeader,
+                            "\"logs" + sep + "a,1.csv\",T,1,20,68,20,20,20,",
+                            "logs" + sep + "b.csv,,,,,,,,The selected source file does not contain any data.",
+                            "\"logs" + sep + "c\"\"q.VEZ\",Reading list,2,22.8,73.1,20,25,22.5,",
+                            "logs" + sep + "d.csv,,,,,,,,VB error code:  13; VB error message: Type mismatch",
+                            "logs" + sep + "empty.csv,,,,,,,,\"no column \"\"T\"\"\"",
+                            "e.VEZ,,,,,,,,There is an error in the data set. A slash exists at the",
+                        }));
+    }
+
+    // A file without one data column computes nothing; it still gets its line.
+    void emptyFileKeepsItsLine()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("empty.csv"), "");
+        const Run r = vezcalc({"--summary", "empty.csv"}, dir.path());
+        QCOMPARE(r.status, 1);
+        QCOMPARE(rows(r.out).value(1), QByteArray("empty.csv,,,,,,,,The selected source file does not contain any data."));
+    }
+
+    void usageErrors()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("a.csv"), "T\r\n20\r\n");
+        writeFile(dir.filePath("b.csv"), "T\r\n25\r\n");
+        const Run several = vezcalc({"a.csv", "b.csv"}, dir.path());
+        QCOMPARE(several.status, 2);
+        QVERIFY(several.out.isEmpty());
+        QCOMPARE(several.err.count('\n'), 1);
+        QVERIFY(several.err.contains("--summary"));
+        const Run missing = vezcalc({"--summary", "a.csv", "nothing-here"}, dir.path());
+        QCOMPARE(missing.status, 2);
+        QVERIFY(missing.out.isEmpty());
+    }
+};
+
+VEZ_TEST(SummaryTest)
+#include "summarytest.moc"

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The install tree, installed into a temporary prefix: its files, the desktop-entry and
+# AppStream validators, the man page against vezcalc's options, and the installed window
+# keeping its settings and results in the per-user data folder, opening a file named on its
+# command line and taking a file handed over by a second start.
+#
+#   check_install.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+BUILD=$1
+SRC=$2
+ID=example.kalorix.KalorixII
+T=$(mktemp -d)
+P="$T/prefix"
+PIDS=()
+cleanup() {
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+    rm -rf "$T"
+}
+trap cleanup EXIT
+FAILS=0
+PASSES=0
+check() {   # check WHAT COMMAND...: runs COMMAND, counts and reports the result
+    local what=$1; shift
+    if "$@"; then PASSES=$((PASSES + 1)); else echo "FAIL: $what"; FAILS=$((FAILS + 1)); fi
+}
+need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is not installed (tools/setup.sh installs it)"; exit 1; }; }
+need desktop-file-validate
+need appstreamcli
+
+cmake --install "$BUILD" --prefix "$P" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
+
+# --- the files ---------------------------------------------------------------------------
+for f in bin/VEZ bin/vezcalc share/kalorix2/VEZ.hlp share/applications/$ID.desktop \
+         share/metainfo/$ID.metainfo.xml share/icons/hicolor/scalable/apps/$ID.svg \
+         share/icons/hicolor/48x48/apps/$ID.png share/icons/hicolor/256x256/apps/$ID.png \
+         share/man/man1/vezcalc.1; do
+    check "installed $f" test -f "$P/$f"
+done
+check "executables are executable" test -x "$P/bin/VEZ" -a -x "$P/bin/vezcalc"
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }
+check "48 px icon is 48x48" test "$(png_size "$P/share/icons/hicolor/48x48/apps/$ID.png")" = 48x48
+check "256 px icon is 256x256" test "$(png_size "$P/share/icons/hicolor/256x256/apps/$ID.png")" = 256x256
+
+# --- the desktop entry and the metainfo ----------------------------------------------------
+DESKTOP="$P/share/applications/$ID.desktop"
+check "desktop-file-validate" desktop-file-validate "$DESKTOP"
+check "appstreamcli validate --no-net" appstreamcli validate --no-net "$P/share/metainfo/$ID.metainfo.xml"
+for key in Name GenericName Comment Exec Icon Categories MimeType StartupWMClass; do
+    check "desktop entry has $key" grep -q "^$key=." "$DESKTOP"
+done
+check "categories" grep -qx 'Categories=Science;Education;Utility;' "$DESKTOP"
+check "opens CSV files" grep -qx 'MimeType=text/csv;' "$DESKTOP"
+check "Exec starts the installed VEZ with a file" grep -qx 'Exec=VEZ %f' "$DESKTOP"
+check "Icon is the installed icon" grep -qx "Icon=$ID" "$DESKTOP"
+check "metainfo names the release" grep -q '<release version="2.0"' "$P/share/metainfo/$ID.metainfo.xml"
+check "metainfo has a screenshot" grep -q '<screenshot type="default">' "$P/share/metainfo/$ID.metainfo.xml"
+
+# --- the man page and the commands -----------------------------------------------------------
+MAN="$P/share/man/man1/vezcalc.1"
+for opt in $("$P/bin/vezcalc" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    check "man page describes $opt" grep -q -- "$(printf '%s' "$opt" | sed 's/-/\\\\-/g')" "$MAN"
+done
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS SUMMARY '"EXIT STATUS"' EXAMPLES; do
+    check "man page section $section" grep -q "^\.SH $section" "$MAN"
+done
+if command -v man >/dev/null; then
+    check "man page renders without warnings" test -z "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$MAN" 2>&1 >/dev/null)"
+fi
+check "installed vezcalc computes" "$P/bin/vezcalc" "$SRC/examples/warehouse_probes.csv" --output "$T/single.csv"
+check "installed vezcalc summarises" "$P/bin/vezcalc" --summary "$SRC/examples" --output "$T/summary.csv"
+
+# --- the installed window --------------------------------------------------------------------
+# A home of its own: the per-user data folder, the lock and the socket all inside $T.
+export HOME="$T/home" XDG_DATA_HOME="$T/home/.local/share" XDG_CONFIG_HOME="$T/home/.config"
+export XDG_RUNTIME_DIR="$T/run" TMPDIR="$T/tmp" QT_QPA_PLATFORM=offscreen
+unset VEZ_HOME
+mkdir -p "$HOME" "$TMPDIR" "$XDG_RUNTIME_DIR" "$T/data" && chmod 700 "$XDG_RUNTIME_DIR"
+APPDATA="$XDG_DATA_HOME/Kalorix Labs/KALORIX II"
+printf 'Date,Time,P1\r\n12/05/2007,10:30,20\r\n12/05/2007,10:40,25\r\n' > "$T/data/first day.csv"
+printf 'Date,Time,P1\r\n12/06/2007,10:30,30\r\n12/06/2007,10:40,35\r\n' > "$T/data/second day.csv"
+
+wait_for() {   # wait_for SECONDS COMMAND...: true once COMMAND is
+    local until=$((SECONDS + $1)); shift
+    while ! "$@"; do [ $SECONDS -ge $until ] && return 1; sleep 0.2; done
+}
+results_name() { grep -qx "$1"$'\r' "$APPDATA/VEZ_Result.csv" 2>/dev/null; }
+
+"$P/bin/VEZ" "$T/data/first day.csv" > "$T/window.log" 2>&1 &
+PIDS+=($!)
+check "installed window keeps VEZ.dta in the per-user data folder" wait_for 30 test -f "$APPDATA/VEZ.dta"
+check "a file on the command line is picked and computed" wait_for 30 results_name "first day.csv"
+check "the picked file's VEZ is in the result file" grep -q "22.8" "$APPDATA/VEZ_Result.csv"
+check "nothing written beside the executables" test "$(ls "$P/bin")" = "$(printf 'VEZ\nvezcalc')"
+check "VEZ.dta keeps the remembered folder" grep -q "^$HOME/VEZ/" "$APPDATA/VEZ.dta"
+
+# A second start with a file hands it over and ends; the running copy computes it.
+timeout 20 "$P/bin/VEZ" "$T/data/second day.csv" > "$T/second.log" 2>&1
+check "a second start with a file ends at once (status 0)" test $? = 0
+check "the running copy took the handed-over file" wait_for 30 results_name "second day.csv"
+check "the first copy is still running" kill -0 "${PIDS[0]}"
+
+if [ "$FAILS" -gt 0 ]; then
+    echo "--- window log"; cat "$T/window.log" "$T/second.log" 2>/dev/null | head -20
+fi
+echo "$PASSES passed, $FAILS failed"
+[ "$FAILS" = 0 ]
