@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(QImage(dir.filePath(QStringLiteral("g.png"))).convertToFormat(QImage::Format_RGB32), canvas.image());
         const QByteArray svg = contents(dir.filePath(QStringLiteral("g.svg")));
         QVERIFY(svg.contains("Temperature Reading Sequence"));
-        QVERIFY(svg.contains("width=\"783"));
+        QVERIFY(svg.contains("viewBox=\"0 0 783 447\""));
     }
 
     void failsWithoutWriting_data()
