@@ -50,6 +50,8 @@ public:
 
     // Mouse events in user units (the picture's 640 x 350 scale), any button. While one of
     // them runs, further mouse events are ignored (a handler may let pending events run).
+    // A handler that closes this window lets it go with close() and deleteLater(), never
+    // with delete: the picture box is still inside its own event.
     std::function<void(double x, double y)> onMouseDown, onMouseMove, onMouseUp;
     // cmdCancel and Esc; when unset the window closes itself.
     std::function<void()> onCancel;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -20,6 +21,17 @@ constexpr double userHeight = 350.0;
 constexpr double pixelLimit = 1.0e5;
 
 double clampPixel(double v) { return std::clamp(v, -pixelLimit, pixelLimit); }
+
+// floor and round for the per-reading loops: the library calls cost more than the rest of
+// the loop. Callers pass finite values; they are clamped so the integer conversion holds.
+inline double floorFast(double v)
+{
+    v = std::clamp(v, -1.0e15, 1.0e15);
+    const double t = double(int64_t(v));
+    return t > v ? t - 1 : t;
+}
+
+inline double roundFast(double v) { return floorFast(v + 0.5); }
 
 QRgb fromBgr(uint32_t color)
 {
@@ -174,7 +186,7 @@ void QtCanvas::polyline(double x0, double dx, std::span<const double> ys)
             havePrevious = false;
             continue;
         }
-        const double col = std::floor((x0 + double(i) * dx) * sx);
+        const double col = floorFast((x0 + double(i) * dx) * sx);
         if (open && col != column)
             flush();
         if (!open) {
@@ -204,13 +216,15 @@ void QtCanvas::circle(double x, double y, double radius)
         return;
     const double sx = m_size.width() / userWidth;
     const double sy = m_size.height() / userHeight;
-    const double cx = std::round(clampPixel(x * sx));
-    const double cy = std::round(clampPixel(y * sy));
+    const double cx = roundFast(clampPixel(x * sx));
+    const double cy = roundFast(clampPixel(y * sy));
     stampsToAppend(radius).centres.push_back({float(cx / sx), float(cy / sy)});
     changed();
 }
 
-// Circles that land on the same pixel look the same: each position is kept once.
+// Circles that land on the same pixel look the same: each position is kept once. Readings
+// are evenly spaced, so the positions of one pixel column come one after another and a
+// column's worth of flags is enough.
 void QtCanvas::circles(double x0, double dx, std::span<const double> ys, double radius)
 {
     if (ys.empty() || !std::isfinite(x0) || !std::isfinite(dx) || !std::isfinite(radius) || radius < 0)
@@ -221,21 +235,29 @@ void QtCanvas::circles(double x0, double dx, std::span<const double> ys, double 
     const double sy = h / userHeight;
     // Centres a little outside the picture still put ink on its edge.
     const int margin = int(std::ceil(radius * sx)) + m_width + 1;
-    const int seenWidth = w + 2 * margin;
-    const int seenHeight = h + 2 * margin;
-    std::vector<uint8_t> seen(std::size_t(seenWidth) * std::size_t(seenHeight));
+    std::vector<uint8_t> seen(std::size_t(h + 2 * margin));
+    std::vector<int> marked;
+    double column = std::numeric_limits<double>::quiet_NaN();
     std::vector<Centre> centres;
     for (std::size_t i = 0; i < ys.size(); ++i) {
-        if (!std::isfinite(ys[i]))
+        const double y = ys[i];
+        if (!std::isfinite(y))
             continue;
-        const double px = std::round((x0 + double(i) * dx) * sx);
-        const double py = std::round(ys[i] * sy);
+        const double px = roundFast((x0 + double(i) * dx) * sx);
+        const double py = roundFast(y * sy);
         if (!(px >= -margin && px < w + margin && py >= -margin && py < h + margin))
             continue;
-        const std::size_t key = std::size_t(int(py) + margin) * std::size_t(seenWidth) + std::size_t(int(px) + margin);
-        if (seen[key])
+        if (px != column) {
+            for (int k : marked)
+                seen[std::size_t(k)] = 0;
+            marked.clear();
+            column = px;
+        }
+        const int key = int(py) + margin;
+        if (seen[std::size_t(key)])
             continue;
-        seen[key] = 1;
+        seen[std::size_t(key)] = 1;
+        marked.push_back(key);
         centres.push_back({float(px / sx), float(py / sy)});
     }
     if (centres.empty())
@@ -350,7 +372,7 @@ void QtCanvas::drawCircles(QPainter &painter, const Stamps &op, double sx, doubl
     painter.setBrush(Qt::NoBrush);
     const double r = op.radius * sx;
     for (const Centre &c : op.centres)
-        painter.drawEllipse(QPointF(std::round(c.x * sx), std::round(c.y * sy)), r, r);
+        painter.drawEllipse(QPointF(roundFast(c.x * sx), roundFast(c.y * sy)), r, r);
 }
 
 // The circle is drawn once into a small sprite; every centre then copies its ink pixels,
@@ -392,8 +414,8 @@ void QtCanvas::stamp(QImage &target, const Stamps &op, double sx, double sy)
     auto *pixels = reinterpret_cast<QRgb *>(target.bits());
     const QRgb color = op.color | 0xFF000000u;
     for (const Centre &c : op.centres) {
-        const double fx = std::round(c.x * sx);
-        const double fy = std::round(c.y * sy);
+        const double fx = roundFast(c.x * sx);
+        const double fy = roundFast(c.y * sy);
         if (!(fx > -reach - 1 && fx < w + reach + 1 && fy > -reach - 1 && fy < h + reach + 1))
             continue;
         const int cx = int(fx);

@@ -8,6 +8,8 @@
 // pixels; circles round (radius in x-scale pixels); geometry without antialiasing; text
 // top-left anchored at fixed point sizes in Arial, the picture's DPI following the screen.
 //
+// Texts come in UTF-8 (the degree sign "º" as two bytes).
+//
 // A year of readings is 525,600 points a series, and a graph may hold a dozen series or more:
 // a polyline keeps per pixel column its first, lowest, highest and last point (between
 // missing readings), and a batch of circles keeps each distinct pixel position once.

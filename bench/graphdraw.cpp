@@ -1,0 +1,161 @@
+// Drawing a year-long all-columns graph: eight probes of 525,600 one-minute readings, each as
+// points and joining lines in its colour, with a width-3 row-average line over them, onto a
+// 1300 x 700 pixel picture. Prints the median time of a few runs ("seconds: X") and what the
+// picture keeps. With --export DIR it also writes the picture as PNG, SVG and PDF and prints
+// their sizes and times.
+#include "graphs/graphexport.h"
+#include "graphs/qtcanvas.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t rows = 525600;
+constexpr int probes = 8;
+constexpr double gap = std::numeric_limits<double>::quiet_NaN();
+
+// Degrees per probe: a daily cycle, a slow drift, noise in hundredths, a few excursions above
+// 30 degrees and now and then a missed reading.
+std::vector<std::vector<double>> yearOfReadings()
+{
+    std::mt19937 rng(20260101);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    std::normal_distribution<double> noise(0.0, 0.08), drift(0.0, 0.35);
+    std::vector<std::vector<double>> series(probes, std::vector<double>(rows));
+    for (auto &t : series) {
+        const double level = 21 + 2 * uniform(rng), swing = 2 + 1.5 * uniform(rng), phase = 6.283 * uniform(rng);
+        double knot = drift(rng), next = drift(rng);
+        for (std::size_t i = 0; i < rows; ++i) {
+            if (i % 60 == 0) {
+                knot = next;
+                next = drift(rng);
+            }
+            const double d = knot + (next - knot) * double(i % 60) / 60.0;
+            t[i] = std::round((level + swing * std::sin(6.283 * double(i) / 1440 + phase) + d + noise(rng)) * 100) / 100;
+        }
+        for (int e = 0; e < 4; ++e) {
+            const std::size_t start = std::size_t(uniform(rng) * double(rows - 200));
+            for (std::size_t k = 0; k < 90; ++k)
+                t[start + k] = std::max(t[start + k], 30.5 + 3 * std::sin(3.1416 * double(k) / 90));
+        }
+    }
+    for (std::size_t i = 1234; i < rows; i += 2500)
+        for (auto &t : series)
+            t[i] = gap;
+    return series;
+}
+
+const uint32_t columnColors[probes] = {0x000000, 0xFF0000, 0x008000, 0x0000FF, 0x800080, 0x808000, 0x008080, 0xC0C0C0};
+
+void drawAllColumns(QtCanvas &canvas, const std::vector<std::vector<double>> &degrees, std::vector<double> &ys)
+{
+    const double axisMin = 16.92, axisTop = 36.85;
+    const double yScale = 278.25 / (axisTop - axisMin), xScale = 479.0 / double(rows - 1);
+    auto Y = [&](double v) { return 306.25 - (v - axisMin) * yScale; };
+
+    canvas.clear();
+    canvas.setLineWidth(1);
+    canvas.setFont(10, false);
+    for (int t = 17; t <= 35; ++t) {
+        canvas.setForeColor(0xCFCFCF);
+        canvas.line(80, Y(t), 559, Y(t));
+        canvas.setForeColor(0);
+        canvas.print(t >= 10 ? 559 : 562, Y(t) - 7, std::string(1, ' ').append(std::to_string(t)));
+    }
+    canvas.line(80, 28, 80, 306.25);
+    canvas.line(80, 306.25, 559, 306.25);
+    canvas.line(559, 28, 559, 306.25);
+    canvas.line(80, 28, 559, 28);
+
+    std::vector<double> average(rows, 0.0);
+    for (int p = 0; p < probes; ++p) {
+        const std::vector<double> &t = degrees[p];
+        for (std::size_t i = 0; i < rows; ++i) {
+            ys[i] = std::isnan(t[i]) ? gap : Y(t[i]);
+            average[i] += t[i] / probes;
+        }
+        canvas.setForeColor(columnColors[p]);
+        canvas.circles(80, xScale, ys, 2);
+        canvas.polyline(80, xScale, ys);
+        canvas.setFont(8, true);
+        canvas.print(574, 28 + 12 * p, "-o-o- ");
+        canvas.setForeColor(0);
+        canvas.setFont(8, false);
+        canvas.print(594, 28 + 12 * p, "Probe " + std::to_string(p + 1));
+    }
+    for (std::size_t i = 0; i < rows; ++i)
+        ys[i] = std::isnan(average[i]) ? gap : Y(average[i]);
+    canvas.setForeColor(0x0000FF);
+    canvas.setLineWidth(3);
+    canvas.polyline(80, xScale, ys);
+    canvas.setLineWidth(1);
+    canvas.setForeColor(0);
+    canvas.setFont(10, true);
+    canvas.print(85, 1, "Temperature Profile for All Columns from 4204800 temperature readings (17-35\xC2\xBA" "C)");
+    canvas.print(250, 322, "Temperature Reading Sequence");
+    canvas.image();  // into pixels: what the window shows
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QString exportDir;
+    int runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--export") && i + 1 < argc)
+            exportDir = QString::fromLocal8Bit(argv[++i]);
+        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else {
+            std::fprintf(stderr, "usage: bench_graphdraw [--runs N] [--export DIR]\n");
+            return 2;
+        }
+    }
+
+    const std::vector<std::vector<double>> degrees = yearOfReadings();
+    std::vector<double> ys(rows);
+    QtCanvas canvas(QSize(1300, 700), 96);
+    std::vector<double> times;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer clock;
+        clock.start();
+        drawAllColumns(canvas, degrees, ys);
+        times.push_back(clock.nsecsElapsed() / 1e9);
+    }
+    std::printf("all columns, %d probes x %zu readings onto 1300 x 700 pixels, %d runs\n", probes, rows, runs);
+    std::printf("picture keeps %zu operations, %.1f KB\n", canvas.operationCount(), canvas.retainedBytes() / 1024.0);
+    std::printf("seconds: %.3f\n", median(times));
+
+    if (!exportDir.isEmpty()) {
+        QDir().mkpath(exportDir);
+        for (const char *suffix : {"png", "svg", "pdf"}) {
+            const QString path = QDir(exportDir).filePath(QStringLiteral("allcolumns.") + QLatin1String(suffix));
+            QElapsedTimer clock;
+            clock.start();
+            const bool ok = exportPicture(canvas, path);
+            std::printf("export %s: %s, %.3f s, %.1f KB\n", suffix, ok ? "ok" : "FAILED", clock.nsecsElapsed() / 1e9,
+                        QFileInfo(path).size() / 1024.0);
+        }
+    }
+    return 0;
+}
