@@ -10,6 +10,7 @@
 #include "app/readinglistview.h"
 #include "engine/readinglist.h"
 #include "engine/vezerror.h"
+#include "graphs/graphexport.h"
 #include "graphs/plotframe.h"
 
 #include <QCoreApplication>
@@ -28,8 +29,7 @@ void FrmMeanKineticTemp::wirePlotWindow(PlotWindow &w)
     PlotWindow *window = &w;
     w.hoverText = [this, window](double x, double y) { return hoverReadout(*window, x, y); };
     w.askSaveFileName = [this](const QString &suggested) {
-        return m_ctx.dialogs.saveFileName(QStringLiteral("Save graph as"), suggested,
-                                          QStringLiteral("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"));
+        return m_ctx.dialogs.saveFileName(QStringLiteral("Save graph as"), suggested, graphFileFilters());
     };
     w.onSaveFailed = [this](const QString &path) {
         m_ctx.dialogs.show(vez::Message{"KALORIX II", vez::MessageIcon::Critical, vez::MessageButtons::Ok,
