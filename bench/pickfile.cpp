@@ -1,11 +1,15 @@
 // The time a user waits after picking a file: starts the main window offscreen with a program
 // folder whose data folder holds FILE, picks FILE in the file list as a user would, and returns
-// when the results are on the screen. Prints "seconds: X" (pick until results shown).
+// when the results and the all-columns graph are on the screen; then picks the first probe
+// column and waits for its profile graph. Prints "seconds: X" (pick until results and graph
+// shown) and "column seconds: Y" (column pick until its profile shows).
 #include "app/appcontext.h"
 #include "app/clock.h"
 #include "app/dialogs.h"
 #include "app/frmmeankinetictemp.h"
 #include "app/gridview.h"
+#include "app/readinglistview.h"
+#include "engine/readinglist.h"
 #include "app/shell.h"
 #include "source/programfolder.h"
 
@@ -87,10 +91,24 @@ int main(int argc, char **argv)
     QApplication::processEvents();  // paints what the pick left on the screen
     const double seconds = timer.nsecsElapsed() / 1e9;
 
-    if (dialogs.shown > 0 || !window.fpResult->isVisible() || window.fpResult->grid().rowsInUse() < 2) {
-        std::fprintf(stderr, "bench_pickfile: no results shown\n");
+    const auto graphShown = [&window] {
+        return window.graphWindows().frmPlot && window.graphWindows().frmPlot->isVisible();
+    };
+    if (dialogs.shown > 0 || !window.fpResult->isVisible() || window.fpResult->grid().rowsInUse() < 2 || !graphShown()) {
+        std::fprintf(stderr, "bench_pickfile: no results or no graph shown\n");
         return 1;
     }
+
+    // One column: the profile graph, drawn on the axis of the whole file.
+    timer.restart();
+    window.cboColumn->setCurrentIndex(1);
+    QApplication::processEvents();
+    const double columnSeconds = timer.nsecsElapsed() / 1e9;
+    if (dialogs.shown > 0 || !graphShown() || window.lstTemp->list().count() < 2) {
+        std::fprintf(stderr, "bench_pickfile: no profile graph shown\n");
+        return 1;
+    }
+    std::printf("column seconds: %.3f\n", columnSeconds);
     std::printf("seconds: %.3f\n", seconds);
     return 0;
 }
