@@ -203,47 +203,36 @@ private:
 
         // Each cell is converted once and each reading's term computed once per energy. Columns
         // go a few at a time, converted together (the threads share the rows out) and then
-        // summed (one column per thread), keeping only their sums and the facts the row walk
-        // needs, so a year of readings stays small; pending events run between them.
+        // summed (one column per thread), keeping only their sums; the row walk takes each
+        // column in turn and keeps per row only what it needs, so a year of readings, or a
+        // file of many short rows, stays small. Pending events run between the batches.
         std::vector<Series> series(rowMode ? 1 : size_t(nCols));
-        std::vector<std::vector<uint8_t>> flags(static_cast<size_t>(nCols));
-        std::vector<RowValues> kept(rowMode ? size_t(nCols) : 0);
-        const int threads = std::max(1, rq.threads);
-        const int batch = 2 * threads;
+        const bool walk = nCols >= 2 || rowMode;
+        RowWalk rows(walk ? ctx.rows : 0, rowMode);
+        WorkerPool pool(rq.threads);
+        const int batch = 2 * pool.size();
         for (int from = 0; from < nCols; from += batch) {
-            std::vector<RowValues> values = columnValues(ctx, range.first + from, std::min(batch, nCols - from), threads);
+            std::vector<RowValues> values = columnValues(ctx, range.first + from, std::min(batch, nCols - from), pool);
             progress(false);
-            parallelFor(int(values.size()), threads, [&](int b) {
-                const size_t j = size_t(from + b);
-                thread_local std::vector<double> buf;
-                if (nCols >= 2 || rowMode)
-                    flags[j] = walkFlags(values[size_t(b)]);
-                if (rowMode)
-                    kept[j] = std::move(values[size_t(b)]);
-                else
-                    summarise(values[size_t(b)], series[j], buf);
-            });
+            if (!rowMode)
+                pool.run(int(values.size()), [&](int b) {
+                    thread_local std::vector<double> buf;
+                    summarise(values[size_t(b)], series[size_t(from + b)], buf);
+                });
+            if (walk)
+                for (const RowValues &v : values)
+                    rows.addColumn(v);
             progress(false);
         }
-        std::vector<const std::vector<uint8_t> *> flagPtrs;
-        for (const auto &f : flags)
-            flagPtrs.push_back(&f);
         if (rowMode) {
-            std::vector<const RowValues *> columns;
-            for (const RowValues &c : kept)
-                columns.push_back(&c);
-            const RowValues rows =
-                rowValues(columns, flagPtrs, out.average ? RowKind::Average : RowKind::LowHigh, rq.locale);
-            kept.clear();
             std::vector<double> buf;
-            summarise(rows, series[0], buf);
+            summarise(rows.values(out.average ? RowKind::Average : RowKind::LowHigh, rq.locale), series[0], buf);
         }
         // The row-average list is rebuilt for every data set of a wider range; the rows it
         // cannot average end the run there (in the row modes, the series' own failures).
         std::vector<int> averageFailRows;
         if (nCols >= 2)
-            averageFailRows = rowMode ? series[0].failRows : rowWalkFailures(flagPtrs);
-        flags.clear();
+            averageFailRows = rowMode ? series[0].failRows : rows.failures();
 
         for (int i = 1; i <= out.nAE; ++i) {
             out.activationEnergyText = energyText(i, step, rq.kcal, rq.locale);
