@@ -31,6 +31,12 @@ public:
     WorkerPool &operator=(const WorkerPool &) = delete;
 
     int size() const { return m_threads; }
+    // Threads started by every pool so far (a figure for tests and benchmarks).
+    static std::atomic<long> &threadsStarted()
+    {
+        static std::atomic<long> count{0};
+        return count;
+    }
 
     // Runs f(0) .. f(n - 1), each index independent work; every sum inside stays in reading
     // order, so the results do not depend on the threads. The first failure is rethrown here.
@@ -67,8 +73,10 @@ private:
     {
         if (!m_workers.empty())
             return;
-        for (int w = 1; w < m_threads; ++w)
+        for (int w = 1; w < m_threads; ++w) {
             m_workers.emplace_back([this] { loop(); });
+            ++threadsStarted();
+        }
     }
 
     void work(const std::function<void(int)> &f, int n)
