@@ -252,6 +252,12 @@ bool generalReading(std::string_view s, const NumberLocale &locale, double &valu
 
 } // namespace
 
+bool parseReadingGeneral(std::string_view text, const NumberLocale &locale, double &value)
+{
+    const std::string_view s = trimBlanks(text);
+    return !s.empty() && generalReading(s, locale, value);
+}
+
 double convertReading(std::string_view text, const NumberLocale &locale)
 {
     double v;

@@ -23,6 +23,9 @@ std::string formatGeneral(double value, const NumberLocale &locale = {});
 // among the integer digits), the locale's decimal separator, an optional exponent; blanks
 // around it allowed. False for anything else, an empty text included.
 bool parseReading(std::string_view text, const NumberLocale &locale, double &value);
+// The general path of parseReading alone (parseReading takes a quicker road for plain texts,
+// which must give the very same answers); for checks.
+bool parseReadingGeneral(std::string_view text, const NumberLocale &locale, double &value);
 // The same, raising a type mismatch (error 13) for a text that is no number.
 double convertReading(std::string_view text, const NumberLocale &locale);
 

@@ -254,6 +254,10 @@ size_t decodeText(std::string &data)
     return 0;
 }
 
+namespace {
+bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader);
+}
+
 bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, bool firstLineToHeader)
 {
     // Drop the old cells first: the file and the old grid are never held together.
@@ -261,7 +265,19 @@ bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, 
     std::string data;
     if (!readWholeFile(path, data))
         return false;
+    return loadBytes(grid, std::move(data), delimiter, firstLineToHeader);
+}
 
+bool loadDelimitedBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader)
+{
+    grid.clear();
+    return loadBytes(grid, std::move(data), delimiter, firstLineToHeader);
+}
+
+namespace {
+
+bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader)
+{
     size_t start = decodeText(data);
     if (data.size() >= std::numeric_limits<uint32_t>::max())
         return false;
@@ -284,5 +300,7 @@ bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, 
                           firstLineToHeader ? 0 : 1);
     return true;
 }
+
+} // namespace
 
 } // namespace vez

@@ -19,6 +19,9 @@ namespace vez {
 // error 57 (device I/O error), so part of a file is never taken for the whole.
 bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, bool firstLineToHeader);
 
+// The same load from the file's bytes (false when they are too many for the grid).
+bool loadDelimitedBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader);
+
 // The conversions the load uses, for reuse.
 bool isValidUtf8(std::string_view bytes);
 std::string windows1252ToUtf8(std::string_view bytes);

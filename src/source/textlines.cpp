@@ -10,7 +10,11 @@ namespace TextLines {
 
 std::vector<std::string> read(const QString &path)
 {
-    std::string text = WholeFile::read(path);
+    return split(WholeFile::read(path));
+}
+
+std::vector<std::string> split(std::string text)
+{
     text.erase(0, vez::decodeText(text));
     std::vector<std::string> lines;
     size_t start = 0;

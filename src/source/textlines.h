@@ -9,4 +9,6 @@ namespace TextLines {
 // Raises the file error (53, 70, 76, 75) when the file cannot be opened, and 57 when a read
 // fails or ends short.
 std::vector<std::string> read(const QString &path);
+// The same from the file's bytes.
+std::vector<std::string> split(std::string bytes);
 } // namespace TextLines
