@@ -61,7 +61,11 @@ std::string ResultFile::body(const std::vector<std::vector<std::string>> &rows, 
 void ResultFile::open(const QString &path, const std::vector<std::string> &header)
 {
     discard();
-    if (!QFileInfo(path).absoluteDir().exists())
+    // What would refuse the file at the end refuses it now, before anything is computed: a
+    // folder that is gone, a write-protected file, a new file in a folder that takes none.
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir() || (info.exists() ? !info.isFile() || !info.isWritable() : !folder.isWritable()))
         throw vez::fileError(path, QFileDevice::OpenError, QIODevice::WriteOnly);
     m_path = path;
     m_text = headerLine(header) + kLineEnd;

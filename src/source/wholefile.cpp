@@ -39,7 +39,11 @@ void write(const QString &path, std::string_view content)
     if (info.exists() && !info.isWritable())
         throw vez::fileError(path, QFileDevice::PermissionsError, QIODevice::WriteOnly);
     QSaveFile file(path);
-    file.setDirectWriteFallback(false);
+    // A writable file in a folder that takes no new file (no room for the temporary) is
+    // written in place, as it always was there; everywhere else the old file stays until the
+    // new one is whole.
+    const QFileInfo folder(info.absolutePath());
+    file.setDirectWriteFallback(info.exists() && folder.isDir() && !folder.isWritable());
     // Unbuffered: a write that does not reach the file fails here, not in a later flush that
     // might not say so.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

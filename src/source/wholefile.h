@@ -4,7 +4,9 @@
 // Writing: the new content goes to a temporary file in the same folder; every write, the flush
 // and the sync to disk are checked, and only then does it take the old file's place. A failure
 // (a full disk, a folder without write access) leaves the old file as it was and names the
-// cause: 61 disk full, 70 permission denied, 76 the folder is gone, 75 anything else.
+// cause: 61 disk full, 70 permission denied, 76 the folder is gone, 75 anything else. (A
+// writable file in a folder that takes no new file is written in place: there is no room
+// for the temporary.)
 //
 // Reading: the whole content, and a read that fails or ends short of the file's size is an
 // error (57, device I/O error), never a shorter text.

@@ -7,6 +7,9 @@
 #include "windowfixture.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QProcess>
+#include <cstdio>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +49,25 @@ QByteArray readings(const QByteArray &header, int lines)
 
 } // namespace
 
+// Runs inside the child process of ReliabilityTest::fullDiskKeepsTheResultFile only: starts
+// the window on a prepared program folder, picks a file and prints the last box's text.
+class WindowFullDiskChild : public QObject {
+    Q_OBJECT
+private slots:
+    void pickFile()
+    {
+        const QString folder = qEnvironmentVariable("VEZ_FULL_DISK_PROGRAM");
+        if (folder.isEmpty())
+            QSKIP("runs in the child process of ReliabilityTest");
+        Program p(folder);
+        FrmMeanKineticTemp &w = p.start();
+        w.cboData->setCurrentIndex(w.cboData->findText("one_column.csv"));
+        std::printf("%s\n", qPrintable(p.dialogs.lastText()));
+        std::fflush(stdout);
+        BusyPointer::setNormal();
+    }
+};
+
 class ReliabilityTest : public QObject {
     Q_OBJECT
 private slots:
@@ -73,6 +95,30 @@ private slots:
         QVERIFY2(f.dialogs().lastText().startsWith("VB error code:  57\r\nVB error message: Device I/O error\r\n"),
                  qPrintable(f.dialogs().lastText()));
         QVERIFY(w.txtVEZ->text().isEmpty());
+    }
+
+    // The result file on a full disk (a child process under a file-size limit of zero): the
+    // report names the disk as full and the previous result file stays whole.
+    void fullDiskKeepsTheResultFile()
+    {
+        WindowFixture f({"one_column.csv"});
+        const QByteArray old = "the previous run\r\n";
+        {
+            QFile result(f.resultPath());
+            QVERIFY(result.open(QIODevice::WriteOnly));
+            result.write(old);
+        }
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VEZ_FULL_DISK_PROGRAM", f.programFolder());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(env);
+        child.start("/bin/sh", {"-c", "ulimit -f 0; trap '' XFSZ; exec \"$0\" WindowFullDiskChild",
+                                QCoreApplication::applicationFilePath()});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray out = child.readAllStandardOutput();
+        QVERIFY2(out.contains("\nVB error code:  61\r\nVB error message: Disk full\r\n"), out.constData());
+        QCOMPARE(f.resultFile(), old);
     }
 
     // A settings file of megabytes without a line end: the default folder, no report.
@@ -123,5 +169,6 @@ private slots:
     }
 };
 
+VEZ_TEST(WindowFullDiskChild)
 VEZ_TEST(ReliabilityTest)
 #include "reliabilitytest.moc"
