@@ -246,6 +246,8 @@ void FrmMeanKineticTemp::Form_Load()
             folder.writeDataFolder(sh.dataFolder);
         }
         sh.dataFolder = folder.readDataFolder();
+        if (sh.dataFolder.trimmed().isEmpty()) // an unreadable or overlong line: no folder
+            sh.dataFolder = vez::ProgramFolder::defaultDataFolder();
         lblCurrentPath->setText(sh.dataFolder);
 
         lblProductName->setText(MakerTexts::productName());

@@ -13,6 +13,7 @@
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "engine/messages.h"
+#include "engine/parallel.h"
 #include "engine/readinglist.h"
 #include "engine/recalculate.h"
 #include "engine/vezerror.h"
@@ -73,6 +74,7 @@ const vez::PlotColumn &FrmMeanKineticTemp::plotColumnsFrom(int first, int last, 
     const auto missing = [this](int c) { return size_t(c) >= m_plotColumns.size() || m_plotColumns[size_t(c)].col != c; };
     if (missing(col)) {
         const vez::SeriesContext ctx = seriesContext();
+        vez::WorkerPool pool(2);
         constexpr int kBatch = 4;
         for (int c = first; c <= last;) {
             if (!missing(c)) {
@@ -82,7 +84,7 @@ const vez::PlotColumn &FrmMeanKineticTemp::plotColumnsFrom(int first, int last, 
             int count = 1;
             while (count < kBatch && c + count <= last && missing(c + count))
                 ++count;
-            std::vector<vez::RowValues> values = vez::columnValues(ctx, c, count, 2);
+            std::vector<vez::RowValues> values = vez::columnValues(ctx, c, count, pool);
             std::vector<vez::PlotColumn> converted;
             for (int j = 0; j < count; ++j)
                 converted.push_back(vez::plotColumn(c + j, values[size_t(j)]));

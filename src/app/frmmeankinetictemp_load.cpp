@@ -111,7 +111,7 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     g.setBackColor(kWhite);
 
     const int columns = g.columnsInUse();
-    if (columns > std::numeric_limits<int16_t>::max())
+    if (columns > vez::kMaxDataColumns)
         throw vez::VezError(vez::ErrOverflow, "too many columns");
     sh.dataColumnCount = int16_t(columns);
     sh.dataRowCount = g.rowsInUse();
@@ -170,15 +170,18 @@ void FrmMeanKineticTemp::measureSourceColumns()
     const int rows = m_ctx.shared.dataRowCount;
     std::vector<size_t> widths(size_t(columns) + 1, 0);
     for (int r = 0; r <= rows; ++r) {
-        for (int c = 1; c <= columns; ++c) {
+        // Only the cells the row holds: a short row costs what it holds, not the widest row.
+        const int cells = std::min(columns, g.cellsInRow(r));
+        for (int c = 1; c <= cells; ++c) {
             const std::string_view text = g.cell(c, r);
             size_t &w = widths[size_t(c)];
             if (text.size() > w)
                 w = std::max(w, vez::characterCount(text));
         }
     }
-    for (int c = 1; c <= columns; ++c)
-        g.setColumnWidth(c, double(widths[size_t(c)]));
+    // In one operation: the view measures its columns once, not once per column.
+    std::vector<double> chars(widths.begin(), widths.end());
+    g.setColumnWidths(1, std::vector<double>(chars.begin() + 1, chars.end()));
 }
 
 // A label column: red and bold, so the user sees it takes no part.

@@ -90,6 +90,7 @@ GridView::~GridView()
 
 void GridView::gridChanged()
 {
+    ++m_refreshCount;
     m_model->refresh();
     applyColumnWidths();
 }
@@ -100,27 +101,49 @@ int GridView::pixelsForChars(int col, double chars) const
         return horizontalHeader()->defaultSectionSize();
     if (chars == 0)
         return 0;  // a column of width 0 is out of sight, as on a spreadsheet
-    // A character is measured in the column's own font: the data are mostly digits, which
-    // are wider than the font's average character.
-    QFont cellFont = font();
+    return int(std::lround(chars * charUnit(col))) + widthPadding;
+}
+
+// A character is measured in the column's own font: the data are mostly digits, which are wider
+// than the font's average character. Measured once per font, not once per column.
+int GridView::charUnit(int col) const
+{
     const vez::CellStyle style = m_grid.styleAt(col, -1);
+    const std::string key = font().key().toStdString() + '\1' + style.fontName.value_or(std::string())
+                            + (style.bold.value_or(false) ? "\1b" : "\1");
+    const auto it = m_charUnits.find(key);
+    if (it != m_charUnits.end())
+        return it->second;
+    QFont cellFont = font();
     if (style.fontName)
         cellFont.setFamily(QString::fromStdString(*style.fontName));
     if (style.bold)
         cellFont.setBold(*style.bold);
     const QFontMetrics metrics(cellFont);
     const int unit = std::max(metrics.averageCharWidth(), metrics.horizontalAdvance(QLatin1Char('0')));
-    return int(std::lround(chars * unit)) + widthPadding;
+    m_charUnits.emplace(key, unit);
+    return unit;
 }
 
 void GridView::applyColumnWidths()
 {
+    // All widths in one pass with the header's updates held, so the view lays itself out once
+    // rather than once per column.
+    QHeaderView *header = horizontalHeader();
     const int columns = m_model->columnCount();
+    bool held = false;
     for (int c = 0; c < columns; ++c) {
         const int px = pixelsForChars(c + 1, m_grid.columnWidth(c + 1));
-        if (columnWidth(c) != px)
-            setColumnWidth(c, px);
+        if (header->sectionSize(c) == px)
+            continue;
+        if (!held) {
+            header->setUpdatesEnabled(false);
+            held = true;
+        }
+        header->resizeSection(c, px);
     }
+    if (held)
+        header->setUpdatesEnabled(true);
     const double rowNumberChars = m_grid.columnWidth(0);
     verticalHeader()->setMinimumWidth(rowNumberChars > 0 ? pixelsForChars(0, rowNumberChars) : 0);
 }

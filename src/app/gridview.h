@@ -7,6 +7,8 @@
 
 #include <QTableView>
 #include <functional>
+#include <map>
+#include <string>
 #include <optional>
 
 class GridModel;
@@ -31,6 +33,10 @@ public:
     void setTwipsGeometry(double left, double top, double width, double height);
     void bringToFront();
 
+    // How often the view has refreshed itself from the grid (each refresh re-measures every
+    // column, so a load must cause a few, not one per column).
+    int refreshCount() const { return m_refreshCount; }
+
     // Copies the selected cells as tab-separated lines (what Ctrl+C puts on the clipboard).
     QString selectionText() const;
 
@@ -44,6 +50,9 @@ private:
     void gridChanged();
     void applyColumnWidths();
     int pixelsForChars(int col, double chars) const;
+    int charUnit(int col) const;
+    mutable std::map<std::string, int> m_charUnits;
+    int m_refreshCount = 0;
     vez::DataGrid m_grid;
     GridModel *m_model;
     TipFetch m_tipFetch;

@@ -10,7 +10,10 @@ bool HelpDocument::load(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    parse(QString::fromUtf8(file.readAll()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;  // half a help file is no help file
+    parse(QString::fromUtf8(bytes));
     return true;
 }
 

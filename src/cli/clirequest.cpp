@@ -3,6 +3,7 @@
 #include "engine/csvlayout.h"
 #include "engine/errorreporttext.h"
 #include "engine/messages.h"
+#include "engine/vezerror.h"
 
 #include <QDate>
 #include <QString>
@@ -12,6 +13,9 @@
 vez::ComputeRequest csvRequest(const CliArgs &a, const vez::DataGrid &grid, const vez::NumberLocale &locale,
                                std::vector<vez::Message> &notes)
 {
+    // The window keeps the column count in 16 bits and refuses a wider file the same way.
+    if (grid.columnsInUse() > vez::kMaxDataColumns)
+        throw vez::VezError(vez::ErrOverflow, "too many columns");
     vez::ComputeRequest rq;
     rq.grid = &grid;
     rq.dataColumnCount = grid.columnsInUse();

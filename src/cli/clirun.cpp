@@ -15,7 +15,9 @@
 #include <QDate>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -75,11 +77,19 @@ Table classicalTable(const CliArgs &a, const QString &path, const vez::NumberLoc
     return t;
 }
 
+// Standard output: every write checked, and the flush; a lost output is a failure.
+bool writeStdout(const std::string &text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0
+           && !std::ferror(stdout);
+}
+
 int writeTable(const Table &t, const CliArgs &a, const std::string &sourceName)
 {
     const std::string body = ResultFile::body(t.rows, t.columns, t.trim, sourceName,
                                               ResultFile::dateText(QDate::currentDate()));
     if (!a.output.empty()) {
+        // Written whole beside the old file and put in its place: a failure keeps the old one.
         ResultFile file;
         file.open(QString::fromStdString(a.output), t.header);
         file.writeBody(body);
@@ -87,8 +97,12 @@ int writeTable(const Table &t, const CliArgs &a, const std::string &sourceName)
         return 0;
     }
     const std::string text = ResultFile::headerLine(t.header) + "\r\n" + body;
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    if (!writeStdout(text)) {
+        const int code = errno;
+        std::fprintf(stderr, "vezcalc: cannot write the result to standard output: %s\n", std::strerror(code));
+        return 2;
+    }
+    return 0;
 }
 
 } // namespace
@@ -102,21 +116,22 @@ int runCli(const CliArgs &a)
                      info.exists() ? (info.isDir() ? "it is a folder" : "permission denied") : "no such file");
         return 2;
     }
-    // The entry checks of a file selection.
-    if (vez::trimBlanks(a.energy).empty()) {
-        say(vez::messages::mustEnterActivationEnergy());
-        return 1;
-    }
-    if (vez::leadingNumber(a.energy) <= 0) {
-        say(vez::messages::activationEnergyNotPositive());
-        return 1;
-    }
     const std::string sourceName = info.fileName().toStdString();
     const bool csv = info.fileName().toLower().contains(QStringLiteral(".csv"));
     const vez::NumberLocale locale = SystemLocale::numbers();
     try {
         Table t;
         try {
+            // The entry checks of a file selection; an energy past the range of a double ends
+            // through the error report, as in the window.
+            if (vez::trimBlanks(a.energy).empty()) {
+                say(vez::messages::mustEnterActivationEnergy());
+                return 1;
+            }
+            if (vez::leadingNumber(a.energy) <= 0) {
+                say(vez::messages::activationEnergyNotPositive());
+                return 1;
+            }
             t = csv ? csvTable(a, path, locale) : classicalTable(a, path, locale);
         } catch (const vez::VezError &e) {
             throw reportStop(e, csv ? "vez70" : "vez16", "p03",
@@ -131,9 +146,6 @@ int runCli(const CliArgs &a)
         return 2;
     } catch (const vez::VezError &e) {
         std::fprintf(stderr, "vezcalc: %s: %s\n", a.output.c_str(), vez::errorDescription(e.number()));
-        return 2;
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "vezcalc: %s\n", e.what());
         return 2;
     }
 }

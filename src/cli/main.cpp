@@ -7,9 +7,12 @@
 #include "cli/summary.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
-int main(int argc, char **argv)
+namespace {
+
+int run(int argc, char **argv)
 {
     CliArgs args;
     std::string error;
@@ -28,4 +31,27 @@ int main(int argc, char **argv)
     if (!args.validationReport.empty())
         return runValidationReport(args.validationReport, argc, argv);
     return args.summary ? runSummary(args) : runCli(args);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Nothing may end the program by a signal: whatever escapes is reported as a failure.
+    int status = 2;
+    try {
+        status = run(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "vezcalc: %s\n", e.what());
+        return 2;
+    } catch (...) {
+        std::fputs("vezcalc: unexpected failure\n", stderr);
+        return 2;
+    }
+    // Standard output is closed here so that a write that fails only now is not lost either.
+    if (std::fclose(stdout) != 0 && status == 0) {
+        std::fputs("vezcalc: cannot write to standard output\n", stderr);
+        return 2;
+    }
+    return status;
 }

@@ -205,62 +205,51 @@ private:
 
         // Each cell is converted once and each reading's term computed once per energy. Columns
         // go a few at a time, converted together (the threads share the rows out) and then
-        // summed (one column per thread), keeping only their sums and the facts the row walk
-        // needs, so a year of readings stays small; pending events run between them.
+        // summed (one column per thread), keeping only their sums; the row walk takes each
+        // column in turn and keeps per row only what it needs, so a year of readings, or a
+        // file of many short rows, stays small. Pending events run between the batches.
         std::vector<Series> series(rowMode ? 1 : size_t(nCols));
-        std::vector<std::vector<uint8_t>> flags(static_cast<size_t>(rowMode ? nCols : 0));
-        std::vector<RowValues> kept(rowMode ? size_t(nCols) : 0);
-        // The overlay of the graphs: only where a graph will draw it.
+        // In the row modes every cell of a kept row must be a number; the rows that are not end
+        // the run when its data set reaches them (the series' own failures).
+        RowWalk rows(rowMode ? ctx.rows : 0, rowMode);
+        // The overlay of the graphs, only where a graph will draw it. Outside the row modes it
+        // averages what each row holds and never stops a run: a gap in one probe is normal.
         const bool overlay = nCols >= 2 && !rq.allDataSets && rq.buildDisplay;
         std::optional<LenientRowAverages> lenient;
         if (overlay && !rowMode)
-            lenient.emplace(rq.dataRowCount);
-        const int threads = std::max(1, rq.threads);
-        const int batch = 2 * threads;
+            lenient.emplace(ctx.rows);
+        WorkerPool pool(rq.threads);
+        const int batch = 2 * pool.size();
         for (int from = 0; from < nCols; from += batch) {
-            std::vector<RowValues> values = columnValues(ctx, range.first + from, std::min(batch, nCols - from), threads);
+            std::vector<RowValues> values = columnValues(ctx, range.first + from, std::min(batch, nCols - from), pool);
             progress(false);
-            if (lenient)
-                for (const RowValues &v : values)
-                    lenient->add(v);
             if (rq.keepColumns)
                 for (size_t b = 0; b < values.size(); ++b)
                     out.columns.push_back(plotColumn(range.first + from + int(b), values[b]));
-            parallelFor(int(values.size()), threads, [&](int b) {
-                const size_t j = size_t(from + b);
-                thread_local std::vector<double> buf;
-                if (rowMode) {
-                    flags[j] = walkFlags(values[size_t(b)]);
-                    kept[j] = std::move(values[size_t(b)]);
-                } else {
+            if (lenient)
+                for (const RowValues &v : values)
+                    lenient->add(v);
+            if (!rowMode)
+                pool.run(int(values.size()), [&](int b) {
+                    thread_local std::vector<double> buf;
                     if (rq.seriesValues)
-                        rq.seriesValues(int(j), values[size_t(b)]);
-                    summarise(values[size_t(b)], series[j], buf);
-                }
-            });
+                        rq.seriesValues(from + b, values[size_t(b)]);
+                    summarise(values[size_t(b)], series[size_t(from + b)], buf);
+                });
+            else
+                for (const RowValues &v : values)
+                    rows.addColumn(v);
             progress(false);
         }
-        // In the row modes every cell of a kept row must be a number; the rows that are not
-        // end the run when its data set reaches them. Elsewhere the overlay is lenient and
-        // never stops a run.
         if (rowMode) {
-            std::vector<const std::vector<uint8_t> *> flagPtrs;
-            for (const auto &f : flags)
-                flagPtrs.push_back(&f);
-            std::vector<const RowValues *> columns;
-            for (const RowValues &c : kept)
-                columns.push_back(&c);
-            const RowValues rows =
-                rowValues(columns, flagPtrs, out.average ? RowKind::Average : RowKind::LowHigh, rq.locale);
+            const RowValues kept = rows.values(out.average ? RowKind::Average : RowKind::LowHigh, rq.locale);
             if (overlay)
-                rowAverages = out.average ? rows : rowValues(columns, flagPtrs, RowKind::Average, rq.locale);
-            kept.clear();
+                rowAverages = out.average ? kept : rows.values(RowKind::Average, rq.locale);
             if (rq.seriesValues)
-                rq.seriesValues(0, rows);
+                rq.seriesValues(0, kept);
             std::vector<double> buf;
-            summarise(rows, series[0], buf);
+            summarise(kept, series[0], buf);
         }
-        flags.clear();
 
         for (int i = 1; i <= out.nAE; ++i) {
             out.activationEnergyText = energyText(i, step, rq.kcal, rq.locale);
@@ -282,12 +271,12 @@ private:
         finish(rowMode);
     }
 
-    std::vector<std::string> averageTexts(const RowValues &rows, int k) const
+    std::vector<std::string> averageTexts(const RowValues &values, int k) const
     {
         std::vector<std::string> texts;
-        for (int r = k + 1; r < int(rows.value.size()); r += k + 1)
-            if (!RowValues::isEmpty(rows.value[size_t(r)]))
-                texts.push_back(formatGeneral(rows.value[size_t(r)], rq.locale));
+        for (int r = k + 1; r < int(values.value.size()); r += k + 1)
+            if (!RowValues::isEmpty(values.value[size_t(r)]))
+                texts.push_back(formatGeneral(values.value[size_t(r)], rq.locale));
         return texts;
     }
 

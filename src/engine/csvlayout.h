@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+namespace vez {
+// The most columns a loaded file may have: the window keeps the count in 16 bits. A wider file
+// ends through the error report (error 6, overflow) in the window and in vezcalc alike.
+constexpr int kMaxDataColumns = 32767;
+}
+
 namespace vez::CsvLayout {
 
 // 0, 1 or 2: column 1 is a label when its first data cell holds a character outside the numeric

@@ -1,6 +1,7 @@
 #include "engine/datagrid.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -37,9 +38,13 @@ void overlayStyle(CellStyle &into, const CellStyle &from)
 } // namespace
 
 struct DataGrid::Impl {
-    // The loaded file: cell texts back to back, and loadRows * loadCols + 1 offsets.
+    // The loaded file: cell texts back to back, one offset per cell that the file holds plus
+    // the end, and for each loaded row the index of its first cell (plus the end). A row holds
+    // the cells its line had: a short row is not padded, its missing cells read as empty.
     std::string buffer;
     std::vector<uint32_t> offsets;
+    std::vector<uint32_t> rowStarts;
+    std::vector<int> lastRowOfColumn;  // [col]: the last grid row whose line reaches col
     int loadCols = 0;
     int loadRows = 0;
     int firstRow = 1;
@@ -64,7 +69,9 @@ struct DataGrid::Impl {
         const int r = row - firstRow;
         if (col < 1 || col > loadCols || r < 0 || r >= loadRows)
             return {};
-        const size_t i = size_t(r) * size_t(loadCols) + size_t(col - 1);
+        const size_t i = size_t(rowStarts[size_t(r)]) + size_t(col - 1);
+        if (i >= rowStarts[size_t(r) + 1])
+            return {};
         return std::string_view(buffer.data() + offsets[i], offsets[i + 1] - offsets[i]);
     }
 
@@ -78,28 +85,47 @@ struct DataGrid::Impl {
         return loadedCell(col, row);
     }
 
+    // Cells of a loaded row (grid row `row`), 0 outside the loaded rows.
+    int loadedCells(int row) const
+    {
+        const int r = row - firstRow;
+        if (r < 0 || r >= loadRows)
+            return 0;
+        return int(rowStarts[size_t(r) + 1] - rowStarts[size_t(r)]);
+    }
+
+    // Linear in the cells the file holds, whatever its shape.
     void recount() const
     {
-        int maxCol = loadCols;
-        int maxRow = loadRows > 0 ? firstRow + loadRows - 1 : 0;
-        for (const auto &[key, text] : overlay) {
-            maxCol = std::max(maxCol, keyCol(key));
-            maxRow = std::max(maxRow, keyRow(key));
-        }
-        rowsInUse = 0;
-        for (int r = maxRow; r >= 1 && rowsInUse == 0; --r)
-            for (int c = 1; c <= maxCol; ++c)
-                if (!cell(c, r).empty()) {
-                    rowsInUse = r;
-                    break;
-                }
         colsInUse = 0;
-        for (int c = maxCol; c >= 1 && colsInUse == 0; --c)
-            for (int r = 0; r <= maxRow; ++r)
-                if (!cell(c, r).empty()) {
+        rowsInUse = 0;
+        for (int r = 0; r < loadRows; ++r) {
+            const int row = firstRow + r;
+            const int cells = loadedCells(row);
+            for (int c = cells; c > colsInUse; --c)
+                if (!cell(c, row).empty()) {
                     colsInUse = c;
                     break;
                 }
+        }
+        for (int r = loadRows - 1; r >= 0 && rowsInUse == 0; --r) {
+            const int row = firstRow + r;
+            if (row < 1)
+                break;
+            const int cells = loadedCells(row);
+            for (int c = 1; c <= cells; ++c)
+                if (!cell(c, row).empty()) {
+                    rowsInUse = row;
+                    break;
+                }
+        }
+        for (const auto &[key, text] : overlay) {
+            if (text.empty() || keyCol(key) < 1)
+                continue;
+            colsInUse = std::max(colsInUse, keyCol(key));
+            if (keyRow(key) >= 1)
+                rowsInUse = std::max(rowsInUse, keyRow(key));
+        }
         countsValid = true;
     }
 
@@ -118,6 +144,8 @@ struct DataGrid::Impl {
         // swap, not assignment: assigning an empty string keeps the old capacity
         std::string().swap(buffer);
         std::vector<uint32_t>().swap(offsets);
+        std::vector<uint32_t>().swap(rowStarts);
+        std::vector<int>().swap(lastRowOfColumn);
         loadCols = loadRows = 0;
         firstRow = 1;
         overlay.clear();
@@ -289,6 +317,14 @@ void DataGrid::setColumnWidth(int col, double chars)
     changed();
 }
 
+void DataGrid::setColumnWidths(int first, const std::vector<double> &chars)
+{
+    for (size_t i = 0; i < chars.size(); ++i)
+        if (first + int(i) >= 0)
+            d->widths[first + int(i)] = chars[i];
+    changed();
+}
+
 double DataGrid::columnWidth(int col) const
 {
     const auto it = d->widths.find(col);
@@ -297,27 +333,69 @@ double DataGrid::columnWidth(int col) const
 
 void DataGrid::assignLoaded(std::string buffer, std::vector<uint32_t> offsets, int columns, int rows, int firstRow)
 {
+    std::vector<uint32_t> rowStarts;
+    if (columns > 0 && rows > 0) {
+        rowStarts.resize(size_t(rows) + 1);
+        for (size_t r = 0; r <= size_t(rows); ++r)
+            rowStarts[r] = uint32_t(std::min<size_t>(r * size_t(columns), std::numeric_limits<uint32_t>::max()));
+    }
+    assignLoadedRows(std::move(buffer), std::move(offsets), std::move(rowStarts), columns, firstRow);
+}
+
+void DataGrid::assignLoadedRows(std::string buffer, std::vector<uint32_t> offsets, std::vector<uint32_t> rowStarts,
+                                int columns, int firstRow)
+{
     d->resetCells();
     d->resetFormatting();
-    const size_t cellCount = size_t(std::max(columns, 0)) * size_t(std::max(rows, 0));
-    const bool fits = columns > 0 && rows > 0 && firstRow >= 0 && offsets.size() == cellCount + 1
-        && offsets.back() <= buffer.size() && std::is_sorted(offsets.begin(), offsets.end());
+    const size_t rows = rowStarts.empty() ? 0 : rowStarts.size() - 1;
+    bool fits = columns > 0 && rows > 0 && rows < size_t(std::numeric_limits<int>::max()) && firstRow >= 0
+                && !offsets.empty() && offsets.back() <= buffer.size() && std::is_sorted(offsets.begin(), offsets.end())
+                && rowStarts.front() == 0 && rowStarts.back() == offsets.size() - 1;
+    for (size_t r = 0; fits && r < rows; ++r)
+        fits = rowStarts[r] <= rowStarts[r + 1] && rowStarts[r + 1] - rowStarts[r] <= uint32_t(columns);
     if (fits) {
         d->buffer = std::move(buffer);
         d->offsets = std::move(offsets);
+        d->rowStarts = std::move(rowStarts);
         d->loadCols = columns;
-        d->loadRows = rows;
+        d->loadRows = int(rows);
         d->firstRow = firstRow;
+        // The last row that reaches each column: a column past every line's end costs nothing.
+        d->lastRowOfColumn.assign(size_t(columns) + 1, 0);
+        for (size_t r = 0; r < rows; ++r) {
+            const uint32_t cells = d->rowStarts[r + 1] - d->rowStarts[r];
+            if (cells > 0)
+                d->lastRowOfColumn[cells] = firstRow + int(r);
+        }
+        for (int c = columns - 1; c >= 1; --c)
+            d->lastRowOfColumn[size_t(c)] = std::max(d->lastRowOfColumn[size_t(c)], d->lastRowOfColumn[size_t(c) + 1]);
         d->recount();
     }
     changed();
+}
+
+int DataGrid::cellsInRow(int row) const
+{
+    if (!d->overlay.empty())
+        return std::max(d->loadedCells(row), columnsInUse());
+    return d->loadedCells(row);
+}
+
+int DataGrid::lastRowInColumn(int col) const
+{
+    if (!d->overlay.empty())
+        return std::max(rowsInUse(), 0);
+    if (col < 1 || col > d->loadCols)
+        return 0;
+    return d->lastRowOfColumn[size_t(col)];
 }
 
 void DataGrid::setChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }
 
 size_t DataGrid::memoryBytes() const
 {
-    size_t bytes = d->buffer.capacity() + d->offsets.capacity() * sizeof(uint32_t);
+    size_t bytes = d->buffer.capacity() + (d->offsets.capacity() + d->rowStarts.capacity()) * sizeof(uint32_t)
+                   + d->lastRowOfColumn.capacity() * sizeof(int);
     for (const auto &[key, text] : d->overlay)
         bytes += sizeof(key) + sizeof(text) + text.capacity();
     return bytes;

@@ -82,14 +82,26 @@ public:
     // width of every column.
     void setColumnWidth(int col, double chars);
     double columnWidth(int col) const;
+    // The widths of columns first, first + 1, ... in one operation (one change notice).
+    void setColumnWidths(int first, const std::vector<double> &chars);
 
     // Whole-file replacement used by the delimited-text load: `buffer` holds every cell's
-    // text back to back; `offsets` has, row by row from `firstRow`, the start of each of the
-    // `columns` cells, plus one final end offset (rows * columns + 1 entries; a cell ends where
-    // the next begins; ragged rows are padded with empty cells by the loader). The grid
-    // becomes a fresh sheet: earlier cells, formatting, widths and row count are dropped.
-    // Offsets that do not fit the buffer leave the grid empty.
+    // text back to back; `offsets` the start of each cell the file holds, row by row, plus one
+    // final end offset (a cell ends where the next begins); `rowStarts` the index in `offsets`
+    // of each row's first cell, plus the number of cells, so rows may differ in length (a row
+    // holds at most `columns` cells; the cells past its end read as empty). Rows count from
+    // `firstRow`. The grid becomes a fresh sheet: earlier cells, formatting, widths and row
+    // count are dropped. Offsets that do not fit the buffer leave the grid empty.
+    void assignLoadedRows(std::string buffer, std::vector<uint32_t> offsets, std::vector<uint32_t> rowStarts,
+                          int columns, int firstRow);
+    // The same for rows of `columns` cells each (rows * columns + 1 offsets).
     void assignLoaded(std::string buffer, std::vector<uint32_t> offsets, int columns, int rows, int firstRow);
+
+    // For walks over a whole file, so they cost what the file holds, not rows x columns:
+    // the columns a row may hold text in (cells past them are empty), and the last row that
+    // may hold text in a column (0 when no row does).
+    int cellsInRow(int row) const;
+    int lastRowInColumn(int col) const;
 
     // Called after every change of cells or formatting (once per operation), so a view can
     // refresh.

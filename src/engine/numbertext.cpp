@@ -2,12 +2,33 @@
 
 #include "engine/vezerror.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 namespace vez {
+
+namespace {
+
+// Lowers the last significant digit of a to_chars text by one ("1.79769313486232e+308" ->
+// "...231"): 15 digits rounded up past the largest double, which would not read back.
+void lowerLastDigit(char *begin, char *end)
+{
+    char *mantissaEnd = std::find(begin, end, 'e');
+    for (char *p = mantissaEnd; p-- != begin;) {
+        if (*p < '0' || *p > '9')
+            continue;
+        if (*p != '0') {
+            --*p;
+            return;
+        }
+        *p = '9';
+    }
+}
+
+} // namespace
 
 std::string formatGeneral(double value, const NumberLocale &locale)
 {
@@ -17,6 +38,9 @@ std::string formatGeneral(double value, const NumberLocale &locale)
         throw VezError(ErrOverflow);
     char buf[40];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    double back = 0;
+    if (std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range)
+        lowerLastDigit(buf, res.ptr);
     std::string out;
     out.reserve(res.ptr - buf + 4);
     for (const char *p = buf; p != res.ptr; ++p) {
@@ -55,7 +79,63 @@ inline bool startsWith(std::string_view s, size_t at, const std::string &what)
     return !what.empty() && s.size() - at >= what.size() && s.compare(at, what.size(), what) == 0;
 }
 
+// Where a number written as `digits` (sign, digits, '.', 'e' exponent) stands against the
+// range of a double: true for an underflow (a magnitude below the smallest double), false for
+// an overflow. Only asked when from_chars says the value is out of range.
+bool isUnderflow(std::string_view text)
+{
+    size_t i = text[0] == '-' ? 1 : 0;
+    long long intDigits = 0, fracDigits = 0, magnitude = 0;
+    bool point = false, found = false;
+    for (; i < text.size() && text[i] != 'e'; ++i) {
+        if (text[i] == '.') {
+            point = true;
+            continue;
+        }
+        point ? ++fracDigits : ++intDigits;
+        if (!found && text[i] != '0') {
+            found = true;
+            // 10^-j for the j-th fraction digit; an integer digit is fixed up below
+            magnitude = point ? -fracDigits : intDigits;
+        }
+    }
+    if (!found)
+        return true;
+    if (magnitude > 0)
+        magnitude = intDigits - magnitude;  // integer digits after the first significant one
+    long long exp = 0;
+    if (i < text.size()) {
+        ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        for (; i < text.size(); ++i)
+            exp = std::min<long long>(exp * 10 + (text[i] - '0'), 1000000000000LL);
+        exp = negative ? -exp : exp;
+    }
+    return magnitude + exp < 0;
+}
+
 } // namespace
+
+// A normalised number text to a double: false for a value past the range of a double; a value
+// that underflows reads as 0 (with its sign), as the program has always read such numbers.
+bool numberFromText(std::string_view text, double &value)
+{
+    double v = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (res.ptr != text.data() + text.size())
+        return false;
+    if (res.ec == std::errc::result_out_of_range) {
+        if (!isUnderflow(text))
+            return false;
+        v = text[0] == '-' ? -0.0 : 0.0;
+    } else if (res.ec != std::errc() || !std::isfinite(v)) {
+        return false;
+    }
+    value = v;
+    return true;
+}
 
 namespace {
 
@@ -67,7 +147,7 @@ enum class Quick { Done, No, Slow };
 // most 15 digits and no exponent. The digits then form an exact integer and 10^k is exact, so
 // one division gives the correctly rounded value, the very double the general path returns.
 // Anything else is left to the general path (Slow), or refused where that path would refuse it.
-Quick quickReading(std::string_view s, char decimal, char group, double &value)
+Quick quickReading(std::string_view s, char decimal, char group, bool hasGroup, double &value)
 {
     size_t i = 0;
     bool negative = false;
@@ -86,7 +166,7 @@ Quick quickReading(std::string_view s, char decimal, char group, double &value)
             frac += point ? 1 : 0;
         } else if (c == decimal && !point) {
             point = true;
-        } else if (c == group && !point && digits > 0) {
+        } else if (hasGroup && c == group && !point && digits > 0) {
             continue;
         } else {
             return Quick::Slow;
@@ -111,9 +191,11 @@ bool parseReading(std::string_view text, const NumberLocale &locale, double &val
     if (s.empty())
         return false;
     const char decimal = locale.decimal.size() == 1 ? locale.decimal[0] : '\0';
-    const char group = locale.group.size() == 1 ? locale.group[0] : '\0';
-    if (decimal != '\0' && decimal != group && (group != '\0' || locale.group.empty())) {
-        const Quick q = quickReading(s, decimal, group, value);
+    // A locale without a group separator has none: no character (a NUL byte included) is one.
+    const bool hasGroup = locale.group.size() == 1;
+    const char group = hasGroup ? locale.group[0] : '\0';
+    if (locale.decimal.size() == 1 && (!hasGroup || decimal != group) && (hasGroup || locale.group.empty())) {
+        const Quick q = quickReading(s, decimal, group, hasGroup, value);
         if (q != Quick::Slow)
             return q == Quick::Done;
     }
@@ -124,23 +206,20 @@ namespace {
 
 bool generalReading(std::string_view s, const NumberLocale &locale, double &value)
 {
-    // Normalised copy for from_chars: sign, digits, '.', exponent. Readings are short texts.
-    char buf[128];
-    size_t n = 0;
+    // Normalised copy for from_chars: sign, digits, '.', exponent. No length limit: a valid
+    // number may carry any number of digits.
+    std::string buf;
+    buf.reserve(s.size() + 2);
     size_t i = 0;
-    auto put = [&](char c) {
-        if (n < sizeof buf)
-            buf[n++] = c;
-    };
     if (s[i] == '-' || s[i] == '+') {
         if (s[i] == '-')
-            put('-');
+            buf += '-';
         ++i;
     }
     size_t intDigits = 0, fracDigits = 0;
     while (i < s.size()) {
         if (isDigit(s[i])) {
-            put(s[i++]);
+            buf += s[i++];
             ++intDigits;
         } else if (intDigits > 0 && startsWith(s, i, locale.group) && locale.group != locale.decimal) {
             i += locale.group.size();  // a group separator among the digits is ignored
@@ -150,9 +229,9 @@ bool generalReading(std::string_view s, const NumberLocale &locale, double &valu
     }
     if (i < s.size() && startsWith(s, i, locale.decimal)) {
         i += locale.decimal.size();
-        put('.');
+        buf += '.';
         while (i < s.size() && isDigit(s[i])) {
-            put(s[i++]);
+            buf += s[i++];
             ++fracDigits;
         }
     }
@@ -163,21 +242,21 @@ bool generalReading(std::string_view s, const NumberLocale &locale, double &valu
         const size_t end = scanExponent(s, i, false, exp);
         if (end == i)
             return false;
-        for (char c : exp)
-            put(c);
+        buf += exp;
         i = end;
     }
-    if (i != s.size() || n >= sizeof buf)
+    if (i != s.size())
         return false;
-    double v = 0;
-    auto res = std::from_chars(buf, buf + n, v);
-    if (res.ec != std::errc() || res.ptr != buf + n || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
+    return numberFromText(buf, value);
 }
 
 } // namespace
+
+bool parseReadingGeneral(std::string_view text, const NumberLocale &locale, double &value)
+{
+    const std::string_view s = trimBlanks(text);
+    return !s.empty() && generalReading(s, locale, value);
+}
 
 double convertReading(std::string_view text, const NumberLocale &locale)
 {
@@ -231,10 +310,9 @@ double leadingNumber(std::string_view text)
             buf += exp;
     }
     double v = 0;
-    auto res = std::from_chars(buf.data(), buf.data() + buf.size(), v);
-    if (res.ec == std::errc::result_out_of_range)
-        throw VezError(ErrOverflow);
-    return std::isfinite(v) ? v : 0.0;
+    if (!numberFromText(buf, v))
+        throw VezError(ErrOverflow, "number too large: \"" + std::string(text) + "\"");
+    return v;
 }
 
 } // namespace vez

@@ -23,11 +23,19 @@ std::string formatGeneral(double value, const NumberLocale &locale = {});
 // among the integer digits), the locale's decimal separator, an optional exponent; blanks
 // around it allowed. False for anything else, an empty text included.
 bool parseReading(std::string_view text, const NumberLocale &locale, double &value);
+// The general path of parseReading alone (parseReading takes a quicker road for plain texts,
+// which must give the very same answers); for checks.
+bool parseReadingGeneral(std::string_view text, const NumberLocale &locale, double &value);
 // The same, raising a type mismatch (error 13) for a text that is no number.
 double convertReading(std::string_view text, const NumberLocale &locale);
 
+// A number in from_chars form (sign, digits, '.', 'e' exponent) as a double: false past the
+// range of a double; a value that underflows reads as 0.
+bool numberFromText(std::string_view text, double &value);
+
 // The leading-number rule: blanks skipped, the longest leading decimal number with "." as the
-// decimal point whatever the locale, an exponent allowed, the rest ignored; 0 without a number.
+// decimal point whatever the locale, an exponent allowed, the rest ignored; 0 without a number
+// and for a value that underflows; error 6 (overflow) for a value past the range of a double.
 double leadingNumber(std::string_view text);
 
 // Blanks trimmed from both ends (the program's notion of blank: the space character).

@@ -138,6 +138,8 @@ void convertRows(const SeriesContext &ctx, int firstCol, std::vector<RowValues> 
     pairs.assign(count, {});
     for (int r = first; r <= last; ++r) {
         for (size_t j = 0; j < count; ++j) {
+            if (size_t(r) >= out[j].value.size())
+                continue;  // past the column's last row: empty
             const std::string_view text = ctx.grid.cell(firstCol + int(j), r);
             if (trimBlanks(text).empty())
                 continue;
@@ -156,16 +158,20 @@ void convertRows(const SeriesContext &ctx, int firstCol, std::vector<RowValues> 
 
 } // namespace
 
-std::vector<RowValues> columnValues(const SeriesContext &ctx, int firstCol, int count, int threads)
+std::vector<RowValues> columnValues(const SeriesContext &ctx, int firstCol, int count, WorkerPool &pool)
 {
     std::vector<RowValues> out(static_cast<size_t>(std::max(0, count)));
-    for (RowValues &c : out)
-        c.value.assign(size_t(ctx.rows) + 1, RowValues::empty());
-    const int parts = std::max(1, std::min(threads, ctx.rows / 4096 + 1));
+    int reach = 0;
+    for (size_t j = 0; j < out.size(); ++j) {
+        const int last = std::clamp(ctx.grid.lastRowInColumn(firstCol + int(j)), 0, ctx.rows);
+        out[j].value.assign(size_t(last) + 1, RowValues::empty());
+        reach = std::max(reach, last);
+    }
+    const int parts = std::max(1, std::min(pool.size(), reach / 4096 + 1));
     std::vector<std::vector<std::vector<int>>> fails(static_cast<size_t>(parts)), pairs(static_cast<size_t>(parts));
-    parallelFor(parts, parts, [&](int p) {
-        const int first = 1 + int(int64_t(ctx.rows) * p / parts);
-        const int last = int(int64_t(ctx.rows) * (p + 1) / parts);
+    pool.run(parts, [&](int p) {
+        const int first = 1 + int(int64_t(reach) * p / parts);
+        const int last = int(int64_t(reach) * (p + 1) / parts);
         convertRows(ctx, firstCol, out, first, last, fails[size_t(p)], pairs[size_t(p)]);
     });
     for (size_t j = 0; j < out.size(); ++j)
@@ -176,70 +182,80 @@ std::vector<RowValues> columnValues(const SeriesContext &ctx, int firstCol, int 
     return out;
 }
 
-std::vector<uint8_t> walkFlags(const RowValues &column)
+RowWalk::RowWalk(int rows, bool keepValues)
+    : m_state(size_t(std::max(0, rows)) + 1, Skipped), m_keep(keepValues), m_reach(m_state.size())
 {
-    std::vector<uint8_t> flags(column.value.size(), kBlankCell);
-    for (size_t r = 0; r < column.value.size(); ++r)
-        if (!RowValues::isEmpty(column.value[r]))
-            flags[r] = kPlainNumber;
-    for (int r : column.failRows)
-        flags[size_t(r)] = 0;  // text that is no number: not blank, not a number
-    for (int r : column.pairRows)
-        flags[size_t(r)] = 0;  // a pair is no plain number
-    return flags;
-}
-
-namespace {
-
-// Walks the rows once: f(r, ok) for every row whose first cell is not blank; ok when every
-// cell of the row is a plain number.
-template <class F>
-void walkRows(const std::vector<const std::vector<uint8_t> *> &flags, F f)
-{
-    if (flags.empty())
-        return;
-    const size_t rows = flags[0]->size();
-    for (size_t r = 1; r < rows; ++r) {
-        if ((*flags[0])[r] & kBlankCell)
-            continue;
-        bool ok = true;
-        for (const auto *column : flags)
-            ok = ok && ((*column)[r] & kPlainNumber);
-        f(int(r), ok);
+    if (m_keep) {
+        m_low.assign(m_state.size(), 0);
+        m_high.assign(m_state.size(), 0);
+        m_sum.assign(m_state.size(), 0);
     }
 }
 
-} // namespace
+void RowWalk::addColumn(const RowValues &column)
+{
+    const size_t size = std::min(column.value.size(), m_state.size());
+    if (m_columns++ == 0) {
+        // The first column decides which rows are kept: those whose cell is not blank.
+        for (size_t r = 1; r < size; ++r) {
+            if (RowValues::isEmpty(column.value[r]))
+                continue;
+            m_state[r] = Kept;
+            if (m_keep)
+                m_low[r] = m_high[r] = m_sum[r] = column.value[r];
+        }
+        for (int r : column.failRows)
+            m_state[size_t(r)] = Failed;  // text that is no number is not blank
+    } else {
+        m_reach = std::min(m_reach, size);  // a kept row that this column does not reach fails
+        for (size_t r = 1; r < size; ++r) {
+            if (m_state[r] != Kept)
+                continue;
+            const double y = column.value[r];
+            if (RowValues::isEmpty(y)) {
+                m_state[r] = Failed;
+            } else if (m_keep) {
+                m_low[r] = std::min(m_low[r], y);
+                m_high[r] = std::max(m_high[r], y);
+                m_sum[r] += y;
+            }
+        }
+        for (int r : column.failRows)
+            if (m_state[size_t(r)] == Kept)
+                m_state[size_t(r)] = Failed;
+    }
+    for (int r : column.pairRows)  // a pair is no plain number
+        if (size_t(r) < m_state.size() && m_state[size_t(r)] == Kept)
+            m_state[size_t(r)] = Failed;
+}
 
-RowValues rowValues(const std::vector<const RowValues *> &columns, const std::vector<const std::vector<uint8_t> *> &flags,
-                    RowKind kind, const NumberLocale &locale)
+std::vector<int> RowWalk::failures() const
+{
+    std::vector<int> out;
+    for (size_t r = 1; r < m_state.size(); ++r)
+        if (m_state[r] != Skipped && !ok(r))
+            out.push_back(int(r));
+    return out;
+}
+
+RowValues RowWalk::values(RowKind kind, const NumberLocale &locale) const
 {
     RowValues out;
-    const size_t rows = columns.empty() ? 0 : columns[0]->value.size() - 1;
-    out.value.assign(rows + 1, RowValues::empty());
-    const double n = double(columns.size());
-    walkRows(flags, [&](int r, bool ok) {
-        if (!ok) {
-            out.failRows.push_back(r);
-            return;
+    out.value.assign(m_state.size(), RowValues::empty());
+    const double n = double(m_columns);
+    for (size_t r = 1; r < m_state.size(); ++r) {
+        if (m_state[r] == Skipped)
+            continue;
+        if (!ok(r)) {
+            out.failRows.push_back(int(r));
+            continue;
         }
         // The numbers in column order are the numbers the walk reads from the cells.
-        double low = 0, high = 0, sum = 0;
-        for (size_t j = 0; j < columns.size(); ++j) {
-            const double y = columns[j]->value[size_t(r)];
-            if (j == 0) {
-                low = high = y;
-            } else {
-                low = std::min(low, y);
-                high = std::max(high, y);
-            }
-            sum += y;
-        }
         if (kind == RowKind::Average)
-            out.value[size_t(r)] = throughText(sum / n, locale);
+            out.value[r] = throughText(m_sum[r] / n, locale);
         else
-            out.value[size_t(r)] = throughText((throughText(low, locale) + throughText(high, locale)) / 2, locale);
-    });
+            out.value[r] = throughText((throughText(m_low[r], locale) + throughText(m_high[r], locale)) / 2, locale);
+    }
     return out;
 }
 

@@ -62,20 +62,35 @@ std::string fahrenheitCellText(std::string_view text, const NumberLocale &locale
 // A column series: a cell that is empty or holds only blanks gives no entry; a cell with a "/"
 // is a low/high pair read as its midpoint.
 // The column series of `count` columns from `firstCol`, converted together: the rows are shared
-// out over `threads` threads, each reading its rows of all the columns (the grid is stored row
-// by row, so it is read once).
-std::vector<RowValues> columnValues(const SeriesContext &ctx, int firstCol, int count, int threads);
+// out over the pool's threads, each reading its rows of all the columns (the grid is stored row
+// by row, so it is read once). A column's values reach only as far as its last row that may
+// hold text (the rows after it are empty), so a column past every line's end costs nothing.
+class WorkerPool;
+std::vector<RowValues> columnValues(const SeriesContext &ctx, int firstCol, int count, WorkerPool &pool);
 
 enum class RowKind { Average, LowHigh };
-// The row walk over the columns of a range, from their column values (columns[0] is the first
-// column of the range): a row whose first cell is blank is skipped; every other cell of a kept
-// row must hold a plain number (no pair), or the row is a failure.
-// The walk needs two facts per cell, kept compactly so the column values can go.
-enum WalkFlag : uint8_t { kBlankCell = 1, kPlainNumber = 2 };
-std::vector<uint8_t> walkFlags(const RowValues &column);
-// `flags` are the walkFlags of the columns.
-RowValues rowValues(const std::vector<const RowValues *> &columns, const std::vector<const std::vector<uint8_t> *> &flags,
-                    RowKind kind, const NumberLocale &locale);
+// The row walk over the columns of a range, fed their column values one column at a time in
+// column order (so no more than one batch of columns is held at once): a row whose first cell
+// is blank is skipped; every other cell of a kept row must hold a plain number (no pair), or
+// the row is a failure. With `keepValues` it also gathers each kept row's low, high and sum.
+class RowWalk {
+public:
+    RowWalk(int rows, bool keepValues);
+    void addColumn(const RowValues &column);
+    // The kept rows with a cell that is no plain number, in row order.
+    std::vector<int> failures() const;
+    // The row averages or low/high midpoints of the kept rows (needs keepValues).
+    RowValues values(RowKind kind, const NumberLocale &locale) const;
+
+private:
+    enum State : uint8_t { Skipped, Kept, Failed };
+    bool ok(size_t r) const { return m_state[r] == Kept && r < m_reach; }
+    std::vector<uint8_t> m_state;
+    std::vector<double> m_low, m_high, m_sum;
+    bool m_keep;
+    size_t m_columns = 0;
+    size_t m_reach = 0;  // rows below it exist in every column so far
+};
 
 // True when a row of data set k is among the rows (failures of a data set).
 bool dataSetHits(const std::vector<int> &rows, int k);
@@ -100,7 +115,7 @@ PlotColumn plotColumn(int col, const RowValues &values);
 // columns outside the row modes, where a gap in one probe is normal.
 class LenientRowAverages {
 public:
-    explicit LenientRowAverages(int rows) : m_sum(size_t(rows) + 1, 0.0), m_count(size_t(rows) + 1, 0) {}
+    explicit LenientRowAverages(int rows) : m_sum(size_t(std::max(0, rows)) + 1, 0.0), m_count(m_sum.size(), 0) {}
     void add(const RowValues &column);
     // The averages of data set k, as texts.
     std::vector<std::string> texts(int k, const NumberLocale &locale) const;

@@ -11,6 +11,8 @@ const char *errorDescription(int number)
     case ErrDivisionByZero: return "Division by zero";
     case ErrTypeMismatch: return "Type mismatch";
     case ErrFileNotFound: return "File not found";
+    case ErrDeviceIO: return "Device I/O error";
+    case ErrDiskFull: return "Disk full";
     case ErrPermission: return "Permission denied";
     case ErrPathFileAccess: return "Path/File access error";
     case ErrPathNotFound: return "Path not found";

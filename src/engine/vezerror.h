@@ -15,6 +15,8 @@ enum ErrorNumber : int {
     ErrDivisionByZero = 11,  // "Division by zero"
     ErrTypeMismatch = 13,    // "Type mismatch": a text that is no number
     ErrFileNotFound = 53,    // "File not found"
+    ErrDeviceIO = 57,        // "Device I/O error": a read that failed or came back short
+    ErrDiskFull = 61,        // "Disk full"
     ErrPermission = 70,      // "Permission denied"
     ErrPathFileAccess = 75,  // "Path/File access error"
     ErrPathNotFound = 76,    // "Path not found"

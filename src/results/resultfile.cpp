@@ -4,9 +4,13 @@
 #include "engine/vezerror.h"
 #include "results/makerinfo.h"
 #include "source/fileerrors.h"
+#include "source/wholefile.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 
 namespace {
 constexpr const char *kLineEnd = "\r\n";
@@ -23,8 +27,12 @@ std::string ResultFile::line(const std::vector<std::string> &cells, int columns,
     for (int c = 0; c < columns; ++c) {
         if (c)
             out += '\t';
-        if (size_t(c) < cells.size())
-            out += trim ? std::string(vez::trimBlanks(cells[size_t(c)])) : cells[size_t(c)];
+        if (size_t(c) >= cells.size())
+            continue;
+        const size_t from = out.size();
+        out += trim ? std::string(vez::trimBlanks(cells[size_t(c)])) : cells[size_t(c)];
+        // A tab inside a cell (a column name may hold one) would shift the row: a blank.
+        std::replace(out.begin() + std::ptrdiff_t(from), out.end(), '\t', ' ');
     }
     return out;
 }
@@ -52,30 +60,32 @@ std::string ResultFile::body(const std::vector<std::vector<std::string>> &rows, 
 
 void ResultFile::open(const QString &path, const std::vector<std::string> &header)
 {
-    close();
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw vez::fileError(m_file, QIODevice::WriteOnly);
-    write(headerLine(header) + kLineEnd);
+    discard();
+    // What would refuse the file at the end refuses it now, before anything is computed: a
+    // folder that is gone, a write-protected file, a new file in a folder that takes none.
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir() || (info.exists() ? !info.isFile() || !info.isWritable() : !folder.isWritable()))
+        throw vez::fileError(path, QFileDevice::OpenError, QIODevice::WriteOnly);
+    m_path = path;
+    m_text = headerLine(header) + kLineEnd;
+    m_open = true;
 }
 
-void ResultFile::writeBody(const std::string &body) { write(body); }
-
-void ResultFile::write(const std::string &text)
-{
-    if (m_file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        const vez::VezError e = vez::fileError(m_file, QIODevice::WriteOnly);
-        m_file.close();
-        throw e;
-    }
-}
+void ResultFile::writeBody(const std::string &body) { m_text += body; }
 
 void ResultFile::close()
 {
-    if (m_file.isOpen()) {
-        const bool ok = m_file.flush();
-        m_file.close();
-        if (!ok)
-            throw vez::VezError(vez::ErrPathFileAccess, "the result file could not be written");
-    }
+    if (!m_open)
+        return;
+    m_open = false;
+    std::string text;
+    text.swap(m_text);
+    WholeFile::write(m_path, text);
+}
+
+void ResultFile::discard()
+{
+    m_open = false;
+    std::string().swap(m_text);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The result file VEZ_Result.csv: a header line, one line per result row, then a six-line
 // trailer (empty line, source file name, date, product, web address, rights notice). Fields are
-// tab-separated, lines end with CR LF, nothing is quoted. The file is opened and its header
-// written before the first result; the rows and the trailer follow when all results are in.
-#include <QFile>
+// tab-separated, lines end with CR LF, nothing is quoted; a tab inside a cell is written as a
+// blank, so it cannot shift the row. The header is taken before the first result and the rows
+// and the trailer when all results are in; the file itself is replaced only on close, whole,
+// so a run that stops or a full disk never leaves it emptied or cut short.
 #include <QString>
 #include <string>
 #include <vector>
@@ -26,13 +27,18 @@ public:
     static std::string body(const std::vector<std::vector<std::string>> &rows, int columns, bool trim,
                             const std::string &sourceName, const std::string &date);
 
-    // Creates or empties the file and writes the header line; a failure raises the file error.
+    // Starts the file with its header line (a folder that is gone raises error 76 at once).
     void open(const QString &path, const std::vector<std::string> &header);
     void writeBody(const std::string &body);
+    // Writes the file whole in place of the old one; a failure raises the file error (61 disk
+    // full, 70, 76, 75) and keeps the old file.
     void close();
-    bool isOpen() const { return m_file.isOpen(); }
+    // Drops what was started: the old file stays as it was (a run that stopped).
+    void discard();
+    bool isOpen() const { return m_open; }
 
 private:
-    void write(const std::string &text);
-    QFile m_file;
+    QString m_path;
+    std::string m_text;
+    bool m_open = false;
 };

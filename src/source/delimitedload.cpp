@@ -1,5 +1,10 @@
 #include "source/delimitedload.h"
 
+#include "engine/vezerror.h"
+#include "source/wholefile.h"
+
+#include <QString>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -11,26 +16,23 @@ namespace vez {
 
 namespace {
 
+// The whole file: false when it cannot be opened (the grid stays empty, as for a missing file);
+// a read that fails or ends short raises error 57, so half a file is never taken for the file.
 bool readWholeFile(const std::string &path, std::string &data)
 {
     const std::filesystem::path fsPath(std::u8string(path.begin(), path.end()));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fsPath, ec))
         return false;
-    std::ifstream in(fsPath, std::ios::binary);
-    if (!in)
+    try {
+        // Cell offsets are 32-bit.
+        data = WholeFile::read(QString::fromStdString(path), qint64(std::numeric_limits<uint32_t>::max()) - 1);
+    } catch (const VezError &e) {
+        if (e.number() == ErrDeviceIO)
+            throw;
         return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return false;
-    // Cell offsets are 32-bit.
-    if (uint64_t(size) >= std::numeric_limits<uint32_t>::max())
-        return false;
-    in.seekg(0, std::ios::beg);
-    data.resize(size_t(size));
-    in.read(data.data(), size);
-    return in.gcount() == size;
+    }
+    return true;
 }
 
 // Upper bounds of the fields and of the lines in the file, so the offsets are allocated once.
@@ -56,7 +58,7 @@ Bounds countBounds(std::string_view text, char delimiter)
 struct Layout {
     std::vector<uint32_t> offsets;
     std::vector<uint32_t> rowFirst;
-    int maxFields = 0;
+    size_t maxFields = 0;
 };
 
 // Splits `p[start, n)` into fields, writing the cell texts back to back from p[0] (never ahead
@@ -69,7 +71,7 @@ void splitInPlace(char *p, size_t start, size_t n, char delimiter, Layout &out)
     size_t w = 0;
     while (r < n) {
         out.rowFirst.push_back(uint32_t(out.offsets.size()));
-        int fields = 0;
+        size_t fields = 0;
         for (;;) {
             out.offsets.push_back(uint32_t(w));
             ++fields;
@@ -109,32 +111,6 @@ void splitInPlace(char *p, size_t start, size_t n, char delimiter, Layout &out)
         out.maxFields = std::max(out.maxFields, fields);
     }
     out.offsets.push_back(uint32_t(w));
-}
-
-// Pads short rows with empty cells so every row has maxFields offsets. Works from the last row
-// back, in place, since a field only ever moves to a later index.
-void padRows(Layout &layout)
-{
-    const size_t rows = layout.rowFirst.size();
-    const size_t width = size_t(layout.maxFields);
-    std::vector<uint32_t> &offs = layout.offsets;
-    const size_t used = offs.size() - 1;
-    if (used == rows * width)
-        return;
-    const uint32_t end = offs.back();
-    offs.resize(rows * width + 1);
-    offs.back() = end;
-    for (size_t i = rows; i-- > 0;) {
-        const size_t first = layout.rowFirst[i];
-        const size_t next = i + 1 < rows ? size_t(layout.rowFirst[i + 1]) : used;
-        // A row's text ends where the next row's begins; the next row was already moved, but
-        // its first offset is unchanged in value.
-        const uint32_t rowEnd = i + 1 < rows ? offs[(i + 1) * width] : end;
-        const size_t count = next - first;
-        const size_t target = i * width;
-        std::fill(offs.begin() + target + count, offs.begin() + target + width, rowEnd);
-        std::memmove(offs.data() + target, offs.data() + first, count * sizeof(uint32_t));
-    }
 }
 
 } // namespace
@@ -214,6 +190,74 @@ std::string windows1252ToUtf8(std::string_view bytes)
     return out;
 }
 
+namespace {
+
+void appendUtf8(std::string &out, char32_t u)
+{
+    if (u < 0x80) {
+        out.push_back(char(u));
+    } else if (u < 0x800) {
+        out.push_back(char(0xC0 | (u >> 6)));
+        out.push_back(char(0x80 | (u & 0x3F)));
+    } else if (u < 0x10000) {
+        out.push_back(char(0xE0 | (u >> 12)));
+        out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (u & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (u >> 18)));
+        out.push_back(char(0x80 | ((u >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (u & 0x3F)));
+    }
+}
+
+} // namespace
+
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
+{
+    const auto unit = [&](size_t i) {
+        const uint8_t a = uint8_t(bytes[i]), b = uint8_t(bytes[i + 1]);
+        return char16_t(bigEndian ? (a << 8) | b : (b << 8) | a);
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2 + bytes.size() / 4);
+    const size_t n = bytes.size() / 2 * 2;
+    for (size_t i = 0; i < n; i += 2) {
+        const char16_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 2 < n) {
+            const char16_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        // A lone surrogate is no character: the replacement character stands in for it.
+        appendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? char32_t(0xFFFD) : char32_t(u));
+    }
+    if (bytes.size() % 2)
+        appendUtf8(out, 0xFFFD);  // a last half unit
+    return out;
+}
+
+size_t decodeText(std::string &data)
+{
+    const std::string_view view(data);
+    if (view.substr(0, 2) == "\xFF\xFE" || view.substr(0, 2) == "\xFE\xFF") {
+        data = utf16ToUtf8(view.substr(2), view[0] == '\xFE');
+        return 0;
+    }
+    const size_t start = view.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    if (isValidUtf8(view.substr(start)))
+        return start;
+    data = windows1252ToUtf8(view.substr(start));
+    return 0;
+}
+
+namespace {
+bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader);
+}
+
 bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, bool firstLineToHeader)
 {
     // Drop the old cells first: the file and the old grid are never held together.
@@ -221,16 +265,22 @@ bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, 
     std::string data;
     if (!readWholeFile(path, data))
         return false;
+    return loadBytes(grid, std::move(data), delimiter, firstLineToHeader);
+}
 
-    size_t start = 0;
-    if (data.size() >= 3 && std::memcmp(data.data(), "\xEF\xBB\xBF", 3) == 0)
-        start = 3;
-    if (!isValidUtf8(std::string_view(data).substr(start))) {
-        data = windows1252ToUtf8(std::string_view(data).substr(start));
-        start = 0;
-        if (data.size() >= std::numeric_limits<uint32_t>::max())
-            return false;
-    }
+bool loadDelimitedBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader)
+{
+    grid.clear();
+    return loadBytes(grid, std::move(data), delimiter, firstLineToHeader);
+}
+
+namespace {
+
+bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader)
+{
+    size_t start = decodeText(data);
+    if (data.size() >= std::numeric_limits<uint32_t>::max())
+        return false;
 
     Layout layout;
     const std::string_view text = std::string_view(data).substr(start);
@@ -238,14 +288,19 @@ bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, 
     layout.offsets.reserve(bounds.fields);
     layout.rowFirst.reserve(bounds.lines);
     splitInPlace(data.data(), start, data.size(), delimiter, layout);
-    const int rows = int(layout.rowFirst.size());
+    const size_t rows = layout.rowFirst.size();
     if (rows == 0)
         return true;  // an empty file gives an empty grid
-    padRows(layout);
+    if (rows > size_t(std::numeric_limits<int>::max()) || layout.maxFields > size_t(std::numeric_limits<int>::max()))
+        return false;  // rows and columns are counted in int
+    // Rows keep the cells their lines had: a short row is not padded to the widest.
+    layout.rowFirst.push_back(uint32_t(layout.offsets.size() - 1));
     data.resize(layout.offsets.back());
-    std::vector<uint32_t>().swap(layout.rowFirst);
-    grid.assignLoaded(std::move(data), std::move(layout.offsets), layout.maxFields, rows, firstLineToHeader ? 0 : 1);
+    grid.assignLoadedRows(std::move(data), std::move(layout.offsets), std::move(layout.rowFirst), int(layout.maxFields),
+                          firstLineToHeader ? 0 : 1);
     return true;
 }
+
+} // namespace
 
 } // namespace vez

@@ -1,8 +1,9 @@
 #pragma once
 // Loads a delimited text file into a DataGrid in one pass over the whole file.
 //
-// Lines end with CR LF, LF or CR. A UTF-8 byte order mark is dropped; a file that is not valid
-// UTF-8 is read as Windows-1252. A field that starts with a double quote may hold the
+// Lines end with CR LF, LF or CR. A UTF-8 byte order mark is dropped; a UTF-16 byte order mark
+// (little or big endian, as "Unicode text" exports carry) decodes the file as UTF-16; any other
+// file that is not valid UTF-8 is read as Windows-1252. A field that starts with a double quote may hold the
 // delimiter and "" for a quote, and loses its enclosing quotes; a quote never carries a field
 // over a line end, so one stray quote cannot swallow the rest of the file. Rows may have
 // different numbers of fields.
@@ -14,11 +15,19 @@ namespace vez {
 
 // The first line goes to row 0 when `firstLineToHeader`, else to row 1; field n of a line goes
 // to column n. The grid becomes a fresh sheet (cells and formatting replaced). A file that
-// cannot be read returns false and leaves the grid empty.
+// cannot be opened returns false and leaves the grid empty; a read that fails half-way raises
+// error 57 (device I/O error), so part of a file is never taken for the whole.
 bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, bool firstLineToHeader);
+
+// The same load from the file's bytes (false when they are too many for the grid).
+bool loadDelimitedBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader);
 
 // The conversions the load uses, for reuse.
 bool isValidUtf8(std::string_view bytes);
 std::string windows1252ToUtf8(std::string_view bytes);
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
+// A file's bytes as UTF-8 by the rules above; returns where the text starts in `data` (after a
+// UTF-8 byte order mark), `data` being rewritten when it was converted.
+size_t decodeText(std::string &data);
 
 } // namespace vez

@@ -3,11 +3,11 @@
 #include "engine/vezerror.h"
 #include "source/fileerrors.h"
 #include "source/shippedfiles.h"
+#include "source/wholefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace vez {
@@ -82,31 +82,30 @@ bool ProgramFolder::settingsFileExists() const
 
 QString ProgramFolder::readDataFolder() const
 {
+    // Only the first line is read, and only so far: the file holds one folder path, and a
+    // huge file (a damaged or foreign one) must not hold up the start.
     QFile file(settingsFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        throw fileError(file);
-    const QByteArray bytes = file.readAll();
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(file.fileName()))
+            throw fileError(file);
+        return {};  // there, but not readable
+    }
+    const QByteArray bytes = file.read(kMaxSettingsLine + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {};
     if (bytes.isEmpty())
         throw VezError(ErrPathFileAccess, "VEZ.dta is empty");
     qsizetype end = 0;
     while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
         ++end;
+    if (end > kMaxSettingsLine)
+        return {};  // no line end within a sane length: no folder
     return QString::fromLocal8Bit(bytes.left(end));
 }
 
 void ProgramFolder::writeDataFolder(const QString &dataFolder) const
 {
-    const QString path = settingsFilePath();
-    const QFileInfo info(path);
-    // Replacing the file through a temporary would get round a write-protected VEZ.dta.
-    if (info.exists() && !info.isWritable())
-        throw fileError(path, QFileDevice::PermissionsError, QIODevice::WriteOnly);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fileError(path, file.error(), QIODevice::WriteOnly);
-    file.write(dataFolder.toLocal8Bit() + "\r\n");
-    if (!file.commit())
-        throw fileError(path, file.error(), QIODevice::WriteOnly);
+    WholeFile::write(settingsFilePath(), (dataFolder.toLocal8Bit() + "\r\n").toStdString());
 }
 
 } // namespace vez

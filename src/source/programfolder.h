@@ -29,11 +29,15 @@ public:
 
     QString settingsFilePath() const { return filePath(QStringLiteral("VEZ.dta")); }
     bool settingsFileExists() const;
-    // The first line of VEZ.dta (without its line end). Throws VezError: 53 when the file is
-    // missing, 70 when it cannot be read, 75 when it is empty (there is no first line).
+    // The first line of VEZ.dta (without its line end), read no further than a sane length.
+    // Empty when the file holds no usable folder: it cannot be read, or its first line is
+    // longer than kMaxSettingsLine bytes. Throws VezError: 53 when the file is missing, 75
+    // when it is empty (there is no first line).
     QString readDataFolder() const;
-    // Writes VEZ.dta whole: the one line and CR LF. Throws VezError: 70 permission denied,
-    // 76 the folder is gone, 75 any other failure. The old file stays as it was on failure.
+    static constexpr qint64 kMaxSettingsLine = 32767;
+    // Writes VEZ.dta whole: the one line and CR LF, through a temporary file that replaces the
+    // old one only once it is safely written. Throws VezError: 61 disk full, 70 permission
+    // denied, 76 the folder is gone, 75 any other failure. The old file stays on failure.
     void writeDataFolder(const QString &dataFolder) const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "source/delimitedload.h"
 #include "source/fileerrors.h"
+#include "source/wholefile.h"
 
 #include <QFile>
 
@@ -9,14 +10,12 @@ namespace TextLines {
 
 std::vector<std::string> read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw vez::fileError(file);
-    const QByteArray bytes = file.readAll();
-    std::string_view view(bytes.constData(), size_t(bytes.size()));
-    if (view.substr(0, 3) == "\xEF\xBB\xBF")
-        view.remove_prefix(3);
-    const std::string text = vez::isValidUtf8(view) ? std::string(view) : vez::windows1252ToUtf8(view);
+    return split(WholeFile::read(path));
+}
+
+std::vector<std::string> split(std::string text)
+{
+    text.erase(0, vez::decodeText(text));
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {

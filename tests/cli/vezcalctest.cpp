@@ -101,6 +101,78 @@ private slots:
             QVERIFY(r.out.isEmpty());
     }
 
+    // Numbers past the range of a double end through the error report (exit 1), never by a
+    // signal; an underflow reads as 0 (an energy that is not positive; a time weight of 0).
+    void numbersAtTheRange_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("stderrStart");
+        QTest::newRow("energy 1e400") << QByteArray("T\r\n20\r\n") << QStringList{"--energy", "1e400"} << 1
+                                      << QByteArray("VB error code:  6\nVB error message: Overflow\n");
+        QTest::newRow("energy 1e-400") << QByteArray("T\r\n20\r\n") << QStringList{"--energy", "1e-400"} << 1
+                                       << QByteArray("The activation energy must be a positive number.\n");
+        QTest::newRow("time weight 1e400") << QByteArray("t,T\r\n1,20\r\n1e400,25\r\n") << QStringList{"--unequal-time"}
+                                           << 1 << QByteArray("VB error code:  6\n");
+        QTest::newRow("time weight 1e-400") << QByteArray("t,T\r\n1,20\r\n1e-400,90\r\n") << QStringList{"--unequal-time"}
+                                            << 0 << QByteArray();
+        QTest::newRow("reading 1e400") << QByteArray("T\r\n20\r\n1e400\r\n") << QStringList{} << 1
+                                       << QByteArray("VB error code:  13\n");
+    }
+    void numbersAtTheRange()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QByteArray, stderrStart);
+        QTemporaryDir dir;
+        const Run r = vezcalc(args << writeFile(dir, "case.csv", content));
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.err.startsWith(stderrStart), r.err.constData());
+        if (status == 0)
+            QVERIFY(r.out.contains("\t20\r\n")); // the reading of weight 0 takes no part
+    }
+
+    // A file wider than the window's column count: the loader's limit and report.
+    void columnLimit()
+    {
+        QTemporaryDir dir;
+        QByteArray header;
+        for (int c = 1; c <= 40000; ++c)
+            header += "P" + QByteArray::number(c) + ",";
+        const Run r = vezcalc({writeFile(dir, "wide.csv", header + "\r\n20\r\n")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith("VB error code:  6\n"), r.err.constData());
+    }
+
+    // Output that cannot be written is a failure (exit 2 with a message), on standard output
+    // and with --output, where the old file stays.
+    void lostOutputFails()
+    {
+        QTemporaryDir dir;
+        const QString csv = writeFile(dir, "t.csv", "T\r\n20\r\n");
+        const QString old = writeFile(dir, "old.txt", "previous results\r\n");
+        const QString bin = QStringLiteral(VEZ_BIN_DIR "/vezcalc");
+        auto shell = [&](const QString &script) {
+            QProcess p;
+            p.start("/bin/sh", {"-c", script, bin, csv, old});
+            p.waitForFinished(60000);
+            return Run{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                       p.readAllStandardError()};
+        };
+        Run r = shell("exec \"$0\" \"$1\" > /dev/full");
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.err.startsWith("vezcalc: "));
+        r = shell("ulimit -f 0; trap '' XFSZ; exec \"$0\" \"$1\" --output \"$2\"");
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains("Disk full"), r.err.constData());
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("previous results\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
     void usageErrors()
     {
         QCOMPARE(vezcalc({}).status, 2);

@@ -52,10 +52,12 @@ private slots:
         QFile::setPermissions(path("locked.csv"), QFileDevice::Permissions());
         QFile file(path("locked.csv"));
         const bool opened = file.open(QIODevice::ReadOnly);
+        // The number is read from the disk as it is at the failure, before the rights return.
+        const int number = opened ? 0 : vez::fileError(file).number();
         QFile::setPermissions(path("locked.csv"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (opened)
             QSKIP("running with rights that ignore file permissions");
-        QCOMPARE(vez::fileError(file).number(), int(vez::ErrPermission));
+        QCOMPARE(number, int(vez::ErrPermission));
     }
 
     void filesystemErrors()

@@ -1,0 +1,112 @@
+#include "source/wholefile.h"
+
+#include "source/fileerrors.h"
+#include "source/platformfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace WholeFile {
+
+namespace {
+
+WholeFile::Opener &opener()
+{
+    static WholeFile::Opener instance;
+    return instance;
+}
+
+// The number for a write that failed with the system's error `code`.
+[[noreturn]] void writeFailed(QSaveFile &file, const QString &path, int code, const char *step)
+{
+    file.cancelWriting();
+    const int number = PlatformFile::isDiskFull(code)       ? vez::ErrDiskFull
+                       : PlatformFile::isAccessDenied(code) ? vez::ErrPermission
+                                                            : vez::ErrPathFileAccess;
+    throw vez::VezError(number, (path + QStringLiteral(": ") + QString::fromLatin1(step) + QStringLiteral(" failed: ")
+                                 + QString::fromLatin1(vez::errorDescription(number)))
+                                    .toStdString());
+}
+
+} // namespace
+
+void write(const QString &path, std::string_view content)
+{
+    const QFileInfo info(path);
+    // Replacing the file through a temporary would get round a write-protected file.
+    if (info.exists() && !info.isWritable())
+        throw vez::fileError(path, QFileDevice::PermissionsError, QIODevice::WriteOnly);
+    QSaveFile file(path);
+    // A writable file in a folder that takes no new file (no room for the temporary) is
+    // written in place, as it always was there; everywhere else the old file stays until the
+    // new one is whole.
+    const QFileInfo folder(info.absolutePath());
+    file.setDirectWriteFallback(info.exists() && folder.isDir() && !folder.isWritable());
+    // Unbuffered: a write that does not reach the file fails here, not in a later flush that
+    // might not say so.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw vez::fileError(path, file.error(), QIODevice::WriteOnly);
+    const char *p = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        const qint64 chunk = qint64(std::min<size_t>(left, size_t(1) << 20));
+        const qint64 written = file.write(p, chunk);
+        if (written <= 0)
+            writeFailed(file, path, PlatformFile::lastError(), "writing");
+        p += written;
+        left -= size_t(written);
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        writeFailed(file, path, PlatformFile::lastError(), "flushing");
+    if (!PlatformFile::syncToDisk(file.handle()))
+        writeFailed(file, path, PlatformFile::lastError(), "syncing");
+    if (!file.commit())
+        throw vez::fileError(path, file.error(), QIODevice::WriteOnly);
+}
+
+std::string readDevice(QIODevice &device, const QString &path, qint64 maxBytes)
+{
+    const qint64 expected = device.isSequential() ? 0 : device.size();
+    if (expected > maxBytes)
+        throw vez::VezError(vez::ErrOutOfMemory, path.toStdString() + ": too big to read");
+    std::string out;
+    out.resize(size_t(std::max<qint64>(expected, 0)));
+    size_t have = 0;
+    for (;;) {
+        if (have == out.size()) {
+            // Past the size it had when opened (or a device of unknown size): read on in steps.
+            if (qint64(out.size()) >= maxBytes)
+                throw vez::VezError(vez::ErrOutOfMemory, path.toStdString() + ": too big to read");
+            out.resize(size_t(std::min<qint64>(maxBytes, qint64(out.size()) + (qint64(1) << 16))));
+        }
+        const qint64 n = device.read(out.data() + have, qint64(out.size() - have));
+        if (n < 0)
+            throw vez::VezError(vez::ErrDeviceIO, path.toStdString() + ": " + device.errorString().toStdString());
+        if (n == 0)
+            break;
+        have += size_t(n);
+    }
+    const QFileDevice *file = qobject_cast<const QFileDevice *>(&device);
+    if ((file && file->error() != QFileDevice::NoError) || qint64(have) < expected)
+        throw vez::VezError(vez::ErrDeviceIO, path.toStdString() + ": the file could not be read to its end");
+    out.resize(have);
+    return out;
+}
+
+std::string read(const QString &path, qint64 maxBytes)
+{
+    std::unique_ptr<QIODevice> device = opener() ? opener()(path) : nullptr;
+    if (!device) {
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly))
+            throw vez::fileError(*file);
+        device = std::move(file);
+    }
+    return readDevice(*device, path, maxBytes);
+}
+
+void setOpenerForTests(Opener o) { opener() = std::move(o); }
+
+} // namespace WholeFile
