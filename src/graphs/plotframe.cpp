@@ -53,33 +53,36 @@ void drawVezLabel(Canvas &c, const Axis &axis, double vez, const vez::NumberLoca
     c.setForeColor(kBlack);
 }
 
-void drawCaptionLine1(Canvas &c, const Captions &t)
+namespace {
+
+// Captions and titles: size 10 bold, black, top-left at (x, y).
+void printBold(Canvas &c, double x, double y, const std::string &text)
 {
     c.setFont(10, true);
     c.setForeColor(kBlack);
-    c.print(85, 1, t.line1);
+    c.print(x, y, text);
 }
 
-void drawCaptionLine2(Canvas &c, const Captions &t)
-{
-    c.setFont(10, true);
-    c.setForeColor(kBlack);
-    c.print(85, 11, t.line2);
-}
+} // namespace
 
-void drawHorizontalTitle(Canvas &c, const Captions &t)
-{
-    c.setFont(10, true);
-    c.setForeColor(kBlack);
-    c.print(250, 322, t.horizontalTitle);
-}
+void drawCaptionLine1(Canvas &c, const Captions &t) { printBold(c, 85, 1, t.line1); }
+void drawCaptionLine2(Canvas &c, const Captions &t) { printBold(c, 85, 11, t.line2); }
+void drawHorizontalTitle(Canvas &c, const Captions &t) { printBold(c, 250, 322, t.horizontalTitle); }
 
 void drawVerticalTitle(Canvas &c, const Captions &t)
 {
-    c.setFont(10, true);
-    c.setForeColor(kBlack);
     for (size_t k = 1; k <= t.verticalTitle.size(); ++k)
-        c.print(20, kTop + 90 + 11 * double(k) - 3 * kKy, t.verticalTitle.substr(k - 1, 1));
+        printBold(c, 20, kTop + 90 + 11 * double(k) - 3 * kKy, t.verticalTitle.substr(k - 1, 1));
+}
+
+void drawVezFrame(Canvas &c, const Axis &axis, double vez, const vez::NumberLocale &locale)
+{
+    c.setForeColor(kBlack);
+    c.setFont(10, true);
+    drawVezLine(c, axis, vez);
+    drawFrameLines(c);
+    drawBoundLabels(c, axis);
+    drawVezLabel(c, axis, vez, locale);
 }
 
 void drawCaptionTail(Canvas &c, const Captions &t, double versionY)

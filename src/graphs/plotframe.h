@@ -35,6 +35,9 @@ void drawBoundLabels(Canvas &c, const Axis &axis);
 // The VEZ as a light red line of width 2 across the frame, then width 1.
 void drawVezLine(Canvas &c, const Axis &axis, double vez);
 void drawVezLabel(Canvas &c, const Axis &axis, double vez, const vez::NumberLocale &locale);
+// The VEZ line, the frame with its bound labels and the VEZ label, in that order (the profile
+// and the selected-range graph).
+void drawVezFrame(Canvas &c, const Axis &axis, double vez, const vez::NumberLocale &locale);
 void drawCaptionLine1(Canvas &c, const Captions &t);
 void drawCaptionLine2(Canvas &c, const Captions &t);
 void drawHorizontalTitle(Canvas &c, const Captions &t);

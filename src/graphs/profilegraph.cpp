@@ -9,12 +9,7 @@ double drawProfile(Canvas &c, const ProfileGraph &g, const vez::NumberLocale &lo
     c.setFont(10, true);
     drawGrid(c, g.axis, locale);
 
-    c.setForeColor(kBlack);
-    c.setFont(10, true);
-    drawVezLine(c, g.axis, g.vez);
-    drawFrameLines(c);
-    drawBoundLabels(c, g.axis);
-    drawVezLabel(c, g.axis, g.vez, locale);
+    drawVezFrame(c, g.axis, g.vez, locale);
 
     drawCaptionLine1(c, g.captions);
     drawCaptionLine2(c, g.captions);

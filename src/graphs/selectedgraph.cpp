@@ -28,12 +28,7 @@ double drawSelected(Canvas &c, const SelectedGraph &g, const vez::NumberLocale &
     const double scale = xScale(double(g.last - g.first + 1));
     drawGrid(c, g.axis, locale);
 
-    c.setForeColor(kBlack);
-    c.setFont(10, true);
-    drawVezLine(c, g.axis, g.vez);
-    drawFrameLines(c);
-    drawBoundLabels(c, g.axis);
-    drawVezLabel(c, g.axis, g.vez, locale);
+    drawVezFrame(c, g.axis, g.vez, locale);
 
     drawHorizontalTitle(c, g.captions);
     drawCaptionLine1(c, g.captions);

@@ -34,6 +34,16 @@ long indexOf(const RecordingCanvas &c, const std::function<bool(const RecordingC
 
 bool near(double a, double b) { return std::abs(a - b) < 1e-9; }
 
+ProfileGraph profileOf(const SeriesValues &v, double max, double min, double vez)
+{
+    ProfileGraph g;
+    g.values = &v;
+    g.axis = axisRange(max, min, {});
+    g.vez = vez;
+    g.captions = captions();
+    return g;
+}
+
 } // namespace
 
 class GraphDrawingTest : public QObject {
@@ -42,11 +52,7 @@ private slots:
     void profileOfThreeReadings()
     {
         SeriesValues v{{20, 25, 22}, {}};
-        ProfileGraph g;
-        g.values = &v;
-        g.axis = axisRange(25, 20, {});
-        g.vez = 22.6;
-        g.captions = captions();
+        ProfileGraph g = profileOf(v, 25, 20, 22.6);
         RecordingCanvas c;
         QCOMPARE(drawProfile(c, g, {}), 239.5);
 
@@ -90,11 +96,7 @@ private slots:
     void pointsOnlyAndNoDataLine()
     {
         SeriesValues v{{20, 25, 22}, {}};
-        ProfileGraph g;
-        g.values = &v;
-        g.axis = axisRange(25, 20, {});
-        g.vez = 22.6;
-        g.captions = captions();
+        ProfileGraph g = profileOf(v, 25, 20, 22.6);
         g.captions.dataLine.reset();
         g.pointsOnly = true;
         RecordingCanvas c;
@@ -108,11 +110,7 @@ private slots:
     {
         SeriesValues v{{20, 21, 19, 20}, {27, 28, 26.5, 27}};
         const std::vector<double> averages{23.5, 24.5, 22.75, 23.5};
-        ProfileGraph g;
-        g.values = &v;
-        g.axis = axisRange(28, 19, {});
-        g.vez = 24;
-        g.captions = captions();
+        ProfileGraph g = profileOf(v, 28, 19, 24);
         g.overlay = true;
         g.averages = averages;
         RecordingCanvas c;
@@ -148,11 +146,7 @@ private slots:
     {
         SeriesValues v{{20, 21, 19}, {}};
         const std::vector<double> averages{20, 21, 22, 23, 24};  // from a longer series
-        ProfileGraph g;
-        g.values = &v;
-        g.axis = axisRange(24, 19, {});
-        g.vez = 20;
-        g.captions = captions();
+        ProfileGraph g = profileOf(v, 24, 19, 20);
         g.overlay = true;
         g.averages = averages;
         RecordingCanvas c;
