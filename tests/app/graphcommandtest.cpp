@@ -150,6 +150,34 @@ private slots:
         QCOMPARE(f.dialogs().count(), 0);
     }
 
+    void blockEndsAreCheckedAfterRounding()
+    {
+        // 480 readings: one plot unit per reading step, so halves are exact positions.
+        QByteArray file("T\r\n");
+        for (int i = 0; i < 480; ++i)
+            file += QByteArray::number(20 + i % 5) + "\r\n";
+        WindowFixture f;
+        f.addFile("steps.csv", file);
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick("steps.csv"));
+        QVERIFY(WindowFixture::choose(w.cboColumn, "T"));
+        QCOMPARE(f.shared().plotXScale, 1.0);
+        // From 1.5 to 2.5 is one step, but both ends round to reading 2: no block.
+        w.picPlot_MouseDown(81.5, 100);
+        w.picPlot_MouseUp(82.5, 100);
+        QVERIFY(!w.graphWindows().frmGraphSelected);
+        QCOMPARE(selectedEntries(w.lstTemp), (std::vector<long>{2}));
+        QCOMPARE(f.dialogs().count(), 0);  // and no report of a block without a scale
+
+        // While a computation runs the mouse is left alone.
+        BusyPointer::setBusy();
+        w.picPlot_MouseDown(100, 100);
+        w.picPlot_MouseUp(200, 100);
+        BusyPointer::setNormal();
+        QCOMPARE(selectedEntries(w.lstTemp), (std::vector<long>{2}));
+        QVERIFY(!w.graphWindows().frmGraphSelected);
+    }
+
     void dragOnTheAllColumnsGraph()
     {
         WindowFixture f({"four_probes.csv"});
