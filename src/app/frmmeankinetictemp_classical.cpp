@@ -156,6 +156,9 @@ void FrmMeanKineticTemp::classicalSweep(const vez::ClassicalResult &result, doub
     setVisibleAll({Label4, Label6, cboColumn, chkExcludeColumn1, chkAverages, chkLowHigh, cboDataSet, chkAllDataSet,
                    cmdComputeVEZ, chkUnequalTime},
                   false);
+    // A reading file has no columns: the all-columns graph would draw whatever CSV file the
+    // source grid still holds, or end in the error report. The CSV source type shows it again.
+    cmdGraphAllCols->hide();
 
     openResultFile({"Activation Energy", "VEZ (C)"});
     const vez::NumberLocale locale = SystemLocale::numbers();

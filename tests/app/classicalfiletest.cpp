@@ -290,6 +290,11 @@ private slots:
             QCOMPARE(g.styleAt(1, r).backColor.value_or(0), r % 2 == 0 ? 0xFFFFFFu : 0xC0FFC0u);
         QCOMPARE(g.columnWidth(1), 30.0);
         QVERIFY(!BusyPointer::isBusy());
+
+        // No all-columns graph for a reading file; the CSV source type brings it back.
+        QVERIFY(!shown(w.cmdGraphAllCols));
+        w.optType(1)->setChecked(true);
+        QVERIFY(shown(w.cmdGraphAllCols));
     }
 
     // In kcal/mole the energy texts and the sweep are in kcal/mole.
