@@ -323,7 +323,7 @@ void FrmMeanKineticTemp::optType_Click(int index)
         const QString refreshTip = QStringLiteral(" Refresh list of source files from the path shown above. ");
         if (index == 1) {
             setVisibleAll({Label4, Label6, cboColumn, chkAverages, chkLowHigh, cboDataSet, chkAllDataSet,
-                           cmdComputeVEZ, chkUnequalTime},
+                           cmdComputeVEZ, chkUnequalTime, cmdGraphAllCols},
                           true);
             fraCSV->setTitle(QStringLiteral("Process CSV file"));
             cmdRecalc->hide();

@@ -40,7 +40,9 @@ class ReadingListView;
 class ReselectComboBox;
 class ResultFile;
 namespace vez {
+struct ClassicalResult;
 struct ComputeOutcome;
+struct Message;
 struct ComputeRequest;
 struct RecalcOutcome;
 struct RecalcPart;
@@ -278,6 +280,11 @@ private:
     void recalcStop(const vez::RecalcPart &part);
     void markSelectedBlock();
     void recalcSweep(const vez::RecalcOutcome &out);
+    // Classical reading files (frmmeankinetictemp_classical.cpp).
+    void classicalRun(const QString &path);
+    void classicalListStop(const vez::Message &message);
+    void classicalGuardStop(const vez::ClassicalResult &result);
+    void classicalSweep(const vez::ClassicalResult &result, double step);
 
     // The option handlers (frmmeankinetictemp_options.cpp). An option handler that sets other
     // options from code runs their handlers too; the computation they all ask for runs once,

@@ -247,23 +247,23 @@ void FrmMeanKineticTemp::cmdGraph_Click()
     });
 }
 
-// The first entry decides whether the list holds low/high pairs; a slash at either end of it
-// is an error in the data. False when the message stopped the drawing.
+// Whether the list holds low/high pairs, decided as the recalculation decides it; a slash at
+// either end of the deciding entry is an error in the data. False when the message stopped the
+// drawing.
 bool FrmMeanKineticTemp::profilePairCheck()
 {
     SharedValues &sh = m_ctx.shared;
     sh.lowHighMode = 0;
-    if (lstTemp->list().empty())
-        return true;
-    const std::string_view first = vez::trimBlanks(vez::ReadingList::valueText(lstTemp->list().item(0)));
-    const size_t slash = first.find('/');
-    if (slash == std::string_view::npos)
-        return true;
-    if (slash == 0 || slash == first.size() - 1) {
+    switch (vez::listPairMode(lstTemp->list().items())) {
+    case vez::PairMode::SlashAtEnds:
         m_ctx.dialogs.show(vez::messages::graphSlashAtEnds());
         return false;
+    case vez::PairMode::Pairs:
+        sh.lowHighMode = 1;
+        return true;
+    case vez::PairMode::Single:
+        return true;
     }
-    sh.lowHighMode = 1;
     return true;
 }
 

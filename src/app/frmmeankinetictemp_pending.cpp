@@ -1,5 +1,5 @@
 // Handlers of commands still to be written: the reading list and grid interactions (the
-// grids' tips among them) and classical reading files. Their signals are connected (see connectHandlers); each group moves to
+// grids' tips among them). Their signals are connected (see connectHandlers); each group moves to
 // a file of its own when it is written.
 #include "app/frmmeankinetictemp.h"
 
@@ -14,4 +14,3 @@ void FrmMeanKineticTemp::fpVEZ_DblClick(int, int) {}
 void FrmMeanKineticTemp::fpResult_DblClick(int, int) {}
 std::optional<QString> FrmMeanKineticTemp::fpVEZ_TextTipFetch(int, int) { return std::nullopt; }
 std::optional<QString> FrmMeanKineticTemp::fpResult_TextTipFetch(int, int) { return std::nullopt; }
-void FrmMeanKineticTemp::processClassicalFile(const QString &) {}

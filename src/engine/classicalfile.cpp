@@ -47,7 +47,7 @@ ClassicalList readClassicalLines(const std::vector<std::string> &lines, bool dat
 namespace {
 
 // The readings of the list: in low/high mode each entry's midpoint (a line without a slash is
-// taken as a single reading).
+// taken as a single reading, and is its own mean).
 std::vector<double> readingsOf(const ClassicalList &list, const NumberLocale &locale, std::vector<std::string> *midpoints)
 {
     std::vector<double> readings;
@@ -64,6 +64,9 @@ std::vector<double> readingsOf(const ClassicalList &list, const NumberLocale &lo
             readings.push_back(convertReading(mid, locale));
         } else {
             readings.push_back(convertReading(value, locale));
+            // Listed as its own mean, so the averages keep in step with the entries.
+            if (list.lowHighMode && midpoints)
+                midpoints->push_back(formatGeneral(readings.back(), locale));
         }
     }
     return readings;

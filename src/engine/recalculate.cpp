@@ -19,6 +19,18 @@ double listReading(std::string_view valueText, bool lowHighMode, const NumberLoc
     return convertReading(formatGeneral((low + high) / 2, locale), locale);
 }
 
+PairMode listPairMode(const std::vector<std::string> &entries)
+{
+    for (const std::string &e : entries) {
+        const std::string_view v = trimBlanks(ReadingList::valueText(e));
+        const size_t slash = v.find('/');
+        if (slash == std::string_view::npos)
+            continue;
+        return slash == 0 || slash == v.size() - 1 ? PairMode::SlashAtEnds : PairMode::Pairs;
+    }
+    return PairMode::Single;
+}
+
 namespace {
 
 class Recalc {
@@ -82,14 +94,10 @@ private:
         out.activationEnergyText = typedEnergyText(rq.energyText, e.unitWord, rq.locale);
         energy = e.kJ;
 
-        // The pair check looks at the first entry alone.
-        const std::string_view first = entries.empty() ? std::string_view() : trimBlanks(ReadingList::valueText(entries[0]));
-        const size_t slash = first.find('/');
-        if (slash != std::string_view::npos) {
-            if (slash == 0 || slash == first.size() - 1)
-                return stopWith(out.single, RecalcStop::SlashAtEnds, messages::slashAtEndsOfFirstLine());
-            out.lowHighMode = 1;
-        }
+        const PairMode pairs = listPairMode(entries);
+        if (pairs == PairMode::SlashAtEnds)
+            return stopWith(out.single, RecalcStop::SlashAtEnds, messages::slashAtEndsOfFirstLine());
+        out.lowHighMode = pairs == PairMode::Pairs ? 1 : 0;
 
         const double eor = eOverR(energy);
         const VezResult r = vezFromMean(eor, meanOfTerms(sumOfTerms(eor, false), double(entries.size())),

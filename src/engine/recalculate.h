@@ -47,6 +47,14 @@ struct RecalcOutcome {
 
 RecalcOutcome runRecalculate(const RecalcRequest &request);
 
+// Whether a reading list holds low/high pairs. The first entry that holds a slash decides (for
+// the lists that files and row options build, the first entry): a classical file turns to pairs
+// at its first slash line, and the single readings listed before that line stay single
+// readings rather than turning the whole list into an error. A slash at either end of that
+// entry is an error in the data.
+enum class PairMode { Single, Pairs, SlashAtEnds };
+PairMode listPairMode(const std::vector<std::string> &entries);
+
 // The reading of a value text of the list: the number itself, or, while the list holds low/high
 // pairs, the midpoint of the pair. A text without a slash in such a list is a single reading.
 double listReading(std::string_view valueText, bool lowHighMode, const NumberLocale &locale);

@@ -115,6 +115,12 @@ private slots:
             << "warehouse_probes.csv"
             << QStringList{"--column", "Probe 2", "--data-set", "Every 2nd row", "--energy", "19.87", "--kcal"};
         QTest::newRow("low/high, F") << "cold_room_numbered.csv" << QStringList{"--row-low-high", "--fahrenheit"};
+        // A classical file writes the result file with the sweep only.
+        for (const char *file : {"stability_chamber.VEZ", "pharmacy_minmax.VEZ"}) {
+            QTest::addRow("%s sweep", file) << file << QStringList{"--sweep"};
+            QTest::addRow("%s sweep, kcal", file) << file << QStringList{"--sweep", "--energy", "19.87", "--kcal"};
+            QTest::addRow("%s sweep, F, 83,144", file) << file << QStringList{"--sweep", "--fahrenheit", "--energy", "83,144"};
+        }
     }
     void sameAsVezcalc()
     {
@@ -123,6 +129,9 @@ private slots:
 
         WindowFixture f({file}, QStringLiteral(VEZ_EXAMPLES));
         FrmMeanKineticTemp &w = f.start();
+        const bool classical = file.endsWith(".VEZ");
+        if (classical)
+            w.optType(0)->setChecked(true);
         auto value = [&](const char *name) { return options.value(options.indexOf(name) + 1); };
         w.chkF->setChecked(options.contains("--fahrenheit"));
         if (options.contains("--kcal")) {
@@ -131,6 +140,8 @@ private slots:
         }
         if (options.contains("--energy"))
             w.txtActivationEnergy->setText(value("--energy"));
+        if (classical)  // the sweep box empties the file choice of this source type
+            w.chkAE->setChecked(options.contains("--sweep"));
         QVERIFY(f.pick(file));
         if (options.contains("--column"))
             QVERIFY(WindowFixture::choose(w.cboColumn, value("--column")));

@@ -43,6 +43,15 @@ private slots:
         QCOMPARE(list.countShown(), 4L);
         const ClassicalResult r = computeClassical(list, "83.144", false, false, {});
         QCOMPARE(r.averages, (Lines{"21", "23"}));
+
+        // A line without a slash is a single reading, before the first pair or after it, and
+        // the averages keep one entry per line.
+        const ClassicalList mixed = readClassicalLines({"25.0", "18/24", "22"}, false, {});
+        QVERIFY(mixed.lowHighMode);
+        QCOMPARE(mixed.countShown(), 6L);
+        const ClassicalResult m = computeClassical(mixed, "83.144", false, false, {});
+        QCOMPARE(m.averages, (Lines{"25", "21", "22"}));
+        QCOMPARE(m.vezText, computeClassical(readClassicalLines({"25", "21", "22"}, false, {}), "83.144", false, false, {}).vezText);
     }
 
     void fahrenheitLines()

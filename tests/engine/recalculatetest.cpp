@@ -79,7 +79,7 @@ private slots:
             QCOMPARE(out.single.errorNumber, 13);
     }
 
-    void pairsFromTheFirstEntry()
+    void pairsFromTheFirstSlashEntry()
     {
         // The first entry decides: later entries are split at their slash; one without a
         // slash is a single reading.
@@ -87,7 +87,13 @@ private slots:
         const RecalcOutcome out = recalc(pairs, "83.144");
         QCOMPARE(out.lowHighMode, int16_t(1));
         QCOMPARE(out.vezText, recalc(entries({"25", "25", "25"}), "83.144").vezText);
-        QCOMPARE(recalc(entries({"20", "20/30"}), "83.144").single.errorNumber, 13);  // no pairs: a slash is no number
+        // A classical file turns to pairs at its first slash line: the readings listed before
+        // it stay single readings, and the pairs after it are split.
+        const RecalcOutcome late = recalc(entries({"20", "20/30"}), "83.144");
+        QVERIFY(!late.single.stopped());
+        QCOMPARE(late.lowHighMode, int16_t(1));
+        QCOMPARE(late.vezText, recalc(entries({"20", "25"}), "83.144").vezText);
+        QCOMPARE(recalc(entries({"20", "25/"}), "83.144").single.stop, RecalcStop::SlashAtEnds);
     }
 
     void sweepOfEightEnergies()
