@@ -3,9 +3,9 @@
 #include "report/validationreport.h"
 #include "results/makerinfo.h"
 #include "source/fileerrors.h"
+#include "source/wholefile.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace ValidationDocument {
 
@@ -111,11 +111,7 @@ void write(const QString &path, const QStringList &lines)
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw vez::fileError(path, file.error(), QIODevice::WriteOnly);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw vez::fileError(path, file.error(), QIODevice::WriteOnly);
+    WholeFile::write(path, std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 } // namespace ValidationDocument

@@ -13,10 +13,10 @@
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
 #include "source/textlines.h"
+#include "source/wholefile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -374,10 +374,10 @@ int runSummary(const CliArgs &a)
         anyStopped = anyStopped || results[i].stopped;
     }
     if (!a.output.empty()) {
-        QSaveFile out(QString::fromLocal8Bit(a.output.c_str()));
-        if (!out.open(QIODevice::WriteOnly) || out.write(table.data(), qint64(table.size())) != qint64(table.size())
-            || !out.commit()) {
-            std::fprintf(stderr, "vezcalc: cannot write %s: %s\n", a.output.c_str(), out.errorString().toLocal8Bit().constData());
+        try {
+            WholeFile::write(QString::fromLocal8Bit(a.output.c_str()), table);
+        } catch (const vez::VezError &e) {
+            std::fprintf(stderr, "vezcalc: cannot write %s: %s\n", a.output.c_str(), vez::errorDescription(e.number()));
             return 2;
         }
     } else {

@@ -1,6 +1,7 @@
 #include "graphs/graphexport.h"
 
 #include "graphs/qtcanvas.h"
+#include "source/wholefile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
 
@@ -89,12 +89,10 @@ bool exportPicture(const QtCanvas &canvas, const QString &path)
     buffer.close();
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+    try {
+        WholeFile::write(path, std::string_view(bytes.constData(), size_t(bytes.size())));
+    } catch (const vez::VezError &) {
+        return false;  // the old file, if any, stays as it was
     }
-    return file.commit();
+    return true;
 }

@@ -6,13 +6,14 @@
 #include "engine/formula.h"
 #include "engine/vezerror.h"
 #include "source/fileerrors.h"
+#include "source/wholefile.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QTextDocument>
 #include <exception>
 
@@ -235,11 +236,12 @@ QString html(const Facts &facts, const std::vector<Outcome> &outcomes)
 
 void writePdf(const QString &path, const Facts &facts, const std::vector<Outcome> &outcomes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw vez::fileError(path, file.error(), QIODevice::WriteOnly);
+    // Made in memory, then written whole: a failed write leaves no half report.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&buffer);
         pdf.setTitle(facts.program + QStringLiteral(" - Validation Report"));
         pdf.setCreator(facts.program + QStringLiteral(" ") + facts.version);
         pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -248,8 +250,8 @@ void writePdf(const QString &path, const Facts &facts, const std::vector<Outcome
         doc.setHtml(html(facts, outcomes));
         doc.print(&pdf);
     }
-    if (!file.commit())
-        throw vez::fileError(path, file.error(), QIODevice::WriteOnly);
+    buffer.close();
+    WholeFile::write(path, std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 bool isStale(const QString &pdfPath, const QString &programFile)
