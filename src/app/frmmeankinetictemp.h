@@ -9,8 +9,9 @@
 // frmmeankinetictemp_controls.cpp, the data folder in frmmeankinetictemp_folder.cpp, the
 // activation-energy defaults in frmmeankinetictemp_energy.cpp, loading a source file in
 // frmmeankinetictemp_load.cpp, the compute command in frmmeankinetictemp_compute.cpp and the
-// options that shape the series in frmmeankinetictemp_options.cpp; the handlers of commands
-// still to come sit as empty bodies in frmmeankinetictemp_pending.cpp.
+// options that shape the series in frmmeankinetictemp_options.cpp, the reading list and the
+// grids in frmmeankinetictemp_listgrid.cpp; the handlers of commands still to come sit as
+// empty bodies in frmmeankinetictemp_pending.cpp.
 #include "app/graphwindows.h"
 #include "engine/series.h"
 #include "graphs/plotframe.h"
@@ -278,6 +279,10 @@ private:
     void recalcStop(const vez::RecalcPart &part);
     void markSelectedBlock();
     void recalcSweep(const vez::RecalcOutcome &out);
+    // The reading list and the grids (frmmeankinetictemp_listgrid.cpp).
+    bool listGridBusy() const;
+    void redrawWithListBlock();
+    void offerToEditSource(bool fromList);
 
     // The option handlers (frmmeankinetictemp_options.cpp). An option handler that sets other
     // options from code runs their handlers too; the computation they all ask for runs once,

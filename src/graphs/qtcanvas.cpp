@@ -82,6 +82,8 @@ void QtCanvas::clear()
 {
     m_ops.clear();
     m_ops.shrink_to_fit();
+    m_uprights.clear();
+    m_uprightsOp = std::size_t(-1);
     m_rendered = 0;
     if (!m_image.isNull())
         m_image.fill(Qt::white);
@@ -123,8 +125,30 @@ void QtCanvas::line(double x1, double y1, double x2, double y2)
 {
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return;
-    linesToAppend().segments.push_back({x1, y1, x2, y2});
+    Lines &op = linesToAppend();
+    if (x1 == x2 && !firstUprightThere(x1, y1, y2))
+        return;  // the same pixels are already in this run of lines
+    op.segments.push_back({x1, y1, x2, y2});
     changed();
+}
+
+// A find on a year of readings marks every reading it found: half a million upright lines
+// on 640-odd pixel columns. Within one run of lines of a colour and width (the last
+// operation), an upright line whose pixel column and pixel ends are already there adds no ink.
+bool QtCanvas::firstUprightThere(double x, double y1, double y2)
+{
+    const std::size_t op = m_ops.size() - 1;
+    if (op != m_uprightsOp) {
+        m_uprights.clear();
+        m_uprightsOp = op;
+    }
+    const double sx = m_size.width() / userWidth;
+    const double sy = m_size.height() / userHeight;
+    // Clamped pixels fit in 20 bits each once shifted to be positive.
+    const auto pixel = [](double v) { return std::uint64_t(std::llround(clampPixel(v)) + (1 << 19)); };
+    const std::uint64_t key =
+        pixel(x * sx) << 40 | pixel(std::min(y1, y2) * sy) << 20 | pixel(std::max(y1, y2) * sy);
+    return m_uprights.insert(key).second;
 }
 
 // Per pixel column the line keeps the first, lowest, highest and last reading of each unbroken
