@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -58,6 +59,18 @@ QImage whiteImage(QSize size, double dpi)
 }
 
 } // namespace
+
+std::size_t QtCanvas::UprightHash::operator()(const Upright &u) const noexcept
+{
+    std::uint64_t bits[3];
+    std::memcpy(&bits[0], &u.column, sizeof(double));
+    std::memcpy(&bits[1], &u.y1, sizeof(double));
+    std::memcpy(&bits[2], &u.y2, sizeof(double));
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint64_t b : bits)
+        h = (h ^ b) * 1099511628211ull;
+    return std::size_t(h);
+}
 
 QtCanvas::QtCanvas(QSize pixels, double dpi)
     : m_size(std::max(1, pixels.width()), std::max(1, pixels.height())), m_dpi(dpi > 0 ? dpi : screenDpi())
@@ -126,16 +139,22 @@ void QtCanvas::line(double x1, double y1, double x2, double y2)
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return;
     Lines &op = linesToAppend();
-    if (x1 == x2 && !firstUprightThere(x1, y1, y2))
-        return;  // the same pixels are already in this run of lines
+    if (x1 == x2) {
+        const std::optional<double> x = uprightColumn(x1, y1, y2);
+        if (!x)
+            return;  // the same pixels are already in this run of lines
+        x1 = x2 = *x;
+    }
     op.segments.push_back({x1, y1, x2, y2});
     changed();
 }
 
 // A find on a year of readings marks every reading it found: half a million upright lines
 // on 640-odd pixel columns. Within one run of lines of a colour and width (the last
-// operation), an upright line whose pixel column and pixel ends are already there adds no ink.
-bool QtCanvas::firstUprightThere(double x, double y1, double y2)
+// operation), an upright line with the same ends in a pixel column already marked adds no
+// ink. The line kept stands on its column exactly (the rasteriser puts x on the pixel
+// ceil(x - 0.5)), so the picture is the one every line would give. Nothing when it is there.
+std::optional<double> QtCanvas::uprightColumn(double x, double y1, double y2)
 {
     const std::size_t op = m_ops.size() - 1;
     if (op != m_uprightsOp) {
@@ -143,12 +162,10 @@ bool QtCanvas::firstUprightThere(double x, double y1, double y2)
         m_uprightsOp = op;
     }
     const double sx = m_size.width() / userWidth;
-    const double sy = m_size.height() / userHeight;
-    // Clamped pixels fit in 20 bits each once shifted to be positive.
-    const auto pixel = [](double v) { return std::uint64_t(std::llround(clampPixel(v)) + (1 << 19)); };
-    const std::uint64_t key =
-        pixel(x * sx) << 40 | pixel(std::min(y1, y2) * sy) << 20 | pixel(std::max(y1, y2) * sy);
-    return m_uprights.insert(key).second;
+    const double column = std::ceil(clampPixel(x * sx) - 0.5);
+    if (!m_uprights.insert(Upright{column, y1, y2}).second)
+        return std::nullopt;
+    return column / sx;
 }
 
 // Per pixel column the line keeps the first, lowest, highest and last reading of each unbroken
