@@ -103,8 +103,13 @@ void ReadingListView::syncSelection()
         wanted.select(m_model->index(int(i)), m_model->index(int(j)));
         i = j + 1;
     }
+    // Cleared first, then selected: replacing one selection by another has the selection model
+    // compare the two range by range, which takes seconds when both are fragmented (a find
+    // after a find on a year of readings); against an empty selection there is nothing to compare.
     m_syncing = true;
-    selectionModel()->select(wanted, QItemSelectionModel::ClearAndSelect);
+    if (selectionModel()->hasSelection())
+        selectionModel()->clearSelection();
+    selectionModel()->select(wanted, QItemSelectionModel::Select);
     m_syncing = false;
 }
 
