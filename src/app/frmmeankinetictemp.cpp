@@ -148,10 +148,15 @@ void FrmMeanKineticTemp::connectHandlers()
     connect(cmdGraphAllCols, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdGraphAllCols_Click);
     connect(cmdExpandGreenBox, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdExpandGreenBox_Click);
 
-    connect(lstTemp, &QListView::clicked, this, &FrmMeanKineticTemp::lstTemp_Click);
+    // The list's click is any selection change the user makes, keyboard included; its mouse
+    // release comes once the view has applied the click.
+    connect(lstTemp, &ReadingListView::selectionChangedByUser, this, &FrmMeanKineticTemp::lstTemp_Click);
     connect(lstTemp, &QListView::doubleClicked, this, &FrmMeanKineticTemp::lstTemp_DblClick);
-    lstTemp->installEventFilter(this);
-    lstTemp->viewport()->installEventFilter(this);
+    connect(lstTemp, &ReadingListView::keyReleased, this, &FrmMeanKineticTemp::lstTemp_KeyUp);
+    connect(lstTemp, &ReadingListView::mouseReleased, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at) {
+                lstTemp_MouseUp(button, modifiers, Twips::fromPixels(at.x()), Twips::fromPixels(at.y()));
+            });
     fpVEZ->setDoubleClick([this](int col, int row) { fpVEZ_DblClick(col, row); });
     fpResult->setDoubleClick([this](int col, int row) { fpResult_DblClick(col, row); });
 
@@ -189,19 +194,6 @@ bool FrmMeanKineticTemp::eventFilter(QObject *watched, QEvent *e)
                 if (keyAscii == 0)
                     return true; // the key is discarded
             }
-        }
-        break;
-    case QEvent::KeyRelease:
-        if (watched == lstTemp) {
-            auto *key = static_cast<QKeyEvent *>(e);
-            lstTemp_KeyUp(key->key(), key->modifiers());
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        if (watched == lstTemp->viewport()) {
-            auto *mouse = static_cast<QMouseEvent *>(e);
-            lstTemp_MouseUp(mouse->button(), mouse->modifiers(), Twips::fromPixels(int(mouse->position().x())),
-                            Twips::fromPixels(int(mouse->position().y())));
         }
         break;
     default:

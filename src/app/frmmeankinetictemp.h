@@ -9,8 +9,11 @@
 // frmmeankinetictemp_controls.cpp, the data folder in frmmeankinetictemp_folder.cpp, the
 // activation-energy defaults in frmmeankinetictemp_energy.cpp, loading a source file in
 // frmmeankinetictemp_load.cpp, the compute command in frmmeankinetictemp_compute.cpp and the
-// options that shape the series in frmmeankinetictemp_options.cpp; the handlers of commands
-// still to come sit as empty bodies in frmmeankinetictemp_pending.cpp.
+// options that shape the series in frmmeankinetictemp_options.cpp, the energy input in
+// frmmeankinetictemp_energyinput.cpp, the graphs in frmmeankinetictemp_graphs.cpp and
+// frmmeankinetictemp_plotmouse.cpp, the recalculate command in frmmeankinetictemp_recalc.cpp,
+// classical reading files in frmmeankinetictemp_classical.cpp, the reading list and the grids
+// in frmmeankinetictemp_listgrid.cpp, and the maker's links in frmmeankinetictemp_links.cpp.
 #include "app/graphwindows.h"
 #include "engine/series.h"
 #include "graphs/plotframe.h"
@@ -181,7 +184,7 @@ public:
     // The file named on the program's command line, absolute; empty without one.
     static QString fileArgument(const QStringList &arguments);
 
-    // ---- Further commands (frmmeankinetictemp_pending.cpp until they are written) ----
+    // ---- The energy input, the commands, the list and grid handlers, the links ----
     void txtActivationEnergy_Change();
     // The typed character (8 for backspace, 13 for Enter ...); set it to 0 to discard the key.
     void txtActivationEnergy_KeyPress(int &keyAscii);
@@ -285,6 +288,10 @@ private:
     void classicalListStop(const vez::Message &message);
     void classicalGuardStop(const vez::ClassicalResult &result);
     void classicalSweep(const vez::ClassicalResult &result, double step);
+    // The reading list and the grids (frmmeankinetictemp_listgrid.cpp).
+    bool listGridBusy() const;
+    void redrawWithListBlock();
+    void offerToEditSource(bool fromList);
 
     // The option handlers (frmmeankinetictemp_options.cpp). An option handler that sets other
     // options from code runs their handlers too; the computation they all ask for runs once,

@@ -2,6 +2,8 @@
 
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 // Rows are read straight from the list; the row count is kept here so that the view is told
@@ -101,8 +103,13 @@ void ReadingListView::syncSelection()
         wanted.select(m_model->index(int(i)), m_model->index(int(j)));
         i = j + 1;
     }
+    // Cleared first, then selected: replacing one selection by another has the selection model
+    // compare the two range by range, which takes seconds when both are fragmented (a find
+    // after a find on a year of readings); against an empty selection there is nothing to compare.
     m_syncing = true;
-    selectionModel()->select(wanted, QItemSelectionModel::ClearAndSelect);
+    if (selectionModel()->hasSelection())
+        selectionModel()->clearSelection();
+    selectionModel()->select(wanted, QItemSelectionModel::Select);
     m_syncing = false;
 }
 
@@ -121,4 +128,35 @@ void ReadingListView::viewSelectionChanged(const QItemSelection &selected, const
     apply(selected, true);
     m_fromView = false;
     // Any flags that code had set but the view not yet shown are still to come.
+    emit selectionChangedByUser();
+}
+
+// QListView applies a click on release too (a click inside a selection keeps only that item),
+// so the signal goes out after the view is done.
+void ReadingListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const Qt::MouseButton button = event->button();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const QPoint position = event->position().toPoint();
+    QListView::mouseReleaseEvent(event);
+    emit mouseReleased(button, modifiers, position);
+}
+
+// A held Down key on a year of readings must not queue hundreds of graph redraws: the repeated
+// releases are dropped, and the release that counts is handed on once the events already
+// waiting have run, so a burst of quick presses redraws once, with the last selection.
+void ReadingListView::keyReleaseEvent(QKeyEvent *event)
+{
+    QListView::keyReleaseEvent(event);
+    if (event->isAutoRepeat())
+        return;
+    m_releasedKey = event->key();
+    m_releasedModifiers = event->modifiers();
+    if (m_keyReleasePending)
+        return;
+    m_keyReleasePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_keyReleasePending = false;
+        emit keyReleased(m_releasedKey, m_releasedModifiers);
+    });
 }

@@ -3,6 +3,10 @@
 // reads the list's items directly, with multiple selection kept in step both ways: a user's
 // selection sets the list's flags at once, and flags set by code reach the view when the
 // current handler is done (selecting half a million items one by one stays linear).
+//
+// The list's own events, as the program's handlers want them: a selection change made by the
+// user (mouse or keyboard, Shift+Down included; never one made by code), a mouse release once
+// the view has applied the click, and a key release, with the releases of a held key folded.
 #include "engine/readinglist.h"
 
 #include <QListView>
@@ -21,6 +25,20 @@ public:
     // Brings the view's selection in line with the list's flags now rather than later.
     void syncSelection();
 
+signals:
+    // The user changed the selection (the list's flags already follow).
+    void selectionChangedByUser();
+    // A mouse button was released over the list, after the view applied the click; position
+    // in pixels of the viewport.
+    void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+    // A key was released. While a key is held the platform repeats press and release; those
+    // releases are dropped, and releases that pile up while a handler runs arrive as one.
+    void keyReleased(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
 private:
     void listChanged();
     void viewSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
@@ -31,4 +49,7 @@ private:
     bool m_syncPending = false;
     bool m_syncing = false;    // the view's selection is being set from the list
     bool m_fromView = false;   // the list's flags are being set from the view
+    bool m_keyReleasePending = false;
+    int m_releasedKey = 0;
+    Qt::KeyboardModifiers m_releasedModifiers;
 };

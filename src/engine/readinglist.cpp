@@ -34,6 +34,15 @@ void ReadingList::selectNone()
     changed();
 }
 
+void ReadingList::assignSelection(std::vector<char> flags)
+{
+    flags.resize(m_items.size(), 0);
+    for (char &f : flags)
+        f = f ? 1 : 0;
+    m_selected = std::move(flags);
+    changed();
+}
+
 void ReadingList::assign(std::vector<std::string> items)
 {
     m_items = std::move(items);

@@ -23,6 +23,8 @@ public:
     bool selected(size_t i) const { return m_selected[i]; }
     void setSelected(size_t i, bool on);
     void selectNone();
+    // Every item's flag at once, one flag an item (one change notification).
+    void assignSelection(std::vector<char> flags);
     const std::vector<std::string> &items() const { return m_items; }
     // Replaces the whole list at once (one change notification).
     void assign(std::vector<std::string> items);

@@ -170,11 +170,13 @@ void drawRowHighLowLegends(Canvas &c)
     c.print(kLegendTextX, 40, "Row Low");
 }
 
-void drawBlockMarker(Canvas &c, double x)
+void drawMarker(Canvas &c, double x, uint32_t color)
 {
-    c.setForeColor(kLightRed);
+    c.setForeColor(color);
     c.line(x, kBottom, x, kMarkerTop);
     c.setForeColor(kBlack);
 }
+
+void drawBlockMarker(Canvas &c, double x) { drawMarker(c, x, kLightRed); }
 
 } // namespace plot

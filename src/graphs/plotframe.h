@@ -57,7 +57,9 @@ void drawLegendMarker(Canvas &c, double y, uint32_t color);
 // positions of the graph) and its "Row Avg" legend; line width 1 again afterwards.
 void drawOverlay(Canvas &c, const Axis &axis, std::span<const double> averages, double scale, size_t positions);
 void drawRowHighLowLegends(Canvas &c);
-// A block marker: a light red vertical line at x from the frame's bottom up to 38.
+// A marker: a vertical line at x in `color` from the frame's bottom up to 38; black again after.
+void drawMarker(Canvas &c, double x, uint32_t color);
+// A block marker: a light red marker.
 void drawBlockMarker(Canvas &c, double x);
 
 } // namespace plot

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -71,6 +72,18 @@ QImage whiteImage(QSize size, double dpi)
 
 } // namespace
 
+std::size_t QtCanvas::UprightHash::operator()(const Upright &u) const noexcept
+{
+    std::uint64_t bits[3];
+    std::memcpy(&bits[0], &u.column, sizeof(double));
+    std::memcpy(&bits[1], &u.y1, sizeof(double));
+    std::memcpy(&bits[2], &u.y2, sizeof(double));
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint64_t b : bits)
+        h = (h ^ b) * 1099511628211ull;
+    return std::size_t(h);
+}
+
 QtCanvas::QtCanvas(QSize pixels, double dpi)
     : m_size(std::max(1, pixels.width()), std::max(1, pixels.height())), m_dpi(dpi > 0 ? dpi : screenDpi())
 {
@@ -94,6 +107,8 @@ void QtCanvas::clear()
 {
     m_ops.clear();
     m_ops.shrink_to_fit();
+    m_uprights.clear();
+    m_uprightsOp = std::size_t(-1);
     m_rendered = 0;
     if (!m_image.isNull())
         m_image.fill(Qt::white);
@@ -135,8 +150,34 @@ void QtCanvas::line(double x1, double y1, double x2, double y2)
 {
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return;
-    linesToAppend().segments.push_back({x1, y1, x2, y2});
+    Lines &op = linesToAppend();
+    if (x1 == x2) {
+        const std::optional<double> x = uprightColumn(x1, y1, y2);
+        if (!x)
+            return;  // the same pixels are already in this run of lines
+        x1 = x2 = *x;
+    }
+    op.segments.push_back({x1, y1, x2, y2});
     changed();
+}
+
+// A find on a year of readings marks every reading it found: half a million upright lines
+// on 640-odd pixel columns. Within one run of lines of a colour and width (the last
+// operation), an upright line with the same ends in a pixel column already marked adds no
+// ink. The line kept stands on its column exactly (the rasteriser puts x on the pixel
+// ceil(x - 0.5)), so the picture is the one every line would give. Nothing when it is there.
+std::optional<double> QtCanvas::uprightColumn(double x, double y1, double y2)
+{
+    const std::size_t op = m_ops.size() - 1;
+    if (op != m_uprightsOp) {
+        m_uprights.clear();
+        m_uprightsOp = op;
+    }
+    const double sx = m_size.width() / userWidth;
+    const double column = std::ceil(clampPixel(x * sx) - 0.5);
+    if (!m_uprights.insert(Upright{column, y1, y2}).second)
+        return std::nullopt;
+    return column / sx;
 }
 
 // Per pixel column the line keeps the first, lowest, highest and last reading of each unbroken

@@ -12,7 +12,9 @@
 //
 // A year of readings is 525,600 points a series, and a graph may hold a dozen series or more:
 // a polyline keeps per pixel column its first, lowest, highest and last point (between
-// missing readings), and a batch of circles keeps each distinct pixel position once.
+// missing readings), and a batch of circles keeps each distinct pixel position once. Upright
+// lines (the markers a find puts on every found reading) are kept once per pixel column and
+// ends in a run of the same colour and width.
 #include "graphs/canvas.h"
 
 #include <QColor>
@@ -21,6 +23,8 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -93,6 +97,7 @@ private:
 
     Lines &linesToAppend();
     Stamps &stampsToAppend(double radius);
+    std::optional<double> uprightColumn(double x, double y1, double y2);
     void changed();
 
     void render(QImage &target, std::size_t from) const;
@@ -109,6 +114,16 @@ private:
     bool m_bold = false;
     std::vector<Operation> m_ops;
     std::function<void()> m_changed;
+    // The upright lines of the last Lines operation, by pixel column and ends.
+    struct Upright {
+        double column, y1, y2;
+        bool operator==(const Upright &) const = default;
+    };
+    struct UprightHash {
+        std::size_t operator()(const Upright &u) const noexcept;
+    };
+    std::unordered_set<Upright, UprightHash> m_uprights;
+    std::size_t m_uprightsOp = std::size_t(-1);
 
     // The picture in pixels at m_size; operations before m_rendered are in it.
     mutable QImage m_image;

@@ -2,6 +2,8 @@
 #include "testregistry.h"
 
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 class ReadingListViewTest : public QObject {
@@ -55,6 +57,75 @@ private slots:
         v.list().assign({"x", "y"});
         QCoreApplication::processEvents();
         QVERIFY(viewRows(v).isEmpty());
+    }
+
+    // The user's selection changes, keyboard included, are the list's clicks; code's are not.
+    void userSelectionChangesAreSignalled()
+    {
+        ReadingListView v;
+        v.list().assign({"a", "b", "c", "d"});
+        v.show();
+        QSignalSpy clicks(&v, &ReadingListView::selectionChangedByUser);
+        v.list().setSelected(2, true);
+        v.syncSelection();
+        QCOMPARE(clicks.count(), 0);
+        v.setCurrentIndex(v.model()->index(0, 0));
+        clicks.clear();
+        QTest::keyClick(&v, Qt::Key_Down, Qt::ShiftModifier);
+        QVERIFY(clicks.count() >= 1);
+        QVERIFY(v.list().selected(0) && v.list().selected(1));
+    }
+
+    // A click inside a selection keeps only the clicked item, which the view does on release:
+    // the release signal sees the selection that results.
+    void mouseReleaseComesAfterTheViewAppliedTheClick()
+    {
+        ReadingListView v;
+        v.list().assign({"a", "b", "c", "d", "e"});
+        v.resize(200, 200);
+        v.show();
+        for (size_t i = 1; i <= 3; ++i)
+            v.list().setSelected(i, true);
+        v.syncSelection();
+        std::vector<size_t> seen;
+        connect(&v, &ReadingListView::mouseReleased, this, [&] {
+            seen.clear();
+            for (size_t i = 0; i < v.list().count(); ++i)
+                if (v.list().selected(i))
+                    seen.push_back(i);
+        });
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, v.visualRect(v.model()->index(2, 0)).center());
+        QCOMPARE(seen, (std::vector<size_t>{2}));
+    }
+
+    // Holding a key repeats press and release; only the real release counts, and releases
+    // that pile up before the program gets to them come as one.
+    void heldKeyReleasesAreFolded()
+    {
+        ReadingListView v;
+        v.list().assign({"a", "b", "c"});
+        QSignalSpy releases(&v, &ReadingListView::keyReleased);
+        auto send = [&v](QEvent::Type type, bool repeat) {
+            QKeyEvent e(type, Qt::Key_Down, Qt::NoModifier, QString(), repeat);
+            QCoreApplication::sendEvent(&v, &e);
+        };
+        send(QEvent::KeyPress, false);
+        for (int i = 0; i < 50; ++i) {
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+            QCoreApplication::processEvents();  // the program keeps up with the repeats
+        }
+        QCOMPARE(releases.count(), 0);
+        send(QEvent::KeyRelease, false);
+        send(QEvent::KeyPress, false);  // two quick presses before the program got to them
+        send(QEvent::KeyRelease, false);
+        QCOMPARE(releases.count(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(releases.count(), 1);
+        QCOMPARE(releases.at(0).at(0).toInt(), int(Qt::Key_Down));
+        send(QEvent::KeyRelease, false);
+        QCoreApplication::processEvents();
+        QCOMPARE(releases.count(), 2);
     }
 };
 

@@ -1,4 +1,6 @@
+#include "graphs/plotframe.h"
 #include "graphs/qtcanvas.h"
+#include "graphs/recordingcanvas.h"
 #include "testregistry.h"
 
 #include <QPainter>
@@ -292,6 +294,55 @@ private slots:
         QVERIFY(inked(small, 320, 28));
         QVERIFY(inked(small, 320, 306));
         QVERIFY(!inked(small, 320, 56));
+    }
+    // A find on a long list marks every reading (here some 55 a pixel column): the recording
+    // canvas keeps every marker, the Qt canvas one per pixel column, with the same ink.
+    void markersKeepOnePerPixelColumn()
+    {
+        constexpr std::size_t n = 52560;
+        const double scale = 479.0 / double(n - 1);
+        RecordingCanvas recording;
+        QtCanvas reduced(QSize(1280, 700), 96);
+        for (std::size_t i = 0; i < n; ++i) {
+            plot::drawMarker(recording, 80 + scale * double(i), plot::kLightBlue);
+            plot::drawMarker(reduced, 80 + scale * double(i), plot::kLightBlue);
+        }
+        QCOMPARE(recording.of(RecordingCanvas::Kind::Line).size(), n);
+        QCOMPARE(reduced.operationCount(), std::size_t(1));
+        QVERIFY(reduced.retainedBytes() < 1000 * 4 * sizeof(double) + 1024);
+
+        // Every line drawn one by one gives the same picture.
+        QImage naive(1280, 700, QImage::Format_RGB32);
+        naive.fill(Qt::white);
+        {
+            QPainter p(&naive);
+            p.setPen(QPen(QColor(0, 0, 255), 1, Qt::SolidLine, Qt::SquareCap));
+            for (std::size_t i = 0; i < n; ++i) {
+                const double x = (80 + scale * double(i)) * 2;
+                p.drawLine(QLineF(x, plot::kBottom * 2, x, plot::kMarkerTop * 2));
+            }
+        }
+        QCOMPARE(reduced.image().convertToFormat(QImage::Format_RGB32), naive);
+        QCOMPARE(ink(naive, QRect(0, 400, 1280, 1)), 1118 - 160 + 1);
+    }
+
+    // Only the same pixels in the same run of colour go: a red marker between two blue ones
+    // in one column leaves the column blue, as drawing all three would.
+    void aMarkerOverAnotherColourStays()
+    {
+        QtCanvas c(QSize(640, 350), 96);
+        plot::drawMarker(c, 100, plot::kLightBlue);
+        plot::drawMarker(c, 100, plot::kLightRed);
+        QCOMPARE(c.image().pixel(100, 200), qRgb(255, 0, 0));
+        plot::drawMarker(c, 100.2, plot::kLightBlue);
+        QCOMPARE(c.image().pixel(100, 200), qRgb(0, 0, 255));
+        QCOMPARE(c.operationCount(), std::size_t(3));
+        // A longer upright line in a column already marked is other pixels: it stays.
+        c.setForeColor(plot::kLightBlue);
+        c.line(300, 10, 300, 340);
+        c.line(300, 10, 300, 340);
+        c.line(300, 5, 300, 340);
+        QCOMPARE(c.image().pixel(300, 6), qRgb(0, 0, 255));
     }
 };
 

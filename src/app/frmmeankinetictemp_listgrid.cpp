@@ -1,0 +1,225 @@
+// The reading list and the grids as the user works with them: a click or a key in the list
+// redraws the profile graph with the selected block marked, Find selects and marks every
+// reading that holds a text, a double-click offers to open the source file in the editor or
+// spreadsheet program, the grids' tips, and the green box (the results grid) grown or shrunk.
+#include "app/frmmeankinetictemp.h"
+
+#include "app/appcontext.h"
+#include "app/busypointer.h"
+#include "app/dialogs.h"
+#include "app/gridview.h"
+#include "app/launches.h"
+#include "app/listgridtexts.h"
+#include "app/readinglistview.h"
+#include "app/reselectcombobox.h"
+#include "app/twips.h"
+#include "engine/readinglist.h"
+#include "graphs/plotframe.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// Reading i stands at 80 + scale x i. One reading has no scale (n - 1 = 0): its marker
+// stands at the frame's left edge.
+double markerScale(size_t n) { return n >= 2 ? 479.0 / double(n - 1) : 0.0; }
+
+} // namespace
+
+// The busy state the list and grid handlers respect: the hourglass, or a computation that has
+// not shown it yet.
+bool FrmMeanKineticTemp::listGridBusy() const { return BusyPointer::isBusy() || m_computing; }
+
+void FrmMeanKineticTemp::chkPointOnly_Click()
+{
+    m_ctx.errors.run("vez250", [this] {
+        if (cboData->currentText().isEmpty())
+            return;
+        if (!optType(1)->isChecked()) {
+            cmdGraph_Click();
+            activateWindow();  // the graph is redrawn; the user goes on in the main window
+        } else {
+            recompute();
+        }
+    });
+}
+
+void FrmMeanKineticTemp::lstTemp_Click()
+{
+    m_ctx.errors.run("vez07", [this] {
+        const vez::ReadingList &list = lstTemp->list();
+        if (listGridBusy() || list.empty())
+            return;
+        m_graphs.CloseGraphSelected();
+        size_t selected = 0;
+        for (size_t i = 0; i < list.count() && selected < 2; ++i)
+            selected += list.selected(i) ? 1 : 0;
+        cmdGraphSelected->setVisible(selected >= 2);
+    });
+}
+
+void FrmMeanKineticTemp::lstTemp_KeyUp(int, Qt::KeyboardModifiers)
+{
+    m_ctx.errors.run("vez09", [this] { redrawWithListBlock(); });
+}
+
+void FrmMeanKineticTemp::lstTemp_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, double, double)
+{
+    m_ctx.errors.run("vez10", [this] { redrawWithListBlock(); });
+}
+
+// The profile graph again, with red markers at the ends of the list's first selected block
+// (the first and the last reading when nothing is selected). The keyboard stays with the list.
+void FrmMeanKineticTemp::redrawWithListBlock()
+{
+    const vez::ReadingList &list = lstTemp->list();
+    if (list.empty())
+        return;
+    cmdGraph_Click();
+    plot::Run run;
+    if (!plot::firstSelectedRun(long(list.count()), [&list](long i) { return list.selected(size_t(i)); }, run)) {
+        run.first = 0;
+        run.last = long(list.count()) - 1;
+    }
+    const double scale = markerScale(list.count());
+    m_ctx.shared.plotXScale = scale;
+    if (m_graphs.frmPlot) {
+        Canvas &c = m_graphs.frmPlot->canvas();
+        plot::drawBlockMarker(c, plot::kLeft + scale * double(run.first));
+        plot::drawBlockMarker(c, plot::kLeft + scale * double(run.last));
+    }
+    if (m_graphs.frmPlot && m_graphs.frmPlot->isVisible()) {
+        activateWindow();
+        lstTemp->setFocus();
+    }
+}
+
+void FrmMeanKineticTemp::cmdFind_Click()
+{
+    m_ctx.errors.run("vez06", [this] {
+        if (listGridBusy())
+            return;
+        const std::optional<QString> answer =
+            m_ctx.dialogs.input(ListGridTexts::findPrompt, ListGridTexts::findTitle, QString());
+        if (!answer || answer->trimmed().isEmpty())
+            return;
+        // Exact and case-sensitive, blanks included, on the reading text only (not the row
+        // number in front of it).
+        const std::string wanted = answer->toStdString();
+        vez::ReadingList &list = lstTemp->list();
+        const size_t n = list.count();
+        std::vector<char> found(n);
+        for (size_t i = 0; i < n; ++i)
+            found[i] = vez::ReadingList::valueText(list.item(i)).find(wanted) != std::string_view::npos;
+        list.assignSelection(std::move(found));
+
+        m_graphs.CloseGraphSelected();
+        cmdGraph_Click();
+        const double scale = markerScale(n);
+        m_ctx.shared.plotXScale = scale;
+        if (!m_graphs.frmPlot)
+            return;
+        Canvas &c = m_graphs.frmPlot->canvas();
+        for (size_t i = 0; i < list.count(); ++i)
+            if (list.selected(i))
+                plot::drawMarker(c, plot::kLeft + scale * double(i), plot::kLightBlue);
+    });
+}
+
+void FrmMeanKineticTemp::lstTemp_DblClick()
+{
+    m_ctx.errors.run("vez08", [this] {
+        if (listGridBusy() || lstTemp->list().empty())
+            return;
+        offerToEditSource(/*fromList*/ true);
+    });
+}
+
+void FrmMeanKineticTemp::fpVEZ_DblClick(int, int)
+{
+    m_ctx.errors.run("vez40", [this] {
+        // A launch resets the pointer; during a computation that would drop the busy state
+        // every other handler reads, so the grid waits like the list does.
+        if (listGridBusy())
+            return;
+        offerToEditSource(/*fromList*/ false);
+    });
+}
+
+// Asks whether to edit the source file and opens it in the editor (reading files) or the
+// spreadsheet program (CSV files). The name is lower-cased only to tell the kind: on this
+// platform the file is passed as listed, with its folder, as one argument.
+void FrmMeanKineticTemp::offerToEditSource(bool fromList)
+{
+    const QString listed = cboData->currentText();
+    const QString name = listed.trimmed().toLower();
+    QString kind;
+    if (name.endsWith(QLatin1String(".vez")))
+        kind = QStringLiteral("VEZ");
+    else if (name.endsWith(QLatin1String(".csv")))
+        kind = QStringLiteral("CSV");
+    const std::string reselect = fromList ? "If changes are made, you must re-select the " + kind.toStdString() + " file"
+                                          : std::string("If changes are made, you must re-select the CSV file");
+    vez::Message question;
+    question.buttons = vez::MessageButtons::YesNo;
+    question.lines = ListGridTexts::editQuestion(reselect);
+    if (m_ctx.dialogs.show(question) == vez::MessageAnswer::No || kind.isEmpty())
+        return;
+    const QString &program = kind == QLatin1String("VEZ") ? ListGridTexts::editor : ListGridTexts::spreadsheet;
+    const QString &folder = m_ctx.shared.dataFolder;
+    Launches::runProgram(m_ctx, program, folder + listed, folder);
+}
+
+std::optional<QString> FrmMeanKineticTemp::fpVEZ_TextTipFetch(int, int)
+{
+    std::optional<QString> tip;
+    m_ctx.errors.run("vez95", [&tip] { tip = ListGridTexts::sourceGridTip; });
+    return tip;
+}
+
+std::optional<QString> FrmMeanKineticTemp::fpResult_TextTipFetch(int, int)
+{
+    std::optional<QString> tip;
+    m_ctx.errors.run("vez96", [&tip] { tip = ListGridTexts::resultsGridTip; });
+    return tip;
+}
+
+void FrmMeanKineticTemp::fpResult_DblClick(int, int)
+{
+    m_ctx.errors.run("vez71", [this] {
+        if (listGridBusy())
+            return;
+        cmdExpandGreenBox_Click();
+    });
+}
+
+// The green box is the results grid inside the CSV frame. Small is a grid of exactly 1485
+// twips; any other height counts as expanded. Sizes follow the window's client area. The
+// height is compared in whole pixels, the grid's real unit, so the test is exact at any DPI.
+void FrmMeanKineticTemp::cmdExpandGreenBox_Click()
+{
+    m_ctx.errors.run("vez69", [this] {
+        if (listGridBusy())
+            return;
+        constexpr double smallFrame = 3225, smallGrid = 1485;
+        const double h = formHeight(), w = formWidth();
+        const bool expand = fpResult->height() == Twips::toPixels(smallGrid);
+        chkAE->setVisible(!expand);
+        cmdExpandGreenBox->setText(expand ? ListGridTexts::shrinkCaption : ListGridTexts::expandCaption);
+        cmdExpandGreenBox->setToolTip(expand ? ListGridTexts::shrinkTip : ListGridTexts::expandTip);
+        const QRectF frame = Twips::geometry(fraCSV);
+        const double left = expand ? Twips::geometry(lblCurrentPath).left() : 9450;
+        Twips::setGeometry(fraCSV, left, frame.top(), w - left - 250, expand ? h * 0.5 + smallFrame : smallFrame);
+        Twips::setHeight(fpResult, expand ? h * 0.5 + smallGrid : smallGrid);
+        Twips::setWidth(fpResult, Twips::geometry(fraCSV).width() - 250);
+        // Grown over the other controls, the frame paints its own background in front of them.
+        fraCSV->setAutoFillBackground(true);
+        fraCSV->raise();
+        if (fpResult->isVisible())
+            fpResult->raise();
+    });
+}
