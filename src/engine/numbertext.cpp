@@ -38,8 +38,9 @@ std::string formatGeneral(double value, const NumberLocale &locale)
         throw VezError(ErrOverflow);
     char buf[40];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    // Only a value near the largest double can round up past it in 15 digits.
     double back = 0;
-    if (std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range)
+    if (std::fabs(value) > 1.7e308 && std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range)
         lowerLastDigit(buf, res.ptr);
     std::string out;
     out.reserve(res.ptr - buf + 4);

@@ -1,5 +1,6 @@
 #include "engine/series.h"
 
+#include "engine/columnreadings.h"
 #include "engine/formula.h"
 #include "engine/parallel.h"
 #include "engine/readinglist.h"
@@ -89,6 +90,25 @@ Entry entryReading(std::string_view text, const SeriesContext &ctx, double &v)
     v = throughText((low + high) / 2, ctx.locale);
     return Entry::Pair;
 }
+
+} // namespace
+
+CellReading columnCellReading(std::string_view text, const SeriesContext &ctx, double &v)
+{
+    if (trimBlanks(text).empty())
+        return CellReading::Blank;
+    switch (entryReading(text, ctx, v)) {
+    case Entry::Number:
+        return CellReading::Number;
+    case Entry::Pair:
+        return CellReading::Pair;
+    case Entry::NoNumber:
+        break;
+    }
+    return CellReading::NoNumber;
+}
+
+namespace {
 
 template <class F>
 void forDataSetRows(int rows, int k, F f)
@@ -331,6 +351,43 @@ PlotColumn plotColumn(int col, const RowValues &values)
         }
     }
     return p;
+}
+
+PlotColumn plotColumn(int col, const ColumnReadings &values)
+{
+    if (values.isPlain)
+        return plotColumn(col, values.values());
+    PlotColumn p;
+    p.col = col;
+    p.fail = !values.failRows.empty();
+    // Each distinct value once: its float, and the extremes over the values the rows use.
+    std::vector<float> asFloat(values.distinct.size() + 1, std::numeric_limits<float>::quiet_NaN());
+    std::vector<char> used(asFloat.size(), 0);
+    for (size_t c = 0; c < values.distinct.size(); ++c)
+        asFloat[c + 1] = float(values.distinct[c]);
+    p.value.resize(values.code.size());
+    for (size_t r = 0; r < values.code.size(); ++r) {
+        p.value[r] = asFloat[values.code[r]];
+        used[values.code[r]] = 1;
+    }
+    for (size_t c = 1; c < used.size(); ++c) {
+        if (!used[c])
+            continue;
+        p.min = std::min(p.min, values.distinct[c - 1]);
+        p.max = std::max(p.max, values.distinct[c - 1]);
+    }
+    return p;
+}
+
+void LenientRowAverages::add(const ColumnReadings &column)
+{
+    const size_t n = std::min(m_sum.size(), column.size());
+    for (size_t r = 1; r < n; ++r) {
+        if (column.hasReading(r)) {
+            m_sum[r] += column.value(r);
+            ++m_count[r];
+        }
+    }
 }
 
 void LenientRowAverages::add(const RowValues &column)

@@ -61,6 +61,9 @@ std::string fahrenheitCellText(std::string_view text, const NumberLocale &locale
 
 // A column series: a cell that is empty or holds only blanks gives no entry; a cell with a "/"
 // is a low/high pair read as its midpoint.
+enum class CellReading : uint8_t { Blank, NoNumber, Number, Pair };
+// What one cell of a column series gives (v: its number, for Number and Pair).
+CellReading columnCellReading(std::string_view text, const SeriesContext &ctx, double &v);
 // The column series of `count` columns from `firstCol`, converted together: the rows are shared
 // out over the pool's threads, each reading its rows of all the columns (the grid is stored row
 // by row, so it is read once). A column's values reach only as far as its last row that may
@@ -109,6 +112,8 @@ struct PlotColumn {
     bool any() const { return min <= max; }
 };
 PlotColumn plotColumn(int col, const RowValues &values);
+struct ColumnReadings;
+PlotColumn plotColumn(int col, const ColumnReadings &values);
 
 // Row averages over the cells of each row that read as numbers (a pair counts as its
 // midpoint), in column order; rows without any are left out. What the graphs lay over the
@@ -117,6 +122,7 @@ class LenientRowAverages {
 public:
     explicit LenientRowAverages(int rows) : m_sum(size_t(std::max(0, rows)) + 1, 0.0), m_count(m_sum.size(), 0) {}
     void add(const RowValues &column);
+    void add(const ColumnReadings &column);
     // The averages of data set k, as texts.
     std::vector<std::string> texts(int k, const NumberLocale &locale) const;
 
