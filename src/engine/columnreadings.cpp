@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace vez {
 
@@ -73,7 +72,8 @@ constexpr size_t kShortText = 8;
 inline uint64_t textKey(std::string_view t)
 {
     uint64_t k = 0;
-    std::memcpy(&k, t.data(), t.size());
+    for (size_t i = 0; i < t.size(); ++i)
+        k |= uint64_t(uint8_t(t[i])) << (8 * i);
     return k;
 }
 inline uint64_t valueKey(double v) { return std::bit_cast<uint64_t>(v); }
@@ -130,11 +130,13 @@ void codeRows(const SeriesContext &ctx, int firstCol, std::vector<ColumnReadings
               int first, int last)
 {
     const size_t count = out.size();
+    std::vector<std::string_view> texts(count);
     for (int r = first; r <= last; ++r) {
+        ctx.grid.rowCells(r, firstCol, int(count), texts.data());
         for (size_t j = 0; j < count; ++j) {
             if (size_t(r) >= out[j].code.size())
                 continue;  // past the column's last row: empty
-            const std::string_view text = ctx.grid.cell(firstCol + int(j), r);
+            const std::string_view text = texts[j];
             if (text.empty())
                 continue;
             PartColumn &part = parts[j];
