@@ -295,6 +295,7 @@ long dataSetCount(const RowValues &values, int k)
 std::vector<std::string> columnEntries(const SeriesContext &ctx, int col, int k)
 {
     std::vector<std::string> out;
+    out.reserve(size_t(std::max(0, ctx.rows)) / size_t(k + 1));
     forDataSetRows(ctx.rows, k, [&](int r) {
         const std::string_view text = ctx.grid.cell(col, r);
         if (trimBlanks(text).empty())
@@ -341,10 +342,10 @@ PlotColumn plotColumn(int col, const RowValues &values)
     PlotColumn p;
     p.col = col;
     p.fail = !values.failRows.empty();
-    p.value.resize(values.value.size());
+    p.plain.resize(values.value.size());
     for (size_t r = 0; r < values.value.size(); ++r) {
         const double v = values.value[r];
-        p.value[r] = float(v);
+        p.plain[r] = float(v);
         if (!RowValues::isEmpty(v)) {
             p.min = std::min(p.min, v);
             p.max = std::max(p.max, v);
@@ -360,21 +361,13 @@ PlotColumn plotColumn(int col, const ColumnReadings &values)
     PlotColumn p;
     p.col = col;
     p.fail = !values.failRows.empty();
-    // Each distinct value once: its float, and the extremes over the values the rows use.
-    std::vector<float> asFloat(values.distinct.size() + 1, std::numeric_limits<float>::quiet_NaN());
-    std::vector<char> used(asFloat.size(), 0);
-    for (size_t c = 0; c < values.distinct.size(); ++c)
-        asFloat[c + 1] = float(values.distinct[c]);
-    p.value.resize(values.code.size());
-    for (size_t r = 0; r < values.code.size(); ++r) {
-        p.value[r] = asFloat[values.code[r]];
-        used[values.code[r]] = 1;
-    }
-    for (size_t c = 1; c < used.size(); ++c) {
-        if (!used[c])
-            continue;
-        p.min = std::min(p.min, values.distinct[c - 1]);
-        p.max = std::max(p.max, values.distinct[c - 1]);
+    // The codes as they are, each distinct value once as a float; every distinct value occurs.
+    p.code = values.code;
+    p.distinct.assign(values.distinct.size() + 1, std::numeric_limits<float>::quiet_NaN());
+    for (size_t c = 0; c < values.distinct.size(); ++c) {
+        p.distinct[c + 1] = float(values.distinct[c]);
+        p.min = std::min(p.min, values.distinct[c]);
+        p.max = std::max(p.max, values.distinct[c]);
     }
     return p;
 }
@@ -405,6 +398,7 @@ void LenientRowAverages::add(const RowValues &column)
 std::vector<std::string> LenientRowAverages::texts(int k, const NumberLocale &locale) const
 {
     std::vector<std::string> out;
+    out.reserve((m_sum.size() - 1) / size_t(k + 1));
     forDataSetRows(int(m_sum.size()) - 1, k, [&](int r) {
         if (m_count[size_t(r)] > 0)
             out.push_back(formatGeneral(m_sum[size_t(r)] / m_count[size_t(r)], locale));

@@ -101,11 +101,16 @@ bool dataSetHits(const std::vector<int> &rows, int k);
 long dataSetCount(const RowValues &values, int k);
 
 // A column converted for drawing: the readings by row as floats (NaN: no reading; plenty for a
-// picture, half the memory of doubles), whether a cell holds text that is no number, and the
-// exact extremes of its readings.
+// picture), whether a cell holds text that is no number, and the exact extremes of its
+// readings. A logger column keeps a 16-bit code per row and each distinct float once; a column
+// of too many distinct values keeps a float per row.
 struct PlotColumn {
     int col = 0;
-    std::vector<float> value;  // index 0 unused
+    std::vector<uint16_t> code;  // by row, index 0 unused: 0 no reading, c distinct[c]
+    std::vector<float> distinct;  // distinct[0] is NaN
+    std::vector<float> plain;     // by row, when there are no codes
+    size_t size() const { return code.empty() ? plain.size() : code.size(); }
+    float value(size_t r) const { return code.empty() ? plain[r] : distinct[code[r]]; }
     bool fail = false;
     double min = std::numeric_limits<double>::infinity();
     double max = -std::numeric_limits<double>::infinity();
