@@ -2,7 +2,8 @@
 // folder whose data folder holds FILE, picks FILE in the file list as a user would, and returns
 // when the results and the all-columns graph are on the screen; then picks the first probe
 // column and waits for its profile graph. Prints "seconds: X" (pick until results and graph
-// shown) and "column seconds: Y" (column pick until its profile shows).
+// shown), "column seconds: Y" (column pick until its profile shows) and "idle kilobytes: Z"
+// (the peak resident size before the pick: the window's idle footprint).
 #include "app/appcontext.h"
 #include "app/clock.h"
 #include "app/dialogs.h"
@@ -22,6 +23,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 // Boxes cannot be answered here: print them and go on as OK (or No for a question).
@@ -39,6 +44,22 @@ public:
     void beep() override {}
     int shown = 0;
 };
+
+// Peak resident size so far, in KB (0 where the platform does not say).
+long peakKilobytes()
+{
+#if defined(__unix__) || defined(__APPLE__)
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+#if defined(__APPLE__)
+    return long(usage.ru_maxrss / 1024);
+#else
+    return long(usage.ru_maxrss);
+#endif
+#else
+    return 0;
+#endif
+}
 
 class NoShell : public Shell {
 public:
@@ -85,6 +106,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_pickfile: %s is not in the file list\n", qPrintable(file.fileName()));
         return 2;
     }
+    // The window's own footprint before any file: what the file costs is measured beyond it.
+    const long idleKilobytes = peakKilobytes();
     QElapsedTimer timer;
     timer.start();
     window.cboData->setCurrentIndex(index);  // a pick runs the file selection, as a click does
@@ -108,6 +131,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_pickfile: no profile graph shown\n");
         return 1;
     }
+    std::printf("idle kilobytes: %ld\n", idleKilobytes);
     std::printf("column seconds: %.3f\n", columnSeconds);
     std::printf("seconds: %.3f\n", seconds);
     return 0;

@@ -240,7 +240,7 @@ private:
     void runUnequalTimeMode(vez::ComputeRequest &request);
     void runMainMode(vez::ComputeRequest &request);
     void openResultFile(const std::vector<std::string> &header);
-    void showMainOutcome(const vez::ComputeOutcome &outcome);
+    void showMainOutcome(vez::ComputeOutcome &outcome);  // takes the outcome's lists
     void stopRun(const vez::ComputeOutcome &outcome);
     void showResults(const vez::ComputeOutcome &outcome);
     void finishRun();

@@ -188,7 +188,7 @@ void FrmMeanKineticTemp::runMainMode(vez::ComputeRequest &request)
 }
 
 // The single-result display, the count and the lists, as the run left them.
-void FrmMeanKineticTemp::showMainOutcome(const vez::ComputeOutcome &out)
+void FrmMeanKineticTemp::showMainOutcome(vez::ComputeOutcome &out)
 {
     SharedValues &sh = m_ctx.shared;
     sh.activationEnergyText = QString::fromStdString(out.activationEnergyText);
@@ -208,9 +208,13 @@ void FrmMeanKineticTemp::showMainOutcome(const vez::ComputeOutcome &out)
     const bool countShown = out.countShown >= 0;
     lblNtemp->setText(countShown ? QString::number(out.countShown) : QString());
     setVisibleAll({lblNtemp, Label1, cmdFind}, countShown);
-    lstTemp->list().assign(out.entries);
-    if (out.averagesSet)
-        lstAverage->list().assign(out.averages);
+    // Moved, not copied: a year of readings is a big list, and the old one goes first.
+    lstTemp->list().clear();
+    lstTemp->list().assign(std::move(out.entries));
+    if (out.averagesSet) {
+        lstAverage->list().clear();
+        lstAverage->list().assign(std::move(out.averages));
+    }
 }
 
 // The stops: each tidies up in its own order, then says why.

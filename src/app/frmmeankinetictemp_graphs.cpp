@@ -12,6 +12,7 @@
 #include "app/gridview.h"
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
+#include "engine/columnreadings.h"
 #include "engine/messages.h"
 #include "engine/parallel.h"
 #include "engine/readinglist.h"
@@ -84,7 +85,7 @@ const vez::PlotColumn &FrmMeanKineticTemp::plotColumnsFrom(int first, int last, 
             int count = 1;
             while (count < kBatch && c + count <= last && missing(c + count))
                 ++count;
-            std::vector<vez::RowValues> values = vez::columnValues(ctx, c, count, pool);
+            std::vector<vez::ColumnReadings> values = vez::columnReadings(ctx, c, count, pool);
             std::vector<vez::PlotColumn> converted;
             for (int j = 0; j < count; ++j)
                 converted.push_back(vez::plotColumn(c + j, values[size_t(j)]));
@@ -335,9 +336,9 @@ bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
     g.columns = std::max(0, last - first + 1);
     g.series = [&](int d, std::vector<double> &out) {
         const vez::PlotColumn &p = plotColumnsFrom(first, last, first + d - 1);
-        for (size_t r = size_t(k) + 1; r < p.value.size(); r += size_t(k) + 1)
-            if (!std::isnan(p.value[r]))
-                out.push_back(double(p.value[r]));
+        for (size_t r = size_t(k) + 1; r < p.size(); r += size_t(k) + 1)
+            if (!std::isnan(p.value(r)))
+                out.push_back(double(p.value(r)));
     };
     for (int c = first; c <= last; ++c)
         g.headers.emplace_back(vez::trimBlanks(fpVEZ->grid().cell(c, 0)));

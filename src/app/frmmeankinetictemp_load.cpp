@@ -169,11 +169,13 @@ void FrmMeanKineticTemp::measureSourceColumns()
     const int columns = m_ctx.shared.dataColumnCount;
     const int rows = m_ctx.shared.dataRowCount;
     std::vector<size_t> widths(size_t(columns) + 1, 0);
+    std::vector<std::string_view> texts(size_t(columns) + 1);
     for (int r = 0; r <= rows; ++r) {
         // Only the cells the row holds: a short row costs what it holds, not the widest row.
         const int cells = std::min(columns, g.cellsInRow(r));
+        g.rowCells(r, 1, cells, texts.data() + 1);
         for (int c = 1; c <= cells; ++c) {
-            const std::string_view text = g.cell(c, r);
+            const std::string_view text = texts[size_t(c)];
             size_t &w = widths[size_t(c)];
             if (text.size() > w)
                 w = std::max(w, vez::characterCount(text));

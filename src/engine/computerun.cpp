@@ -1,53 +1,20 @@
 #include "engine/computerun.h"
 
+#include "engine/columnreadings.h"
 #include "engine/formula.h"
 #include "engine/messages.h"
 #include "engine/parallel.h"
+#include "engine/termsums.h"
 #include "engine/vezerror.h"
 
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <type_traits>
 
 namespace vez {
 
 namespace {
-
-// Sums of the terms of one series for the data sets dsFirst..dsLast, each in row order. With
-// several data sets a row's term is computed once and added to every set that holds the row.
-void termSums(const std::vector<double> &v, double eor, int dsFirst, int dsLast, std::vector<double> &buf,
-              double *sums)
-{
-    const int rows = int(v.size()) - 1;
-    if (dsFirst == dsLast) {
-        const int step = dsFirst + 1;
-        double s = 0;
-        for (int r = step; r <= rows; r += step)
-            if (!RowValues::isEmpty(v[size_t(r)]))
-                s += arrheniusTerm(eor, v[size_t(r)]);
-        sums[dsFirst] = s;
-        return;
-    }
-    // Rows go in blocks of 2520, a multiple of every step 1..10, so a block's terms stay in the
-    // cache while each data set picks its rows from it, and every data set's rows fall on the
-    // same places in every block.
-    constexpr int kBlock = 2520;
-    buf.resize(kBlock);
-    for (int k = dsFirst; k <= dsLast; ++k)
-        sums[k] = 0;
-    for (int base = 0; base < rows; base += kBlock) {
-        const int count = std::min(kBlock, rows - base);
-        const double *x = v.data() + base + 1;
-        for (int j = 0; j < count; ++j)
-            buf[size_t(j)] = RowValues::isEmpty(x[j]) ? 0.0 : arrheniusTerm(eor, x[j]);  // adding 0 leaves a sum as it is
-        for (int k = dsFirst; k <= dsLast; ++k) {
-            double s = sums[k];
-            for (int j = k; j < count; j += k + 1)
-                s += buf[size_t(j)];
-            sums[k] = s;
-        }
-    }
-}
 
 // What the walk over energies and data sets needs of one series; its values can go once the
 // sums are in.
@@ -184,14 +151,17 @@ private:
     }
 
     // Sums of the terms of a series for every energy and data set, and its counts.
-    void summarise(const RowValues &values, Series &s, std::vector<double> &buf) const
+    template <class Values>
+    void summarise(const Values &values, Series &s) const
     {
         s.failRows = values.failRows;
         for (int k = out.dsFirst; k <= out.dsLast; ++k)
             s.count[k] = dataSetCount(values, k);
         s.sums.assign(size_t(out.nAE) * 10, 0.0);
-        for (int i = 1; i <= out.nAE; ++i)
-            termSums(values.value, energies[size_t(i - 1)], out.dsFirst, out.dsLast, buf, &s.sums[size_t(i - 1) * 10]);
+        if constexpr (std::is_same_v<Values, RowValues>)
+            termSums(values.value, energies, out.dsFirst, out.dsLast, s.sums.data());
+        else
+            termSums(values, energies, out.dsFirst, out.dsLast, s.sums.data());
     }
 
     void mainMode()
@@ -221,24 +191,24 @@ private:
         WorkerPool pool(rq.threads);
         const int batch = 2 * pool.size();
         for (int from = 0; from < nCols; from += batch) {
-            std::vector<RowValues> values = columnValues(ctx, range.first + from, std::min(batch, nCols - from), pool);
+            std::vector<ColumnReadings> values =
+                columnReadings(ctx, range.first + from, std::min(batch, nCols - from), pool);
             progress(false);
             if (rq.keepColumns)
                 for (size_t b = 0; b < values.size(); ++b)
                     out.columns.push_back(plotColumn(range.first + from + int(b), values[b]));
             if (lenient)
-                for (const RowValues &v : values)
+                for (const ColumnReadings &v : values)
                     lenient->add(v);
             if (!rowMode)
                 pool.run(int(values.size()), [&](int b) {
-                    thread_local std::vector<double> buf;
                     if (rq.seriesValues)
-                        rq.seriesValues(from + b, values[size_t(b)]);
-                    summarise(values[size_t(b)], series[size_t(from + b)], buf);
+                        rq.seriesValues(from + b, values[size_t(b)].values());
+                    summarise(values[size_t(b)], series[size_t(from + b)]);
                 });
             else
-                for (const RowValues &v : values)
-                    rows.addColumn(v);
+                for (const ColumnReadings &v : values)
+                    rows.addColumn(v.values());
             progress(false);
         }
         if (rowMode) {
@@ -247,8 +217,7 @@ private:
                 rowAverages = out.average ? kept : rows.values(RowKind::Average, rq.locale);
             if (rq.seriesValues)
                 rq.seriesValues(0, kept);
-            std::vector<double> buf;
-            summarise(kept, series[0], buf);
+            summarise(kept, series[0]);
         }
 
         for (int i = 1; i <= out.nAE; ++i) {

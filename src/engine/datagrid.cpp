@@ -41,9 +41,7 @@ struct DataGrid::Impl {
     // The loaded file: cell texts back to back, one offset per cell that the file holds plus
     // the end, and for each loaded row the index of its first cell (plus the end). A row holds
     // the cells its line had: a short row is not padded, its missing cells read as empty.
-    std::string buffer;
-    std::vector<uint32_t> offsets;
-    std::vector<uint32_t> rowStarts;
+    CompactCells loaded;
     std::vector<int> lastRowOfColumn;  // [col]: the last grid row whose line reaches col
     int loadCols = 0;
     int loadRows = 0;
@@ -69,10 +67,26 @@ struct DataGrid::Impl {
         const int r = row - firstRow;
         if (col < 1 || col > loadCols || r < 0 || r >= loadRows)
             return {};
-        const size_t i = size_t(rowStarts[size_t(r)]) + size_t(col - 1);
-        if (i >= rowStarts[size_t(r) + 1])
+        const CompactCells &l = loaded;
+        const size_t first = l.rowStarts[size_t(r)];
+        const size_t i = first + size_t(col - 1);
+        if (i >= l.rowStarts[size_t(r) + 1])
             return {};
-        return std::string_view(buffer.data() + offsets[i], offsets[i + 1] - offsets[i]);
+        const char *text = l.buffer.data() + l.rowBytes[size_t(r)];
+        switch (l.endBytes) {
+        case 1: {
+            const uint32_t b = i == first ? 0 : l.ends8[i - 1] + l.separator;
+            return std::string_view(text + b, l.ends8[i] - b);
+        }
+        case 2: {
+            const uint32_t b = i == first ? 0 : l.ends16[i - 1] + l.separator;
+            return std::string_view(text + b, l.ends16[i] - b);
+        }
+        default: {
+            const uint32_t b = i == first ? 0 : l.ends32[i - 1] + l.separator;
+            return std::string_view(text + b, l.ends32[i] - b);
+        }
+        }
     }
 
     std::string_view cell(int col, int row) const
@@ -91,7 +105,7 @@ struct DataGrid::Impl {
         const int r = row - firstRow;
         if (r < 0 || r >= loadRows)
             return 0;
-        return int(rowStarts[size_t(r) + 1] - rowStarts[size_t(r)]);
+        return int(loaded.rowStarts[size_t(r) + 1] - loaded.rowStarts[size_t(r)]);
     }
 
     // Linear in the cells the file holds, whatever its shape.
@@ -142,9 +156,7 @@ struct DataGrid::Impl {
     void resetCells()
     {
         // swap, not assignment: assigning an empty string keeps the old capacity
-        std::string().swap(buffer);
-        std::vector<uint32_t>().swap(offsets);
-        std::vector<uint32_t>().swap(rowStarts);
+        loaded = CompactCells();
         std::vector<int>().swap(lastRowOfColumn);
         loadCols = loadRows = 0;
         firstRow = 1;
@@ -177,6 +189,32 @@ struct DataGrid::Impl {
         }
     }
 };
+
+namespace {
+
+// Every row within its column count and every cell within the buffer, each after the one before.
+template <class End>
+bool cellsFit(const CompactCells &cells, const std::vector<End> &ends, int columns)
+{
+    const size_t rows = cells.rowBytes.size();
+    for (size_t r = 0; r < rows; ++r) {
+        const uint32_t first = cells.rowStarts[r], next = cells.rowStarts[r + 1];
+        if (first > next || next - first > uint32_t(columns) || cells.rowBytes[r] > cells.buffer.size())
+            return false;
+        const uint64_t room = cells.buffer.size() - cells.rowBytes[r];
+        uint64_t start = 0;
+        bool ok = true;
+        for (uint32_t i = first; i < next; ++i) {
+            ok &= ends[i] >= start && ends[i] <= room;
+            start = uint64_t(ends[i]) + cells.separator;
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 DataGrid::DataGrid() : d(std::make_unique<Impl>()) {}
 DataGrid::~DataGrid() = default;
@@ -231,6 +269,30 @@ std::string_view DataGrid::cell(int col, int row) const
     if (col < 0 || row < 0)
         return {};
     return d->cell(col, row);
+}
+
+void DataGrid::rowCells(int row, int firstCol, int count, std::string_view *out) const
+{
+    const int r = row - d->firstRow;
+    if (!d->overlay.empty() || firstCol < 1 || r < 0 || r >= d->loadRows) {
+        for (int j = 0; j < count; ++j)
+            out[j] = cell(firstCol + j, row);
+        return;
+    }
+    const CompactCells &l = d->loaded;
+    const size_t first = l.rowStarts[size_t(r)], next = l.rowStarts[size_t(r) + 1];
+    const char *text = l.buffer.data() + l.rowBytes[size_t(r)];
+    size_t i = first + size_t(firstCol - 1);
+    uint32_t b = i == first || i > next ? 0 : l.end(i - 1) + l.separator;
+    for (int j = 0; j < count; ++j, ++i) {
+        if (i >= next) {
+            out[j] = {};
+            continue;
+        }
+        const uint32_t e = l.end(i);
+        out[j] = std::string_view(text + b, e - b);
+        b = e + l.separator;
+    }
 }
 
 void DataGrid::setCell(int col, int row, std::string_view text)
@@ -345,27 +407,60 @@ void DataGrid::assignLoaded(std::string buffer, std::vector<uint32_t> offsets, i
 void DataGrid::assignLoadedRows(std::string buffer, std::vector<uint32_t> offsets, std::vector<uint32_t> rowStarts,
                                 int columns, int firstRow)
 {
+    const size_t rows = rowStarts.empty() ? 0 : rowStarts.size() - 1;
+    bool fits = rows > 0 && !offsets.empty() && offsets.back() <= buffer.size()
+                && std::is_sorted(offsets.begin(), offsets.end()) && rowStarts.front() == 0
+                && rowStarts.back() == offsets.size() - 1 && std::is_sorted(rowStarts.begin(), rowStarts.end());
+    CompactCells c;
+    if (fits) {
+        // Offsets from the buffer's start become row starts and ends within the rows.
+        size_t longest = 0;
+        for (size_t r = 0; r < rows; ++r)
+            longest = std::max<size_t>(longest, offsets[rowStarts[r + 1]] - offsets[rowStarts[r]]);
+        c.endBytes = CompactCells::widthFor(longest);
+        c.rowBytes.resize(rows);
+        for (size_t r = 0; r < rows; ++r) {
+            c.rowBytes[r] = offsets[rowStarts[r]];
+            for (size_t i = rowStarts[r]; i < rowStarts[r + 1]; ++i) {
+                const uint32_t end = offsets[i + 1] - c.rowBytes[r];
+                if (c.endBytes == 1)
+                    c.ends8.push_back(uint8_t(end));
+                else if (c.endBytes == 2)
+                    c.ends16.push_back(uint16_t(end));
+                else
+                    c.ends32.push_back(end);
+            }
+        }
+        c.rowStarts = std::move(rowStarts);
+        c.buffer = std::move(buffer);
+    }
+    assignCompact(std::move(c), columns, firstRow);
+}
+
+void DataGrid::assignCompact(CompactCells cells, int columns, int firstRow)
+{
     d->resetCells();
     d->resetFormatting();
-    const size_t rows = rowStarts.empty() ? 0 : rowStarts.size() - 1;
+    const size_t rows = cells.rowBytes.size();
     bool fits = columns > 0 && rows > 0 && rows < size_t(std::numeric_limits<int>::max()) && firstRow >= 0
-                && !offsets.empty() && offsets.back() <= buffer.size() && std::is_sorted(offsets.begin(), offsets.end())
-                && rowStarts.front() == 0 && rowStarts.back() == offsets.size() - 1;
-    for (size_t r = 0; fits && r < rows; ++r)
-        fits = rowStarts[r] <= rowStarts[r + 1] && rowStarts[r + 1] - rowStarts[r] <= uint32_t(columns);
+                && cells.rowStarts.size() == rows + 1 && cells.rowStarts.front() == 0
+                && cells.rowStarts.back() == cells.cellCount()
+                && (cells.endBytes == 1 || cells.endBytes == 2 || cells.endBytes == 4);
+    if (fits)
+        fits = cells.endBytes == 1   ? cellsFit(cells, cells.ends8, columns)
+               : cells.endBytes == 2 ? cellsFit(cells, cells.ends16, columns)
+                                     : cellsFit(cells, cells.ends32, columns);
     if (fits) {
-        d->buffer = std::move(buffer);
-        d->offsets = std::move(offsets);
-        d->rowStarts = std::move(rowStarts);
+        d->loaded = std::move(cells);
         d->loadCols = columns;
         d->loadRows = int(rows);
         d->firstRow = firstRow;
         // The last row that reaches each column: a column past every line's end costs nothing.
         d->lastRowOfColumn.assign(size_t(columns) + 1, 0);
         for (size_t r = 0; r < rows; ++r) {
-            const uint32_t cells = d->rowStarts[r + 1] - d->rowStarts[r];
-            if (cells > 0)
-                d->lastRowOfColumn[cells] = firstRow + int(r);
+            const uint32_t n = d->loaded.rowStarts[r + 1] - d->loaded.rowStarts[r];
+            if (n > 0)
+                d->lastRowOfColumn[n] = firstRow + int(r);
         }
         for (int c = columns - 1; c >= 1; --c)
             d->lastRowOfColumn[size_t(c)] = std::max(d->lastRowOfColumn[size_t(c)], d->lastRowOfColumn[size_t(c) + 1]);
@@ -394,7 +489,9 @@ void DataGrid::setChangeListener(std::function<void()> listener) { m_listener = 
 
 size_t DataGrid::memoryBytes() const
 {
-    size_t bytes = d->buffer.capacity() + (d->offsets.capacity() + d->rowStarts.capacity()) * sizeof(uint32_t)
+    const CompactCells &l = d->loaded;
+    size_t bytes = l.buffer.capacity() + (l.rowBytes.capacity() + l.rowStarts.capacity()) * sizeof(uint32_t)
+                   + l.ends8.capacity() + l.ends16.capacity() * 2 + l.ends32.capacity() * 4
                    + d->lastRowOfColumn.capacity() * sizeof(int);
     for (const auto &[key, text] : d->overlay)
         bytes += sizeof(key) + sizeof(text) + text.capacity();

@@ -27,6 +27,28 @@ struct CellStyle {
     std::optional<int> displaySetting;  // the per-sheet / per-column display value (1 or 2)
 };
 
+// A loaded file in the grid's own compact form. Each row's cell texts lie one after the other
+// from `rowBytes[r]` in `buffer`, `separator` bytes apart (the delimited load leaves the
+// file's text where it lies, a delimiter between the cells); `rowStarts[r]` is the index of
+// the row's first cell (plus one final entry, the number of cells), and each cell keeps only
+// where it ends, counted from its row's start, in as few bytes as the longest row needs
+// (`endBytes`: 1, 2 or 4; only the matching vector is used). A file of short rows costs little
+// more than its text.
+struct CompactCells {
+    std::string buffer;
+    uint32_t separator = 0;
+    std::vector<uint32_t> rowBytes;
+    std::vector<uint32_t> rowStarts;
+    int endBytes = 4;
+    std::vector<uint8_t> ends8;
+    std::vector<uint16_t> ends16;
+    std::vector<uint32_t> ends32;
+    // The narrowest width for rows of at most `longestRow` bytes of text.
+    static int widthFor(size_t longestRow) { return longestRow <= 0xFF ? 1 : longestRow <= 0xFFFF ? 2 : 4; }
+    size_t cellCount() const { return endBytes == 1 ? ends8.size() : endBytes == 2 ? ends16.size() : ends32.size(); }
+    uint32_t end(size_t i) const { return endBytes == 1 ? ends8[i] : endBytes == 2 ? ends16[i] : ends32[i]; }
+};
+
 class DataGrid {
 public:
     DataGrid();
@@ -51,6 +73,9 @@ public:
     // Direct access (no active cell): the text of (col, row), "" when out of range.
     std::string_view cell(int col, int row) const;
     void setCell(int col, int row, std::string_view text);
+    // The texts of cells firstCol .. firstCol + count - 1 of one row into out[0 .. count - 1],
+    // with one lookup of the row (for walks over whole columns).
+    void rowCells(int row, int firstCol, int count, std::string_view *out) const;
 
     // Counts of columns and rows in use: up to the last non-empty cell (row 0 counts for
     // columns; rows in use counts data rows 1..n).
@@ -94,6 +119,9 @@ public:
     // count are dropped. Offsets that do not fit the buffer leave the grid empty.
     void assignLoadedRows(std::string buffer, std::vector<uint32_t> offsets, std::vector<uint32_t> rowStarts,
                           int columns, int firstRow);
+    // The same in the compact form (the delimited load builds it directly). Rows of more than
+    // `columns` cells, or cells past the buffer, leave the grid empty.
+    void assignCompact(CompactCells cells, int columns, int firstRow);
     // The same for rows of `columns` cells each (rows * columns + 1 offsets).
     void assignLoaded(std::string buffer, std::vector<uint32_t> offsets, int columns, int rows, int firstRow);
 

@@ -3,6 +3,7 @@
 #include "engine/vezerror.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -30,7 +31,104 @@ void lowerLastDigit(char *begin, char *end)
 
 } // namespace
 
+namespace {
+
+#if defined(__SIZEOF_INT128__)
+using Wide = unsigned __int128;
+constexpr uint64_t kTens[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                                1000000000000ull, 10000000000000ull, 100000000000000ull,
+                                1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+                                1000000000000000000ull, 10000000000000000000ull};
+
+// The fixed form to_chars gives a value of 1E-04 <= |value| < 1E+15 in 15 significant digits,
+// made directly: the value's exact binary form m x 2^e times 10^k, rounded to an integer of 15
+// digits in 128-bit arithmetic. False where that form does not apply, and for an exact tie,
+// which the general path rounds by its own rule. Lists of a year of readings write hundreds
+// of thousands of numbers; this is several times quicker than the general path.
+bool quickFixed(double value, char *buf, char *&end)
+{
+    const double a = std::fabs(value);
+    if (!(a >= 1e-4 && a < 1e15))
+        return false;
+    // a = m x 2^-shift exactly (a normal double: the hidden bit set)
+    const uint64_t bits = std::bit_cast<uint64_t>(a);
+    const uint64_t m = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+    const int e2 = int(bits >> 52) - 1022;  // a in [2^(e2 - 1), 2^e2)
+    const int shift = 53 - e2;              // 3 .. 66 for 1e-4 <= a < 1e15
+    // floor(log10(2^(e2 - 1))): the decimal exponent or one short of it, put right below
+    int e10 = ((e2 - 1) * 78913) >> 18;
+    uint64_t digits = 0;
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 4 || e10 < -5 || e10 > 14)
+            return false;
+        const Wide p = Wide(m) * kTens[14 - e10];  // m < 2^53, 10^19 < 2^64: no overflow
+        Wide q = p >> shift;
+        const Wide rest = p - (q << shift), half = Wide(1) << (shift - 1);
+        if (rest == half)
+            return false;
+        q += rest > half ? 1 : 0;
+        if (q >= Wide(1000000000000000ull)) {
+            ++e10;  // rounded up to 16 digits, or the exponent was one short
+            continue;
+        }
+        if (q < Wide(100000000000000ull)) {
+            --e10;
+            continue;
+        }
+        if (e10 < -4)
+            return false;
+        digits = uint64_t(q);
+        break;
+    }
+    char d[15];
+    for (int i = 14; i >= 0; --i, digits /= 10)
+        d[i] = char('0' + digits % 10);
+    int last = 14;  // the last digit worth writing: trailing zeros of the fraction go
+    while (last > 0 && last > e10 && d[last] == '0')
+        --last;
+    char *o = buf;
+    if (value < 0)
+        *o++ = '-';
+    if (e10 < 0) {
+        *o++ = '0';
+        *o++ = '.';
+        for (int z = -1; z > e10; --z)
+            *o++ = '0';
+        for (int i = 0; i <= last; ++i)
+            *o++ = d[i];
+    } else {
+        for (int i = 0; i <= last; ++i) {
+            *o++ = d[i];
+            if (i == e10 && i < last)
+                *o++ = '.';
+        }
+    }
+    end = o;
+    return true;
+}
+#else
+bool quickFixed(double, char *, char *&) { return false; }
+#endif
+
+} // namespace
+
 std::string formatGeneral(double value, const NumberLocale &locale)
+{
+    char buf[40];
+    char *end = buf;
+    if (value == 0.0 || !std::isfinite(value) || !quickFixed(value, buf, end))
+        return formatGeneralByCharconv(value, locale);
+    std::string out(buf, end);
+    if (locale.decimal != ".") {
+        const size_t point = out.find('.');
+        if (point != std::string::npos)
+            out.replace(point, 1, locale.decimal);
+    }
+    return out;
+}
+
+std::string formatGeneralByCharconv(double value, const NumberLocale &locale)
 {
     if (value == 0.0)
         return "0";  // negative zero too
@@ -38,8 +136,9 @@ std::string formatGeneral(double value, const NumberLocale &locale)
         throw VezError(ErrOverflow);
     char buf[40];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    // Only a value near the largest double can round up past it in 15 digits.
     double back = 0;
-    if (std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range)
+    if (std::fabs(value) > 1.7e308 && std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range)
         lowerLastDigit(buf, res.ptr);
     std::string out;
     out.reserve(res.ptr - buf + 4);

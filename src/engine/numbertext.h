@@ -18,6 +18,9 @@ struct NumberLocale {
 // "-" for negatives, "0" for negative zero; exponent form for very small or large values
 // (1E-05, 1.5E+16).
 std::string formatGeneral(double value, const NumberLocale &locale = {});
+// The general path of formatGeneral alone (formatGeneral takes a quicker road for most values,
+// which must give the very same texts); for checks.
+std::string formatGeneralByCharconv(double value, const NumberLocale &locale = {});
 
 // A reading text as a number: optional sign, digits (group separators accepted and ignored
 // among the integer digits), the locale's decimal separator, an optional exponent; blanks

@@ -1,5 +1,6 @@
 #include "engine/series.h"
 
+#include "engine/columnreadings.h"
 #include "engine/formula.h"
 #include "engine/parallel.h"
 #include "engine/readinglist.h"
@@ -89,6 +90,25 @@ Entry entryReading(std::string_view text, const SeriesContext &ctx, double &v)
     v = throughText((low + high) / 2, ctx.locale);
     return Entry::Pair;
 }
+
+} // namespace
+
+CellReading columnCellReading(std::string_view text, const SeriesContext &ctx, double &v)
+{
+    if (trimBlanks(text).empty())
+        return CellReading::Blank;
+    switch (entryReading(text, ctx, v)) {
+    case Entry::Number:
+        return CellReading::Number;
+    case Entry::Pair:
+        return CellReading::Pair;
+    case Entry::NoNumber:
+        break;
+    }
+    return CellReading::NoNumber;
+}
+
+namespace {
 
 template <class F>
 void forDataSetRows(int rows, int k, F f)
@@ -275,6 +295,7 @@ long dataSetCount(const RowValues &values, int k)
 std::vector<std::string> columnEntries(const SeriesContext &ctx, int col, int k)
 {
     std::vector<std::string> out;
+    out.reserve(size_t(std::max(0, ctx.rows)) / size_t(k + 1));
     forDataSetRows(ctx.rows, k, [&](int r) {
         const std::string_view text = ctx.grid.cell(col, r);
         if (trimBlanks(text).empty())
@@ -321,16 +342,45 @@ PlotColumn plotColumn(int col, const RowValues &values)
     PlotColumn p;
     p.col = col;
     p.fail = !values.failRows.empty();
-    p.value.resize(values.value.size());
+    p.plain.resize(values.value.size());
     for (size_t r = 0; r < values.value.size(); ++r) {
         const double v = values.value[r];
-        p.value[r] = float(v);
+        p.plain[r] = float(v);
         if (!RowValues::isEmpty(v)) {
             p.min = std::min(p.min, v);
             p.max = std::max(p.max, v);
         }
     }
     return p;
+}
+
+PlotColumn plotColumn(int col, const ColumnReadings &values)
+{
+    if (values.isPlain)
+        return plotColumn(col, values.values());
+    PlotColumn p;
+    p.col = col;
+    p.fail = !values.failRows.empty();
+    // The codes as they are, each distinct value once as a float; every distinct value occurs.
+    p.code = values.code;
+    p.distinct.assign(values.distinct.size() + 1, std::numeric_limits<float>::quiet_NaN());
+    for (size_t c = 0; c < values.distinct.size(); ++c) {
+        p.distinct[c + 1] = float(values.distinct[c]);
+        p.min = std::min(p.min, values.distinct[c]);
+        p.max = std::max(p.max, values.distinct[c]);
+    }
+    return p;
+}
+
+void LenientRowAverages::add(const ColumnReadings &column)
+{
+    const size_t n = std::min(m_sum.size(), column.size());
+    for (size_t r = 1; r < n; ++r) {
+        if (column.hasReading(r)) {
+            m_sum[r] += column.value(r);
+            ++m_count[r];
+        }
+    }
 }
 
 void LenientRowAverages::add(const RowValues &column)
@@ -348,6 +398,7 @@ void LenientRowAverages::add(const RowValues &column)
 std::vector<std::string> LenientRowAverages::texts(int k, const NumberLocale &locale) const
 {
     std::vector<std::string> out;
+    out.reserve((m_sum.size() - 1) / size_t(k + 1));
     forDataSetRows(int(m_sum.size()) - 1, k, [&](int r) {
         if (m_count[size_t(r)] > 0)
             out.push_back(formatGeneral(m_sum[size_t(r)] / m_count[size_t(r)], locale));

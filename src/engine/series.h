@@ -61,6 +61,9 @@ std::string fahrenheitCellText(std::string_view text, const NumberLocale &locale
 
 // A column series: a cell that is empty or holds only blanks gives no entry; a cell with a "/"
 // is a low/high pair read as its midpoint.
+enum class CellReading : uint8_t { Blank, NoNumber, Number, Pair };
+// What one cell of a column series gives (v: its number, for Number and Pair).
+CellReading columnCellReading(std::string_view text, const SeriesContext &ctx, double &v);
 // The column series of `count` columns from `firstCol`, converted together: the rows are shared
 // out over the pool's threads, each reading its rows of all the columns (the grid is stored row
 // by row, so it is read once). A column's values reach only as far as its last row that may
@@ -98,17 +101,24 @@ bool dataSetHits(const std::vector<int> &rows, int k);
 long dataSetCount(const RowValues &values, int k);
 
 // A column converted for drawing: the readings by row as floats (NaN: no reading; plenty for a
-// picture, half the memory of doubles), whether a cell holds text that is no number, and the
-// exact extremes of its readings.
+// picture), whether a cell holds text that is no number, and the exact extremes of its
+// readings. A logger column keeps a 16-bit code per row and each distinct float once; a column
+// of too many distinct values keeps a float per row.
 struct PlotColumn {
     int col = 0;
-    std::vector<float> value;  // index 0 unused
+    std::vector<uint16_t> code;  // by row, index 0 unused: 0 no reading, c distinct[c]
+    std::vector<float> distinct;  // distinct[0] is NaN
+    std::vector<float> plain;     // by row, when there are no codes
+    size_t size() const { return code.empty() ? plain.size() : code.size(); }
+    float value(size_t r) const { return code.empty() ? plain[r] : distinct[code[r]]; }
     bool fail = false;
     double min = std::numeric_limits<double>::infinity();
     double max = -std::numeric_limits<double>::infinity();
     bool any() const { return min <= max; }
 };
 PlotColumn plotColumn(int col, const RowValues &values);
+struct ColumnReadings;
+PlotColumn plotColumn(int col, const ColumnReadings &values);
 
 // Row averages over the cells of each row that read as numbers (a pair counts as its
 // midpoint), in column order; rows without any are left out. What the graphs lay over the
@@ -117,6 +127,7 @@ class LenientRowAverages {
 public:
     explicit LenientRowAverages(int rows) : m_sum(size_t(std::max(0, rows)) + 1, 0.0), m_count(m_sum.size(), 0) {}
     void add(const RowValues &column);
+    void add(const ColumnReadings &column);
     // The averages of data set k, as texts.
     std::vector<std::string> texts(int k, const NumberLocale &locale) const;
 

@@ -1,15 +1,18 @@
 #include "source/delimitedload.h"
 
+#include "engine/parallel.h"
 #include "engine/vezerror.h"
 #include "source/wholefile.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace vez {
@@ -35,45 +38,102 @@ bool readWholeFile(const std::string &path, std::string &data)
     return true;
 }
 
-// Upper bounds of the fields and of the lines in the file, so the offsets are allocated once.
-// CR LF counts once. One pass, written so the compiler can count many bytes at a time.
+// Upper bounds of the fields and of the lines in a stretch of the file, and of its longest
+// line in bytes (which no row's cell texts exceed), so the cells are allocated once in the
+// width they need. CR LF counts once. One pass in blocks the compiler can count many bytes of
+// at a time: a line is no longer than the blocks it spans without a line end, plus its ends.
 struct Bounds {
-    size_t fields = 2;
-    size_t lines = 2;
+    size_t fields = 1;
+    size_t lines = 1;
+    size_t longest = 0;
 };
 Bounds countBounds(std::string_view text, char delimiter)
 {
-    size_t delimiters = 0, lineEnds = 0;
-    const size_t last = text.empty() ? 0 : text.size() - 1;
+    constexpr size_t kBlock = 128;
     const char *p = text.data();
-    for (size_t i = 0; i < last; ++i) {
-        const char c = p[i];
-        delimiters += c == delimiter;
-        lineEnds += (c == '\n') | ((c == '\r') & (p[i + 1] != '\n'));
+    const size_t n = text.size();
+    size_t delimiters = 0, lineEnds = 0, run = 0, longestRun = 0;
+    for (size_t i = 0; i + 1 < n;) {
+        const size_t end = std::min(n - 1, i + kBlock);  // p[j + 1] stays inside
+        unsigned d = 0, e = 0, any = 0;
+        for (size_t j = i; j < end; ++j) {
+            const char c = p[j];
+            d += c == delimiter;
+            e += (c == '\n') | ((c == '\r') & (p[j + 1] != '\n'));
+            any += (c == '\n') | (c == '\r');
+        }
+        delimiters += d;
+        lineEnds += e;
+        run = any ? 0 : run + 1;
+        longestRun = std::max(longestRun, run);
+        i = end;
     }
-    return Bounds{delimiters + lineEnds + 2, lineEnds + 2};
+    if (n > 0) {
+        delimiters += p[n - 1] == delimiter;
+        lineEnds += p[n - 1] == '\n' || p[n - 1] == '\r';
+    }
+    return Bounds{delimiters + lineEnds + 1, lineEnds + 1, (longestRun + 2) * kBlock - 2};
 }
 
-// The parsed layout: offsets of each field, rows given by the index of their first field.
-struct Layout {
-    std::vector<uint32_t> offsets;
-    std::vector<uint32_t> rowFirst;
+// One stretch of whole lines, split where it lies: rows and cells go to the grid's arrays from
+// the given places on. The text stays where it is, a delimiter between the cells, so a plain
+// row is only scanned; a quoted field loses its quotes in place, and the rest of its row moves
+// up behind it (never ahead of the reading position).
+struct Part {
+    size_t from = 0, to = 0;     // the stretch of the file's bytes
+    size_t firstRow = 0;         // where its rows go in the arrays (by the bounds)
+    size_t firstCell = 0;
+    size_t rows = 0, cells = 0;  // what it held
     size_t maxFields = 0;
 };
 
-// Splits `p[start, n)` into fields, writing the cell texts back to back from p[0] (never ahead
-// of the reading position, so it works in place).
-void splitInPlace(char *p, size_t start, size_t n, char delimiter, Layout &out)
-{
+// Where the unquoted text from r on stops: at the delimiter, a CR or an LF (or n). Eight bytes
+// at a time where the machine is little-endian: a byte equal to one of the three is a zero byte
+// of the word xor'ed with it, and the lowest flagged byte is the first such byte.
+struct StopFinder {
+    explicit StopFinder(char delimiter) : delimiter(kOnes * uint8_t(delimiter))
+    {
+        stops[uint8_t(delimiter)] = stops[uint8_t('\r')] = stops[uint8_t('\n')] = true;
+    }
+    size_t next(const char *p, size_t r, size_t n) const
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; r + 8 <= n; r += 8) {
+                uint64_t x;
+                std::memcpy(&x, p + r, 8);
+                const uint64_t m = zeroBytes(x ^ delimiter) | zeroBytes(x ^ (kOnes * '\r')) | zeroBytes(x ^ (kOnes * '\n'));
+                if (m)
+                    return r + size_t(std::countr_zero(m) >> 3);
+            }
+        }
+        while (r < n && !stops[uint8_t(p[r])])
+            ++r;
+        return r;
+    }
+    bool isStop(char c) const { return stops[uint8_t(c)]; }
+
+private:
+    static constexpr uint64_t kOnes = 0x0101010101010101ull;
+    static uint64_t zeroBytes(uint64_t v) { return (v - kOnes) & ~v & (kOnes << 7); }
+    uint64_t delimiter;
     bool stops[256] = {};
-    stops[uint8_t(delimiter)] = stops[uint8_t('\r')] = stops[uint8_t('\n')] = true;
-    size_t r = start;
-    size_t w = 0;
+};
+
+template <class End>
+void splitPart(char *p, char delimiter, Part &part, uint32_t *rowBytes, uint32_t *rowFirst, End *ends)
+{
+    const StopFinder stop(delimiter);
+    const size_t n = part.to;
+    size_t r = part.from;
+    size_t rows = 0, cells = 0;
     while (r < n) {
-        out.rowFirst.push_back(uint32_t(out.offsets.size()));
+        const size_t rowStart = r;
+        size_t w = r;  // behind r only after a quoted field
+        rowBytes[rows] = uint32_t(rowStart);
+        rowFirst[rows] = uint32_t(cells);
+        ++rows;
         size_t fields = 0;
         for (;;) {
-            out.offsets.push_back(uint32_t(w));
             ++fields;
             if (r < n && p[r] == '"') {
                 ++r;
@@ -95,9 +155,15 @@ void splitInPlace(char *p, size_t start, size_t n, char delimiter, Layout &out)
                 }
             }
             // Unquoted text, or whatever follows a closing quote.
-            while (r < n && !stops[uint8_t(p[r])])
-                p[w++] = p[r++];
+            if (w == r) {
+                r = w = stop.next(p, r, n);
+            } else {
+                while (r < n && !stop.isStop(p[r]))
+                    p[w++] = p[r++];
+            }
+            ends[cells++] = End(w - rowStart);
             if (r < n && p[r] == delimiter) {
+                p[w++] = delimiter;
                 ++r;
                 continue;
             }
@@ -108,9 +174,72 @@ void splitInPlace(char *p, size_t start, size_t n, char delimiter, Layout &out)
                 ++r;
             ++r;
         }
-        out.maxFields = std::max(out.maxFields, fields);
+        part.maxFields = std::max(part.maxFields, fields);
     }
-    out.offsets.push_back(uint32_t(w));
+    part.rows = rows;
+    part.cells = cells;
+}
+
+// The stretches for `parts` threads: whole lines, cut after a line feed.
+std::vector<Part> cutParts(std::string_view data, size_t start, int parts)
+{
+    std::vector<Part> out;
+    size_t from = start;
+    for (int k = 1; k <= parts && from < data.size(); ++k) {
+        size_t to = data.size();
+        if (k < parts) {
+            const size_t at = std::max(from, start + (data.size() - start) * size_t(k) / size_t(parts));
+            const size_t lf = data.find('\n', at);
+            to = lf == std::string_view::npos ? data.size() : lf + 1;
+        }
+        out.push_back(Part{from, to});
+        from = to;
+    }
+    return out;
+}
+
+// Files this big are split by several threads; below it a thread costs more than it saves.
+constexpr size_t kParallelBytes = size_t(1) << 20;
+
+template <class End>
+std::vector<End> &endsOf(CompactCells &c)
+{
+    if constexpr (sizeof(End) == 1)
+        return c.ends8;
+    else if constexpr (sizeof(End) == 2)
+        return c.ends16;
+    else
+        return c.ends32;
+}
+
+// Splits the parts (each into its own places in the arrays, by its bounds), then closes the
+// gaps: each part's entries move down behind the part before it.
+template <class End>
+size_t splitParts(std::string &data, char delimiter, std::vector<Part> &parts, CompactCells &c, WorkerPool &pool)
+{
+    std::vector<End> &ends = endsOf<End>(c);
+    pool.run(int(parts.size()), [&](int k) {
+        Part &part = parts[size_t(k)];
+        splitPart<End>(data.data(), delimiter, part, c.rowBytes.data() + part.firstRow,
+                       c.rowStarts.data() + part.firstRow, ends.data() + part.firstCell);
+    });
+    size_t rows = 0, cells = 0, maxFields = 0;
+    for (Part &part : parts) {
+        std::memmove(c.rowBytes.data() + rows, c.rowBytes.data() + part.firstRow, part.rows * sizeof(uint32_t));
+        std::memmove(c.rowStarts.data() + rows, c.rowStarts.data() + part.firstRow, part.rows * sizeof(uint32_t));
+        std::memmove(ends.data() + cells, ends.data() + part.firstCell, part.cells * sizeof(End));
+        for (size_t r = rows; r < rows + part.rows; ++r)
+            c.rowStarts[r] += uint32_t(cells);
+        rows += part.rows;
+        cells += part.cells;
+        maxFields = std::max(maxFields, part.maxFields);
+    }
+    c.rowBytes.resize(rows);
+    c.rowStarts.resize(rows);
+    c.rowStarts.push_back(uint32_t(cells));
+    ends.resize(cells);
+    c.separator = 1;
+    return maxFields;
 }
 
 } // namespace
@@ -282,22 +411,49 @@ bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineT
     if (data.size() >= std::numeric_limits<uint32_t>::max())
         return false;
 
-    Layout layout;
-    const std::string_view text = std::string_view(data).substr(start);
-    const Bounds bounds = countBounds(text, delimiter);
-    layout.offsets.reserve(bounds.fields);
-    layout.rowFirst.reserve(bounds.lines);
-    splitInPlace(data.data(), start, data.size(), delimiter, layout);
-    const size_t rows = layout.rowFirst.size();
-    if (rows == 0)
+    const int threads = data.size() - start < kParallelBytes
+                            ? 1
+                            : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    WorkerPool pool(threads);
+    std::vector<Part> parts = cutParts(data, start, threads);
+    if (parts.empty())
         return true;  // an empty file gives an empty grid
-    if (rows > size_t(std::numeric_limits<int>::max()) || layout.maxFields > size_t(std::numeric_limits<int>::max()))
+    std::vector<Bounds> bounds(parts.size());
+    pool.run(int(parts.size()), [&](int k) {
+        const Part &part = parts[size_t(k)];
+        bounds[size_t(k)] = countBounds(std::string_view(data).substr(part.from, part.to - part.from), delimiter);
+    });
+    size_t rowBound = 0, cellBound = 0, longest = 0;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        parts[k].firstRow = rowBound;
+        parts[k].firstCell = cellBound;
+        rowBound += bounds[k].lines;
+        cellBound += bounds[k].fields;
+        longest = std::max(longest, bounds[k].longest);
+    }
+    CompactCells c;
+    c.endBytes = CompactCells::widthFor(longest);
+    c.rowBytes.resize(rowBound);
+    c.rowStarts.resize(rowBound);
+    size_t maxFields = 0;
+    if (c.endBytes == 1) {
+        c.ends8.resize(cellBound);
+        maxFields = splitParts<uint8_t>(data, delimiter, parts, c, pool);
+    } else if (c.endBytes == 2) {
+        c.ends16.resize(cellBound);
+        maxFields = splitParts<uint16_t>(data, delimiter, parts, c, pool);
+    } else {
+        c.ends32.resize(cellBound);
+        maxFields = splitParts<uint32_t>(data, delimiter, parts, c, pool);
+    }
+    const size_t rows = c.rowBytes.size();
+    if (rows == 0)
+        return true;
+    if (rows > size_t(std::numeric_limits<int>::max()) || maxFields > size_t(std::numeric_limits<int>::max()))
         return false;  // rows and columns are counted in int
+    c.buffer = std::move(data);
     // Rows keep the cells their lines had: a short row is not padded to the widest.
-    layout.rowFirst.push_back(uint32_t(layout.offsets.size() - 1));
-    data.resize(layout.offsets.back());
-    grid.assignLoadedRows(std::move(data), std::move(layout.offsets), std::move(layout.rowFirst), int(layout.maxFields),
-                          firstLineToHeader ? 0 : 1);
+    grid.assignCompact(std::move(c), int(maxFields), firstLineToHeader ? 0 : 1);
     return true;
 }
 

@@ -74,16 +74,30 @@ std::string readDevice(QIODevice &device, const QString &path, qint64 maxBytes)
     std::string out;
     out.resize(size_t(std::max<qint64>(expected, 0)));
     size_t have = 0;
+    const auto readError = [&] {
+        return vez::VezError(vez::ErrDeviceIO, path.toStdString() + ": " + device.errorString().toStdString());
+    };
     for (;;) {
         if (have == out.size()) {
+            // Full: the end of the file is usually here. Look with a small read first, so a file
+            // read whole is never copied into a buffer of twice its size just to find its end.
+            char probe[4096];
+            const qint64 n = device.read(probe, qint64(sizeof probe));
+            if (n < 0)
+                throw readError();
+            if (n == 0)
+                break;
             // Past the size it had when opened (or a device of unknown size): read on in steps.
-            if (qint64(out.size()) >= maxBytes)
+            if (qint64(out.size()) + n > maxBytes)
                 throw vez::VezError(vez::ErrOutOfMemory, path.toStdString() + ": too big to read");
+            out.append(probe, size_t(n));
+            have += size_t(n);
             out.resize(size_t(std::min<qint64>(maxBytes, qint64(out.size()) + (qint64(1) << 16))));
+            continue;
         }
         const qint64 n = device.read(out.data() + have, qint64(out.size() - have));
         if (n < 0)
-            throw vez::VezError(vez::ErrDeviceIO, path.toStdString() + ": " + device.errorString().toStdString());
+            throw readError();
         if (n == 0)
             break;
         have += size_t(n);

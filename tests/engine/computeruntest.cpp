@@ -208,8 +208,8 @@ private slots:
         QCOMPARE(out.columns[0].min, 18.25);
         QCOMPARE(out.columns[0].max, 20.0);
         QVERIFY(!out.columns[0].fail);
-        QVERIFY(std::isnan(out.columns[0].value[2]));
-        QCOMPARE(out.columns[0].value[3], 18.25f);
+        QVERIFY(std::isnan(out.columns[0].value(2)));
+        QCOMPARE(out.columns[0].value(3), 18.25f);
     }
 
     void fahrenheitCells()

@@ -1,0 +1,265 @@
+#include "engine/columnreadings.h"
+
+#include "engine/parallel.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace vez {
+
+namespace {
+
+constexpr size_t kMaxCodes = 65535;
+
+// An open-addressing table from a 64-bit key (plus a length byte) to a 32-bit value: the
+// lookups of the conversion loop, without a heap node per entry.
+class KeyTable {
+public:
+    KeyTable() : m_slots(256) {}
+    // The value stored for the key, or nullptr.
+    const uint32_t *find(uint64_t key, uint8_t len) const
+    {
+        for (size_t i = slot(key, len);; i = (i + 1) & (m_slots.size() - 1)) {
+            const Slot &s = m_slots[i];
+            if (!s.used)
+                return nullptr;
+            if (s.key == key && s.len == len)
+                return &s.value;
+        }
+    }
+    void insert(uint64_t key, uint8_t len, uint32_t value)
+    {
+        if (2 * (m_count + 1) > m_slots.size())
+            grow();
+        place(key, len, value);
+        ++m_count;
+    }
+
+private:
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t value = 0;
+        uint8_t len = 0;
+        bool used = false;
+    };
+    size_t slot(uint64_t key, uint8_t len) const
+    {
+        const uint64_t h = (key ^ (uint64_t(len) << 56)) * 0x9E3779B97F4A7C15ull;
+        return size_t(h >> 40) & (m_slots.size() - 1);
+    }
+    void place(uint64_t key, uint8_t len, uint32_t value)
+    {
+        size_t i = slot(key, len);
+        while (m_slots[i].used)
+            i = (i + 1) & (m_slots.size() - 1);
+        m_slots[i] = Slot{key, value, len, true};
+    }
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (const Slot &s : old)
+            if (s.used)
+                place(s.key, s.len, s.value);
+    }
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+};
+
+// Cell texts of up to eight bytes are looked up by their bytes; longer ones are converted and
+// looked up by their value.
+constexpr size_t kShortText = 8;
+inline uint64_t textKey(std::string_view t)
+{
+    uint64_t k = 0;
+    for (size_t i = 0; i < t.size(); ++i)
+        k |= uint64_t(uint8_t(t[i])) << (8 * i);
+    return k;
+}
+inline uint64_t valueKey(double v) { return std::bit_cast<uint64_t>(v); }
+constexpr uint8_t kValueKey = 0xFF;
+
+// What a looked-up text gives: its kind in the top byte, its code below.
+constexpr uint32_t packed(CellReading kind, uint32_t code) { return uint32_t(kind) << 24 | code; }
+constexpr CellReading kindOf(uint32_t p) { return CellReading(p >> 24); }
+constexpr uint32_t codeOf(uint32_t p) { return p & 0xFFFFFF; }
+
+// One thread's share of one column: codes of its own (1 ..) for the values it met.
+struct PartColumn {
+    KeyTable texts;
+    KeyTable values;  // value bits -> code
+    std::vector<double> distinct;
+    std::vector<int> fails, pairs;
+    bool overflow = false;  // more values than a code tells: the column goes plain
+
+    uint32_t codeOfValue(double v)
+    {
+        if (const uint32_t *c = values.find(valueKey(v), kValueKey))
+            return *c;
+        if (distinct.size() >= kMaxCodes) {
+            overflow = true;
+            return 0;
+        }
+        distinct.push_back(v);
+        values.insert(valueKey(v), kValueKey, uint32_t(distinct.size()));
+        return uint32_t(distinct.size());
+    }
+    // The kind and code of a cell text.
+    uint32_t reading(std::string_view text, const SeriesContext &ctx)
+    {
+        const bool isShort = text.size() <= kShortText;
+        uint64_t key = 0;
+        if (isShort) {
+            key = textKey(text);
+            if (const uint32_t *p = texts.find(key, uint8_t(text.size())))
+                return *p;
+        }
+        double v = 0;
+        const CellReading kind = columnCellReading(text, ctx, v);
+        const uint32_t code = kind == CellReading::Number || kind == CellReading::Pair ? codeOfValue(v) : 0;
+        const uint32_t p = packed(kind, code);
+        if (isShort && !overflow)
+            texts.insert(key, uint8_t(text.size()), p);
+        return p;
+    }
+};
+
+// Rows first..last of the columns into their codes (already sized, zero), with this part's
+// own codes.
+void codeRows(const SeriesContext &ctx, int firstCol, std::vector<ColumnReadings> &out, std::vector<PartColumn> &parts,
+              int first, int last)
+{
+    const size_t count = out.size();
+    std::vector<std::string_view> texts(count);
+    for (int r = first; r <= last; ++r) {
+        ctx.grid.rowCells(r, firstCol, int(count), texts.data());
+        for (size_t j = 0; j < count; ++j) {
+            if (size_t(r) >= out[j].code.size())
+                continue;  // past the column's last row: empty
+            const std::string_view text = texts[j];
+            if (text.empty())
+                continue;
+            PartColumn &part = parts[j];
+            if (part.overflow)
+                continue;
+            const uint32_t p = part.reading(text, ctx);
+            switch (kindOf(p)) {
+            case CellReading::Blank:
+                break;
+            case CellReading::NoNumber:
+                part.fails.push_back(r);
+                break;
+            case CellReading::Pair:
+                part.pairs.push_back(r);
+                [[fallthrough]];
+            case CellReading::Number:
+                out[j].code[size_t(r)] = uint16_t(codeOf(p));
+                break;
+            }
+        }
+    }
+}
+
+// The parts' codes made one column's: each distinct value once, in the order first met.
+// False when the column holds more values than a code tells.
+bool mergeParts(ColumnReadings &column, std::vector<PartColumn *> parts, const std::vector<int> &firstRows)
+{
+    KeyTable global;
+    std::vector<std::vector<uint16_t>> remap(parts.size());
+    for (size_t p = 0; p < parts.size(); ++p) {
+        if (parts[p]->overflow)
+            return false;
+        remap[p].assign(parts[p]->distinct.size() + 1, 0);
+        for (size_t c = 0; c < parts[p]->distinct.size(); ++c) {
+            const double v = parts[p]->distinct[c];
+            const uint32_t *g = global.find(valueKey(v), kValueKey);
+            if (!g) {
+                if (column.distinct.size() >= kMaxCodes)
+                    return false;
+                column.distinct.push_back(v);
+                global.insert(valueKey(v), kValueKey, uint32_t(column.distinct.size()));
+                g = global.find(valueKey(v), kValueKey);
+            }
+            remap[p][c + 1] = uint16_t(*g);
+        }
+    }
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const size_t from = size_t(firstRows[p]);
+        const size_t to = std::min(column.code.size(), size_t(firstRows[p + 1]));
+        const uint16_t *map = remap[p].data();
+        for (size_t r = from; r < to; ++r)
+            column.code[r] = map[column.code[r]];
+        column.failRows.insert(column.failRows.end(), parts[p]->fails.begin(), parts[p]->fails.end());
+        column.pairRows.insert(column.pairRows.end(), parts[p]->pairs.begin(), parts[p]->pairs.end());
+    }
+    return true;
+}
+
+} // namespace
+
+RowValues ColumnReadings::values() const
+{
+    RowValues out;
+    if (isPlain) {
+        out.value = plain;
+    } else {
+        out.value.resize(code.size());
+        for (size_t r = 0; r < code.size(); ++r)
+            out.value[r] = value(r);
+    }
+    out.failRows = failRows;
+    out.pairRows = pairRows;
+    return out;
+}
+
+std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCol, int count, WorkerPool &pool)
+{
+    std::vector<ColumnReadings> out(static_cast<size_t>(std::max(0, count)));
+    int reach = 0;
+    for (size_t j = 0; j < out.size(); ++j) {
+        const int last = std::clamp(ctx.grid.lastRowInColumn(firstCol + int(j)), 0, ctx.rows);
+        out[j].code.assign(size_t(last) + 1, 0);
+        reach = std::max(reach, last);
+    }
+    const int parts = std::max(1, std::min(pool.size(), reach / 4096 + 1));
+    std::vector<int> firstRows(size_t(parts) + 1);
+    for (int p = 0; p <= parts; ++p)
+        firstRows[size_t(p)] = 1 + int(int64_t(reach) * p / parts);
+    std::vector<std::vector<PartColumn>> partColumns(size_t(parts), std::vector<PartColumn>(out.size()));
+    pool.run(parts, [&](int p) {
+        codeRows(ctx, firstCol, out, partColumns[size_t(p)], firstRows[size_t(p)], firstRows[size_t(p) + 1] - 1);
+    });
+    for (size_t j = 0; j < out.size(); ++j) {
+        std::vector<PartColumn *> columnParts;
+        for (auto &pc : partColumns)
+            columnParts.push_back(&pc[j]);
+        if (mergeParts(out[j], columnParts, firstRows))
+            continue;
+        // Too many distinct values for a code: this column as plain doubles.
+        std::vector<RowValues> plain = columnValues(ctx, firstCol + int(j), 1, pool);
+        ColumnReadings &c = out[j];
+        std::vector<uint16_t>().swap(c.code);
+        c.distinct.clear();
+        c.plain = std::move(plain[0].value);
+        c.failRows = std::move(plain[0].failRows);
+        c.pairRows = std::move(plain[0].pairRows);
+        c.isPlain = true;
+    }
+    return out;
+}
+
+long dataSetCount(const ColumnReadings &column, int k)
+{
+    long n = 0;
+    const size_t step = size_t(k) + 1;
+    if (column.isPlain) {
+        for (size_t r = step; r < column.plain.size(); r += step)
+            n += RowValues::isEmpty(column.plain[r]) ? 0 : 1;
+    } else {
+        for (size_t r = step; r < column.code.size(); r += step)
+            n += column.code[r] != 0;
+    }
+    return n;
+}
+
+} // namespace vez

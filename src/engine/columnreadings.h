@@ -1,0 +1,48 @@
+#pragma once
+// A column converted compactly. A year of logger readings every minute holds a few hundred
+// distinct values per probe, each written the same way every time it occurs; so each cell text
+// is converted once per distinct text, each row keeps a 16-bit code of its value, and whatever
+// the computation and the graphs make of a reading (its term per energy, its float) is made
+// once per value. A column of more distinct values than a code tells keeps doubles instead.
+#include "engine/series.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vez {
+
+class WorkerPool;
+
+struct ColumnReadings {
+    // By row, index 0 unused: 0 for no reading, c for distinct[c - 1]. Empty for a plain column.
+    std::vector<uint16_t> code;
+    std::vector<double> distinct;
+    // By row (NaN: no reading), for a column of too many distinct values; empty otherwise.
+    std::vector<double> plain;
+    bool isPlain = false;
+    std::vector<int> failRows;  // rows whose text is no number, in row order
+    std::vector<int> pairRows;  // rows whose cell was a low/high pair (read as its midpoint)
+
+    // Rows 0 .. size() - 1; the column reaches no further (the rows after it are empty).
+    size_t size() const { return isPlain ? plain.size() : code.size(); }
+    double value(size_t r) const
+    {
+        if (isPlain)
+            return plain[r];
+        return code[r] == 0 ? RowValues::empty() : distinct[code[r] - 1u];
+    }
+    bool hasReading(size_t r) const { return isPlain ? !RowValues::isEmpty(plain[r]) : code[r] != 0; }
+    // The readings as doubles by row, for a caller that wants them so.
+    RowValues values() const;
+};
+
+// The column series of `count` columns from `firstCol`, converted together: the rows are shared
+// out over the pool's threads, each reading its rows of all the columns (the grid is stored row
+// by row, so it is read once). Every row gives the very number the reading rules give its text
+// (columnValues' numbers).
+std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCol, int count, WorkerPool &pool);
+
+// Number of readings of data set k.
+long dataSetCount(const ColumnReadings &column, int k);
+
+} // namespace vez

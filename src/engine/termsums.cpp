@@ -1,0 +1,109 @@
+#include "engine/termsums.h"
+
+#include "engine/columnreadings.h"
+#include "engine/formula.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vez {
+
+namespace {
+
+// One energy over readings as doubles. With several data sets a row's term is computed once
+// and added to every set that holds the row.
+void plainSums(const std::vector<double> &v, double eor, int dsFirst, int dsLast, double *sums)
+{
+    const int rows = int(v.size()) - 1;
+    if (dsFirst == dsLast) {
+        const int step = dsFirst + 1;
+        double s = 0;
+        for (int r = step; r <= rows; r += step)
+            if (!RowValues::isEmpty(v[size_t(r)]))
+                s += arrheniusTerm(eor, v[size_t(r)]);
+        sums[dsFirst] = s;
+        return;
+    }
+    // Rows go in blocks of 2520, a multiple of every step 1..10, so a block's terms stay in the
+    // cache while each data set picks its rows from it, and every data set's rows fall on the
+    // same places in every block.
+    constexpr int kBlock = 2520;
+    std::array<double, kBlock> buf;
+    for (int k = dsFirst; k <= dsLast; ++k)
+        sums[k] = 0;
+    for (int base = 0; base < rows; base += kBlock) {
+        const int count = std::min(kBlock, rows - base);
+        const double *x = v.data() + base + 1;
+        for (int j = 0; j < count; ++j)
+            buf[size_t(j)] = RowValues::isEmpty(x[j]) ? 0.0 : arrheniusTerm(eor, x[j]);  // adding 0 leaves a sum as it is
+        for (int k = dsFirst; k <= dsLast; ++k) {
+            double s = sums[k];
+            for (int j = k; j < count; j += k + 1)
+                s += buf[size_t(j)];
+            sums[k] = s;
+        }
+    }
+}
+
+// Coded readings, E energies at once: each row's E terms sit side by side in the table, and
+// the E sums are independent, so they go together (the compiler keeps them in vector
+// registers); each is still its own sum in reading order. Code 0 (no reading) has terms 0.
+template <size_t E>
+void codedSums(const std::vector<uint16_t> &code, const double *terms, int dsFirst, int dsLast, double *sums)
+{
+    const size_t size = code.size();
+    for (int k = dsFirst; k <= dsLast; ++k) {
+        std::array<double, E> acc{};
+        const size_t step = size_t(k) + 1;
+        for (size_t r = step; r < size; r += step) {
+            const double *t = terms + size_t(code[r]) * E;
+            for (size_t e = 0; e < E; ++e)
+                acc[e] += t[e];
+        }
+        for (size_t e = 0; e < E; ++e)
+            sums[e * 10 + size_t(k)] = acc[e];
+    }
+}
+
+void codedSumsAny(const std::vector<uint16_t> &code, const double *terms, size_t energies, int dsFirst, int dsLast,
+                  double *sums)
+{
+    for (size_t e = 0; e < energies; ++e) {
+        for (int k = dsFirst; k <= dsLast; ++k) {
+            double s = 0;
+            for (size_t r = size_t(k) + 1; r < code.size(); r += size_t(k) + 1)
+                s += terms[size_t(code[r]) * energies + e];
+            sums[e * 10 + size_t(k)] = s;
+        }
+    }
+}
+
+} // namespace
+
+void termSums(const std::vector<double> &values, const std::vector<double> &eors, int dsFirst, int dsLast,
+              double *sums)
+{
+    for (size_t e = 0; e < eors.size(); ++e)
+        plainSums(values, eors[e], dsFirst, dsLast, sums + e * 10);
+}
+
+void termSums(const ColumnReadings &column, const std::vector<double> &eors, int dsFirst, int dsLast, double *sums)
+{
+    if (column.isPlain) {
+        termSums(column.plain, eors, dsFirst, dsLast, sums);
+        return;
+    }
+    const size_t energies = eors.size();
+    std::vector<double> terms((column.distinct.size() + 1) * energies, 0.0);
+    for (size_t c = 0; c < column.distinct.size(); ++c)
+        for (size_t e = 0; e < energies; ++e)
+            terms[(c + 1) * energies + e] = arrheniusTerm(eors[e], column.distinct[c]);
+    if (energies == 1)
+        codedSums<1>(column.code, terms.data(), dsFirst, dsLast, sums);
+    else if (energies == 8)
+        codedSums<8>(column.code, terms.data(), dsFirst, dsLast, sums);
+    else
+        codedSumsAny(column.code, terms.data(), energies, dsFirst, dsLast, sums);
+}
+
+} // namespace vez
