@@ -1,47 +1,15 @@
 // Find on a year of readings: starts the main window offscreen with FILE, shows the profile of
 // its first probe column (every reading in the list), then runs Find for a few texts and prints
 // for each the time from the answer until the selection and the blue markers are on the screen.
-#include "app/appcontext.h"
-#include "app/clock.h"
-#include "app/dialogs.h"
-#include "app/frmmeankinetictemp.h"
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
-#include "app/shell.h"
-#include "source/programfolder.h"
+#include "benchwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <cstdio>
-
-namespace {
-
-class ScriptedDialogs : public Dialogs {
-public:
-    vez::MessageAnswer show(const vez::Message &m) override
-    {
-        std::fprintf(stderr, "message: %s\n", m.text("\n").c_str());
-        ++shown;
-        return m.buttons == vez::MessageButtons::YesNo ? vez::MessageAnswer::No : vez::MessageAnswer::Ok;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return answer; }
-    std::optional<QString> saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    void showHelpTopic(int) override {}
-    void beep() override {}
-    int shown = 0;
-    QString answer;
-};
-
-class NoShell : public Shell {
-public:
-    int runProgram(const QString &, const QString &, const QString &) override { return NoSuchProgram; }
-    bool openDocument(const QString &) override { return false; }
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -58,25 +26,11 @@ int main(int argc, char **argv)
         texts << QString::fromLocal8Bit(argv[i]);
     if (texts.isEmpty())
         texts = {QStringLiteral("99.99"), QStringLiteral("21.3"), QStringLiteral("2"), QStringLiteral(".")};
-    QTemporaryDir home;
-    {
-        QFile dta(home.filePath(QStringLiteral("VEZ.dta")));
-        if (!file.isFile() || !dta.open(QIODevice::WriteOnly))
-            return 2;
-        dta.write((file.absolutePath() + QLatin1Char('/')).toLocal8Bit() + "\r\n");
-    }
-    const vez::ProgramFolder folder =
-        vez::ProgramFolder::resolve({QStringLiteral("bench_findreadings"), QStringLiteral("--home"), home.path()},
-                                    QApplication::applicationDirPath());
-    ScriptedDialogs dialogs;
-    SystemClock clock;
-    NoShell shell;
-    AppContext context(folder, dialogs, clock, shell);
-    FrmMeanKineticTemp window(context);
-    window.endProgram = [] {};
-    window.Form_Load();
-    window.show();
-    QApplication::processEvents();
+    BenchWindow started(file, "bench_findreadings");
+    if (!started.window)
+        return 2;
+    FrmMeanKineticTemp &window = *started.window;
+    BenchDialogs &dialogs = started.dialogs;
     window.cboData->setCurrentIndex(window.cboData->findText(file.fileName()));
     QApplication::processEvents();
     window.cboColumn->setCurrentIndex(1);

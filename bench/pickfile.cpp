@@ -4,23 +4,16 @@
 // column and waits for its profile graph. Prints "seconds: X" (pick until results and graph
 // shown), "column seconds: Y" (column pick until its profile shows) and "idle kilobytes: Z"
 // (the peak resident size before the pick: the window's idle footprint).
-#include "app/appcontext.h"
-#include "app/clock.h"
-#include "app/dialogs.h"
-#include "app/frmmeankinetictemp.h"
 #include "app/gridview.h"
 #include "app/readinglistview.h"
+#include "app/reselectcombobox.h"
+#include "benchwindow.h"
 #include "engine/readinglist.h"
-#include "app/shell.h"
-#include "source/programfolder.h"
 
 #include <QApplication>
-#include "app/reselectcombobox.h"
-
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <cstdio>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -28,22 +21,6 @@
 #endif
 
 namespace {
-
-// Boxes cannot be answered here: print them and go on as OK (or No for a question).
-class PrintingDialogs : public Dialogs {
-public:
-    vez::MessageAnswer show(const vez::Message &m) override
-    {
-        std::fprintf(stderr, "message: %s\n", m.text("\n").c_str());
-        ++shown;
-        return m.buttons == vez::MessageButtons::YesNo ? vez::MessageAnswer::No : vez::MessageAnswer::Ok;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<QString> saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    void showHelpTopic(int) override {}
-    void beep() override {}
-    int shown = 0;
-};
 
 // Peak resident size so far, in KB (0 where the platform does not say).
 long peakKilobytes()
@@ -61,12 +38,6 @@ long peakKilobytes()
 #endif
 }
 
-class NoShell : public Shell {
-public:
-    int runProgram(const QString &, const QString &, const QString &) override { return NoSuchProgram; }
-    bool openDocument(const QString &) override { return false; }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -79,27 +50,11 @@ int main(int argc, char **argv)
         return 2;
     }
     const QFileInfo file(QString::fromLocal8Bit(argv[1]));
-    QTemporaryDir home;
-    {
-        QFile dta(home.filePath(QStringLiteral("VEZ.dta")));
-        if (!file.isFile() || !dta.open(QIODevice::WriteOnly)) {
-            std::fprintf(stderr, "bench_pickfile: cannot use %s\n", argv[1]);
-            return 2;
-        }
-        dta.write((file.absolutePath() + QLatin1Char('/')).toLocal8Bit() + "\r\n");
-    }
-    const vez::ProgramFolder folder =
-        vez::ProgramFolder::resolve({QStringLiteral("bench_pickfile"), QStringLiteral("--home"), home.path()},
-                                    QApplication::applicationDirPath());
-    PrintingDialogs dialogs;
-    SystemClock clock;
-    NoShell shell;
-    AppContext context(folder, dialogs, clock, shell);
-    FrmMeanKineticTemp window(context);
-    window.endProgram = [] {};
-    window.Form_Load();
-    window.show();
-    QApplication::processEvents();
+    BenchWindow started(file, "bench_pickfile");
+    if (!started.window)
+        return 2;
+    FrmMeanKineticTemp &window = *started.window;
+    const BenchDialogs &dialogs = started.dialogs;
 
     const int index = window.cboData->findText(file.fileName());
     if (index < 0) {
