@@ -3,7 +3,8 @@
 // when the results and the all-columns graph are on the screen; then picks the first probe
 // column and waits for its profile graph. Prints "seconds: X" (pick until results and graph
 // shown), "column seconds: Y" (column pick until its profile shows) and "idle kilobytes: Z"
-// (the peak resident size before the pick: the window's idle footprint).
+// (the peak resident size before the pick: the window's idle footprint) and "pick kilobytes: P"
+// (the peak once the file's results and graph show, before the column pick).
 #include "app/appcontext.h"
 #include "app/clock.h"
 #include "app/dialogs.h"
@@ -113,6 +114,7 @@ int main(int argc, char **argv)
     window.cboData->setCurrentIndex(index);  // a pick runs the file selection, as a click does
     QApplication::processEvents();  // paints what the pick left on the screen
     const double seconds = timer.nsecsElapsed() / 1e9;
+    const long pickKilobytes = peakKilobytes();
 
     const auto graphShown = [&window] {
         return window.graphWindows().frmPlot && window.graphWindows().frmPlot->isVisible();
@@ -132,6 +134,7 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("idle kilobytes: %ld\n", idleKilobytes);
+    std::printf("pick kilobytes: %ld\n", pickKilobytes);
     std::printf("column seconds: %.3f\n", columnSeconds);
     std::printf("seconds: %.3f\n", seconds);
     return 0;
