@@ -17,7 +17,7 @@ TextList::TextList(const std::vector<std::string> &texts)
     for (const std::string &t : texts)
         bytes += t.size();
     m_text.reserve(bytes);
-    m_end.reserve(texts.size());
+    reserve(texts.size());
     for (const std::string &t : texts)
         push_back(t);
 }
@@ -33,36 +33,56 @@ void TextList::clear()
 {
     // Gives the memory back: a list is cleared to make room for the next one.
     std::string().swap(m_text);
-    std::vector<uint32_t>().swap(m_end);
+    std::vector<uint8_t>().swap(m_length);
+    m_long.clear();
+    std::vector<uint32_t>().swap(m_start);
 }
 
 void TextList::reserve(size_t n, size_t bytesEach)
 {
-    m_end.reserve(n);
+    m_length.reserve(n);
+    m_start.reserve(n / kBlock + 1);
     if (bytesEach)
         m_text.reserve(n * bytesEach);
 }
 
-void TextList::endText()
+void TextList::setLength(size_t i, size_t length)
+{
+    if (length < kLong) {
+        m_length[i] = uint8_t(length);
+        m_long.erase(i);
+    } else {
+        m_length[i] = kLong;
+        m_long[i] = length;
+    }
+}
+
+// Records the text just appended, of the given length.
+void TextList::endText(size_t length)
 {
     if (m_text.size() > std::numeric_limits<uint32_t>::max())
         throw std::length_error("text list over 4 GB");
-    m_end.push_back(uint32_t(m_text.size()));
+    const size_t i = m_length.size();
+    if (i % kBlock == 0)
+        m_start.push_back(uint32_t(m_text.size() - length));
+    m_length.push_back(0);
+    setLength(i, length);
 }
 
 void TextList::push_back(std::string_view text)
 {
     m_text += text;
-    endText();
+    endText(text.size());
 }
 
 void TextList::pushEntry(std::string_view number, std::string_view value)
 {
+    const size_t before = m_text.size();
     m_text += number;
     if (number.size() < 10)
         m_text.append(10 - number.size(), ' ');
     m_text += value;
-    endText();
+    endText(m_text.size() - before);
 }
 
 void TextList::set(size_t i, std::string_view text)
@@ -71,12 +91,13 @@ void TextList::set(size_t i, std::string_view text)
     const size_t from = size_t(old.data() - m_text.data());
     m_text.replace(from, old.size(), text);
     const int64_t shift = int64_t(text.size()) - int64_t(old.size());
+    setLength(i, text.size());
     if (shift == 0)
         return;
-    if (int64_t(m_text.size()) > int64_t(std::numeric_limits<uint32_t>::max()))
+    if (m_text.size() > std::numeric_limits<uint32_t>::max())
         throw std::length_error("text list over 4 GB");
-    for (size_t j = i; j < m_end.size(); ++j)
-        m_end[j] = uint32_t(int64_t(m_end[j]) + shift);
+    for (size_t b = i / kBlock + 1; b < m_start.size(); ++b)
+        m_start[b] = uint32_t(int64_t(m_start[b]) + shift);
 }
 
 std::vector<std::string> TextList::toStrings() const

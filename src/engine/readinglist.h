@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <iterator>
 #include <cstddef>
 #include <functional>
@@ -15,21 +16,18 @@
 
 namespace vez {
 
-// A list of texts kept in one buffer with an end offset per text: a year of readings as one
-// block of characters instead of a string object each. Reads like a vector of string views.
+// A list of texts kept in one buffer, with a byte for each text's length and the start of
+// every 32nd text: a year of readings as one block of characters instead of a string object
+// each. Reads like a vector of string views.
 class TextList {
 public:
     TextList() = default;
     TextList(std::initializer_list<std::string_view> texts);
     explicit TextList(const std::vector<std::string> &texts);
 
-    size_t size() const { return m_end.size(); }
-    bool empty() const { return m_end.empty(); }
-    std::string_view operator[](size_t i) const
-    {
-        const size_t from = i ? m_end[i - 1] : 0;
-        return std::string_view(m_text).substr(from, m_end[i] - from);
-    }
+    size_t size() const { return m_length.size(); }
+    bool empty() const { return m_length.empty(); }
+    std::string_view operator[](size_t i) const { return std::string_view(m_text).substr(startOf(i), lengthOf(i)); }
     std::string_view at(size_t i) const;
     std::string_view front() const { return (*this)[0]; }
     std::string_view back() const { return (*this)[size() - 1]; }
@@ -50,15 +48,24 @@ public:
         using pointer = void;
         using reference = std::string_view;
         const_iterator() = default;
-        const_iterator(const TextList *list, size_t i) : m_list(list), m_i(i) {}
-        std::string_view operator*() const { return (*m_list)[m_i]; }
+        // A walk keeps its place in the buffer: a step costs one length, not a block's.
+        const_iterator(const TextList *list, size_t i) : m_list(list), m_i(i), m_from(list->startOf(i)) {}
+        std::string_view operator*() const
+        {
+            return std::string_view(m_list->m_text).substr(m_from, m_list->lengthOf(m_i));
+        }
         std::string_view operator[](difference_type d) const { return (*m_list)[size_t(difference_type(m_i) + d)]; }
-        const_iterator &operator++() { ++m_i; return *this; }
-        const_iterator operator++(int) { const_iterator t = *this; ++m_i; return t; }
-        const_iterator &operator--() { --m_i; return *this; }
-        const_iterator operator--(int) { const_iterator t = *this; --m_i; return t; }
-        const_iterator &operator+=(difference_type d) { m_i = size_t(difference_type(m_i) + d); return *this; }
-        const_iterator &operator-=(difference_type d) { m_i = size_t(difference_type(m_i) - d); return *this; }
+        const_iterator &operator++() { m_from += m_list->lengthOf(m_i++); return *this; }
+        const_iterator operator++(int) { const_iterator t = *this; ++*this; return t; }
+        const_iterator &operator--() { m_from -= m_list->lengthOf(--m_i); return *this; }
+        const_iterator operator--(int) { const_iterator t = *this; --*this; return t; }
+        const_iterator &operator+=(difference_type d)
+        {
+            m_i = size_t(difference_type(m_i) + d);
+            m_from = m_list->startOf(m_i);
+            return *this;
+        }
+        const_iterator &operator-=(difference_type d) { return *this += -d; }
         friend const_iterator operator+(const_iterator a, difference_type d) { return a += d; }
         friend const_iterator operator+(difference_type d, const_iterator a) { return a += d; }
         friend const_iterator operator-(const_iterator a, difference_type d) { return a -= d; }
@@ -72,18 +79,38 @@ public:
     private:
         const TextList *m_list = nullptr;
         size_t m_i = 0;
+        size_t m_from = 0;  // where text m_i starts
     };
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
     std::vector<std::string> toStrings() const;
-    friend bool operator==(const TextList &a, const TextList &b) { return a.m_end == b.m_end && a.m_text == b.m_text; }
+    friend bool operator==(const TextList &a, const TextList &b)
+    {
+        return a.m_length == b.m_length && a.m_long == b.m_long && a.m_text == b.m_text;
+    }
     friend bool operator==(const TextList &a, const std::vector<std::string> &b);
 
 private:
-    void endText();
+    static constexpr size_t kBlock = 32;
+    static constexpr uint8_t kLong = 255;
+    size_t lengthOf(size_t i) const { return m_length[i] != kLong ? m_length[i] : m_long.at(i); }
+    // Where text i starts (the end of the buffer for i == size()).
+    size_t startOf(size_t i) const
+    {
+        if (i >= size())
+            return m_text.size();
+        size_t from = m_start[i / kBlock];
+        for (size_t j = i - i % kBlock; j < i; ++j)
+            from += lengthOf(j);
+        return from;
+    }
+    void setLength(size_t i, size_t length);
+    void endText(size_t length);
     std::string m_text;
-    std::vector<uint32_t> m_end;  // where each text ends in m_text
+    std::vector<uint8_t> m_length;           // each text's length; kLong: see m_long
+    std::map<size_t, size_t> m_long;         // the lengths of kLong characters and more, by index
+    std::vector<uint32_t> m_start;           // where texts 0, 32, 64 ... start in m_text
 };
 
 class ReadingList {

@@ -37,6 +37,25 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, t.set(4, "y"));
     }
 
+    // Many texts, some of hundreds of characters, replaced here and there: every text reads back.
+    void longListsAndLongTexts()
+    {
+        std::vector<std::string> v;
+        for (int i = 0; i < 200; ++i)
+            v.push_back(std::string(size_t(i % 7 == 0 ? 250 + i : i % 13), char('a' + i % 26)));
+        TextList t(v);
+        QVERIFY(t == v);
+        for (const size_t i : {size_t(0), size_t(31), size_t(32), size_t(70), size_t(199)}) {
+            v[i] = i % 2 ? std::string(600, 'z') : std::string("short");
+            t.set(i, v[i]);
+            QVERIFY(t == v);
+        }
+        v[70] = "";
+        t.set(70, "");  // a long text made empty
+        QVERIFY(t == v);
+        QVERIFY(t == TextList(v));
+    }
+
     void readsLikeAVectorOfStrings()
     {
         const std::vector<std::string> v{"1         20", "", "3         22 / 23"};
@@ -50,6 +69,11 @@ private slots:
             back.emplace_back(s);
         QCOMPARE(back, v);
         QCOMPARE(t.end() - t.begin(), 3);
+        auto it = t.end();
+        QCOMPARE(*--it, std::string_view("3         22 / 23"));
+        QCOMPARE(*--it, std::string_view(""));
+        QCOMPARE(*(t.begin() + 2), std::string_view("3         22 / 23"));
+        QCOMPARE(t.begin()[0], std::string_view("1         20"));
         TextList empty;
         QVERIFY(empty.empty());
         QVERIFY(empty.begin() == empty.end());
