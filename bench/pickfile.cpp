@@ -2,8 +2,9 @@
 // folder whose data folder holds FILE, picks FILE in the file list as a user would, and returns
 // when the results and the all-columns graph are on the screen; then picks the first probe
 // column and waits for its profile graph. Prints "seconds: X" (pick until results and graph
-// shown), "column seconds: Y" (column pick until its profile shows) and "idle kilobytes: Z"
-// (the peak resident size before the pick: the window's idle footprint).
+// shown), "column seconds: Y" (column pick until its profile shows), "idle kilobytes: Z"
+// (the peak resident size before the pick: the window's idle footprint) and "pick kilobytes: P"
+// (the peak once the file's results and graph show, before the column pick).
 #include "app/gridview.h"
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
@@ -68,6 +69,7 @@ int main(int argc, char **argv)
     window.cboData->setCurrentIndex(index);  // a pick runs the file selection, as a click does
     QApplication::processEvents();  // paints what the pick left on the screen
     const double seconds = timer.nsecsElapsed() / 1e9;
+    const long pickKilobytes = peakKilobytes();
 
     const auto graphShown = [&window] {
         return window.graphWindows().frmPlot && window.graphWindows().frmPlot->isVisible();
@@ -87,6 +89,7 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("idle kilobytes: %ld\n", idleKilobytes);
+    std::printf("pick kilobytes: %ld\n", pickKilobytes);
     std::printf("column seconds: %.3f\n", columnSeconds);
     std::printf("seconds: %.3f\n", seconds);
     return 0;

@@ -218,7 +218,7 @@ std::vector<double> FrmMeanKineticTemp::averageValues() const
     const vez::NumberLocale locale = SystemLocale::numbers();
     std::vector<double> out;
     out.reserve(lstAverage->list().count());
-    for (const std::string &a : lstAverage->list().items())
+    for (const std::string_view a : lstAverage->list().items())
         out.push_back(vez::convertReading(a, locale));
     return out;
 }

@@ -51,8 +51,8 @@ QString FrmMeanKineticTemp::hoverReadout(const PlotWindow &w, double x, double y
     const long i = plot::roundHalfEven(plot::positionAt(x, scale)) + (selectedWindow ? m_selectedFirst : 0);
     if (i < 0 || size_t(i) >= list.count())
         return {};
-    const std::string &entry = list.item(size_t(i));
-    const QString row = QString::fromStdString(entry.substr(0, std::min<size_t>(10, entry.size()))).trimmed();
+    const std::string_view entry = list.item(size_t(i));
+    const QString row = QString::fromStdString(std::string(entry.substr(0, std::min<size_t>(10, entry.size())))).trimmed();
     return QStringLiteral("Reading %1, row %2: %3")
         .arg(i + 1)
         .arg(row, QString::fromStdString(std::string(vez::trimBlanks(vez::ReadingList::valueText(entry)))));

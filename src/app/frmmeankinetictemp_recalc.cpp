@@ -76,7 +76,7 @@ void FrmMeanKineticTemp::recalcRun()
     SharedValues &sh = m_ctx.shared;
     sh.dataInF = chkF->isChecked() ? 1 : 0;
     vez::RecalcRequest rq;
-    const std::vector<std::string> &entries = lstTemp->list().items();
+    const vez::TextList &entries = lstTemp->list().items();
     rq.entries = &entries;
     rq.energyText = txtActivationEnergy->text().toStdString();
     rq.kcal = optUnit(1)->isChecked();

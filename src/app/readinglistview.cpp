@@ -25,7 +25,8 @@ public:
         if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows
             || size_t(index.row()) >= m_list.count())
             return {};
-        return QString::fromStdString(m_list.item(size_t(index.row())));
+        const std::string_view text = m_list.item(size_t(index.row()));
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
 
     // Returns true when the rows are the same as before (items or flags changed in place).

@@ -240,9 +240,9 @@ private:
         finish(rowMode);
     }
 
-    std::vector<std::string> averageTexts(const RowValues &values, int k) const
+    TextList averageTexts(const RowValues &values, int k) const
     {
-        std::vector<std::string> texts;
+        TextList texts;
         for (int r = k + 1; r < int(values.value.size()); r += k + 1)
             if (!RowValues::isEmpty(values.value[size_t(r)]))
                 texts.push_back(formatGeneral(values.value[size_t(r)], rq.locale));

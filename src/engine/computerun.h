@@ -70,11 +70,11 @@ struct ComputeOutcome {
     // The single-result display as the run leaves it.
     std::string vezText, fahrenheitText;
     long countShown = -1;                  // -1: the count is hidden
-    std::vector<std::string> entries;      // the reading list
+    TextList entries;                      // the reading list
     // The row-average list the graphs lay over the readings: built for ranges of two columns or
     // more unless every data set was computed (the all-columns graph then draws none); empty
     // otherwise, so no graph draws an earlier run's averages.
-    std::vector<std::string> averages;
+    TextList averages;
     bool averagesSet = false;
     std::vector<PlotColumn> columns;       // the converted columns, with keepColumns
     bool graphProfile = false;             // a single result was shown: the profile graph runs

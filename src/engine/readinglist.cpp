@@ -1,24 +1,141 @@
 #include "engine/readinglist.h"
 
+#include <limits>
+#include <stdexcept>
+
 namespace vez {
+
+TextList::TextList(std::initializer_list<std::string_view> texts)
+{
+    for (std::string_view t : texts)
+        push_back(t);
+}
+
+TextList::TextList(const std::vector<std::string> &texts)
+{
+    size_t bytes = 0;
+    for (const std::string &t : texts)
+        bytes += t.size();
+    m_text.reserve(bytes);
+    reserve(texts.size());
+    for (const std::string &t : texts)
+        push_back(t);
+}
+
+std::string_view TextList::at(size_t i) const
+{
+    if (i >= size())
+        throw std::out_of_range("TextList::at");
+    return (*this)[i];
+}
+
+void TextList::clear()
+{
+    // Gives the memory back: a list is cleared to make room for the next one.
+    std::string().swap(m_text);
+    std::vector<uint8_t>().swap(m_length);
+    m_long.clear();
+    std::vector<uint32_t>().swap(m_start);
+}
+
+void TextList::reserve(size_t n, size_t bytesEach)
+{
+    m_length.reserve(n);
+    m_start.reserve(n / kBlock + 1);
+    if (bytesEach)
+        m_text.reserve(n * bytesEach);
+}
+
+void TextList::setLength(size_t i, size_t length)
+{
+    if (length < kLong) {
+        m_length[i] = uint8_t(length);
+        m_long.erase(i);
+    } else {
+        m_length[i] = kLong;
+        m_long[i] = length;
+    }
+}
+
+// Records the text just appended, of the given length.
+void TextList::endText(size_t length)
+{
+    if (m_text.size() > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("text list over 4 GB");
+    const size_t i = m_length.size();
+    if (i % kBlock == 0)
+        m_start.push_back(uint32_t(m_text.size() - length));
+    m_length.push_back(0);
+    setLength(i, length);
+}
+
+void TextList::push_back(std::string_view text)
+{
+    m_text += text;
+    endText(text.size());
+}
+
+void TextList::pushEntry(std::string_view number, std::string_view value)
+{
+    const size_t before = m_text.size();
+    m_text += number;
+    if (number.size() < 10)
+        m_text.append(10 - number.size(), ' ');
+    m_text += value;
+    endText(m_text.size() - before);
+}
+
+void TextList::set(size_t i, std::string_view text)
+{
+    const std::string_view old = at(i);
+    const size_t from = size_t(old.data() - m_text.data());
+    m_text.replace(from, old.size(), text);
+    const int64_t shift = int64_t(text.size()) - int64_t(old.size());
+    setLength(i, text.size());
+    if (shift == 0)
+        return;
+    if (m_text.size() > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("text list over 4 GB");
+    for (size_t b = i / kBlock + 1; b < m_start.size(); ++b)
+        m_start[b] = uint32_t(int64_t(m_start[b]) + shift);
+}
+
+std::vector<std::string> TextList::toStrings() const
+{
+    std::vector<std::string> out;
+    out.reserve(size());
+    for (std::string_view t : *this)
+        out.emplace_back(t);
+    return out;
+}
+
+bool operator==(const TextList &a, const std::vector<std::string> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
 
 void ReadingList::clear()
 {
     m_items.clear();
-    m_selected.clear();
+    std::vector<char>().swap(m_selected);
     changed();
 }
 
-void ReadingList::add(std::string item)
+void ReadingList::add(std::string_view item)
 {
-    m_items.push_back(std::move(item));
+    m_items.push_back(item);
     m_selected.push_back(0);
     changed();
 }
 
-void ReadingList::setItem(size_t i, std::string text)
+void ReadingList::setItem(size_t i, std::string_view text)
 {
-    m_items.at(i) = std::move(text);
+    m_items.set(i, text);
     changed();
 }
 
@@ -43,7 +160,7 @@ void ReadingList::assignSelection(std::vector<char> flags)
     changed();
 }
 
-void ReadingList::assign(std::vector<std::string> items)
+void ReadingList::assign(TextList items)
 {
     m_items = std::move(items);
     m_selected.assign(m_items.size(), 0);

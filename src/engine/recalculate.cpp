@@ -19,9 +19,9 @@ double listReading(std::string_view valueText, bool lowHighMode, const NumberLoc
     return convertReading(formatGeneral((low + high) / 2, locale), locale);
 }
 
-PairMode listPairMode(const std::vector<std::string> &entries)
+PairMode listPairMode(const TextList &entries)
 {
-    for (const std::string &e : entries) {
+    for (const std::string_view e : entries) {
         const std::string_view v = trimBlanks(ReadingList::valueText(e));
         const size_t slash = v.find('/');
         if (slash == std::string_view::npos)
@@ -73,7 +73,7 @@ private:
     double sumOfTerms(double eor, bool skipBlank) const
     {
         double sum = 0;
-        for (const std::string &e : entries) {
+        for (const std::string_view e : entries) {
             const std::string_view v = trimBlanks(ReadingList::valueText(e));
             if (v.empty() && skipBlank)
                 continue;
@@ -129,7 +129,7 @@ private:
     }
 
     const RecalcRequest &rq;
-    const std::vector<std::string> &entries;
+    const TextList &entries;
     RecalcOutcome out;
     double energy = 0;
 };

@@ -4,6 +4,7 @@
 // graph between the two parts and writes the sweep's result file.
 #include "engine/message.h"
 #include "engine/numbertext.h"
+#include "engine/readinglist.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +14,7 @@
 namespace vez {
 
 struct RecalcRequest {
-    const std::vector<std::string> *entries = nullptr;  // reading entries (row field, value text)
+    const TextList *entries = nullptr;  // reading entries (row field, value text)
     std::string energyText;
     bool kcal = false;
     bool sweep = false;
@@ -53,7 +54,7 @@ RecalcOutcome runRecalculate(const RecalcRequest &request);
 // readings rather than turning the whole list into an error. A slash at either end of that
 // entry is an error in the data.
 enum class PairMode { Single, Pairs, SlashAtEnds };
-PairMode listPairMode(const std::vector<std::string> &entries);
+PairMode listPairMode(const TextList &entries);
 
 // The reading of a value text of the list: the number itself, or, while the list holds low/high
 // pairs, the midpoint of the pair. A text without a slash in such a list is a single reading.

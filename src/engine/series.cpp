@@ -292,16 +292,18 @@ long dataSetCount(const RowValues &values, int k)
     return n;
 }
 
-std::vector<std::string> columnEntries(const SeriesContext &ctx, int col, int k)
+TextList columnEntries(const SeriesContext &ctx, int col, int k)
 {
-    std::vector<std::string> out;
-    out.reserve(size_t(std::max(0, ctx.rows)) / size_t(k + 1));
+    TextList out;
+    out.reserve(size_t(std::max(0, ctx.rows)) / size_t(k + 1), 16);
     forDataSetRows(ctx.rows, k, [&](int r) {
         const std::string_view text = ctx.grid.cell(col, r);
         if (trimBlanks(text).empty())
             return;
-        const std::string value = ctx.dataInF ? fahrenheitCellText(text, ctx.locale) : std::string(text);
-        out.push_back(ReadingList::entry(formatGeneral(r, ctx.locale), value));
+        if (ctx.dataInF)
+            out.pushEntry(formatGeneral(r, ctx.locale), fahrenheitCellText(text, ctx.locale));
+        else
+            out.pushEntry(formatGeneral(r, ctx.locale), text);
     });
     return out;
 }
@@ -324,15 +326,15 @@ void forKeptRows(const SeriesContext &ctx, const ColumnRange &range, int k, F f)
 
 } // namespace
 
-std::vector<std::string> rowEntries(const SeriesContext &ctx, const ColumnRange &range, int k, RowKind kind)
+TextList rowEntries(const SeriesContext &ctx, const ColumnRange &range, int k, RowKind kind)
 {
-    std::vector<std::string> out;
+    TextList out;
     const double n = range.count();
     forKeptRows(ctx, range, k, [&](int r, const RowStats &s) {
         const std::string value = kind == RowKind::Average
                                       ? formatGeneral(s.sum / n, ctx.locale)
                                       : formatGeneral(s.low, ctx.locale) + " / " + formatGeneral(s.high, ctx.locale);
-        out.push_back(ReadingList::entry(formatGeneral(r, ctx.locale), value));
+        out.pushEntry(formatGeneral(r, ctx.locale), value);
     });
     return out;
 }
@@ -395,10 +397,10 @@ void LenientRowAverages::add(const RowValues &column)
     }
 }
 
-std::vector<std::string> LenientRowAverages::texts(int k, const NumberLocale &locale) const
+TextList LenientRowAverages::texts(int k, const NumberLocale &locale) const
 {
-    std::vector<std::string> out;
-    out.reserve((m_sum.size() - 1) / size_t(k + 1));
+    TextList out;
+    out.reserve((m_sum.size() - 1) / size_t(k + 1), 8);
     forDataSetRows(int(m_sum.size()) - 1, k, [&](int r) {
         if (m_count[size_t(r)] > 0)
             out.push_back(formatGeneral(m_sum[size_t(r)] / m_count[size_t(r)], locale));

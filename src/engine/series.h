@@ -5,6 +5,7 @@
 // which are exactly the numbers the reading list's texts give back.
 #include "engine/datagrid.h"
 #include "engine/numbertext.h"
+#include "engine/readinglist.h"
 
 #include <array>
 #include <cstdint>
@@ -129,7 +130,7 @@ public:
     void add(const RowValues &column);
     void add(const ColumnReadings &column);
     // The averages of data set k, as texts.
-    std::vector<std::string> texts(int k, const NumberLocale &locale) const;
+    TextList texts(int k, const NumberLocale &locale) const;
 
 private:
     std::vector<double> m_sum;
@@ -137,8 +138,8 @@ private:
 };
 
 // The reading-list entries shown for one series (data set k).
-std::vector<std::string> columnEntries(const SeriesContext &ctx, int col, int k);
-std::vector<std::string> rowEntries(const SeriesContext &ctx, const ColumnRange &range, int k, RowKind kind);
+TextList columnEntries(const SeriesContext &ctx, int col, int k);
+TextList rowEntries(const SeriesContext &ctx, const ColumnRange &range, int k, RowKind kind);
 
 // Time-weighted series from columns 1 and 2 of every row: weight = leading number of column 1,
 // reading = column 2 (which must be a number). Rows with a blank column 1 are skipped.

@@ -24,8 +24,8 @@ bool shown(const QWidget *w) { return w && !w->isHidden(); }
 QStringList entries(const ReadingListView *list)
 {
     QStringList out;
-    for (const std::string &s : list->list().items())
-        out << QString::fromStdString(s);
+    for (const std::string_view s : list->list().items())
+        out << QString::fromUtf8(s.data(), qsizetype(s.size()));
     return out;
 }
 

@@ -21,8 +21,8 @@ bool shown(const QWidget *w) { return !w->isHidden(); }
 QStringList entries(const ReadingListView *list)
 {
     QStringList out;
-    for (const std::string &item : list->list().items())
-        out << QString::fromStdString(item);
+    for (const std::string_view item : list->list().items())
+        out << QString::fromUtf8(item.data(), qsizetype(item.size()));
     return out;
 }
 

@@ -267,7 +267,7 @@ private slots:
         QVERIFY(f.pick("gaps.csv"));
         QCOMPARE(f.dialogs().count(), 0);
         QVERIFY(shown(w.graphWindows().frmPlot));
-        QCOMPARE(w.lstAverage->list().items(), (std::vector<std::string>{"21", "22", "23"}));
+        QCOMPARE(w.lstAverage->list().items().toStrings(), (std::vector<std::string>{"21", "22", "23"}));
         // A file without such rows leaves no averages behind.
         QVERIFY(f.pick("one_col.csv"));
         QVERIFY(w.lstAverage->list().empty());

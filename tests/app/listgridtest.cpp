@@ -253,7 +253,7 @@ private slots:
         FrmMeanKineticTemp &w = f.start();
         f.pick("ten_rows.csv");
         WindowFixture::choose(w.cboColumn, "T");
-        const std::vector<std::string> items = w.lstTemp->list().items();
+        const std::vector<std::string> items = w.lstTemp->list().items().toStrings();
         const int16_t summary = f.shared().rowSummaryMode;
         QVERIFY(shown(w.fpResult));
         w.cmdGraphSelected->show();
@@ -268,7 +268,7 @@ private slots:
         w.fpResult_DblClick(1, 1);
         w.cmdExpandGreenBox_Click();
 
-        QCOMPARE(w.lstTemp->list().items(), items);
+        QCOMPARE(w.lstTemp->list().items().toStrings(), items);
         QCOMPARE(f.shared().rowSummaryMode, summary);
         QVERIFY(shown(w.fpResult) && shown(w.graphWindows().frmPlot) && shown(w.cmdGraphSelected));
         QVERIFY(f.dialogs().inputsAsked.empty());

@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(out.table[0], (std::vector<std::string>{"T (83.144 kJ/mole)", "25.9"}));
         QCOMPARE(out.vezText, std::string("25.9 \xC2\xBA" "C"));
         QCOMPARE(out.countShown, 3L);
-        QCOMPARE(out.entries, (std::vector<std::string>{"1         20", "2         25", "3         30"}));
+        QCOMPARE(out.entries.toStrings(), (std::vector<std::string>{"1         20", "2         25", "3         30"}));
         QVERIFY(out.graphProfile);
     }
 
@@ -110,7 +110,7 @@ private slots:
         rq.dataSetIndex = 2;  // Every 3rd row: rows 3, 6, 9
         const ComputeOutcome out = runCompute(rq);
         QCOMPARE(out.header, (std::vector<std::string>{"Data set", "Every 3rd row"}));
-        QCOMPARE(out.entries, (std::vector<std::string>{"3         13", "6         16", "9         19"}));
+        QCOMPARE(out.entries.toStrings(), (std::vector<std::string>{"3         13", "6         16", "9         19"}));
         QCOMPARE(out.table[0][1], expectedValue({13, 16, 19}));
 
         rq.allDataSets = true;
@@ -131,8 +131,8 @@ private slots:
         rq.columnChoice = "T";
         const ComputeOutcome out = runCompute(rq);
         QCOMPARE(out.countShown, 5L);
-        QCOMPARE(out.entries.front(), std::string("1         20"));
-        QCOMPARE(out.entries[3], std::string("6         24"));
+        QCOMPARE(std::string(out.entries.front()), std::string("1         20"));
+        QCOMPARE(std::string(out.entries[3]), std::string("6         24"));
         QCOMPARE(out.table[0][1], expectedValue({20, 21, 22, 24, 26}));
     }
 
@@ -142,7 +142,7 @@ private slots:
         ComputeRequest rq = requestFor(g);
         rq.columnChoice = "T";
         const ComputeOutcome out = runCompute(rq);
-        QCOMPARE(out.entries[0], std::string("1         20/30"));
+        QCOMPARE(std::string(out.entries[0]), std::string("1         20/30"));
         QCOMPARE(out.table[0][1], expectedValue({25, 25}));
     }
 
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(out.forceAllColumns);
         QCOMPARE(out.lowHighMode, int16_t(1));
         QCOMPARE(out.multiResultMode, int16_t(0));
-        QCOMPARE(out.entries[0], std::string("1         20 / 27.5"));
+        QCOMPARE(std::string(out.entries[0]), std::string("1         20 / 27.5"));
         QCOMPARE(out.countShown, 4L);
         QCOMPARE(out.table[0][0], std::string("Row low/high (83.144 kJ/mole)"));
         QCOMPARE(out.table[0][1], expectedValue({23.75, 22}));
@@ -166,8 +166,8 @@ private slots:
         rq.average = true;
         out = runCompute(rq);
         QCOMPARE(out.table[0][0], std::string("Row average (83.144 kJ/mole)"));
-        QCOMPARE(out.entries[1], std::string("2         22"));
-        QCOMPARE(out.averages, (std::vector<std::string>{"23.1666666666667", "22"}));
+        QCOMPARE(std::string(out.entries[1]), std::string("2         22"));
+        QCOMPARE(out.averages.toStrings(), (std::vector<std::string>{"23.1666666666667", "22"}));
     }
 
     void overlayOutsideTheRowModesNeverStopsARun()
@@ -186,7 +186,7 @@ private slots:
         rq = requestFor(good);
         out = runCompute(rq);
         QCOMPARE(int(out.stop), int(StopKind::None));
-        QCOMPARE(out.averages, (std::vector<std::string>{"21", "23", "21"}));
+        QCOMPARE(out.averages.toStrings(), (std::vector<std::string>{"21", "23", "21"}));
         QCOMPARE(out.table[1][1], expectedValue({25, 21}));  // column B: the pair reads as its midpoint
 
         rq.allDataSets = false;
@@ -219,7 +219,7 @@ private slots:
         rq.columnChoice = "T";
         rq.dataInF = true;
         const ComputeOutcome out = runCompute(rq);
-        QCOMPARE(out.entries, (std::vector<std::string>{"1         25", "2         25.5555555555556"}));
+        QCOMPARE(out.entries.toStrings(), (std::vector<std::string>{"1         25", "2         25.5555555555556"}));
         QCOMPARE(out.table[0][1], expectedValue({25, 25.5555555555556}));
     }
 

@@ -22,7 +22,8 @@ std::vector<std::string> entries(const QStringList &values)
 RecalcOutcome recalc(const std::vector<std::string> &list, const std::string &energy, bool sweep = false, bool kcal = false)
 {
     RecalcRequest rq;
-    rq.entries = &list;
+    const TextList texts(list);
+    rq.entries = &texts;
     rq.energyText = energy;
     rq.sweep = sweep;
     rq.kcal = kcal;
