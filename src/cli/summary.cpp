@@ -18,7 +18,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <new>
@@ -80,15 +85,47 @@ SummaryLine lineOf(const std::string &file, const std::string &series, const Sta
     return line;
 }
 
+// The term of each distinct reading worked out once for one energy: logger readings repeat a
+// few hundred values, and the same reading always gives the same term, so the sums keep their
+// bits. Past its room it works the terms out directly.
+class TermCache {
+public:
+    explicit TermCache(double eor) : m_eor(eor), m_keys(kSlots), m_terms(kSlots), m_used(kSlots, 0) {}
+    double term(double x)
+    {
+        const uint64_t key = std::bit_cast<uint64_t>(x);
+        size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 52);
+        for (; m_used[i]; i = (i + 1) & (kSlots - 1))
+            if (m_keys[i] == key)
+                return m_terms[i];
+        const double t = vez::arrheniusTerm(m_eor, x);
+        if (2 * (m_count + 1) <= kSlots) {
+            m_used[i] = 1;
+            m_keys[i] = key;
+            m_terms[i] = t;
+            ++m_count;
+        }
+        return t;
+    }
+
+private:
+    static constexpr size_t kSlots = 4096;  // the shift above takes the top 12 bits
+    double m_eor;
+    std::vector<uint64_t> m_keys;
+    std::vector<double> m_terms;
+    std::vector<char> m_used;
+    size_t m_count = 0;
+};
+
 // Rows of data set k of a series (k + 1, 2k + 2, ...), empty rows left out.
-Stats dataSetStats(const std::vector<double> &values, int k, double eor)
+Stats dataSetStats(const std::vector<double> &values, int k, TermCache &terms)
 {
     Stats s;
     const int rows = int(values.size()) - 1;
     for (int r = k + 1; r <= rows; r += k + 1) {
         const double x = values[size_t(r)];
         if (!vez::RowValues::isEmpty(x))
-            s.add(x, vez::arrheniusTerm(eor, x));
+            s.add(x, terms.term(x));
     }
     return s;
 }
@@ -136,6 +173,7 @@ void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeR
     const Energies en = energiesOf(rq.energyText, rq.kcal, rq.sweep);
     const bool severalDataSets = out.dsFirst != out.dsLast;
     for (int i = 1; i <= out.nAE; ++i) {
+        TermCache terms(en.eor(i));
         for (size_t j = 0; j < names.size() && j < series.size(); ++j) {
             // The result table's own label names the energy of a sweep: "P1 (20.786 kJ/mole)".
             const size_t tableRow = size_t(i - 1) * size_t(out.nres) + j;
@@ -143,7 +181,7 @@ void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeR
             for (int ds = out.dsFirst; ds <= out.dsLast; ++ds) {
                 const std::string name =
                     severalDataSets ? base + " [" + vez::kDataSetNames[size_t(ds)] + "]" : base;
-                fs.lines.push_back(lineOf(file, name, dataSetStats(series[j], ds, en.eor(i)), en.eor(i)));
+                fs.lines.push_back(lineOf(file, name, dataSetStats(series[j], ds, terms), en.eor(i)));
             }
         }
     }
@@ -336,6 +374,13 @@ int runSummary(const CliArgs &a)
         return 1;
     }
     const vez::NumberLocale locale = SystemLocale::numbers();
+#ifdef __GLIBC__
+    // Each file's text and cells are freed before the next file of the same size is read: keep
+    // that memory in the process instead of handing it back to the system and asking for it
+    // again (a system call and fresh zeroed pages per file). The peak stays the largest file's.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
 
     // Files go to the cores one at a time; a file alone keeps the cores for its own columns.
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));

@@ -15,7 +15,9 @@ constexpr size_t kMaxCodes = 65535;
 // lookups of the conversion loop, without a heap node per entry.
 class KeyTable {
 public:
-    KeyTable() : m_slots(256) {}
+    // Room for `expected` entries from the start (within bounds), so a table filled with a few
+    // hundred texts is not grown and re-placed on the way there.
+    explicit KeyTable(size_t expected = 128) : m_slots(slotsFor(expected)) {}
     // The value stored for the key, or nullptr.
     const uint32_t *find(uint64_t key, uint8_t len) const
     {
@@ -36,6 +38,10 @@ public:
     }
 
 private:
+    static size_t slotsFor(size_t expected)
+    {
+        return std::bit_ceil(2 * std::clamp<size_t>(expected, 128, 1024));
+    }
     struct Slot {
         uint64_t key = 0;
         uint32_t value = 0;
@@ -86,6 +92,7 @@ constexpr uint32_t codeOf(uint32_t p) { return p & 0xFFFFFF; }
 
 // One thread's share of one column: codes of its own (1 ..) for the values it met.
 struct PartColumn {
+    explicit PartColumn(size_t rows = 0) : texts(rows), values(rows) {}
     KeyTable texts;
     KeyTable values;  // value bits -> code
     std::vector<double> distinct;
@@ -225,7 +232,8 @@ std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCo
     std::vector<int> firstRows(size_t(parts) + 1);
     for (int p = 0; p <= parts; ++p)
         firstRows[size_t(p)] = 1 + int(int64_t(reach) * p / parts);
-    std::vector<std::vector<PartColumn>> partColumns(size_t(parts), std::vector<PartColumn>(out.size()));
+    const size_t partRows = size_t(reach / parts + 1);
+    std::vector<std::vector<PartColumn>> partColumns(size_t(parts), std::vector<PartColumn>(out.size(), PartColumn(partRows)));
     pool.run(parts, [&](int p) {
         codeRows(ctx, firstCol, out, partColumns[size_t(p)], firstRows[size_t(p)], firstRows[size_t(p) + 1] - 1);
     });

@@ -453,7 +453,7 @@ bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineT
         return false;  // rows and columns are counted in int
     c.buffer = std::move(data);
     // Rows keep the cells their lines had: a short row is not padded to the widest.
-    grid.assignCompact(std::move(c), int(maxFields), firstLineToHeader ? 0 : 1);
+    grid.assignCompact(std::move(c), int(maxFields), firstLineToHeader ? 0 : 1, true);
     return true;
 }
 
