@@ -94,7 +94,7 @@ public:
     double term(double x)
     {
         const uint64_t key = std::bit_cast<uint64_t>(x);
-        size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 52);
+        size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 53);
         for (; m_used[i]; i = (i + 1) & (kSlots - 1))
             if (m_keys[i] == key)
                 return m_terms[i];
@@ -109,7 +109,7 @@ public:
     }
 
 private:
-    static constexpr size_t kSlots = 4096;  // the shift above takes the top 12 bits
+    static constexpr size_t kSlots = 2048;  // the shift above takes the top 11 bits
     double m_eor;
     std::vector<uint64_t> m_keys;
     std::vector<double> m_terms;

@@ -171,6 +171,16 @@ void codeRows(const SeriesContext &ctx, int firstCol, std::vector<ColumnReadings
 // False when the column holds more values than a code tells.
 bool mergeParts(ColumnReadings &column, std::vector<PartColumn *> parts, const std::vector<int> &firstRows)
 {
+    if (parts.size() == 1) {
+        // One part's codes are already the column's, in the order first met.
+        PartColumn &only = *parts.front();
+        if (only.overflow)
+            return false;
+        column.distinct = std::move(only.distinct);
+        column.failRows = std::move(only.fails);
+        column.pairRows = std::move(only.pairs);
+        return true;
+    }
     KeyTable global;
     std::vector<std::vector<uint16_t>> remap(parts.size());
     for (size_t p = 0; p < parts.size(); ++p) {
