@@ -3,6 +3,7 @@
 #include "cli/clirequest.h"
 #include "cli/terminal.h"
 #include "engine/classicalfile.h"
+#include "engine/columnreadings.h"
 #include "engine/computerun.h"
 #include "engine/formula.h"
 #include "engine/messages.h"
@@ -117,6 +118,19 @@ private:
     size_t m_count = 0;
 };
 
+// The same for a column as it was converted: a term per distinct value, looked up by code.
+Stats dataSetStats(const vez::ColumnReadings &column, int k, const std::vector<double> &termOfCode)
+{
+    Stats s;
+    const size_t step = size_t(k) + 1;
+    for (size_t r = step; r < column.code.size(); r += step) {
+        const uint16_t c = column.code[r];
+        if (c != 0)
+            s.add(column.distinct[c - 1u], termOfCode[c]);
+    }
+    return s;
+}
+
 // Rows of data set k of a series (k + 1, 2k + 2, ...), empty rows left out.
 Stats dataSetStats(const std::vector<double> &values, int k, TermCache &terms)
 {
@@ -157,8 +171,15 @@ void unequalTimeLines(FileSummary &fs, const std::string &file, const vez::Compu
 }
 
 // `values` are the series the computation summed, as it handed them over.
+// A column series as the computation handed it over: converted (codes) or as doubles.
+struct SeriesReadings {
+    vez::ColumnReadings column;
+    std::vector<double> values;
+    bool converted = false;
+};
+
 void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeRequest &rq,
-                   const vez::ComputeOutcome &out, const std::vector<std::vector<double>> &series)
+                   const vez::ComputeOutcome &out, const std::vector<SeriesReadings> &series)
 {
     const vez::ColumnRange &range = out.range;
     std::vector<std::string> names;
@@ -174,14 +195,25 @@ void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeR
     const bool severalDataSets = out.dsFirst != out.dsLast;
     for (int i = 1; i <= out.nAE; ++i) {
         TermCache terms(en.eor(i));
+        std::vector<double> termOfCode;
         for (size_t j = 0; j < names.size() && j < series.size(); ++j) {
+            const SeriesReadings &sr = series[j];
+            const bool coded = sr.converted && !sr.column.isPlain;
+            if (coded) {
+                termOfCode.assign(sr.column.distinct.size() + 1, 0.0);
+                for (size_t c = 0; c < sr.column.distinct.size(); ++c)
+                    termOfCode[c + 1] = vez::arrheniusTerm(en.eor(i), sr.column.distinct[c]);
+            }
             // The result table's own label names the energy of a sweep: "P1 (20.786 kJ/mole)".
             const size_t tableRow = size_t(i - 1) * size_t(out.nres) + j;
             std::string base = rq.sweep && tableRow < out.table.size() ? out.table[tableRow][0] : names[j];
             for (int ds = out.dsFirst; ds <= out.dsLast; ++ds) {
                 const std::string name =
                     severalDataSets ? base + " [" + vez::kDataSetNames[size_t(ds)] + "]" : base;
-                fs.lines.push_back(lineOf(file, name, dataSetStats(series[j], ds, terms), en.eor(i)));
+                fs.lines.push_back(lineOf(file, name,
+                                         coded ? dataSetStats(sr.column, ds, termOfCode)
+                                               : dataSetStats(sr.converted ? sr.column.plain : sr.values, ds, terms),
+                                         en.eor(i)));
             }
         }
     }
@@ -204,10 +236,16 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
     rq.threads = threads;
     // Each series once more for its readings' range and mean: handed over by the computation,
     // not converted again. The slots are set before the run; each thread fills its own.
-    std::vector<std::vector<double>> series(size_t(std::max(1, rq.dataColumnCount)));
+    std::vector<SeriesReadings> series(size_t(std::max(1, rq.dataColumnCount)));
     rq.seriesValues = [&series](int index, const vez::RowValues &values) {
         if (index >= 0 && size_t(index) < series.size())
-            series[size_t(index)] = values.value;
+            series[size_t(index)].values = values.value;
+    };
+    rq.seriesReadings = [&series](int index, const vez::ColumnReadings &column) {
+        if (index >= 0 && size_t(index) < series.size()) {
+            series[size_t(index)].column = column;
+            series[size_t(index)].converted = true;
+        }
     };
     for (const vez::Message &m : notes)
         fs.notes.push_back(m.text("\n"));

@@ -202,7 +202,9 @@ private:
                     lenient->add(v);
             if (!rowMode)
                 pool.run(int(values.size()), [&](int b) {
-                    if (rq.seriesValues)
+                    if (rq.seriesReadings)
+                        rq.seriesReadings(from + b, values[size_t(b)]);
+                    else if (rq.seriesValues)
                         rq.seriesValues(from + b, values[size_t(b)].values());
                     summarise(values[size_t(b)], series[size_t(from + b)]);
                 });

@@ -16,6 +16,8 @@
 
 namespace vez {
 
+struct ColumnReadings;
+
 struct ComputeRequest {
     const DataGrid *grid = nullptr;
     int dataColumnCount = 0;
@@ -44,6 +46,9 @@ struct ComputeRequest {
     // position in it, or the one row series), before they are summed, for a caller that wants
     // more of them than their VEZ. With several threads it is called from them.
     std::function<void(int series, const RowValues &values)> seriesValues;
+    // The same for the columns as they were converted (each distinct value once and a code per
+    // row); when set, it takes the columns' calls and seriesValues keeps the row series' only.
+    std::function<void(int series, const ColumnReadings &values)> seriesReadings;
 };
 
 enum class StopKind { None, NoData, LogGuard, PlausibilityGuard, Error };
