@@ -219,7 +219,8 @@ void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeR
     }
 }
 
-void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const vez::NumberLocale &locale, int threads)
+void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const vez::NumberLocale &locale, int threads,
+              vez::ReadingMemo *memo)
 {
     vez::DataGrid grid;
     if (!vez::loadDelimitedText(grid, path, ',', true))
@@ -234,6 +235,7 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
         throw FileStop{"no column \"" + a.column + "\""};
     }
     rq.threads = threads;
+    rq.readingMemo = memo;
     // Each series once more for its readings' range and mean: handed over by the computation,
     // not converted again. The slots are set before the run; each thread fills its own.
     std::vector<SeriesReadings> series(size_t(std::max(1, rq.dataColumnCount)));
@@ -351,13 +353,14 @@ bool summaryInputs(const std::vector<std::string> &arguments, std::vector<std::s
     return true;
 }
 
-FileSummary summariseFile(const CliArgs &options, const std::string &path, const vez::NumberLocale &locale, int threads)
+FileSummary summariseFile(const CliArgs &options, const std::string &path, const vez::NumberLocale &locale, int threads,
+                          vez::ReadingMemo *memo)
 {
     FileSummary fs;
     const bool csv = QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName().toLower().contains(QStringLiteral(".csv"));
     try {
         if (csv)
-            csvLines(fs, options, path, locale, threads);
+            csvLines(fs, options, path, locale, threads, memo);
         else
             classicalLines(fs, options, path, locale);
     } catch (const FileStop &s) {
@@ -430,8 +433,10 @@ int runSummary(const CliArgs &a)
     size_t done = 0;
     const bool showProgress = standardErrorIsTerminal();
     auto work = [&] {
+        // The files of one thread share what their cell texts read as.
+        vez::ReadingMemo memo;
         for (size_t i = next++; i < files.size(); i = next++) {
-            results[i] = summariseFile(a, files[i], locale, inner);
+            results[i] = summariseFile(a, files[i], locale, inner, &memo);
             if (showProgress) {
                 std::lock_guard<std::mutex> g(progressLock);
                 ++done;

@@ -90,11 +90,43 @@ constexpr uint32_t packed(CellReading kind, uint32_t code) { return uint32_t(kin
 constexpr CellReading kindOf(uint32_t p) { return CellReading(p >> 24); }
 constexpr uint32_t codeOf(uint32_t p) { return p & 0xFFFFFF; }
 
+} // namespace
+
+// Short texts to their kind (top byte) and, for a number or pair, their value; for the rules
+// they were read under.
+struct ReadingMemo::Impl {
+    bool dataInF = false;
+    NumberLocale locale;
+    bool used = false;
+    KeyTable texts{1024};
+    std::vector<double> values;
+
+    bool fits(const SeriesContext &ctx)
+    {
+        if (!used) {
+            used = true;
+            dataInF = ctx.dataInF;
+            locale = ctx.locale;
+            return true;
+        }
+        return dataInF == ctx.dataInF && locale.decimal == ctx.locale.decimal && locale.group == ctx.locale.group;
+    }
+};
+
+ReadingMemo::ReadingMemo() : d(new Impl) {}
+ReadingMemo::~ReadingMemo() { delete d; }
+
+namespace {
+
+// Past this many texts the memo takes no more (a column of ever new texts must not grow it).
+constexpr size_t kMemoTexts = 1 << 16;
+
 // One thread's share of one column: codes of its own (1 ..) for the values it met.
 struct PartColumn {
     explicit PartColumn(size_t rows = 0) : texts(rows), values(rows) {}
     KeyTable texts;
     KeyTable values;  // value bits -> code
+    ReadingMemo::Impl *memo = nullptr;
     std::vector<double> distinct;
     std::vector<int> fails, pairs;
     bool overflow = false;  // more values than a code tells: the column goes plain
@@ -122,7 +154,18 @@ struct PartColumn {
                 return *p;
         }
         double v = 0;
-        const CellReading kind = columnCellReading(text, ctx, v);
+        CellReading kind;
+        const uint32_t *known = isShort && memo ? memo->texts.find(key, uint8_t(text.size())) : nullptr;
+        if (known) {
+            kind = CellReading(*known >> 24);
+            v = memo->values[*known & 0xFFFFFF];
+        } else {
+            kind = columnCellReading(text, ctx, v);
+            if (isShort && memo && memo->values.size() < kMemoTexts) {
+                memo->texts.insert(key, uint8_t(text.size()), uint32_t(kind) << 24 | uint32_t(memo->values.size()));
+                memo->values.push_back(v);
+            }
+        }
         const uint32_t code = kind == CellReading::Number || kind == CellReading::Pair ? codeOfValue(v) : 0;
         const uint32_t p = packed(kind, code);
         if (isShort && !overflow)
@@ -229,7 +272,8 @@ RowValues ColumnReadings::values() const
     return out;
 }
 
-std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCol, int count, WorkerPool &pool)
+std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCol, int count, WorkerPool &pool,
+                                           ReadingMemo *memo)
 {
     std::vector<ColumnReadings> out(static_cast<size_t>(std::max(0, count)));
     int reach = 0;
@@ -244,6 +288,9 @@ std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCo
         firstRows[size_t(p)] = 1 + int(int64_t(reach) * p / parts);
     const size_t partRows = size_t(reach / parts + 1);
     std::vector<std::vector<PartColumn>> partColumns(size_t(parts), std::vector<PartColumn>(out.size(), PartColumn(partRows)));
+    if (memo && parts == 1 && memo->impl().fits(ctx))
+        for (PartColumn &pc : partColumns[0])
+            pc.memo = &memo->impl();
     pool.run(parts, [&](int p) {
         codeRows(ctx, firstCol, out, partColumns[size_t(p)], firstRows[size_t(p)], firstRows[size_t(p) + 1] - 1);
     });

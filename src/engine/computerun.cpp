@@ -192,7 +192,7 @@ private:
         const int batch = 2 * pool.size();
         for (int from = 0; from < nCols; from += batch) {
             std::vector<ColumnReadings> values =
-                columnReadings(ctx, range.first + from, std::min(batch, nCols - from), pool);
+                columnReadings(ctx, range.first + from, std::min(batch, nCols - from), pool, rq.readingMemo);
             progress(false);
             if (rq.keepColumns)
                 for (size_t b = 0; b < values.size(); ++b)

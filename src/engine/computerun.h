@@ -17,6 +17,7 @@
 namespace vez {
 
 struct ColumnReadings;
+class ReadingMemo;
 
 struct ComputeRequest {
     const DataGrid *grid = nullptr;
@@ -49,6 +50,8 @@ struct ComputeRequest {
     // The same for the columns as they were converted (each distinct value once and a code per
     // row); when set, it takes the columns' calls and seriesValues keeps the row series' only.
     std::function<void(int series, const ColumnReadings &values)> seriesReadings;
+    // Cell texts already read by the caller's earlier runs on this thread (may be null).
+    ReadingMemo *readingMemo = nullptr;
 };
 
 enum class StopKind { None, NoData, LogGuard, PlausibilityGuard, Error };
