@@ -92,13 +92,14 @@ constexpr uint32_t codeOf(uint32_t p) { return p & 0xFFFFFF; }
 
 } // namespace
 
-// Short texts to their kind (top byte) and, for a number or pair, their value; for the rules
+// Short texts to an id, and by id their kind and (for a number or pair) value; for the rules
 // they were read under.
 struct ReadingMemo::Impl {
     bool dataInF = false;
     NumberLocale locale;
     bool used = false;
     KeyTable texts{1024};
+    std::vector<CellReading> kinds;
     std::vector<double> values;
 
     bool fits(const SeriesContext &ctx)
@@ -123,10 +124,15 @@ constexpr size_t kMemoTexts = 1 << 16;
 
 // One thread's share of one column: codes of its own (1 ..) for the values it met.
 struct PartColumn {
-    explicit PartColumn(size_t rows = 0) : texts(rows), values(rows) {}
+    // With a memo the texts go by their memo id and the own text table stays small.
+    explicit PartColumn(size_t rows = 0, ReadingMemo::Impl *memo = nullptr)
+        : texts(memo ? 0 : rows), values(rows), memo(memo)
+    {
+    }
     KeyTable texts;
     KeyTable values;  // value bits -> code
-    ReadingMemo::Impl *memo = nullptr;
+    ReadingMemo::Impl *memo;
+    std::vector<uint32_t> byMemoId;  // with a memo: a text's packed kind and code + 1, 0 not yet met
     std::vector<double> distinct;
     std::vector<int> fails, pairs;
     bool overflow = false;  // more values than a code tells: the column goes plain
@@ -150,22 +156,40 @@ struct PartColumn {
         uint64_t key = 0;
         if (isShort) {
             key = textKey(text);
+            if (memo) {
+                // One lookup by the text in the memo, then this column's code by the text's id.
+                const uint32_t *known = memo->texts.find(key, uint8_t(text.size()));
+                if (!known && memo->values.size() < kMemoTexts) {
+                    double v = 0;
+                    const CellReading kind = columnCellReading(text, ctx, v);
+                    const uint32_t id = uint32_t(memo->values.size());
+                    memo->texts.insert(key, uint8_t(text.size()), id);
+                    memo->kinds.push_back(kind);
+                    memo->values.push_back(v);
+                    known = memo->texts.find(key, uint8_t(text.size()));
+                }
+                if (known) {
+                    const uint32_t id = *known;
+                    if (id < byMemoId.size() && byMemoId[id] != 0)
+                        return byMemoId[id] - 1;
+                    const CellReading kind = memo->kinds[id];
+                    const uint32_t code = kind == CellReading::Number || kind == CellReading::Pair
+                                              ? codeOfValue(memo->values[id])
+                                              : 0;
+                    const uint32_t p = packed(kind, code);
+                    if (!overflow) {
+                        if (id >= byMemoId.size())
+                            byMemoId.resize(std::max<size_t>(id + 1, 2 * byMemoId.size()), 0);
+                        byMemoId[id] = p + 1;
+                    }
+                    return p;
+                }
+            }
             if (const uint32_t *p = texts.find(key, uint8_t(text.size())))
                 return *p;
         }
         double v = 0;
-        CellReading kind;
-        const uint32_t *known = isShort && memo ? memo->texts.find(key, uint8_t(text.size())) : nullptr;
-        if (known) {
-            kind = CellReading(*known >> 24);
-            v = memo->values[*known & 0xFFFFFF];
-        } else {
-            kind = columnCellReading(text, ctx, v);
-            if (isShort && memo && memo->values.size() < kMemoTexts) {
-                memo->texts.insert(key, uint8_t(text.size()), uint32_t(kind) << 24 | uint32_t(memo->values.size()));
-                memo->values.push_back(v);
-            }
-        }
+        const CellReading kind = columnCellReading(text, ctx, v);
         const uint32_t code = kind == CellReading::Number || kind == CellReading::Pair ? codeOfValue(v) : 0;
         const uint32_t p = packed(kind, code);
         if (isShort && !overflow)
@@ -287,10 +311,9 @@ std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCo
     for (int p = 0; p <= parts; ++p)
         firstRows[size_t(p)] = 1 + int(int64_t(reach) * p / parts);
     const size_t partRows = size_t(reach / parts + 1);
-    std::vector<std::vector<PartColumn>> partColumns(size_t(parts), std::vector<PartColumn>(out.size(), PartColumn(partRows)));
-    if (memo && parts == 1 && memo->impl().fits(ctx))
-        for (PartColumn &pc : partColumns[0])
-            pc.memo = &memo->impl();
+    ReadingMemo::Impl *const kept = memo && parts == 1 && memo->impl().fits(ctx) ? &memo->impl() : nullptr;
+    std::vector<std::vector<PartColumn>> partColumns(size_t(parts),
+                                                     std::vector<PartColumn>(out.size(), PartColumn(partRows, kept)));
     pool.run(parts, [&](int p) {
         codeRows(ctx, firstCol, out, partColumns[size_t(p)], firstRows[size_t(p)], firstRows[size_t(p) + 1] - 1);
     });
