@@ -3,6 +3,7 @@
 #include "cli/clirequest.h"
 #include "cli/terminal.h"
 #include "engine/classicalfile.h"
+#include "engine/columnreadings.h"
 #include "engine/computerun.h"
 #include "engine/formula.h"
 #include "engine/messages.h"
@@ -18,7 +19,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <new>
@@ -80,15 +86,60 @@ SummaryLine lineOf(const std::string &file, const std::string &series, const Sta
     return line;
 }
 
+// The term of each distinct reading worked out once for one energy: logger readings repeat a
+// few hundred values, and the same reading always gives the same term, so the sums keep their
+// bits. Past its room it works the terms out directly.
+class TermCache {
+public:
+    explicit TermCache(double eor) : m_eor(eor), m_keys(kSlots), m_terms(kSlots), m_used(kSlots, 0) {}
+    double term(double x)
+    {
+        const uint64_t key = std::bit_cast<uint64_t>(x);
+        size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 53);
+        for (; m_used[i]; i = (i + 1) & (kSlots - 1))
+            if (m_keys[i] == key)
+                return m_terms[i];
+        const double t = vez::arrheniusTerm(m_eor, x);
+        if (2 * (m_count + 1) <= kSlots) {
+            m_used[i] = 1;
+            m_keys[i] = key;
+            m_terms[i] = t;
+            ++m_count;
+        }
+        return t;
+    }
+
+private:
+    static constexpr size_t kSlots = 2048;  // the shift above takes the top 11 bits
+    double m_eor;
+    std::vector<uint64_t> m_keys;
+    std::vector<double> m_terms;
+    std::vector<char> m_used;
+    size_t m_count = 0;
+};
+
+// The same for a column as it was converted: a term per distinct value, looked up by code.
+Stats dataSetStats(const vez::ColumnReadings &column, int k, const std::vector<double> &termOfCode)
+{
+    Stats s;
+    const size_t step = size_t(k) + 1;
+    for (size_t r = step; r < column.code.size(); r += step) {
+        const uint16_t c = column.code[r];
+        if (c != 0)
+            s.add(column.distinct[c - 1u], termOfCode[c]);
+    }
+    return s;
+}
+
 // Rows of data set k of a series (k + 1, 2k + 2, ...), empty rows left out.
-Stats dataSetStats(const std::vector<double> &values, int k, double eor)
+Stats dataSetStats(const std::vector<double> &values, int k, TermCache &terms)
 {
     Stats s;
     const int rows = int(values.size()) - 1;
     for (int r = k + 1; r <= rows; r += k + 1) {
         const double x = values[size_t(r)];
         if (!vez::RowValues::isEmpty(x))
-            s.add(x, vez::arrheniusTerm(eor, x));
+            s.add(x, terms.term(x));
     }
     return s;
 }
@@ -120,8 +171,15 @@ void unequalTimeLines(FileSummary &fs, const std::string &file, const vez::Compu
 }
 
 // `values` are the series the computation summed, as it handed them over.
+// A column series as the computation handed it over: converted (codes) or as doubles.
+struct SeriesReadings {
+    vez::ColumnReadings column;
+    std::vector<double> values;
+    bool converted = false;
+};
+
 void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeRequest &rq,
-                   const vez::ComputeOutcome &out, const std::vector<std::vector<double>> &series)
+                   const vez::ComputeOutcome &out, const std::vector<SeriesReadings> &series)
 {
     const vez::ColumnRange &range = out.range;
     std::vector<std::string> names;
@@ -136,20 +194,33 @@ void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeR
     const Energies en = energiesOf(rq.energyText, rq.kcal, rq.sweep);
     const bool severalDataSets = out.dsFirst != out.dsLast;
     for (int i = 1; i <= out.nAE; ++i) {
+        TermCache terms(en.eor(i));
+        std::vector<double> termOfCode;
         for (size_t j = 0; j < names.size() && j < series.size(); ++j) {
+            const SeriesReadings &sr = series[j];
+            const bool coded = sr.converted && !sr.column.isPlain;
+            if (coded) {
+                termOfCode.assign(sr.column.distinct.size() + 1, 0.0);
+                for (size_t c = 0; c < sr.column.distinct.size(); ++c)
+                    termOfCode[c + 1] = vez::arrheniusTerm(en.eor(i), sr.column.distinct[c]);
+            }
             // The result table's own label names the energy of a sweep: "P1 (20.786 kJ/mole)".
             const size_t tableRow = size_t(i - 1) * size_t(out.nres) + j;
             std::string base = rq.sweep && tableRow < out.table.size() ? out.table[tableRow][0] : names[j];
             for (int ds = out.dsFirst; ds <= out.dsLast; ++ds) {
                 const std::string name =
                     severalDataSets ? base + " [" + vez::kDataSetNames[size_t(ds)] + "]" : base;
-                fs.lines.push_back(lineOf(file, name, dataSetStats(series[j], ds, en.eor(i)), en.eor(i)));
+                fs.lines.push_back(lineOf(file, name,
+                                         coded ? dataSetStats(sr.column, ds, termOfCode)
+                                               : dataSetStats(sr.converted ? sr.column.plain : sr.values, ds, terms),
+                                         en.eor(i)));
             }
         }
     }
 }
 
-void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const vez::NumberLocale &locale, int threads)
+void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const vez::NumberLocale &locale, int threads,
+              vez::ReadingMemo *memo)
 {
     vez::DataGrid grid;
     if (!vez::loadDelimitedText(grid, path, ',', true))
@@ -164,12 +235,19 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
         throw FileStop{"no column \"" + a.column + "\""};
     }
     rq.threads = threads;
+    rq.readingMemo = memo;
     // Each series once more for its readings' range and mean: handed over by the computation,
     // not converted again. The slots are set before the run; each thread fills its own.
-    std::vector<std::vector<double>> series(size_t(std::max(1, rq.dataColumnCount)));
+    std::vector<SeriesReadings> series(size_t(std::max(1, rq.dataColumnCount)));
     rq.seriesValues = [&series](int index, const vez::RowValues &values) {
         if (index >= 0 && size_t(index) < series.size())
-            series[size_t(index)] = values.value;
+            series[size_t(index)].values = values.value;
+    };
+    rq.seriesReadings = [&series](int index, const vez::ColumnReadings &column) {
+        if (index >= 0 && size_t(index) < series.size()) {
+            series[size_t(index)].column = column;
+            series[size_t(index)].converted = true;
+        }
     };
     for (const vez::Message &m : notes)
         fs.notes.push_back(m.text("\n"));
@@ -275,13 +353,14 @@ bool summaryInputs(const std::vector<std::string> &arguments, std::vector<std::s
     return true;
 }
 
-FileSummary summariseFile(const CliArgs &options, const std::string &path, const vez::NumberLocale &locale, int threads)
+FileSummary summariseFile(const CliArgs &options, const std::string &path, const vez::NumberLocale &locale, int threads,
+                          vez::ReadingMemo *memo)
 {
     FileSummary fs;
     const bool csv = QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName().toLower().contains(QStringLiteral(".csv"));
     try {
         if (csv)
-            csvLines(fs, options, path, locale, threads);
+            csvLines(fs, options, path, locale, threads, memo);
         else
             classicalLines(fs, options, path, locale);
     } catch (const FileStop &s) {
@@ -336,6 +415,13 @@ int runSummary(const CliArgs &a)
         return 1;
     }
     const vez::NumberLocale locale = SystemLocale::numbers();
+#ifdef __GLIBC__
+    // Each file's text and cells are freed before the next file of the same size is read: keep
+    // that memory in the process instead of handing it back to the system and asking for it
+    // again (a system call and fresh zeroed pages per file). The peak stays the largest file's.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
 
     // Files go to the cores one at a time; a file alone keeps the cores for its own columns.
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -347,8 +433,10 @@ int runSummary(const CliArgs &a)
     size_t done = 0;
     const bool showProgress = standardErrorIsTerminal();
     auto work = [&] {
+        // The files of one thread share what their cell texts read as.
+        vez::ReadingMemo memo;
         for (size_t i = next++; i < files.size(); i = next++) {
-            results[i] = summariseFile(a, files[i], locale, inner);
+            results[i] = summariseFile(a, files[i], locale, inner, &memo);
             if (showProgress) {
                 std::lock_guard<std::mutex> g(progressLock);
                 ++done;

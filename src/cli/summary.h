@@ -27,9 +27,14 @@ struct FileSummary {
 // is neither a file nor a folder.
 bool summaryInputs(const std::vector<std::string> &arguments, std::vector<std::string> &files, std::string &error);
 
-// One file under the options; `threads` for the computation inside the file.
+namespace vez {
+class ReadingMemo;
+}
+
+// One file under the options; `threads` for the computation inside the file; `memo`, when
+// given, what cell texts read as in the earlier files of the calling thread.
 FileSummary summariseFile(const CliArgs &options, const std::string &path, const vez::NumberLocale &locale,
-                          int threads);
+                          int threads, vez::ReadingMemo *memo = nullptr);
 
 // A field as RFC 4180 wants it: quoted (quotes doubled) when it holds a comma, quote or line end.
 std::string csvField(const std::string &text);

@@ -15,7 +15,9 @@ constexpr size_t kMaxCodes = 65535;
 // lookups of the conversion loop, without a heap node per entry.
 class KeyTable {
 public:
-    KeyTable() : m_slots(256) {}
+    // Room for `expected` entries from the start (within bounds), so a table filled with a few
+    // hundred texts is not grown and re-placed on the way there.
+    explicit KeyTable(size_t expected = 128) : m_slots(slotsFor(expected)) {}
     // The value stored for the key, or nullptr.
     const uint32_t *find(uint64_t key, uint8_t len) const
     {
@@ -36,6 +38,10 @@ public:
     }
 
 private:
+    static size_t slotsFor(size_t expected)
+    {
+        return std::bit_ceil(2 * std::clamp<size_t>(expected, 128, 1024));
+    }
     struct Slot {
         uint64_t key = 0;
         uint32_t value = 0;
@@ -84,10 +90,49 @@ constexpr uint32_t packed(CellReading kind, uint32_t code) { return uint32_t(kin
 constexpr CellReading kindOf(uint32_t p) { return CellReading(p >> 24); }
 constexpr uint32_t codeOf(uint32_t p) { return p & 0xFFFFFF; }
 
+} // namespace
+
+// Short texts to an id, and by id their kind and (for a number or pair) value; for the rules
+// they were read under.
+struct ReadingMemo::Impl {
+    bool dataInF = false;
+    NumberLocale locale;
+    bool used = false;
+    KeyTable texts{1024};
+    std::vector<CellReading> kinds;
+    std::vector<double> values;
+
+    bool fits(const SeriesContext &ctx)
+    {
+        if (!used) {
+            used = true;
+            dataInF = ctx.dataInF;
+            locale = ctx.locale;
+            return true;
+        }
+        return dataInF == ctx.dataInF && locale.decimal == ctx.locale.decimal && locale.group == ctx.locale.group;
+    }
+};
+
+ReadingMemo::ReadingMemo() : d(new Impl) {}
+ReadingMemo::~ReadingMemo() { delete d; }
+
+namespace {
+
+// Past this many texts the memo takes no more (a column of ever new texts must not grow it).
+constexpr size_t kMemoTexts = 1 << 16;
+
 // One thread's share of one column: codes of its own (1 ..) for the values it met.
 struct PartColumn {
+    // With a memo the texts go by their memo id and the own text table stays small.
+    explicit PartColumn(size_t rows = 0, ReadingMemo::Impl *memo = nullptr)
+        : texts(memo ? 0 : rows), values(rows), memo(memo)
+    {
+    }
     KeyTable texts;
     KeyTable values;  // value bits -> code
+    ReadingMemo::Impl *memo;
+    std::vector<uint32_t> byMemoId;  // with a memo: a text's packed kind and code + 1, 0 not yet met
     std::vector<double> distinct;
     std::vector<int> fails, pairs;
     bool overflow = false;  // more values than a code tells: the column goes plain
@@ -111,6 +156,35 @@ struct PartColumn {
         uint64_t key = 0;
         if (isShort) {
             key = textKey(text);
+            if (memo) {
+                // One lookup by the text in the memo, then this column's code by the text's id.
+                const uint32_t *known = memo->texts.find(key, uint8_t(text.size()));
+                if (!known && memo->values.size() < kMemoTexts) {
+                    double v = 0;
+                    const CellReading kind = columnCellReading(text, ctx, v);
+                    const uint32_t id = uint32_t(memo->values.size());
+                    memo->texts.insert(key, uint8_t(text.size()), id);
+                    memo->kinds.push_back(kind);
+                    memo->values.push_back(v);
+                    known = memo->texts.find(key, uint8_t(text.size()));
+                }
+                if (known) {
+                    const uint32_t id = *known;
+                    if (id < byMemoId.size() && byMemoId[id] != 0)
+                        return byMemoId[id] - 1;
+                    const CellReading kind = memo->kinds[id];
+                    const uint32_t code = kind == CellReading::Number || kind == CellReading::Pair
+                                              ? codeOfValue(memo->values[id])
+                                              : 0;
+                    const uint32_t p = packed(kind, code);
+                    if (!overflow) {
+                        if (id >= byMemoId.size())
+                            byMemoId.resize(std::max<size_t>(id + 1, 2 * byMemoId.size()), 0);
+                        byMemoId[id] = p + 1;
+                    }
+                    return p;
+                }
+            }
             if (const uint32_t *p = texts.find(key, uint8_t(text.size())))
                 return *p;
         }
@@ -164,6 +238,16 @@ void codeRows(const SeriesContext &ctx, int firstCol, std::vector<ColumnReadings
 // False when the column holds more values than a code tells.
 bool mergeParts(ColumnReadings &column, std::vector<PartColumn *> parts, const std::vector<int> &firstRows)
 {
+    if (parts.size() == 1) {
+        // One part's codes are already the column's, in the order first met.
+        PartColumn &only = *parts.front();
+        if (only.overflow)
+            return false;
+        column.distinct = std::move(only.distinct);
+        column.failRows = std::move(only.fails);
+        column.pairRows = std::move(only.pairs);
+        return true;
+    }
     KeyTable global;
     std::vector<std::vector<uint16_t>> remap(parts.size());
     for (size_t p = 0; p < parts.size(); ++p) {
@@ -212,7 +296,8 @@ RowValues ColumnReadings::values() const
     return out;
 }
 
-std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCol, int count, WorkerPool &pool)
+std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCol, int count, WorkerPool &pool,
+                                           ReadingMemo *memo)
 {
     std::vector<ColumnReadings> out(static_cast<size_t>(std::max(0, count)));
     int reach = 0;
@@ -225,7 +310,10 @@ std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCo
     std::vector<int> firstRows(size_t(parts) + 1);
     for (int p = 0; p <= parts; ++p)
         firstRows[size_t(p)] = 1 + int(int64_t(reach) * p / parts);
-    std::vector<std::vector<PartColumn>> partColumns(size_t(parts), std::vector<PartColumn>(out.size()));
+    const size_t partRows = size_t(reach / parts + 1);
+    ReadingMemo::Impl *const kept = memo && parts == 1 && memo->impl().fits(ctx) ? &memo->impl() : nullptr;
+    std::vector<std::vector<PartColumn>> partColumns(size_t(parts),
+                                                     std::vector<PartColumn>(out.size(), PartColumn(partRows, kept)));
     pool.run(parts, [&](int p) {
         codeRows(ctx, firstCol, out, partColumns[size_t(p)], firstRows[size_t(p)], firstRows[size_t(p) + 1] - 1);
     });

@@ -40,7 +40,24 @@ struct ColumnReadings {
 // out over the pool's threads, each reading its rows of all the columns (the grid is stored row
 // by row, so it is read once). Every row gives the very number the reading rules give its text
 // (columnValues' numbers).
-std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCol, int count, WorkerPool &pool);
+std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCol, int count, WorkerPool &pool,
+                                           class ReadingMemo *memo = nullptr);
+
+// What short cell texts read as, kept from one conversion to the next by a caller that converts
+// many files with the same reading rules (one thread's files). A conversion on one thread uses
+// it; one shared out over threads, or under other rules (degrees F, separators), passes it by.
+class ReadingMemo {
+public:
+    ReadingMemo();
+    ~ReadingMemo();
+    ReadingMemo(const ReadingMemo &) = delete;
+    ReadingMemo &operator=(const ReadingMemo &) = delete;
+    struct Impl;
+    Impl &impl() { return *d; }
+
+private:
+    Impl *d;
+};
 
 // Number of readings of data set k.
 long dataSetCount(const ColumnReadings &column, int k);

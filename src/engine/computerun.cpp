@@ -192,7 +192,7 @@ private:
         const int batch = 2 * pool.size();
         for (int from = 0; from < nCols; from += batch) {
             std::vector<ColumnReadings> values =
-                columnReadings(ctx, range.first + from, std::min(batch, nCols - from), pool);
+                columnReadings(ctx, range.first + from, std::min(batch, nCols - from), pool, rq.readingMemo);
             progress(false);
             if (rq.keepColumns)
                 for (size_t b = 0; b < values.size(); ++b)
@@ -202,7 +202,9 @@ private:
                     lenient->add(v);
             if (!rowMode)
                 pool.run(int(values.size()), [&](int b) {
-                    if (rq.seriesValues)
+                    if (rq.seriesReadings)
+                        rq.seriesReadings(from + b, values[size_t(b)]);
+                    else if (rq.seriesValues)
                         rq.seriesValues(from + b, values[size_t(b)].values());
                     summarise(values[size_t(b)], series[size_t(from + b)]);
                 });

@@ -16,6 +16,9 @@
 
 namespace vez {
 
+struct ColumnReadings;
+class ReadingMemo;
+
 struct ComputeRequest {
     const DataGrid *grid = nullptr;
     int dataColumnCount = 0;
@@ -44,6 +47,11 @@ struct ComputeRequest {
     // position in it, or the one row series), before they are summed, for a caller that wants
     // more of them than their VEZ. With several threads it is called from them.
     std::function<void(int series, const RowValues &values)> seriesValues;
+    // The same for the columns as they were converted (each distinct value once and a code per
+    // row); when set, it takes the columns' calls and seriesValues keeps the row series' only.
+    std::function<void(int series, const ColumnReadings &values)> seriesReadings;
+    // Cell texts already read by the caller's earlier runs on this thread (may be null).
+    ReadingMemo *readingMemo = nullptr;
 };
 
 enum class StopKind { None, NoData, LogGuard, PlausibilityGuard, Error };

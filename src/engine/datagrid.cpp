@@ -437,7 +437,7 @@ void DataGrid::assignLoadedRows(std::string buffer, std::vector<uint32_t> offset
     assignCompact(std::move(c), columns, firstRow);
 }
 
-void DataGrid::assignCompact(CompactCells cells, int columns, int firstRow)
+void DataGrid::assignCompact(CompactCells cells, int columns, int firstRow, bool builtHere)
 {
     d->resetCells();
     d->resetFormatting();
@@ -446,7 +446,7 @@ void DataGrid::assignCompact(CompactCells cells, int columns, int firstRow)
                 && cells.rowStarts.size() == rows + 1 && cells.rowStarts.front() == 0
                 && cells.rowStarts.back() == cells.cellCount()
                 && (cells.endBytes == 1 || cells.endBytes == 2 || cells.endBytes == 4);
-    if (fits)
+    if (fits && !builtHere)
         fits = cells.endBytes == 1   ? cellsFit(cells, cells.ends8, columns)
                : cells.endBytes == 2 ? cellsFit(cells, cells.ends16, columns)
                                      : cellsFit(cells, cells.ends32, columns);

@@ -120,8 +120,10 @@ public:
     void assignLoadedRows(std::string buffer, std::vector<uint32_t> offsets, std::vector<uint32_t> rowStarts,
                           int columns, int firstRow);
     // The same in the compact form (the delimited load builds it directly). Rows of more than
-    // `columns` cells, or cells past the buffer, leave the grid empty.
-    void assignCompact(CompactCells cells, int columns, int firstRow);
+    // `columns` cells, or cells past the buffer, leave the grid empty. `builtHere`: the cells come
+    // from this program's own split (each within its row and the buffer by construction), so the
+    // per-cell check is skipped; the row counts are still checked.
+    void assignCompact(CompactCells cells, int columns, int firstRow, bool builtHere = false);
     // The same for rows of `columns` cells each (rows * columns + 1 offsets).
     void assignLoaded(std::string buffer, std::vector<uint32_t> offsets, int columns, int rows, int firstRow);
 

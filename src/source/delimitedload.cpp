@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -87,42 +90,67 @@ struct Part {
     size_t maxFields = 0;
 };
 
-// Where the unquoted text from r on stops: at the delimiter, a CR or an LF (or n). Eight bytes
-// at a time where the machine is little-endian: a byte equal to one of the three is a zero byte
-// of the word xor'ed with it, and the lowest flagged byte is the first such byte.
-struct StopFinder {
-    explicit StopFinder(char delimiter) : delimiter(kOnes * uint8_t(delimiter))
+// Where the unquoted text from r on stops: at the delimiter, a CR or an LF (or n). The stops of
+// a 64-byte block are found at once, as one bit each, and kept: the next cells of the block are
+// then a bit search away. Bytes from the reading position on are never changed by the split
+// (a quoted field only moves text behind it), so the kept bits stay true.
+class StopFinder {
+public:
+    explicit StopFinder(char delimiter) : m_delimiter(delimiter)
     {
-        stops[uint8_t(delimiter)] = stops[uint8_t('\r')] = stops[uint8_t('\n')] = true;
+        m_stops[uint8_t(delimiter)] = m_stops[uint8_t('\r')] = m_stops[uint8_t('\n')] = true;
     }
-    size_t next(const char *p, size_t r, size_t n) const
+    size_t next(const char *p, size_t r, size_t n)
     {
-        if constexpr (std::endian::native == std::endian::little) {
-            for (; r + 8 <= n; r += 8) {
-                uint64_t x;
-                std::memcpy(&x, p + r, 8);
-                const uint64_t m = zeroBytes(x ^ delimiter) | zeroBytes(x ^ (kOnes * '\r')) | zeroBytes(x ^ (kOnes * '\n'));
+        for (;;) {
+            if (r >= m_base && r < m_base + 64) {
+                const uint64_t m = m_mask & (~uint64_t(0) << (r - m_base));
                 if (m)
-                    return r + size_t(std::countr_zero(m) >> 3);
+                    return m_base + size_t(std::countr_zero(m));
+                r = m_base + 64;
             }
+            if (r + 64 > n)
+                break;
+            m_base = r;
+            m_mask = blockMask(p + r);
         }
-        while (r < n && !stops[uint8_t(p[r])])
+        while (r < n && !m_stops[uint8_t(p[r])])
             ++r;
         return r;
     }
-    bool isStop(char c) const { return stops[uint8_t(c)]; }
+    bool isStop(char c) const { return m_stops[uint8_t(c)]; }
 
 private:
-    static constexpr uint64_t kOnes = 0x0101010101010101ull;
-    static uint64_t zeroBytes(uint64_t v) { return (v - kOnes) & ~v & (kOnes << 7); }
-    uint64_t delimiter;
-    bool stops[256] = {};
+    // Bit i set where block[i] is one of the three.
+    uint64_t blockMask(const char *block) const
+    {
+#if defined(__SSE2__)
+        const __m128i d = _mm_set1_epi8(m_delimiter), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+        uint64_t mask = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16 * k));
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, d), _mm_cmpeq_epi8(x, cr)), _mm_cmpeq_epi8(x, lf));
+            mask |= uint64_t(uint32_t(_mm_movemask_epi8(hit))) << (16 * k);
+        }
+        return mask;
+#else
+        uint64_t mask = 0;
+        for (int i = 0; i < 64; ++i)
+            mask |= uint64_t(m_stops[uint8_t(block[i])]) << i;
+        return mask;
+#endif
+    }
+    char m_delimiter;
+    bool m_stops[256] = {};
+    // The kept block: none yet (no reading position lies this high).
+    size_t m_base = std::numeric_limits<size_t>::max() - 64;
+    uint64_t m_mask = 0;
 };
 
 template <class End>
 void splitPart(char *p, char delimiter, Part &part, uint32_t *rowBytes, uint32_t *rowFirst, End *ends)
 {
-    const StopFinder stop(delimiter);
+    StopFinder stop(delimiter);
     const size_t n = part.to;
     size_t r = part.from;
     size_t rows = 0, cells = 0;
@@ -453,7 +481,7 @@ bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineT
         return false;  // rows and columns are counted in int
     c.buffer = std::move(data);
     // Rows keep the cells their lines had: a short row is not padded to the widest.
-    grid.assignCompact(std::move(c), int(maxFields), firstLineToHeader ? 0 : 1);
+    grid.assignCompact(std::move(c), int(maxFields), firstLineToHeader ? 0 : 1, true);
     return true;
 }
 

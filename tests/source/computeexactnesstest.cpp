@@ -218,6 +218,23 @@ private slots:
             }
         }
 
+        // The same on one thread with a memo of cell texts kept over every case in turn (as a
+        // summary keeps it over its files): earlier files' texts, other reading rules (degrees F
+        // pass it by), a memo that fills up. The very same readings.
+        static ReadingMemo memo;
+        WorkerPool one(1);
+        const std::vector<ColumnReadings> viaMemo = columnReadings(ctx, 2, f.columns, one, &memo);
+        for (int c = 0; c < f.columns; ++c) {
+            const ColumnReadings &got = viaMemo[size_t(c)];
+            QCOMPARE(got.size(), plain[size_t(c)].size());
+            for (size_t r = 1; r < got.size(); ++r) {
+                const std::optional<double> &want = plain[size_t(c)][r];
+                QCOMPARE(got.hasReading(r), want.has_value());
+                if (want && !sameBits(got.value(r), *want))
+                    QFAIL(qPrintable(QStringLiteral("with the memo: column %1, row %2").arg(c + 1).arg(r)));
+            }
+        }
+
         // The sums of every energy of a sweep and every data set.
         const std::vector<double> eors = sweepEnergies();
         for (int c = 0; c < f.columns; ++c) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <random>
 #include <vector>
 
 using vez::DataGrid;
@@ -33,6 +34,8 @@ private slots:
     void loadGivesFreshSheet();
     void utf8Validation_data();
     void utf8Validation();
+    void randomTextSplitsCellForCell_data();
+    void randomTextSplitsCellForCell();
 };
 
 void DelimitedLoadTest::loadsFixture_data()
@@ -149,6 +152,71 @@ void DelimitedLoadTest::utf8Validation()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, valid);
     QCOMPARE(vez::isValidUtf8(std::string_view(bytes.constData(), size_t(bytes.size()))), valid);
+}
+
+void DelimitedLoadTest::randomTextSplitsCellForCell_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<unsigned>("seed");
+    // A few kilobytes (one thread) and past a megabyte (the text shared out over threads).
+    QTest::newRow("small") << 300 << 1u;
+    QTest::newRow("small, other seed") << 300 << 7u;
+    QTest::newRow("shared out") << 20000 << 3u;
+}
+
+// Rows of random cells (plain, empty, long, quoted with delimiters, quotes and blanks inside)
+// and line ends (LF, CR LF, CR, none at the end): every cell reads back as written, wherever
+// the cells fall against the split's blocks.
+void DelimitedLoadTest::randomTextSplitsCellForCell()
+{
+    QFETCH(int, rows);
+    QFETCH(unsigned, seed);
+    std::mt19937 rng(seed);
+    const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    const std::string letters = "abcXYZ0123456789.-/: ";
+    std::vector<std::vector<std::string>> cells;
+    std::string text;
+    for (int r = 0; r < rows; ++r) {
+        std::vector<std::string> row(size_t(1 + pick(12)));
+        for (size_t c = 0; c < row.size(); ++c) {
+            std::string &cell = row[c];
+            const int kind = pick(10);
+            const int length = kind == 0 ? 0 : kind == 1 ? 60 + pick(90) : pick(9);
+            for (int i = 0; i < length; ++i)
+                cell += letters[size_t(pick(int(letters.size())))];
+            if (row.size() == 1 && cell.empty())
+                cell.push_back('x');  // an empty line would join a CR before it into one CR LF end
+            if (c > 0)
+                text += ',';
+            if (kind >= 8) {
+                cell.insert(cell.begin() + pick(int(cell.size()) + 1), kind == 8 ? ',' : '"');
+                text += '"';
+                for (char ch : cell)
+                    text += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+                text += '"';
+            } else {
+                text += cell;
+            }
+        }
+        if (r + 1 < rows) {
+            const int end = pick(3);
+            text += end == 0 ? "\n" : end == 1 ? "\r\n" : "\r";
+        }
+        cells.push_back(std::move(row));
+    }
+
+    DataGrid grid;
+    QVERIFY(vez::loadDelimitedBytes(grid, text, ',', true));
+    for (size_t r = 0; r < cells.size(); ++r) {
+        for (size_t c = 0; c < cells[r].size(); ++c) {
+            if (grid.cell(int(c) + 1, int(r)) != cells[r][c])
+                QFAIL(qPrintable(QStringLiteral("row %1 column %2: '%3', not '%4'")
+                                     .arg(r).arg(c + 1)
+                                     .arg(QString::fromStdString(std::string(grid.cell(int(c) + 1, int(r)))),
+                                          QString::fromStdString(cells[r][c]))));
+        }
+        QCOMPARE(grid.cellsInRow(int(r)), int(cells[r].size()));
+    }
 }
 
 VEZ_TEST(DelimitedLoadTest)
