@@ -283,6 +283,7 @@ private:
     void recalcStop(const vez::RecalcPart &part);
     void markSelectedBlock();
     void recalcSweep(const vez::RecalcOutcome &out);
+    void showSweepTable(const std::vector<std::vector<std::string>> &rows);
     // Classical reading files (frmmeankinetictemp_classical.cpp).
     void classicalRun(const QString &path);
     void classicalListStop(const vez::Message &message);

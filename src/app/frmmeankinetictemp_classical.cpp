@@ -174,14 +174,6 @@ void FrmMeanKineticTemp::classicalSweep(const vez::ClassicalResult &result, doub
         m_ctx.dialogs.show(*result.stop);
         return;
     }
-    m_resultFile->writeBody(ResultFile::body(result.sweep, 2, /*trim*/ false, cboData->currentText().toStdString(),
-                                             ResultFile::dateText(m_ctx.clock.today())));
-    m_resultFile->close();
-
-    vez::DataGrid &grid = fpResult->grid();
-    vez::loadDelimitedText(grid, sh.resultFilePath.toStdString(), '\t', false);
-    ResultsGridFormat::apply(grid, 1, ResultsGridFormat::Writer::Sweep);
-    fpResult->setTipFetch([this](int col, int row) { return fpResult_TextTipFetch(col, row); });
-    fpResult->show();
+    showSweepTable(result.sweep);
     BusyPointer::setNormal();
 }

@@ -146,11 +146,18 @@ void FrmMeanKineticTemp::recalcSweep(const vez::RecalcOutcome &out)
         recalcStop(out.sweep);
         return;
     }
-    m_resultFile->writeBody(ResultFile::body(out.table, 2, /*trim*/ false, cboData->currentText().toStdString(),
+    showSweepTable(out.table);
+}
+
+// An energy sweep's eight rows into the open result file, with its trailer, and the file shown
+// in the results grid.
+void FrmMeanKineticTemp::showSweepTable(const std::vector<std::vector<std::string>> &rows)
+{
+    m_resultFile->writeBody(ResultFile::body(rows, 2, /*trim*/ false, cboData->currentText().toStdString(),
                                              ResultFile::dateText(m_ctx.clock.today())));
     m_resultFile->close();
     vez::DataGrid &grid = fpResult->grid();
-    vez::loadDelimitedText(grid, sh.resultFilePath.toStdString(), '\t', false);
+    vez::loadDelimitedText(grid, m_ctx.shared.resultFilePath.toStdString(), '\t', false);
     ResultsGridFormat::apply(grid, 1, ResultsGridFormat::Writer::Sweep);
     fpResult->setTipFetch([this](int col, int row) { return fpResult_TextTipFetch(col, row); });
     fpResult->show();
