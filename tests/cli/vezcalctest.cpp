@@ -77,15 +77,29 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("stderrStart");
+        QTest::addColumn<QByteArray>("outContains");  // on success; empty: not checked
         QTest::newRow("no data") << QByteArray("T\r\n\r\n") << QStringList{"--column", "T"} << 1
-                                 << QByteArray("The selected source file does not contain any data.\n");
-        QTest::newRow("type mismatch") << QByteArray("T\r\n20\r\n2x\r\n") << QStringList{} << 1 << QByteArray("VB error code:  13\n");
+                                 << QByteArray("The selected source file does not contain any data.\n") << QByteArray();
+        QTest::newRow("type mismatch") << QByteArray("T\r\n20\r\n2x\r\n") << QStringList{} << 1 << QByteArray("VB error code:  13\n") << QByteArray();
         QTest::newRow("too few rows for all data sets")
             << QByteArray("T\r\n20\r\n25\r\n") << QStringList{"--all-data-sets"} << 0
-            << QByteArray("The [All data sets] box is checked. However, this \n");
-        QTest::newRow("unknown column") << QByteArray("T\r\n20\r\n") << QStringList{"--column", "X"} << 2 << QByteArray("vezcalc: ");
+            << QByteArray("The [All data sets] box is checked. However, this \n") << QByteArray();
+        QTest::newRow("unknown column") << QByteArray("T\r\n20\r\n") << QStringList{"--column", "X"} << 2 << QByteArray("vezcalc: ") << QByteArray();
         QTest::newRow("zero energy") << QByteArray("T\r\n20\r\n") << QStringList{"--energy", "0"} << 1
-                                     << QByteArray("The activation energy must be a positive number.\n");
+                                     << QByteArray("The activation energy must be a positive number.\n") << QByteArray();
+        // Numbers past the range of a double end through the error report (exit 1), never by
+        // a signal; an underflow reads as 0 (an energy that is not positive; a weight of 0).
+        QTest::newRow("energy 1e400") << QByteArray("T\r\n20\r\n") << QStringList{"--energy", "1e400"} << 1
+                                      << QByteArray("VB error code:  6\nVB error message: Overflow\n") << QByteArray();
+        QTest::newRow("energy 1e-400") << QByteArray("T\r\n20\r\n") << QStringList{"--energy", "1e-400"} << 1
+                                       << QByteArray("The activation energy must be a positive number.\n") << QByteArray();
+        QTest::newRow("time weight 1e400") << QByteArray("t,T\r\n1,20\r\n1e400,25\r\n") << QStringList{"--unequal-time"}
+                                           << 1 << QByteArray("VB error code:  6\n") << QByteArray();
+        QTest::newRow("time weight 1e-400") << QByteArray("t,T\r\n1,20\r\n1e-400,90\r\n") << QStringList{"--unequal-time"}
+                                            << 0 << QByteArray()
+                                            << QByteArray("\t20\r\n");  // the reading of weight 0 takes no part
+        QTest::newRow("reading 1e400") << QByteArray("T\r\n20\r\n1e400\r\n") << QStringList{} << 1
+                                       << QByteArray("VB error code:  13\n") << QByteArray();
     }
     void messagesAndStatus()
     {
@@ -93,45 +107,15 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, status);
         QFETCH(QByteArray, stderrStart);
+        QFETCH(QByteArray, outContains);
         QTemporaryDir dir;
         const Run r = vezcalc(args << writeFile(dir, "case.csv", content));
         QCOMPARE(r.status, status);
         QVERIFY2(r.err.startsWith(stderrStart), r.err.constData());
         if (status != 0)
             QVERIFY(r.out.isEmpty());
-    }
-
-    // Numbers past the range of a double end through the error report (exit 1), never by a
-    // signal; an underflow reads as 0 (an energy that is not positive; a time weight of 0).
-    void numbersAtTheRange_data()
-    {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QStringList>("args");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("stderrStart");
-        QTest::newRow("energy 1e400") << QByteArray("T\r\n20\r\n") << QStringList{"--energy", "1e400"} << 1
-                                      << QByteArray("VB error code:  6\nVB error message: Overflow\n");
-        QTest::newRow("energy 1e-400") << QByteArray("T\r\n20\r\n") << QStringList{"--energy", "1e-400"} << 1
-                                       << QByteArray("The activation energy must be a positive number.\n");
-        QTest::newRow("time weight 1e400") << QByteArray("t,T\r\n1,20\r\n1e400,25\r\n") << QStringList{"--unequal-time"}
-                                           << 1 << QByteArray("VB error code:  6\n");
-        QTest::newRow("time weight 1e-400") << QByteArray("t,T\r\n1,20\r\n1e-400,90\r\n") << QStringList{"--unequal-time"}
-                                            << 0 << QByteArray();
-        QTest::newRow("reading 1e400") << QByteArray("T\r\n20\r\n1e400\r\n") << QStringList{} << 1
-                                       << QByteArray("VB error code:  13\n");
-    }
-    void numbersAtTheRange()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(QStringList, args);
-        QFETCH(int, status);
-        QFETCH(QByteArray, stderrStart);
-        QTemporaryDir dir;
-        const Run r = vezcalc(args << writeFile(dir, "case.csv", content));
-        QCOMPARE(r.status, status);
-        QVERIFY2(r.err.startsWith(stderrStart), r.err.constData());
-        if (status == 0)
-            QVERIFY(r.out.contains("\t20\r\n")); // the reading of weight 0 takes no part
+        else if (!outContains.isEmpty())
+            QVERIFY(r.out.contains(outContains));
     }
 
     // A file wider than the window's column count: the loader's limit and report.

@@ -1,3 +1,4 @@
+#include "errorof.h"
 #include "testregistry.h"
 
 #include "engine/vezerror.h"
@@ -10,16 +11,6 @@
 using namespace plot;
 
 namespace {
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const vez::VezError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 QString labelledDegrees(const std::vector<GridLine> &lines)
 {

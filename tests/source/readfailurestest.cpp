@@ -1,5 +1,6 @@
 // Reading files that do not read as they should: a read that fails half-way or ends short of
 // the file's size, "Unicode text" exports in UTF-16, and a settings file that is far too long.
+#include "errorof.h"
 #include "testregistry.h"
 
 #include "engine/vezerror.h"
@@ -45,16 +46,6 @@ private:
     qint64 m_good;
     bool m_short;
 };
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const vez::VezError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 QByteArray readings(int lines)
 {
