@@ -293,9 +293,11 @@ bool FrmMeanKineticTemp::drawProfileGraph(ProfileUse use, const std::function<vo
     g.axis = keepAxis(range);
     g.vez = plot::vezValue(text(txtVEZ->text()), SystemLocale::numbers());
     g.pointsOnly = sh.pointsOnly != 0;
-    const std::vector<double> averages = averageValues();
-    g.averages = averages;
     g.overlay = use == ProfileUse::Command ? (sh.rowSummaryMode == 1 || sh.lowHighMode == 1) : sh.lowHighMode == 1;
+    std::vector<double> averages;
+    if (g.overlay)
+        averages = averageValues();  // a year of averages is read only when drawn
+    g.averages = averages;
     g.afterCaption = afterCaption;
 
     PlotWindow *w = m_graphs.plot();

@@ -5,6 +5,8 @@
 #include "engine/readinglist.h"
 #include "engine/vezerror.h"
 
+#include <cmath>
+#include <limits>
 #include <new>
 
 namespace vez {
@@ -70,15 +72,26 @@ private:
 
     // The sum of the terms in list order; blank value texts add nothing when `skipBlank`, and
     // are no number otherwise.
-    double sumOfTerms(double eor, bool skipBlank) const
+    // The readings of the list in list order, each read once for the single computation and
+    // the whole sweep; NaN for a blank value text.
+    void readList()
     {
-        double sum = 0;
+        readings.reserve(entries.size());
         for (const std::string_view e : entries) {
             const std::string_view v = trimBlanks(ReadingList::valueText(e));
-            if (v.empty() && skipBlank)
-                continue;
-            sum += arrheniusTerm(eor, listReading(v, out.lowHighMode != 0, rq.locale));
+            readings.push_back(v.empty() ? std::numeric_limits<double>::quiet_NaN()
+                                         : listReading(v, out.lowHighMode != 0, rq.locale));
         }
+    }
+
+    // The sum of the terms in list order; a blank reading adds nothing (the sweep). The single
+    // computation has refused blank readings before.
+    double sumOfTerms(double eor) const
+    {
+        double sum = 0;
+        for (const double v : readings)
+            if (!std::isnan(v))
+                sum += arrheniusTerm(eor, v);
         return sum;
     }
 
@@ -100,7 +113,11 @@ private:
         out.lowHighMode = pairs == PairMode::Pairs ? 1 : 0;
 
         const double eor = eOverR(energy);
-        const VezResult r = vezFromMean(eor, meanOfTerms(sumOfTerms(eor, false), double(entries.size())),
+        readList();
+        for (const double v : readings)
+            if (std::isnan(v))
+                throw VezError(ErrTypeMismatch, "a reading of the list is blank");
+        const VezResult r = vezFromMean(eor, meanOfTerms(sumOfTerms(eor), double(entries.size())),
                                         Plausibility::Unrounded);
         if (r.stop == VezStop::LogGuard)
             return stopWith(out.single, RecalcStop::LogGuard, messages::logGuard(false));
@@ -118,7 +135,7 @@ private:
         for (int i = 1; i <= 8; ++i) {
             out.sweepEnergyText = energyText(i, step, rq.kcal, rq.locale);
             const double eor = (i * step) / kGasConstant;
-            const VezResult r = vezFromMean(eor, meanOfTerms(sumOfTerms(eor, true), double(entries.size())),
+            const VezResult r = vezFromMean(eor, meanOfTerms(sumOfTerms(eor), double(entries.size())),
                                             Plausibility::Skip);
             if (r.stop == VezStop::LogGuard) {
                 stopWith(out.sweep, RecalcStop::LogGuard, messages::logGuard(true));
@@ -132,6 +149,7 @@ private:
     const TextList &entries;
     RecalcOutcome out;
     double energy = 0;
+    std::vector<double> readings;
 };
 
 } // namespace
