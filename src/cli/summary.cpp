@@ -23,9 +23,10 @@
 #include <malloc.h>
 #endif
 #include <atomic>
-#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -51,96 +52,80 @@ FileStop stopOf(const vez::Message &m, bool errorReport = false)
     return FileStop{text};
 }
 
-// The readings one result used and their sums. `weight` is the divisor of the mean term: the
-// count, or the sum of the time weights.
+// The readings one result used: count, range and sum. Their VEZ comes from the mean of the
+// terms the computation summed, so the summary and the results table cannot disagree.
 struct Stats {
     long n = 0;
-    double low = 0, high = 0, sum = 0;
-    double termSum = 0, weight = 0;
+    double low = std::numeric_limits<double>::infinity(), high = -low, sum = 0;
 
-    void add(double reading, double term, double w = 1)
+    void add(double reading)
     {
-        low = n == 0 ? reading : std::min(low, reading);
-        high = n == 0 ? reading : std::max(high, reading);
+        low = std::min(low, reading);
+        high = std::max(high, reading);
         ++n;
         sum += reading;
-        termSum += term;
-        weight += w;
     }
 };
 
-// The same sums the computation makes, in the same order, give the same VEZ; the guards have
-// already been passed by the computation itself.
-SummaryLine lineOf(const std::string &file, const std::string &series, const Stats &s, double eor)
+// The guards have already been passed by the computation itself.
+SummaryLine lineOf(const std::string &file, const std::string &series, const Stats &s, double eor, double mean)
 {
-    const vez::VezResult r = vez::vezFromMean(eor, vez::meanOfTerms(s.termSum, s.weight), vez::Plausibility::Skip);
+    const vez::VezResult r = vez::vezFromMean(eor, mean, vez::Plausibility::Skip);
     SummaryLine line;
     line.file = file;
     line.series = series;
     line.readings = s.n;
     line.vezC = vez::formatGeneral(r.celsiusRounded, kTableNumbers);
     line.vezF = vez::formatGeneral(r.fahrenheitRounded, kTableNumbers);
-    line.minC = vez::formatGeneral(s.low, kTableNumbers);
-    line.maxC = vez::formatGeneral(s.high, kTableNumbers);
+    line.minC = vez::formatGeneral(s.n == 0 ? 0.0 : s.low, kTableNumbers);
+    line.maxC = vez::formatGeneral(s.n == 0 ? 0.0 : s.high, kTableNumbers);
     line.meanC = vez::formatGeneral(s.sum / double(s.n), kTableNumbers);
     return line;
 }
 
-// The term of each distinct reading worked out once for one energy: logger readings repeat a
-// few hundred values, and the same reading always gives the same term, so the sums keep their
-// bits. Past its room it works the terms out directly.
-class TermCache {
-public:
-    explicit TermCache(double eor) : m_eor(eor), m_keys(kSlots), m_terms(kSlots), m_used(kSlots, 0) {}
-    double term(double x)
-    {
-        const uint64_t key = std::bit_cast<uint64_t>(x);
-        size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 53);
-        for (; m_used[i]; i = (i + 1) & (kSlots - 1))
-            if (m_keys[i] == key)
-                return m_terms[i];
-        const double t = vez::arrheniusTerm(m_eor, x);
-        if (2 * (m_count + 1) <= kSlots) {
-            m_used[i] = 1;
-            m_keys[i] = key;
-            m_terms[i] = t;
-            ++m_count;
-        }
-        return t;
-    }
-
-private:
-    static constexpr size_t kSlots = 2048;  // the shift above takes the top 11 bits
-    double m_eor;
-    std::vector<uint64_t> m_keys;
-    std::vector<double> m_terms;
-    std::vector<char> m_used;
-    size_t m_count = 0;
-};
-
-// The same for a column as it was converted: a term per distinct value, looked up by code.
-Stats dataSetStats(const vez::ColumnReadings &column, int k, const std::vector<double> &termOfCode)
+// Rows of data set k (k + 1, 2k + 2, ...) of a column as it was converted, empty rows left out.
+Stats dataSetStats(const vez::ColumnReadings &column, int k)
 {
     Stats s;
     const size_t step = size_t(k) + 1;
+    if (column.isPlain) {
+        for (size_t r = step; r < column.plain.size(); r += step)
+            if (!vez::RowValues::isEmpty(column.plain[r]))
+                s.add(column.plain[r]);
+        return s;
+    }
+    if (k == 0 && !column.memo) {
+        // Every row: each distinct value occurs (the codes are not a memo's), so they give the
+        // range; the sum still goes in reading order.
+        for (double v : column.distinct) {
+            s.low = std::min(s.low, v);
+            s.high = std::max(s.high, v);
+        }
+        for (size_t r = 1; r < column.code.size(); ++r) {
+            const uint16_t c = column.code[r];
+            if (c != 0) {
+                ++s.n;
+                s.sum += column.distinct[c - 1u];
+            }
+        }
+        return s;
+    }
     for (size_t r = step; r < column.code.size(); r += step) {
         const uint16_t c = column.code[r];
         if (c != 0)
-            s.add(column.distinct[c - 1u], termOfCode[c]);
+            s.add(column.distinct[c - 1u]);
     }
     return s;
 }
 
-// Rows of data set k of a series (k + 1, 2k + 2, ...), empty rows left out.
-Stats dataSetStats(const std::vector<double> &values, int k, TermCache &terms)
+// The same for a series by row as doubles.
+Stats dataSetStats(const std::vector<double> &values, int k)
 {
     Stats s;
-    const int rows = int(values.size()) - 1;
-    for (int r = k + 1; r <= rows; r += k + 1) {
-        const double x = values[size_t(r)];
-        if (!vez::RowValues::isEmpty(x))
-            s.add(x, terms.term(x));
-    }
+    const size_t step = size_t(k) + 1;
+    for (size_t r = step; r < values.size(); r += step)
+        if (!vez::RowValues::isEmpty(values[r]))
+            s.add(values[r]);
     return s;
 }
 
@@ -155,23 +140,31 @@ Energies energiesOf(const std::string &text, bool kcal, bool sweep)
     return Energies{sweep ? e.kJ / 4 : e.kJ};
 }
 
+// The mean of the terms behind the result in table line `line` (0 ..), data set ds.
+double resultMean(const vez::ComputeOutcome &out, size_t line, int ds)
+{
+    const size_t at = line * size_t(out.tableColumns) + size_t(ds - out.dsFirst + 1);
+    if (at >= out.means.size() || std::isnan(out.means[at]))
+        throw FileStop{"no result for line " + std::to_string(line + 1)};
+    return out.means[at];
+}
+
 void unequalTimeLines(FileSummary &fs, const std::string &file, const vez::ComputeRequest &rq,
                       const vez::ComputeOutcome &out)
 {
     const vez::SeriesContext ctx{*rq.grid, rq.dataRowCount, rq.dataInF, rq.locale};
     const vez::WeightedSeries w = vez::unequalTimeSeries(ctx);
+    Stats s;
+    for (double x : w.reading)
+        s.add(x);
     const Energies en = energiesOf(rq.energyText, rq.kcal, rq.sweep);
     for (int i = 1; i <= out.nAE; ++i) {
-        Stats s;
-        for (size_t j = 0; j < w.reading.size(); ++j)
-            s.add(w.reading[j], w.weight[j] * vez::arrheniusTerm(en.eor(i), w.reading[j]), w.weight[j]);
         const std::string series = rq.sweep ? "Time-weighted (" + out.table[size_t(i - 1)][0] + ")" : "Time-weighted";
-        fs.lines.push_back(lineOf(file, series, s, en.eor(i)));
+        fs.lines.push_back(lineOf(file, series, s, en.eor(i), resultMean(out, size_t(i - 1), out.dsFirst)));
     }
 }
 
-// `values` are the series the computation summed, as it handed them over.
-// A column series as the computation handed it over: converted (codes) or as doubles.
+// A series as the computation handed it over: a converted column, or the row series as doubles.
 struct SeriesReadings {
     vez::ColumnReadings column;
     std::vector<double> values;
@@ -191,29 +184,26 @@ void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeR
             names.push_back(item >= 1 && item <= rq.columnItems.size() ? rq.columnItems[item - 1] : "");
         }
     }
+    const size_t count = std::min(names.size(), series.size());
+    // The readings of each series and data set, the same for every energy.
+    std::vector<std::vector<Stats>> stats(count);
+    for (size_t j = 0; j < count; ++j) {
+        const SeriesReadings &sr = series[j];
+        for (int ds = out.dsFirst; ds <= out.dsLast; ++ds)
+            stats[j].push_back(sr.converted ? dataSetStats(sr.column, ds) : dataSetStats(sr.values, ds));
+    }
     const Energies en = energiesOf(rq.energyText, rq.kcal, rq.sweep);
     const bool severalDataSets = out.dsFirst != out.dsLast;
     for (int i = 1; i <= out.nAE; ++i) {
-        TermCache terms(en.eor(i));
-        std::vector<double> termOfCode;
-        for (size_t j = 0; j < names.size() && j < series.size(); ++j) {
-            const SeriesReadings &sr = series[j];
-            const bool coded = sr.converted && !sr.column.isPlain;
-            if (coded) {
-                termOfCode.assign(sr.column.distinct.size() + 1, 0.0);
-                for (size_t c = 0; c < sr.column.distinct.size(); ++c)
-                    termOfCode[c + 1] = vez::arrheniusTerm(en.eor(i), sr.column.distinct[c]);
-            }
+        for (size_t j = 0; j < count; ++j) {
             // The result table's own label names the energy of a sweep: "P1 (20.786 kJ/mole)".
             const size_t tableRow = size_t(i - 1) * size_t(out.nres) + j;
             std::string base = rq.sweep && tableRow < out.table.size() ? out.table[tableRow][0] : names[j];
             for (int ds = out.dsFirst; ds <= out.dsLast; ++ds) {
                 const std::string name =
                     severalDataSets ? base + " [" + vez::kDataSetNames[size_t(ds)] + "]" : base;
-                fs.lines.push_back(lineOf(file, name,
-                                         coded ? dataSetStats(sr.column, ds, termOfCode)
-                                               : dataSetStats(sr.converted ? sr.column.plain : sr.values, ds, terms),
-                                         en.eor(i)));
+                fs.lines.push_back(lineOf(file, name, stats[j][size_t(ds - out.dsFirst)], en.eor(i),
+                                          resultMean(out, tableRow, ds)));
             }
         }
     }
@@ -303,12 +293,15 @@ void classicalLines(FileSummary &fs, const CliArgs &a, const std::string &path, 
     const std::vector<double> readings = classicalReadings(list, locale);
     const Energies en = energiesOf(a.energy, a.kcal, a.sweep);
     const int energies = a.sweep ? int(r.sweep.size()) : 1;
+    Stats s;
+    for (double x : readings)
+        s.add(x);
     for (int i = 1; i <= energies; ++i) {
-        Stats s;
+        double termSum = 0;
         for (double x : readings)
-            s.add(x, vez::arrheniusTerm(en.eor(i), x));
+            termSum += vez::arrheniusTerm(en.eor(i), x);
         fs.lines.push_back(lineOf(path, a.sweep ? "Reading list (" + r.sweep[size_t(i - 1)][0] + ")" : "Reading list", s,
-                                  en.eor(i)));
+                                  en.eor(i), vez::meanOfTerms(termSum, double(s.n))));
     }
 }
 

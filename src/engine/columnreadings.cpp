@@ -1,9 +1,11 @@
 #include "engine/columnreadings.h"
 
+#include "engine/formula.h"
 #include "engine/parallel.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace vez {
 
@@ -16,11 +18,14 @@ constexpr size_t kMaxCodes = 65535;
 class KeyTable {
 public:
     // Room for `expected` entries from the start (within bounds), so a table filled with a few
-    // hundred texts is not grown and re-placed on the way there.
-    explicit KeyTable(size_t expected = 128) : m_slots(slotsFor(expected)) {}
+    // hundred texts is not grown and re-placed on the way there; 0 makes no room until the first
+    // entry.
+    explicit KeyTable(size_t expected = 128) : m_slots(expected == 0 ? 0 : slotsFor(expected)) {}
     // The value stored for the key, or nullptr.
     const uint32_t *find(uint64_t key, uint8_t len) const
     {
+        if (m_slots.empty())
+            return nullptr;
         for (size_t i = slot(key, len);; i = (i + 1) & (m_slots.size() - 1)) {
             const Slot &s = m_slots[i];
             if (!s.used)
@@ -62,7 +67,7 @@ private:
     }
     void grow()
     {
-        std::vector<Slot> old(m_slots.size() * 2);
+        std::vector<Slot> old(std::max<size_t>(m_slots.size() * 2, slotsFor(0)));
         old.swap(m_slots);
         for (const Slot &s : old)
             if (s.used)
@@ -75,11 +80,30 @@ private:
 // Cell texts of up to eight bytes are looked up by their bytes; longer ones are converted and
 // looked up by their value.
 constexpr size_t kShortText = 8;
+// The text's bytes in order from the lowest (at most eight). On a little-endian machine two
+// overlapping loads give them: the bytes both loads hold land on the same places.
 inline uint64_t textKey(std::string_view t)
 {
+    const char *p = t.data();
+    const size_t n = t.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n >= 4) {
+            uint32_t lo, hi;
+            std::memcpy(&lo, p, 4);
+            std::memcpy(&hi, p + n - 4, 4);
+            return uint64_t(lo) | uint64_t(hi) << (8 * (n - 4));
+        }
+        if (n >= 2) {
+            uint16_t lo, hi;
+            std::memcpy(&lo, p, 2);
+            std::memcpy(&hi, p + n - 2, 2);
+            return uint64_t(lo) | uint64_t(hi) << (8 * (n - 2));
+        }
+        return n == 1 ? uint8_t(p[0]) : 0;
+    }
     uint64_t k = 0;
-    for (size_t i = 0; i < t.size(); ++i)
-        k |= uint64_t(uint8_t(t[i])) << (8 * i);
+    for (size_t i = 0; i < n; ++i)
+        k |= uint64_t(uint8_t(p[i])) << (8 * i);
     return k;
 }
 inline uint64_t valueKey(double v) { return std::bit_cast<uint64_t>(v); }
@@ -90,17 +114,24 @@ constexpr uint32_t packed(CellReading kind, uint32_t code) { return uint32_t(kin
 constexpr CellReading kindOf(uint32_t p) { return CellReading(p >> 24); }
 constexpr uint32_t codeOf(uint32_t p) { return p & 0xFFFFFF; }
 
+// Past this many texts the memo takes no more (a column of ever new texts must not grow it).
+constexpr size_t kMemoTexts = 1 << 16;
+
 } // namespace
 
-// Short texts to an id, and by id their kind and (for a number or pair) value; for the rules
-// they were read under.
+// What cell texts read as, for the rules they were read under: a short text's kind and the
+// number of its value. Each distinct value has one number (1 ..) however it was written, and a
+// column converted with the memo takes the numbers as its codes, so a text met in an earlier
+// file costs one lookup and nothing more. Numbers fit a code: past them the memo takes no new
+// values, and a column that meets one more goes plain.
 struct ReadingMemo::Impl {
     bool dataInF = false;
     NumberLocale locale;
     bool used = false;
-    KeyTable texts{1024};
-    std::vector<CellReading> kinds;
-    std::vector<double> values;
+    KeyTable texts{1024};        // short text -> packed kind and value number (0: no value)
+    size_t textCount = 0;
+    KeyTable numbers{1024};      // value bits -> value number
+    std::vector<double> values;  // by value number - 1
 
     bool fits(const SeriesContext &ctx)
     {
@@ -112,33 +143,69 @@ struct ReadingMemo::Impl {
         }
         return dataInF == ctx.dataInF && locale.decimal == ctx.locale.decimal && locale.group == ctx.locale.group;
     }
+    // The value's number, added when there is room; 0 when there is none.
+    uint32_t numberOf(double v)
+    {
+        if (const uint32_t *n = numbers.find(valueKey(v), kValueKey))
+            return *n;
+        if (values.size() >= kMaxCodes)
+            return 0;
+        values.push_back(v);
+        numbers.insert(valueKey(v), kValueKey, uint32_t(values.size()));
+        return uint32_t(values.size());
+    }
+    void remember(uint64_t key, uint8_t len, uint32_t p)
+    {
+        if (textCount < kMemoTexts) {
+            texts.insert(key, len, p);
+            ++textCount;
+        }
+    }
+    // The terms of every value number for the energies `eors` (row 0, no reading, all 0), each
+    // worked out once while the energies stay the same: a summary of many files computes with
+    // the same ones throughout.
+    const double *termTable(const std::vector<double> &eors)
+    {
+        const size_t e = eors.size();
+        if (eors != termEors) {
+            termEors = eors;
+            terms.assign(e, 0.0);
+        }
+        for (size_t n = terms.size() / std::max<size_t>(e, 1); n <= values.size(); ++n)
+            for (size_t i = 0; i < e; ++i)
+                terms.push_back(arrheniusTerm(eors[i], values[n - 1]));
+        return terms.data();
+    }
+    std::vector<double> termEors, terms;  // terms[n * energies + e]
+    ReadingMemo *self = nullptr;
 };
 
-ReadingMemo::ReadingMemo() : d(new Impl) {}
+ReadingMemo::ReadingMemo() : d(new Impl) { d->self = this; }
 ReadingMemo::~ReadingMemo() { delete d; }
 
 namespace {
 
-// Past this many texts the memo takes no more (a column of ever new texts must not grow it).
-constexpr size_t kMemoTexts = 1 << 16;
-
-// One thread's share of one column: codes of its own (1 ..) for the values it met.
+// One thread's share of one column: codes of its own (1 ..) for the values it met, or with a
+// memo the memo's value numbers.
 struct PartColumn {
-    // With a memo the texts go by their memo id and the own text table stays small.
     explicit PartColumn(size_t rows = 0, ReadingMemo::Impl *memo = nullptr)
-        : texts(memo ? 0 : rows), values(rows), memo(memo)
+        : texts(memo ? 0 : rows), values(memo ? 0 : rows), memo(memo)
     {
     }
-    KeyTable texts;
-    KeyTable values;  // value bits -> code
+    KeyTable texts;   // short text -> packed kind and code (without a memo)
+    KeyTable values;  // value bits -> code (without a memo)
     ReadingMemo::Impl *memo;
-    std::vector<uint32_t> byMemoId;  // with a memo: a text's packed kind and code + 1, 0 not yet met
     std::vector<double> distinct;
     std::vector<int> fails, pairs;
     bool overflow = false;  // more values than a code tells: the column goes plain
 
     uint32_t codeOfValue(double v)
     {
+        if (memo) {
+            const uint32_t n = memo->numberOf(v);
+            overflow = overflow || n == 0;
+            return n;
+        }
         if (const uint32_t *c = values.find(valueKey(v), kValueKey))
             return *c;
         if (distinct.size() >= kMaxCodes) {
@@ -149,51 +216,28 @@ struct PartColumn {
         values.insert(valueKey(v), kValueKey, uint32_t(distinct.size()));
         return uint32_t(distinct.size());
     }
-    // The kind and code of a cell text.
+    static bool hasValue(CellReading kind) { return kind == CellReading::Number || kind == CellReading::Pair; }
+    // The kind and code of a cell text: one lookup for a short text met before.
     uint32_t reading(std::string_view text, const SeriesContext &ctx)
     {
         const bool isShort = text.size() <= kShortText;
         uint64_t key = 0;
         if (isShort) {
             key = textKey(text);
-            if (memo) {
-                // One lookup by the text in the memo, then this column's code by the text's id.
-                const uint32_t *known = memo->texts.find(key, uint8_t(text.size()));
-                if (!known && memo->values.size() < kMemoTexts) {
-                    double v = 0;
-                    const CellReading kind = columnCellReading(text, ctx, v);
-                    const uint32_t id = uint32_t(memo->values.size());
-                    memo->texts.insert(key, uint8_t(text.size()), id);
-                    memo->kinds.push_back(kind);
-                    memo->values.push_back(v);
-                    known = memo->texts.find(key, uint8_t(text.size()));
-                }
-                if (known) {
-                    const uint32_t id = *known;
-                    if (id < byMemoId.size() && byMemoId[id] != 0)
-                        return byMemoId[id] - 1;
-                    const CellReading kind = memo->kinds[id];
-                    const uint32_t code = kind == CellReading::Number || kind == CellReading::Pair
-                                              ? codeOfValue(memo->values[id])
-                                              : 0;
-                    const uint32_t p = packed(kind, code);
-                    if (!overflow) {
-                        if (id >= byMemoId.size())
-                            byMemoId.resize(std::max<size_t>(id + 1, 2 * byMemoId.size()), 0);
-                        byMemoId[id] = p + 1;
-                    }
-                    return p;
-                }
-            }
-            if (const uint32_t *p = texts.find(key, uint8_t(text.size())))
-                return *p;
+            const uint32_t *known = memo ? memo->texts.find(key, uint8_t(text.size()))
+                                         : texts.find(key, uint8_t(text.size()));
+            if (known)
+                return *known;
         }
         double v = 0;
         const CellReading kind = columnCellReading(text, ctx, v);
-        const uint32_t code = kind == CellReading::Number || kind == CellReading::Pair ? codeOfValue(v) : 0;
-        const uint32_t p = packed(kind, code);
-        if (isShort && !overflow)
-            texts.insert(key, uint8_t(text.size()), p);
+        const uint32_t p = packed(kind, hasValue(kind) ? codeOfValue(v) : 0);
+        if (isShort && !overflow) {
+            if (memo)
+                memo->remember(key, uint8_t(text.size()), p);
+            else
+                texts.insert(key, uint8_t(text.size()), p);
+        }
         return p;
     }
 };
@@ -243,7 +287,13 @@ bool mergeParts(ColumnReadings &column, std::vector<PartColumn *> parts, const s
         PartColumn &only = *parts.front();
         if (only.overflow)
             return false;
-        column.distinct = std::move(only.distinct);
+        if (only.memo) {
+            column.distinct = only.memo->values;
+            column.memo = only.memo->self;
+        } else {
+            column.distinct = std::move(only.distinct);
+        }
+
         column.failRows = std::move(only.fails);
         column.pairRows = std::move(only.pairs);
         return true;
@@ -311,7 +361,8 @@ std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCo
     for (int p = 0; p <= parts; ++p)
         firstRows[size_t(p)] = 1 + int(int64_t(reach) * p / parts);
     const size_t partRows = size_t(reach / parts + 1);
-    ReadingMemo::Impl *const kept = memo && parts == 1 && memo->impl().fits(ctx) ? &memo->impl() : nullptr;
+    // A memo serves one thread: a conversion and everything after it on the calling thread.
+    ReadingMemo::Impl *const kept = memo && pool.size() == 1 && memo->impl().fits(ctx) ? &memo->impl() : nullptr;
     std::vector<std::vector<PartColumn>> partColumns(size_t(parts),
                                                      std::vector<PartColumn>(out.size(), PartColumn(partRows, kept)));
     pool.run(parts, [&](int p) {
@@ -328,12 +379,25 @@ std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCo
         ColumnReadings &c = out[j];
         std::vector<uint16_t>().swap(c.code);
         c.distinct.clear();
+        c.memo = nullptr;
         c.plain = std::move(plain[0].value);
         c.failRows = std::move(plain[0].failRows);
         c.pairRows = std::move(plain[0].pairRows);
         c.isPlain = true;
     }
     return out;
+}
+
+const double *columnTerms(const ColumnReadings &column, const std::vector<double> &eors, std::vector<double> &room)
+{
+    if (column.memo)
+        return column.memo->impl().termTable(eors);
+    const size_t energies = eors.size();
+    room.assign((column.distinct.size() + 1) * energies, 0.0);
+    for (size_t c = 0; c < column.distinct.size(); ++c)
+        for (size_t e = 0; e < energies; ++e)
+            room[(c + 1) * energies + e] = arrheniusTerm(eors[e], column.distinct[c]);
+    return room.data();
 }
 
 long dataSetCount(const ColumnReadings &column, int k)

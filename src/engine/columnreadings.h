@@ -16,12 +16,16 @@ class WorkerPool;
 struct ColumnReadings {
     // By row, index 0 unused: 0 for no reading, c for distinct[c - 1]. Empty for a plain column.
     std::vector<uint16_t> code;
+    // Each value once. Every one occurs in the column, unless it was converted with a memo:
+    // then the codes are the memo's value numbers, and these are all the memo's values.
     std::vector<double> distinct;
     // By row (NaN: no reading), for a column of too many distinct values; empty otherwise.
     std::vector<double> plain;
     bool isPlain = false;
     std::vector<int> failRows;  // rows whose text is no number, in row order
     std::vector<int> pairRows;  // rows whose cell was a low/high pair (read as its midpoint)
+    // The memo it was converted with (its terms are worked out once for many files), or null.
+    class ReadingMemo *memo = nullptr;
 
     // Rows 0 .. size() - 1; the column reaches no further (the rows after it are empty).
     size_t size() const { return isPlain ? plain.size() : code.size(); }
@@ -43,9 +47,10 @@ struct ColumnReadings {
 std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCol, int count, WorkerPool &pool,
                                            class ReadingMemo *memo = nullptr);
 
-// What short cell texts read as, kept from one conversion to the next by a caller that converts
-// many files with the same reading rules (one thread's files). A conversion on one thread uses
-// it; one shared out over threads, or under other rules (degrees F, separators), passes it by.
+// What cell texts read as, kept from one conversion to the next by a caller that converts many
+// files with the same reading rules (one thread's files). A conversion with a pool of one thread
+// uses it, and its columns take the memo's value numbers as codes; one shared out over threads,
+// or under other rules (degrees F, separators), passes it by.
 class ReadingMemo {
 public:
     ReadingMemo();
@@ -58,6 +63,10 @@ public:
 private:
     Impl *d;
 };
+
+// The terms of each code for the energies `eors` (EoverR): terms[code * energies + e], code 0
+// (no reading) all 0. Kept by the column's memo, or made in `room`; valid until the next call.
+const double *columnTerms(const ColumnReadings &column, const std::vector<double> &eors, std::vector<double> &room);
 
 // Number of readings of data set k.
 long dataSetCount(const ColumnReadings &column, int k);

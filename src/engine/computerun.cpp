@@ -8,6 +8,7 @@
 #include "engine/vezerror.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <optional>
 #include <type_traits>
@@ -84,6 +85,10 @@ private:
         out.vezText = vezText(r, rq.locale);
         out.fahrenheitText = fahrenheitText(r, rq.locale);
         cell(row, col) = resultValueText(r, rq.locale);
+        const size_t at = size_t(row - 1) * size_t(out.tableColumns) + size_t(col);
+        if (out.means.size() <= at)
+            out.means.resize(out.table.size() * size_t(out.tableColumns), std::numeric_limits<double>::quiet_NaN());
+        out.means[at] = mean;
         return true;
     }
 
@@ -189,7 +194,10 @@ private:
         if (overlay && !rowMode)
             lenient.emplace(ctx.rows);
         WorkerPool pool(rq.threads);
-        const int batch = 2 * pool.size();
+        // A batch keeps its codes (two bytes a cell) until it is summed: a few columns of a
+        // long file, every column of a short one at once.
+        constexpr int64_t kBatchCells = int64_t(1) << 21;
+        const int batch = int(std::max<int64_t>(2 * pool.size(), kBatchCells / std::max(1, ctx.rows)));
         for (int from = 0; from < nCols; from += batch) {
             std::vector<ColumnReadings> values =
                 columnReadings(ctx, range.first + from, std::min(batch, nCols - from), pool, rq.readingMemo);

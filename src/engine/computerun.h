@@ -73,6 +73,9 @@ struct ComputeOutcome {
     std::vector<std::string> header;
     std::vector<std::vector<std::string>> table;
     int tableColumns = 2;  // columns 0 .. tableColumns - 1 of every line
+    // The mean of the terms behind each result, by table cell: means[(row - 1) * tableColumns
+    // + column] for the cells that hold a result (NaN elsewhere).
+    std::vector<double> means;
     std::string activationEnergyText;
 
     // The single-result display as the run leaves it.

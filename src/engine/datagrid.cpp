@@ -271,6 +271,27 @@ std::string_view DataGrid::cell(int col, int row) const
     return d->cell(col, row);
 }
 
+namespace {
+
+// Cells i .. i + count - 1 of a row whose cells are first .. next - 1 (ends by cell, text from
+// the row's start); the ones past the row's end are empty.
+template <class End>
+void rowTexts(const End *ends, size_t first, size_t next, size_t i, uint32_t separator, const char *text, int count,
+              std::string_view *out)
+{
+    uint32_t b = i == first || i > next ? 0 : uint32_t(ends[i - 1]) + separator;
+    const size_t have = i >= next ? 0 : std::min(size_t(count), next - i);
+    for (size_t j = 0; j < have; ++j) {
+        const uint32_t e = ends[i + j];
+        out[j] = std::string_view(text + b, e - b);
+        b = e + separator;
+    }
+    for (size_t j = have; j < size_t(count); ++j)
+        out[j] = {};
+}
+
+} // namespace
+
 void DataGrid::rowCells(int row, int firstCol, int count, std::string_view *out) const
 {
     const int r = row - d->firstRow;
@@ -282,17 +303,13 @@ void DataGrid::rowCells(int row, int firstCol, int count, std::string_view *out)
     const CompactCells &l = d->loaded;
     const size_t first = l.rowStarts[size_t(r)], next = l.rowStarts[size_t(r) + 1];
     const char *text = l.buffer.data() + l.rowBytes[size_t(r)];
-    size_t i = first + size_t(firstCol - 1);
-    uint32_t b = i == first || i > next ? 0 : l.end(i - 1) + l.separator;
-    for (int j = 0; j < count; ++j, ++i) {
-        if (i >= next) {
-            out[j] = {};
-            continue;
-        }
-        const uint32_t e = l.end(i);
-        out[j] = std::string_view(text + b, e - b);
-        b = e + l.separator;
-    }
+    const size_t i = first + size_t(firstCol - 1);
+    if (l.endBytes == 1)
+        rowTexts(l.ends8.data(), first, next, i, l.separator, text, count, out);
+    else if (l.endBytes == 2)
+        rowTexts(l.ends16.data(), first, next, i, l.separator, text, count, out);
+    else
+        rowTexts(l.ends32.data(), first, next, i, l.separator, text, count, out);
 }
 
 void DataGrid::setCell(int col, int row, std::string_view text)

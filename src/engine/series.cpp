@@ -363,11 +363,20 @@ PlotColumn plotColumn(int col, const ColumnReadings &values)
     PlotColumn p;
     p.col = col;
     p.fail = !values.failRows.empty();
-    // The codes as they are, each distinct value once as a float; every distinct value occurs.
+    // The codes as they are, each distinct value once as a float. The range is of the values
+    // that occur: all of them, unless the codes are a memo's.
     p.code = values.code;
+    std::vector<char> occurs;
+    if (values.memo) {
+        occurs.assign(values.distinct.size() + 1, 0);
+        for (uint16_t c : values.code)
+            occurs[c] = 1;
+    }
     p.distinct.assign(values.distinct.size() + 1, std::numeric_limits<float>::quiet_NaN());
     for (size_t c = 0; c < values.distinct.size(); ++c) {
         p.distinct[c + 1] = float(values.distinct[c]);
+        if (!occurs.empty() && !occurs[c + 1])
+            continue;
         p.min = std::min(p.min, values.distinct[c]);
         p.max = std::max(p.max, values.distinct[c]);
     }

@@ -94,16 +94,14 @@ void termSums(const ColumnReadings &column, const std::vector<double> &eors, int
         return;
     }
     const size_t energies = eors.size();
-    std::vector<double> terms((column.distinct.size() + 1) * energies, 0.0);
-    for (size_t c = 0; c < column.distinct.size(); ++c)
-        for (size_t e = 0; e < energies; ++e)
-            terms[(c + 1) * energies + e] = arrheniusTerm(eors[e], column.distinct[c]);
+    std::vector<double> room;
+    const double *terms = columnTerms(column, eors, room);
     if (energies == 1)
-        codedSums<1>(column.code, terms.data(), dsFirst, dsLast, sums);
+        codedSums<1>(column.code, terms, dsFirst, dsLast, sums);
     else if (energies == 8)
-        codedSums<8>(column.code, terms.data(), dsFirst, dsLast, sums);
+        codedSums<8>(column.code, terms, dsFirst, dsLast, sums);
     else
-        codedSumsAny(column.code, terms.data(), energies, dsFirst, dsLast, sums);
+        codedSumsAny(column.code, terms, energies, dsFirst, dsLast, sums);
 }
 
 } // namespace vez

@@ -14,7 +14,9 @@
 #include "source/delimitedload.h"
 
 #include <QTest>
+#include <algorithm>
 #include <bit>
+#include <limits>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -232,6 +234,29 @@ private slots:
                 QCOMPARE(got.hasReading(r), want.has_value());
                 if (want && !sameBits(got.value(r), *want))
                     QFAIL(qPrintable(QStringLiteral("with the memo: column %1, row %2").arg(c + 1).arg(r)));
+            }
+            // Its codes may be the memo's: the terms come from the memo's table (kept while the
+            // energies stay, made anew when they change), and a graph's range is of the values
+            // the column holds, not of every value the memo knows.
+            double low = std::numeric_limits<double>::infinity(), high = -low;
+            for (const std::optional<double> &v : plain[size_t(c)])
+                if (v) {
+                    low = std::min(low, *v);
+                    high = std::max(high, *v);
+                }
+            const PlotColumn graphed = plotColumn(c + 2, got);
+            if (low <= high) {
+                QCOMPARE(graphed.min, low);
+                QCOMPARE(graphed.max, high);
+            }
+            for (const std::vector<double> &energies : {std::vector<double>{sweepEnergies()[3]}, sweepEnergies()}) {
+                std::vector<double> sums(energies.size() * 10);
+                termSums(got, energies, 0, 9, sums.data());
+                for (size_t e = 0; e < energies.size(); ++e)
+                    for (int k = 0; k < 10; ++k)
+                        QVERIFY2(sameBits(sums[e * 10 + size_t(k)], plainSum(plain[size_t(c)], energies[e], k)),
+                                 qPrintable(QStringLiteral("with the memo: column %1, energy %2, data set %3")
+                                                .arg(c + 1).arg(e).arg(k)));
             }
         }
 
