@@ -164,15 +164,21 @@ void unequalTimeLines(FileSummary &fs, const std::string &file, const vez::Compu
     }
 }
 
-// A series as the computation handed it over: a converted column, or the row series as doubles.
-struct SeriesReadings {
-    vez::ColumnReadings column;
-    std::vector<double> values;
-    bool converted = false;
-};
+// The readings of each data set of a series (dsFirst ..), taken as the computation hands the
+// series over.
+using SeriesStats = std::vector<Stats>;
+
+template <class Values>
+SeriesStats seriesStats(const Values &values, int dsFirst, int dsLast)
+{
+    SeriesStats stats;
+    for (int ds = dsFirst; ds <= dsLast; ++ds)
+        stats.push_back(dataSetStats(values, ds));
+    return stats;
+}
 
 void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeRequest &rq,
-                   const vez::ComputeOutcome &out, const std::vector<SeriesReadings> &series)
+                   const vez::ComputeOutcome &out, const std::vector<SeriesStats> &stats)
 {
     const vez::ColumnRange &range = out.range;
     std::vector<std::string> names;
@@ -184,14 +190,10 @@ void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeR
             names.push_back(item >= 1 && item <= rq.columnItems.size() ? rq.columnItems[item - 1] : "");
         }
     }
-    const size_t count = std::min(names.size(), series.size());
-    // The readings of each series and data set, the same for every energy.
-    std::vector<std::vector<Stats>> stats(count);
-    for (size_t j = 0; j < count; ++j) {
-        const SeriesReadings &sr = series[j];
-        for (int ds = out.dsFirst; ds <= out.dsLast; ++ds)
-            stats[j].push_back(sr.converted ? dataSetStats(sr.column, ds) : dataSetStats(sr.values, ds));
-    }
+    const size_t count = std::min(names.size(), stats.size());
+    for (size_t j = 0; j < count; ++j)
+        if (stats[j].size() != size_t(out.dsLast - out.dsFirst + 1))
+            throw FileStop{"no readings for series " + std::to_string(j + 1)};
     const Energies en = energiesOf(rq.energyText, rq.kcal, rq.sweep);
     const bool severalDataSets = out.dsFirst != out.dsLast;
     for (int i = 1; i <= out.nAE; ++i) {
@@ -228,16 +230,15 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
     rq.readingMemo = memo;
     // Each series once more for its readings' range and mean: handed over by the computation,
     // not converted again. The slots are set before the run; each thread fills its own.
-    std::vector<SeriesReadings> series(size_t(std::max(1, rq.dataColumnCount)));
-    rq.seriesValues = [&series](int index, const vez::RowValues &values) {
+    std::vector<SeriesStats> series(size_t(std::max(1, rq.dataColumnCount)));
+    const auto [dsFirst, dsLast] = vez::dataSetRange(rq);
+    rq.seriesValues = [&series, dsFirst, dsLast](int index, const vez::RowValues &values) {
         if (index >= 0 && size_t(index) < series.size())
-            series[size_t(index)].values = values.value;
+            series[size_t(index)] = seriesStats(values.value, dsFirst, dsLast);
     };
-    rq.seriesReadings = [&series](int index, const vez::ColumnReadings &column) {
-        if (index >= 0 && size_t(index) < series.size()) {
-            series[size_t(index)].column = column;
-            series[size_t(index)].converted = true;
-        }
+    rq.seriesReadings = [&series, dsFirst, dsLast](int index, const vez::ColumnReadings &column) {
+        if (index >= 0 && size_t(index) < series.size())
+            series[size_t(index)] = seriesStats(column, dsFirst, dsLast);
     };
     for (const vez::Message &m : notes)
         fs.notes.push_back(m.text("\n"));

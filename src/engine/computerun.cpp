@@ -11,6 +11,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 
 namespace vez {
@@ -143,8 +144,7 @@ private:
             out.dataSelectionText = "Row averages";
         if (out.lowHigh)
             out.dataSelectionText = "Row low/high";
-        out.dsFirst = rq.allDataSets ? 0 : rq.dataSetIndex;
-        out.dsLast = rq.allDataSets ? 9 : rq.dataSetIndex;
+        std::tie(out.dsFirst, out.dsLast) = dataSetRange(rq);
         out.lowHighMode = out.lowHigh ? 1 : 0;
         out.header = {"Data set"};
         for (int k = out.dsFirst; k <= out.dsLast; ++k)
@@ -328,6 +328,11 @@ private:
 };
 
 } // namespace
+
+std::pair<int, int> dataSetRange(const ComputeRequest &request)
+{
+    return request.allDataSets ? std::pair{0, 9} : std::pair{request.dataSetIndex, request.dataSetIndex};
+}
 
 ComputeOutcome runCompute(const ComputeRequest &request)
 {

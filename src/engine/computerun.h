@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vez {
@@ -99,5 +100,8 @@ struct ComputeOutcome {
 };
 
 ComputeOutcome runCompute(const ComputeRequest &request);
+
+// The data sets a request computes: every one (0 .. 9), or its one.
+std::pair<int, int> dataSetRange(const ComputeRequest &request);
 
 } // namespace vez
