@@ -94,27 +94,26 @@ Stats dataSetStats(const vez::ColumnReadings &column, int k)
                 s.add(column.plain[r]);
         return s;
     }
-    if (k == 0 && !column.memo) {
-        // Every row: each distinct value occurs (the codes are not a memo's), so they give the
-        // range; the sum still goes in reading order.
-        for (double v : column.distinct) {
-            s.low = std::min(s.low, v);
-            s.high = std::max(s.high, v);
-        }
-        for (size_t r = 1; r < column.code.size(); ++r) {
-            const uint16_t c = column.code[r];
-            if (c != 0) {
-                ++s.n;
-                s.sum += column.distinct[c - 1u];
-            }
-        }
-        return s;
-    }
+    // Kept in locals, not in `s`, which the compiler must otherwise write back at every reading
+    // (it might be one of the values read).
+    double low = s.low, high = s.high, sum = 0;
+    long n = 0;
+    const uint16_t *code = column.code.data();
+    const double *distinct = column.distinct.data();
     for (size_t r = step; r < column.code.size(); r += step) {
-        const uint16_t c = column.code[r];
-        if (c != 0)
-            s.add(column.distinct[c - 1u]);
+        const unsigned c = code[r];
+        if (c == 0)
+            continue;
+        const double v = distinct[c - 1];
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+        sum += v;
+        ++n;
     }
+    s.low = low;
+    s.high = high;
+    s.sum = sum;
+    s.n = n;
     return s;
 }
 
