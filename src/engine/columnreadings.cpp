@@ -293,7 +293,6 @@ bool mergeParts(ColumnReadings &column, std::vector<PartColumn *> parts, const s
         } else {
             column.distinct = std::move(only.distinct);
         }
-
         column.failRows = std::move(only.fails);
         column.pairRows = std::move(only.pairs);
         return true;
