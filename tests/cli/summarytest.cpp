@@ -114,6 +114,31 @@ private slots:
             QCOMPARE(table.size(), 9);  // eight energies
     }
 
+    // Time-weighted readings: each energy's VEZ is the weighted one the single run writes; the
+    // count, range and mean are of the readings themselves (20 for 1 hour, 30 for 3).
+    void timeWeightedSeries()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("hours.csv"), "Hours,T\r\n1,20\r\n3:00,30\r\n");
+        const Run single = vezcalc({"--unequal-time", "--sweep", "hours.csv"}, dir.path());
+        QCOMPARE(single.status, 0);
+        const QList<QByteArray> result = rows(single.out);
+        const Run r = vezcalc({"--summary", "--unequal-time", "--sweep", "hours.csv"}, dir.path());
+        QCOMPARE(r.status, 0);
+        const QList<QByteArray> table = rows(r.out);
+        QCOMPARE(table.size(), 9);
+        for (int i = 1; i <= 8; ++i) {
+            const QList<QByteArray> cells = result.value(i).split('\t');
+            QCOMPARE(cells.size(), 2);
+            const QList<QByteArray> f = table[i].split(',');
+            QCOMPARE(f.value(1), "Time-weighted (" + cells[0] + ")");
+            QCOMPARE(f.value(3), cells[1]);
+            QCOMPARE(QList<QByteArray>(f.mid(5)), (QList<QByteArray>{"20", "30", "25", ""}));
+            QCOMPARE(f.value(2), "2");
+        }
+        QCOMPARE(table[1].split(',').value(3), "27.7");  // 20.786 kJ/mole, worked out by hand
+    }
+
     // A file that stops gets its message and no numbers; the others go on; status 1. A name
     // with a comma or a quote is quoted.
     void stoppingFileAmongGoodOnes()
