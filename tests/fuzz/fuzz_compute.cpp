@@ -1,12 +1,15 @@
 // A whole compute run on a small fuzzed CSV file with fuzzed options, as vezcalc sets them up:
 // the run must end in a result or one of its stops, never in an escaped failure, and its table
-// must have the shape its header says.
+// must have the shape its header says. Once more on one thread with a memo of cell texts kept
+// over every input, as a summary keeps it over its files: the very same outcome.
+#include "engine/columnreadings.h"
 #include "engine/computerun.h"
 #include "engine/csvlayout.h"
 #include "fuzzcheck.h"
 #include "source/delimitedload.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -49,5 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } else {
         FUZZ_CHECK(out.message.has_value());
     }
+
+    static vez::ReadingMemo memo;
+    vez::ComputeRequest again = rq;
+    again.threads = 1;
+    again.readingMemo = &memo;
+    const vez::ComputeOutcome viaMemo = vez::runCompute(again);
+    FUZZ_CHECK(viaMemo.stop == out.stop && viaMemo.errorNumber == out.errorNumber);
+    FUZZ_CHECK(viaMemo.table == out.table && viaMemo.vezText == out.vezText);
+    FUZZ_CHECK(viaMemo.entries.size() == out.entries.size());
+    // The means of the terms behind the results, bit for bit (a table cell is rounded).
+    FUZZ_CHECK(viaMemo.means.size() == out.means.size()
+               && (out.means.empty() || std::memcmp(viaMemo.means.data(), out.means.data(), out.means.size() * sizeof(double)) == 0));
     return 0;
 }
