@@ -43,8 +43,8 @@ bool readWholeFile(const std::string &path, std::string &data)
 
 // Upper bounds of the fields and of the lines in a stretch of the file, and of its longest
 // line in bytes (which no row's cell texts exceed), so the cells are allocated once in the
-// width they need. CR LF counts once. One pass in blocks the compiler can count many bytes of
-// at a time: a line is no longer than the blocks it spans without a line end, plus its ends.
+// width they need. CR LF counts once. One pass in blocks of 64 bytes: a line is no longer than
+// the blocks it spans without a line end, plus its ends.
 struct Bounds {
     size_t fields = 1;
     size_t lines = 1;
@@ -52,11 +52,41 @@ struct Bounds {
 };
 Bounds countBounds(std::string_view text, char delimiter)
 {
-    constexpr size_t kBlock = 128;
+    constexpr size_t kBlock = 64;
     const char *p = text.data();
     const size_t n = text.size();
     size_t delimiters = 0, lineEnds = 0, run = 0, longestRun = 0;
-    for (size_t i = 0; i + 1 < n;) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, each lane counting in a byte of its own: a block adds at most 4
+    // to a lane, so 63 blocks fit a byte before the lanes are summed.
+    const __m128i vd = _mm_set1_epi8(delimiter), vcr = _mm_set1_epi8('\r'), vlf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    const auto total = [](__m128i lanes) {
+        const __m128i s = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        return size_t(_mm_cvtsi128_si32(s)) + size_t(_mm_extract_epi16(s, 4));
+    };
+    while (i + kBlock < n) {  // the byte after a block stays inside
+        __m128i d = zero, e = zero;
+        for (int b = 0; b < 63 && i + kBlock < n; ++b, i += kBlock) {
+            int anyEnd = 0;
+            for (size_t k = 0; k < kBlock; k += 16) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + k));
+                const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + k + 1));
+                const __m128i lf = _mm_cmpeq_epi8(x, vlf), cr = _mm_cmpeq_epi8(x, vcr);
+                const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(next, vlf), cr);
+                d = _mm_sub_epi8(d, _mm_cmpeq_epi8(x, vd));
+                e = _mm_sub_epi8(e, _mm_or_si128(lf, loneCr));
+                anyEnd |= _mm_movemask_epi8(_mm_or_si128(lf, cr));
+            }
+            run = anyEnd ? 0 : run + 1;
+            longestRun = std::max(longestRun, run);
+        }
+        delimiters += total(d);
+        lineEnds += total(e);
+    }
+#endif
+    while (i + 1 < n) {
         const size_t end = std::min(n - 1, i + kBlock);  // p[j + 1] stays inside
         unsigned d = 0, e = 0, any = 0;
         for (size_t j = i; j < end; ++j) {
@@ -278,6 +308,18 @@ bool isValidUtf8(std::string_view bytes)
     const size_t n = bytes.size();
     size_t i = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        // Plain ASCII 64 bytes at a time: no byte has its top bit set.
+        if (i + 64 <= n) {
+            const auto *q = reinterpret_cast<const __m128i *>(s + i);
+            const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(q), _mm_loadu_si128(q + 1)),
+                                             _mm_or_si128(_mm_loadu_si128(q + 2), _mm_loadu_si128(q + 3)));
+            if (_mm_movemask_epi8(any) == 0) {
+                i += 64;
+                continue;
+            }
+        }
+#endif
         // Plain ASCII eight bytes at a time.
         if (i + 8 <= n) {
             uint64_t chunk;

@@ -145,6 +145,11 @@ void DelimitedLoadTest::utf8Validation_data()
     QTest::newRow("overlong") << QByteArray("\xC0\xAF") << false;
     QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
     QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+    // Long plain stretches are skipped in blocks: what follows them is still looked at.
+    const QByteArray plain(100, 'a');
+    QTest::newRow("e acute after a long plain stretch") << plain + "\xE9" + plain << false;
+    QTest::newRow("two-byte across a block's end") << QByteArray(63, 'a') + "\xC2\xB0" + plain << true;
+    QTest::newRow("cut short after 128 plain bytes") << QByteArray(128, 'a') + "\xC3" << false;
 }
 
 void DelimitedLoadTest::utf8Validation()
