@@ -7,7 +7,6 @@
 #include "engine/computerun.h"
 #include "engine/formula.h"
 #include "engine/messages.h"
-#include "engine/readinglist.h"
 #include "engine/series.h"
 #include "engine/vezerror.h"
 #include "source/delimitedload.h"
@@ -23,7 +22,6 @@
 #include <malloc.h>
 #endif
 #include <atomic>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -52,8 +50,8 @@ FileStop stopOf(const vez::Message &m, bool errorReport = false)
     return FileStop{text};
 }
 
-// The readings one result used: count, range and sum. Their VEZ comes from the mean of the
-// terms the computation summed, so the summary and the results table cannot disagree.
+// The readings one result used: count, range and sum. Their VEZ is the computation's own
+// result, so the summary and the results table cannot disagree.
 struct Stats {
     long n = 0;
     double low = std::numeric_limits<double>::infinity(), high = -low, sum = 0;
@@ -67,10 +65,8 @@ struct Stats {
     }
 };
 
-// The guards have already been passed by the computation itself.
-SummaryLine lineOf(const std::string &file, const std::string &series, const Stats &s, double eor, double mean)
+SummaryLine lineOf(const std::string &file, const std::string &series, const Stats &s, const vez::VezResult &r)
 {
-    const vez::VezResult r = vez::vezFromMean(eor, mean, vez::Plausibility::Skip);
     SummaryLine line;
     line.file = file;
     line.series = series;
@@ -128,24 +124,13 @@ Stats dataSetStats(const std::vector<double> &values, int k)
     return s;
 }
 
-struct Energies {
-    double step = 0;
-    double eor(int i) const { return (i * step) / vez::kGasConstant; }
-};
-
-Energies energiesOf(const std::string &text, bool kcal, bool sweep)
-{
-    const vez::ActivationEnergy e = vez::readActivationEnergy(text, kcal);
-    return Energies{sweep ? e.kJ / 4 : e.kJ};
-}
-
-// The mean of the terms behind the result in table line `line` (0 ..), data set ds.
-double resultMean(const vez::ComputeOutcome &out, size_t line, int ds)
+// The result in table line `line` (0 ..), data set ds.
+const vez::VezResult &resultOf(const vez::ComputeOutcome &out, size_t line, int ds)
 {
     const size_t at = line * size_t(out.tableColumns) + size_t(ds - out.dsFirst + 1);
-    if (at >= out.means.size() || std::isnan(out.means[at]))
+    if (at >= out.results.size() || !out.results[at])
         throw FileStop{"no result for line " + std::to_string(line + 1)};
-    return out.means[at];
+    return *out.results[at];
 }
 
 void unequalTimeLines(FileSummary &fs, const std::string &file, const vez::ComputeRequest &rq,
@@ -156,10 +141,9 @@ void unequalTimeLines(FileSummary &fs, const std::string &file, const vez::Compu
     Stats s;
     for (double x : w.reading)
         s.add(x);
-    const Energies en = energiesOf(rq.energyText, rq.kcal, rq.sweep);
     for (int i = 1; i <= out.nAE; ++i) {
         const std::string series = rq.sweep ? "Time-weighted (" + out.table[size_t(i - 1)][0] + ")" : "Time-weighted";
-        fs.lines.push_back(lineOf(file, series, s, en.eor(i), resultMean(out, size_t(i - 1), out.dsFirst)));
+        fs.lines.push_back(lineOf(file, series, s, resultOf(out, size_t(i - 1), out.dsFirst)));
     }
 }
 
@@ -193,7 +177,6 @@ void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeR
     for (size_t j = 0; j < count; ++j)
         if (stats[j].size() != size_t(out.dsLast - out.dsFirst + 1))
             throw FileStop{"no readings for series " + std::to_string(j + 1)};
-    const Energies en = energiesOf(rq.energyText, rq.kcal, rq.sweep);
     const bool severalDataSets = out.dsFirst != out.dsLast;
     for (int i = 1; i <= out.nAE; ++i) {
         for (size_t j = 0; j < count; ++j) {
@@ -203,8 +186,7 @@ void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeR
             for (int ds = out.dsFirst; ds <= out.dsLast; ++ds) {
                 const std::string name =
                     severalDataSets ? base + " [" + vez::kDataSetNames[size_t(ds)] + "]" : base;
-                fs.lines.push_back(lineOf(file, name, stats[j][size_t(ds - out.dsFirst)], en.eor(i),
-                                          resultMean(out, tableRow, ds)));
+                fs.lines.push_back(lineOf(file, name, stats[j][size_t(ds - out.dsFirst)], resultOf(out, tableRow, ds)));
             }
         }
     }
@@ -256,25 +238,6 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
         throw stopOf(vez::messages::noData());
 }
 
-// The readings of a classical list as its computation takes them: in low/high mode a pair's
-// midpoint, written out and read back.
-std::vector<double> classicalReadings(const vez::ClassicalList &list, const vez::NumberLocale &locale)
-{
-    std::vector<double> readings;
-    for (const std::string &entry : list.entries) {
-        const std::string_view value = vez::ReadingList::valueText(entry);
-        const size_t slash = value.find('/');
-        if (list.lowHighMode && slash != std::string_view::npos) {
-            const double low = vez::convertReading(vez::trimBlanks(value.substr(0, slash)), locale);
-            const double high = vez::convertReading(vez::trimBlanks(value.substr(slash + 1)), locale);
-            readings.push_back(vez::convertReading(vez::formatGeneral((high + low) / 2, locale), locale));
-        } else {
-            readings.push_back(vez::convertReading(value, locale));
-        }
-    }
-    return readings;
-}
-
 void classicalLines(FileSummary &fs, const CliArgs &a, const std::string &path, const vez::NumberLocale &locale)
 {
     std::vector<std::string> text;
@@ -290,19 +253,13 @@ void classicalLines(FileSummary &fs, const CliArgs &a, const std::string &path, 
     const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
     if (r.stop)
         throw stopOf(*r.stop);
-    const std::vector<double> readings = classicalReadings(list, locale);
-    const Energies en = energiesOf(a.energy, a.kcal, a.sweep);
-    const int energies = a.sweep ? int(r.sweep.size()) : 1;
     Stats s;
-    for (double x : readings)
+    for (double x : r.readings)
         s.add(x);
-    for (int i = 1; i <= energies; ++i) {
-        double termSum = 0;
-        for (double x : readings)
-            termSum += vez::arrheniusTerm(en.eor(i), x);
-        fs.lines.push_back(lineOf(path, a.sweep ? "Reading list (" + r.sweep[size_t(i - 1)][0] + ")" : "Reading list", s,
-                                  en.eor(i), vez::meanOfTerms(termSum, double(s.n))));
-    }
+    if (!a.sweep)
+        fs.lines.push_back(lineOf(path, "Reading list", s, r.result));
+    for (size_t i = 0; i < r.sweepResults.size(); ++i)
+        fs.lines.push_back(lineOf(path, "Reading list (" + r.sweep[i][0] + ")", s, r.sweepResults[i]));
 }
 
 void stopFile(FileSummary &fs, const std::string &path, const std::string &text)

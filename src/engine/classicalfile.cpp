@@ -88,10 +88,12 @@ ClassicalResult computeClassical(const ClassicalList &list, const std::string &e
     ClassicalResult out;
     const ActivationEnergy energy = readActivationEnergy(energyText, kcal);
     out.activationEnergyText = typedEnergyText(energyText, energy.unitWord, locale);
-    const std::vector<double> readings = readingsOf(list, locale, list.lowHighMode ? &out.averages : nullptr);
+    out.readings = readingsOf(list, locale, list.lowHighMode ? &out.averages : nullptr);
+    const std::vector<double> &readings = out.readings;
 
     const double eor = eOverR(energy.kJ);
     const VezResult r = vezFromMean(eor, meanTerm(readings, eor), Plausibility::Rounded);
+    out.result = r;
     if (r.stop == VezStop::LogGuard) {
         out.stop = messages::logGuard(false);
         return out;
@@ -118,6 +120,7 @@ ClassicalResult computeClassical(const ClassicalList &list, const std::string &e
             return out;
         }
         out.sweep.push_back({text, resultValueText(s, locale)});
+        out.sweepResults.push_back(s);
     }
     return out;
 }

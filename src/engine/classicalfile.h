@@ -1,6 +1,7 @@
 #pragma once
 // Classical reading files: one temperature, or one low/high pair, per line. Reading the lines
 // into reading-list entries, and the VEZ of such a list (single result or the energy sweep).
+#include "engine/formula.h"
 #include "engine/message.h"
 #include "engine/numbertext.h"
 
@@ -32,6 +33,10 @@ struct ClassicalResult {
     // The energy sweep: rows of (energy text, VEZ), empty without the sweep.
     std::vector<std::vector<std::string>> sweep;
     bool sweepStopped = false;          // the sweep's logarithm guard (after the single result)
+    // The readings the results are of, the single result and each sweep energy's.
+    std::vector<double> readings;
+    VezResult result;
+    std::vector<VezResult> sweepResults;
 };
 
 // The VEZ of the list: the single result with the guard on the rounded value, then, when asked,

@@ -8,7 +8,6 @@
 #include "engine/vezerror.h"
 
 #include <algorithm>
-#include <limits>
 #include <new>
 #include <optional>
 #include <tuple>
@@ -86,10 +85,8 @@ private:
         out.vezText = vezText(r, rq.locale);
         out.fahrenheitText = fahrenheitText(r, rq.locale);
         cell(row, col) = resultValueText(r, rq.locale);
-        const size_t at = size_t(row - 1) * size_t(out.tableColumns) + size_t(col);
-        if (out.means.size() <= at)
-            out.means.resize(out.table.size() * size_t(out.tableColumns), std::numeric_limits<double>::quiet_NaN());
-        out.means[at] = mean;
+        out.results.resize(out.table.size() * size_t(out.tableColumns));
+        out.results[size_t(row - 1) * size_t(out.tableColumns) + size_t(col)] = r;
         return true;
     }
 

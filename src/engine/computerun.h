@@ -4,6 +4,7 @@
 // time-weighted mode), what the single-result display shows, and the stop that ended the run
 // early, if any. The window (or the command-line companion) shows the outcome.
 #include "engine/datagrid.h"
+#include "engine/formula.h"
 #include "engine/message.h"
 #include "engine/numbertext.h"
 #include "engine/series.h"
@@ -74,9 +75,9 @@ struct ComputeOutcome {
     std::vector<std::string> header;
     std::vector<std::vector<std::string>> table;
     int tableColumns = 2;  // columns 0 .. tableColumns - 1 of every line
-    // The mean of the terms behind each result, by table cell: means[(row - 1) * tableColumns
-    // + column] for the cells that hold a result (NaN elsewhere).
-    std::vector<double> means;
+    // Each result as computed, by table cell: results[(row - 1) * tableColumns + column] for
+    // the cells that hold one.
+    std::vector<std::optional<VezResult>> results;
     std::string activationEnergyText;
 
     // The single-result display as the run leaves it.

@@ -61,8 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(viaMemo.stop == out.stop && viaMemo.errorNumber == out.errorNumber);
     FUZZ_CHECK(viaMemo.table == out.table && viaMemo.vezText == out.vezText);
     FUZZ_CHECK(viaMemo.entries.size() == out.entries.size());
-    // The means of the terms behind the results, bit for bit (a table cell is rounded).
-    FUZZ_CHECK(viaMemo.means.size() == out.means.size()
-               && (out.means.empty() || std::memcmp(viaMemo.means.data(), out.means.data(), out.means.size() * sizeof(double)) == 0));
+    // The results themselves, bit for bit (a table cell is rounded).
+    FUZZ_CHECK(viaMemo.results.size() == out.results.size());
+    for (size_t i = 0; i < out.results.size(); ++i) {
+        const auto &a = out.results[i], &b = viaMemo.results[i];
+        FUZZ_CHECK(a.has_value() == b.has_value());
+        FUZZ_CHECK(!a || std::memcmp(&a->kelvin, &b->kelvin, sizeof(double)) == 0);
+    }
     return 0;
 }
