@@ -177,10 +177,9 @@ struct ReadingMemo::Impl {
         return terms.data();
     }
     std::vector<double> termEors, terms;  // terms[n * energies + e]
-    ReadingMemo *self = nullptr;
 };
 
-ReadingMemo::ReadingMemo() : d(new Impl) { d->self = this; }
+ReadingMemo::ReadingMemo() : d(new Impl) {}
 ReadingMemo::~ReadingMemo() { delete d; }
 
 namespace {
@@ -287,12 +286,8 @@ bool mergeParts(ColumnReadings &column, std::vector<PartColumn *> parts, const s
         PartColumn &only = *parts.front();
         if (only.overflow)
             return false;
-        if (only.memo) {
-            column.distinct = only.memo->values;
-            column.memo = only.memo->self;
-        } else {
-            column.distinct = std::move(only.distinct);
-        }
+        // With a memo the codes are the memo's value numbers.
+        column.distinct = only.memo ? only.memo->values : std::move(only.distinct);
         column.failRows = std::move(only.fails);
         column.pairRows = std::move(only.pairs);
         return true;
@@ -371,8 +366,10 @@ std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCo
         std::vector<PartColumn *> columnParts;
         for (auto &pc : partColumns)
             columnParts.push_back(&pc[j]);
-        if (mergeParts(out[j], columnParts, firstRows))
+        if (mergeParts(out[j], columnParts, firstRows)) {
+            out[j].memo = kept ? memo : nullptr;
             continue;
+        }
         // Too many distinct values for a code: this column as plain doubles.
         std::vector<RowValues> plain = columnValues(ctx, firstCol + int(j), 1, pool);
         ColumnReadings &c = out[j];
