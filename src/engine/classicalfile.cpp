@@ -72,14 +72,6 @@ std::vector<double> readingsOf(const ClassicalList &list, const NumberLocale &lo
     return readings;
 }
 
-double meanTerm(const std::vector<double> &readings, double eor)
-{
-    double sum = 0;
-    for (double v : readings)
-        sum += arrheniusTerm(eor, v);
-    return meanOfTerms(sum, double(readings.size()));
-}
-
 } // namespace
 
 ClassicalResult computeClassical(const ClassicalList &list, const std::string &energyText, bool kcal, bool sweep,

@@ -81,6 +81,14 @@ double meanOfTerms(double sum, double count)
     return mean;
 }
 
+double meanTerm(const std::vector<double> &readings, double eOverRValue)
+{
+    double sum = 0;
+    for (double v : readings)
+        sum += arrheniusTerm(eOverRValue, v);
+    return meanOfTerms(sum, double(readings.size()));
+}
+
 double roundHalfUp(double x) { return std::floor(x * 10 + 0.5) / 10; }
 
 VezResult vezFromMean(double eOverRValue, double mean, Plausibility check)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vez {
 
@@ -48,6 +49,8 @@ inline double arrheniusTerm(double eOverRValue, double reading)
 
 // The mean of N terms; N = 0 divides zero by zero and raises error 11.
 double meanOfTerms(double sum, double count);
+// The mean of the terms of the readings, summed in their order.
+double meanTerm(const std::vector<double> &readings, double eOverRValue);
 
 enum class Plausibility { Unrounded, Rounded, Skip };
 enum class VezStop { None, LogGuard, PlausibilityGuard };

@@ -5,8 +5,6 @@
 #include "engine/readinglist.h"
 #include "engine/vezerror.h"
 
-#include <cmath>
-#include <limits>
 #include <new>
 
 namespace vez {
@@ -70,29 +68,17 @@ private:
         return false;
     }
 
-    // The sum of the terms in list order; blank value texts add nothing when `skipBlank`, and
-    // are no number otherwise.
     // The readings of the list in list order, each read once for the single computation and
-    // the whole sweep; NaN for a blank value text.
+    // the whole sweep; a blank value text is no number.
     void readList()
     {
         readings.reserve(entries.size());
         for (const std::string_view e : entries) {
             const std::string_view v = trimBlanks(ReadingList::valueText(e));
-            readings.push_back(v.empty() ? std::numeric_limits<double>::quiet_NaN()
-                                         : listReading(v, out.lowHighMode != 0, rq.locale));
+            if (v.empty())
+                throw VezError(ErrTypeMismatch, "a reading of the list is blank");
+            readings.push_back(listReading(v, out.lowHighMode != 0, rq.locale));
         }
-    }
-
-    // The sum of the terms in list order; a blank reading adds nothing (the sweep). The single
-    // computation has refused blank readings before.
-    double sumOfTerms(double eor) const
-    {
-        double sum = 0;
-        for (const double v : readings)
-            if (!std::isnan(v))
-                sum += arrheniusTerm(eor, v);
-        return sum;
     }
 
     bool single()
@@ -114,11 +100,7 @@ private:
 
         const double eor = eOverR(energy);
         readList();
-        for (const double v : readings)
-            if (std::isnan(v))
-                throw VezError(ErrTypeMismatch, "a reading of the list is blank");
-        const VezResult r = vezFromMean(eor, meanOfTerms(sumOfTerms(eor), double(entries.size())),
-                                        Plausibility::Unrounded);
+        const VezResult r = vezFromMean(eor, meanTerm(readings, eor), Plausibility::Unrounded);
         if (r.stop == VezStop::LogGuard)
             return stopWith(out.single, RecalcStop::LogGuard, messages::logGuard(false));
         if (r.stop == VezStop::PlausibilityGuard)
@@ -135,8 +117,7 @@ private:
         for (int i = 1; i <= 8; ++i) {
             out.sweepEnergyText = energyText(i, step, rq.kcal, rq.locale);
             const double eor = (i * step) / kGasConstant;
-            const VezResult r = vezFromMean(eor, meanOfTerms(sumOfTerms(eor), double(entries.size())),
-                                            Plausibility::Skip);
+            const VezResult r = vezFromMean(eor, meanTerm(readings, eor), Plausibility::Skip);
             if (r.stop == VezStop::LogGuard) {
                 stopWith(out.sweep, RecalcStop::LogGuard, messages::logGuard(true));
                 return;
