@@ -45,7 +45,7 @@ public:
 private:
     static size_t slotsFor(size_t expected)
     {
-        return std::bit_ceil(2 * std::clamp<size_t>(expected, 128, 1024));
+        return std::bit_ceil(2 * std::clamp<size_t>(expected, 8, 1024));
     }
     struct Slot {
         uint64_t key = 0;
@@ -357,8 +357,14 @@ std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCo
     const size_t partRows = size_t(reach / parts + 1);
     // A memo serves one thread: a conversion and everything after it on the calling thread.
     ReadingMemo::Impl *const kept = memo && pool.size() == 1 && memo->impl().fits(ctx) ? &memo->impl() : nullptr;
-    std::vector<std::vector<PartColumn>> partColumns(size_t(parts),
-                                                     std::vector<PartColumn>(out.size(), PartColumn(partRows, kept)));
+    // Each part's tables are sized for the rows its column has: a short column of a wide file
+    // (its columns go in one batch) takes little room, an empty one none.
+    std::vector<std::vector<PartColumn>> partColumns(static_cast<size_t>(parts));
+    for (std::vector<PartColumn> &columns : partColumns) {
+        columns.reserve(out.size());
+        for (const ColumnReadings &column : out)
+            columns.emplace_back(std::min(partRows, column.code.size() - 1), kept);
+    }
     pool.run(parts, [&](int p) {
         codeRows(ctx, firstCol, out, partColumns[size_t(p)], firstRows[size_t(p)], firstRows[size_t(p) + 1] - 1);
     });
