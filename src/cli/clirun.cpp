@@ -1,6 +1,7 @@
 #include "cli/clirun.h"
 
 #include "cli/clirequest.h"
+#include "cli/terminal.h"
 
 #include "engine/classicalfile.h"
 #include "engine/computerun.h"
@@ -15,9 +16,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -77,13 +76,6 @@ Table classicalTable(const CliArgs &a, const QString &path, const vez::NumberLoc
     return t;
 }
 
-// Standard output: every write checked, and the flush; a lost output is a failure.
-bool writeStdout(const std::string &text)
-{
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0
-           && !std::ferror(stdout);
-}
-
 int writeTable(const Table &t, const CliArgs &a, const std::string &sourceName)
 {
     const std::string body = ResultFile::body(t.rows, t.columns, t.trim, sourceName,
@@ -96,13 +88,7 @@ int writeTable(const Table &t, const CliArgs &a, const std::string &sourceName)
         file.close();
         return 0;
     }
-    const std::string text = ResultFile::headerLine(t.header) + "\r\n" + body;
-    if (!writeStdout(text)) {
-        const int code = errno;
-        std::fprintf(stderr, "vezcalc: cannot write the result to standard output: %s\n", std::strerror(code));
-        return 2;
-    }
-    return 0;
+    return writeResultToStdout(ResultFile::headerLine(t.header) + "\r\n" + body);
 }
 
 } // namespace

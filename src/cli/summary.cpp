@@ -418,10 +418,8 @@ int runSummary(const CliArgs &a)
             std::fprintf(stderr, "vezcalc: cannot write %s: %s\n", a.output.c_str(), vez::errorDescription(e.number()));
             return 2;
         }
-    } else {
-        std::fwrite(table.data(), 1, table.size(), stdout);
-        if (std::fflush(stdout) != 0)
-            return 2;
+    } else if (const int status = writeResultToStdout(table)) {
+        return status;
     }
     return anyStopped ? 1 : 0;
 }

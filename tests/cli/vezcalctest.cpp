@@ -148,6 +148,9 @@ private slots:
         Run r = shell("exec \"$0\" \"$1\" > /dev/full");
         QCOMPARE(r.status, 2);
         QVERIFY(r.err.startsWith("vezcalc: "));
+        r = shell("exec \"$0\" --summary \"$1\" > /dev/full");
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.startsWith("vezcalc: cannot write the result to standard output"), r.err.constData());
         r = shell("ulimit -f 0; trap '' XFSZ; exec \"$0\" \"$1\" --output \"$2\"");
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.contains("Disk full"), r.err.constData());
