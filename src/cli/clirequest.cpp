@@ -63,3 +63,17 @@ vez::Message errorStopMessage(const vez::VezError &e, const char *formTag, const
     m.lines.pop_back();  // the report's final line end
     return m;
 }
+
+std::optional<vez::Message> energyEntryStop(const std::string &energy, const char *formTag,
+                                            const std::string &sourceFilePath)
+{
+    if (vez::trimBlanks(energy).empty())
+        return vez::messages::mustEnterActivationEnergy();
+    try {
+        if (vez::leadingNumber(energy) <= 0)
+            return vez::messages::activationEnergyNotPositive();
+    } catch (const vez::VezError &e) {
+        return errorStopMessage(e, formTag, "p03", sourceFilePath);
+    }
+    return std::nullopt;
+}

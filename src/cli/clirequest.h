@@ -6,6 +6,8 @@
 #include "engine/message.h"
 #include "engine/vezerror.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 // Throws std::invalid_argument when the file has no column of the chosen name. The boxes after
@@ -16,3 +18,8 @@ vez::ComputeRequest csvRequest(const CliArgs &a, const vez::DataGrid &grid, cons
 // The error report of an unforeseen failure, as the window shows it, without its final line end.
 vez::Message errorStopMessage(const vez::VezError &e, const char *formTag, const char *moduleTag,
                               const std::string &sourceFilePath);
+
+// The entry checks of a file selection on the typed energy: the message the run stops with, or
+// none. An energy past the range of a double ends through the error report, as in the window.
+std::optional<vez::Message> energyEntryStop(const std::string &energy, const char *formTag,
+                                            const std::string &sourceFilePath);

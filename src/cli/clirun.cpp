@@ -105,23 +105,17 @@ int runCli(const CliArgs &a)
     const std::string sourceName = info.fileName().toStdString();
     const bool csv = info.fileName().toLower().contains(QStringLiteral(".csv"));
     const vez::NumberLocale locale = SystemLocale::numbers();
+    const std::string sourcePath = csv ? "" : info.absoluteFilePath().toStdString();
+    if (const std::optional<vez::Message> stop = energyEntryStop(a.energy, csv ? "vez70" : "vez16", sourcePath)) {
+        say(*stop);
+        return 1;
+    }
     try {
         Table t;
         try {
-            // The entry checks of a file selection; an energy past the range of a double ends
-            // through the error report, as in the window.
-            if (vez::trimBlanks(a.energy).empty()) {
-                say(vez::messages::mustEnterActivationEnergy());
-                return 1;
-            }
-            if (vez::leadingNumber(a.energy) <= 0) {
-                say(vez::messages::activationEnergyNotPositive());
-                return 1;
-            }
             t = csv ? csvTable(a, path, locale) : classicalTable(a, path, locale);
         } catch (const vez::VezError &e) {
-            throw reportStop(e, csv ? "vez70" : "vez16", "p03",
-                             csv ? "" : info.absoluteFilePath().toStdString());
+            throw reportStop(e, csv ? "vez70" : "vez16", "p03", sourcePath);
         }
         return writeTable(t, a, sourceName);
     } catch (const Stop &s) {

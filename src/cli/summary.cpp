@@ -358,10 +358,8 @@ int runSummary(const CliArgs &a)
         return 2;
     }
     // The entry checks of a file selection hold for every file alike.
-    if (vez::trimBlanks(a.energy).empty() || vez::leadingNumber(a.energy) <= 0) {
-        const vez::Message m = vez::trimBlanks(a.energy).empty() ? vez::messages::mustEnterActivationEnergy()
-                                                                 : vez::messages::activationEnergyNotPositive();
-        writeStderr(m.text("\n") + "\n");
+    if (const std::optional<vez::Message> stop = energyEntryStop(a.energy, "vez70", "")) {
+        writeStderr(stop->text("\n") + "\n");
         return 1;
     }
     const vez::NumberLocale locale = SystemLocale::numbers();

@@ -191,6 +191,11 @@ private slots:
         const Run missing = vezcalc({"--summary", "a.csv", "nothing-here"}, dir.path());
         QCOMPARE(missing.status, 2);
         QVERIFY(missing.out.isEmpty());
+        // The energy is checked once for all files, as the single run checks it.
+        const Run overflow = vezcalc({"--summary", "--energy", "1e400", "a.csv", "b.csv"}, dir.path());
+        QCOMPARE(overflow.status, 1);
+        QVERIFY2(overflow.err.startsWith("VB error code:  6\n"), overflow.err.constData());
+        QVERIFY(overflow.out.isEmpty());
     }
 };
 
