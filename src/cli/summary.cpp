@@ -133,23 +133,23 @@ const vez::VezResult &resultOf(const vez::ComputeOutcome &out, size_t line, int 
     return *out.results[at];
 }
 
+// The readings of each data set of a series (dsFirst ..), taken as the computation hands the
+// series over.
+using SeriesStats = std::vector<Stats>;
+
+// `stats` holds the time-weighted readings as the computation handed them over: all of them
+// are the first data set's.
 void unequalTimeLines(FileSummary &fs, const std::string &file, const vez::ComputeRequest &rq,
-                      const vez::ComputeOutcome &out)
+                      const vez::ComputeOutcome &out, const std::vector<SeriesStats> &stats)
 {
-    const vez::SeriesContext ctx{*rq.grid, rq.dataRowCount, rq.dataInF, rq.locale};
-    const vez::WeightedSeries w = vez::unequalTimeSeries(ctx);
-    Stats s;
-    for (double x : w.reading)
-        s.add(x);
+    if (stats.empty() || stats.front().empty())
+        throw FileStop{"no time-weighted readings"};
+    const Stats &s = stats.front().front();
     for (int i = 1; i <= out.nAE; ++i) {
         const std::string series = rq.sweep ? "Time-weighted (" + out.table[size_t(i - 1)][0] + ")" : "Time-weighted";
         fs.lines.push_back(lineOf(file, series, s, resultOf(out, size_t(i - 1), out.dsFirst)));
     }
 }
-
-// The readings of each data set of a series (dsFirst ..), taken as the computation hands the
-// series over.
-using SeriesStats = std::vector<Stats>;
 
 template <class Values>
 SeriesStats seriesStats(const Values &values, int dsFirst, int dsLast)
@@ -229,7 +229,7 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
     if (out.stopped())
         throw stopOf(*out.message);
     if (out.unequalTimeMode)
-        unequalTimeLines(fs, path, rq, out);
+        unequalTimeLines(fs, path, rq, out, series);
     else
         mainModeLines(fs, path, rq, out, series);
     // A file without a single data column computes nothing and stops nowhere; it must not

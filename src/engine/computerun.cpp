@@ -104,8 +104,16 @@ private:
             cell(i, 0) = out.activationEnergyText;
             out.entries.clear();
             out.countShown = -1;
-            if (!series)
+            if (!series) {
                 series = unequalTimeSeries(ctx);
+                if (rq.seriesValues) {
+                    RowValues readings;
+                    readings.value.reserve(series->reading.size() + 1);
+                    readings.value.push_back(RowValues::empty());  // no row 0
+                    readings.value.insert(readings.value.end(), series->reading.begin(), series->reading.end());
+                    rq.seriesValues(0, readings);
+                }
+            }
             double sumTW = 0, sumT = 0;
             for (size_t j = 0; j < series->reading.size(); ++j) {
                 sumTW += series->weight[j] * arrheniusTerm(eor, series->reading[j]);

@@ -46,8 +46,9 @@ struct ComputeRequest {
     // Called where the run lets pending window events through; dot = also add a status dot.
     std::function<void(bool dot)> progress;
     // Called with the values of each series the run sums (the columns of the range by their
-    // position in it, or the one row series), before they are summed, for a caller that wants
-    // more of them than their VEZ. With several threads it is called from them.
+    // position in it, the one row series, or the time-weighted readings in their order as
+    // rows 1 ..), before they are summed, for a caller that wants more of them than their VEZ.
+    // With several threads it is called from them.
     std::function<void(int series, const RowValues &values)> seriesValues;
     // The same for the columns as they were converted (each distinct value once and a code per
     // row); when set, it takes the columns' calls and seriesValues keeps the row series' only.
