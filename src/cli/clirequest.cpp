@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-vez::ComputeRequest csvRequest(const CliArgs &a, const vez::DataGrid &grid, const vez::NumberLocale &locale,
-                               std::vector<vez::Message> &notes)
+vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const vez::DataGrid &grid,
+                               const vez::NumberLocale &locale, std::vector<vez::Message> &notes)
 {
     // The window keeps the column count in 16 bits and refuses a wider file the same way.
     if (grid.columnsInUse() > vez::kMaxDataColumns)
@@ -24,7 +24,7 @@ vez::ComputeRequest csvRequest(const CliArgs &a, const vez::DataGrid &grid, cons
     rq.columnItems = vez::CsvLayout::columnItems(grid, rq.dataColumnCount, rq.exclusionCount);
     if (a.column != vez::kAllColumns
         && std::find(rq.columnItems.begin(), rq.columnItems.end(), a.column) == rq.columnItems.end())
-        throw std::invalid_argument("no column \"" + a.column + "\" in " + a.file);
+        throw std::invalid_argument("no column \"" + a.column + "\" in " + file);
     rq.columnChoice = a.column;
     rq.dataSetIndex = vez::dataSetIndex(a.dataSet);
     rq.allDataSets = a.allDataSets;

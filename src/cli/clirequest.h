@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-// Throws std::invalid_argument when the file has no column of the chosen name. The boxes after
-// which the window goes on with the option cleared are added to `notes`.
-vez::ComputeRequest csvRequest(const CliArgs &a, const vez::DataGrid &grid, const vez::NumberLocale &locale,
-                               std::vector<vez::Message> &notes);
+// Throws std::invalid_argument when the file (`file`, loaded into `grid`) has no column of the
+// chosen name. The boxes after which the window goes on with the option cleared are added to
+// `notes`.
+vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const vez::DataGrid &grid,
+                               const vez::NumberLocale &locale, std::vector<vez::Message> &notes);
 
 // The error report of an unforeseen failure, as the window shows it, without its final line end.
 vez::Message errorStopMessage(const vez::VezError &e, const char *formTag, const char *moduleTag,

@@ -15,7 +15,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -50,7 +49,7 @@ Table csvTable(const CliArgs &a, const QString &path, const vez::NumberLocale &l
     if (!vez::loadDelimitedText(grid, path.toStdString(), ',', true))
         throw std::runtime_error("cannot read " + a.file);
     std::vector<vez::Message> notes;
-    const vez::ComputeRequest rq = csvRequest(a, grid, locale, notes);
+    const vez::ComputeRequest rq = csvRequest(a, a.file, grid, locale, notes);
     for (const vez::Message &m : notes)
         say(m);
     const vez::ComputeOutcome out = vez::runCompute(rq);

@@ -18,9 +18,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +28,18 @@
 #include <thread>
 
 namespace {
+
+struct SummaryLine {
+    std::string file, series;
+    long readings = 0;
+    std::string vezC, vezF, minC, maxC, meanC, stop;
+};
+
+struct FileSummary {
+    std::vector<SummaryLine> lines;
+    std::vector<std::string> notes;  // boxes after which the window goes on, for standard error
+    bool stopped = false;
+};
 
 // The table's numbers are for other programs: "." as the decimal point whatever the locale.
 const vez::NumberLocale kTableNumbers;
@@ -79,17 +88,24 @@ SummaryLine lineOf(const std::string &file, const std::string &series, const Sta
     return line;
 }
 
-// Rows of data set k (k + 1, 2k + 2, ...) of a column as it was converted, empty rows left out.
-Stats dataSetStats(const vez::ColumnReadings &column, int k)
+// Rows of data set k (k + 1, 2k + 2, ...) of a series by row as doubles, empty rows left out.
+Stats dataSetStats(const std::vector<double> &values, int k)
 {
     Stats s;
     const size_t step = size_t(k) + 1;
-    if (column.isPlain) {
-        for (size_t r = step; r < column.plain.size(); r += step)
-            if (!vez::RowValues::isEmpty(column.plain[r]))
-                s.add(column.plain[r]);
-        return s;
-    }
+    for (size_t r = step; r < values.size(); r += step)
+        if (!vez::RowValues::isEmpty(values[r]))
+            s.add(values[r]);
+    return s;
+}
+
+// The same for a column as it was converted.
+Stats dataSetStats(const vez::ColumnReadings &column, int k)
+{
+    if (column.isPlain)
+        return dataSetStats(column.plain, k);
+    Stats s;
+    const size_t step = size_t(k) + 1;
     // Kept in locals, not in `s`, which the compiler must otherwise write back at every reading
     // (it might be one of the values read).
     double low = s.low, high = s.high, sum = 0;
@@ -110,17 +126,6 @@ Stats dataSetStats(const vez::ColumnReadings &column, int k)
     s.high = high;
     s.sum = sum;
     s.n = n;
-    return s;
-}
-
-// The same for a series by row as doubles.
-Stats dataSetStats(const std::vector<double> &values, int k)
-{
-    Stats s;
-    const size_t step = size_t(k) + 1;
-    for (size_t r = step; r < values.size(); r += step)
-        if (!vez::RowValues::isEmpty(values[r]))
-            s.add(values[r]);
     return s;
 }
 
@@ -199,11 +204,9 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
     if (!vez::loadDelimitedText(grid, path, ',', true))
         throw FileStop{"the file cannot be read"};
     std::vector<vez::Message> notes;
-    CliArgs options = a;
-    options.file = path;
     vez::ComputeRequest rq;
     try {
-        rq = csvRequest(options, grid, locale, notes);
+        rq = csvRequest(a, path, grid, locale, notes);
     } catch (const std::invalid_argument &) {
         throw FileStop{"no column \"" + a.column + "\""};
     }
@@ -276,8 +279,9 @@ void writeStderr(const std::string &text)
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-} // namespace
-
+// The files of the arguments in order: a file as given, a folder as its *.csv (not the result
+// file) and *.VEZ files, sorted as the window's list. False (and `error`) for an argument that
+// is neither a file nor a folder.
 bool summaryInputs(const std::vector<std::string> &arguments, std::vector<std::string> &files, std::string &error)
 {
     for (const std::string &argument : arguments) {
@@ -303,6 +307,8 @@ bool summaryInputs(const std::vector<std::string> &arguments, std::vector<std::s
     return true;
 }
 
+// One file under the options; `threads` for the computation inside the file; `memo`, when
+// given, what cell texts read as in the earlier files of the calling thread.
 FileSummary summariseFile(const CliArgs &options, const std::string &path, const vez::NumberLocale &locale, int threads,
                           vez::ReadingMemo *memo)
 {
@@ -325,6 +331,7 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
     return fs;
 }
 
+// A field as RFC 4180 wants it: quoted (quotes doubled) when it holds a comma, quote or line end.
 std::string csvField(const std::string &text)
 {
     if (text.find_first_of(",\"\r\n") == std::string::npos)
@@ -349,6 +356,8 @@ std::string summaryRow(const SummaryLine &l)
     return row + "\r\n";
 }
 
+} // namespace
+
 int runSummary(const CliArgs &a)
 {
     std::vector<std::string> files;
@@ -363,13 +372,7 @@ int runSummary(const CliArgs &a)
         return 1;
     }
     const vez::NumberLocale locale = SystemLocale::numbers();
-#ifdef __GLIBC__
-    // Each file's text and cells are freed before the next file of the same size is read: keep
-    // that memory in the process instead of handing it back to the system and asking for it
-    // again (a system call and fresh zeroed pages per file). The peak stays the largest file's.
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-#endif
+    keepFreedMemory();
 
     // Files go to the cores one at a time; a file alone keeps the cores for its own columns.
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));

@@ -5,41 +5,6 @@
 // one line per file and result. A file that stops gets one line with the stop's message in
 // `stop` and no numbers, and the others go on. Files are shared out over the cores.
 #include "cli/cliargs.h"
-#include "engine/numbertext.h"
-
-#include <string>
-#include <vector>
-
-struct SummaryLine {
-    std::string file, series;
-    long readings = 0;
-    std::string vezC, vezF, minC, maxC, meanC, stop;
-};
-
-struct FileSummary {
-    std::vector<SummaryLine> lines;
-    std::vector<std::string> notes;  // boxes after which the window goes on, for standard error
-    bool stopped = false;
-};
-
-// The files of the arguments in order: a file as given, a folder as its *.csv (not the result
-// file) and *.VEZ files, sorted as the window's list. False (and `error`) for an argument that
-// is neither a file nor a folder.
-bool summaryInputs(const std::vector<std::string> &arguments, std::vector<std::string> &files, std::string &error);
-
-namespace vez {
-class ReadingMemo;
-}
-
-// One file under the options; `threads` for the computation inside the file; `memo`, when
-// given, what cell texts read as in the earlier files of the calling thread.
-FileSummary summariseFile(const CliArgs &options, const std::string &path, const vez::NumberLocale &locale,
-                          int threads, vez::ReadingMemo *memo = nullptr);
-
-// A field as RFC 4180 wants it: quoted (quotes doubled) when it holds a comma, quote or line end.
-std::string csvField(const std::string &text);
-std::string summaryHeader();
-std::string summaryRow(const SummaryLine &line);
 
 // The whole command; returns the exit status (0, 1 when any file stopped, 2 usage or output).
 int runSummary(const CliArgs &options);

@@ -1,5 +1,9 @@
 #include "cli/terminal.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,4 +24,12 @@ int writeResultToStdout(const std::string &text)
     const int code = errno;
     std::fprintf(stderr, "vezcalc: cannot write the result to standard output: %s\n", std::strerror(code));
     return 2;
+}
+
+void keepFreedMemory()
+{
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
 }
