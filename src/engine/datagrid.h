@@ -46,7 +46,6 @@ struct CompactCells {
     // The narrowest width for rows of at most `longestRow` bytes of text.
     static int widthFor(size_t longestRow) { return longestRow <= 0xFF ? 1 : longestRow <= 0xFFFF ? 2 : 4; }
     size_t cellCount() const { return endBytes == 1 ? ends8.size() : endBytes == 2 ? ends16.size() : ends32.size(); }
-    uint32_t end(size_t i) const { return endBytes == 1 ? ends8[i] : endBytes == 2 ? ends16[i] : ends32[i]; }
 };
 
 class DataGrid {

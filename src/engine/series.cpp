@@ -249,15 +249,6 @@ void RowWalk::addColumn(const RowValues &column)
             m_state[size_t(r)] = Failed;
 }
 
-std::vector<int> RowWalk::failures() const
-{
-    std::vector<int> out;
-    for (size_t r = 1; r < m_state.size(); ++r)
-        if (m_state[r] != Skipped && !ok(r))
-            out.push_back(int(r));
-    return out;
-}
-
 RowValues RowWalk::values(RowKind kind, const NumberLocale &locale) const
 {
     RowValues out;
@@ -389,18 +380,6 @@ void LenientRowAverages::add(const ColumnReadings &column)
     for (size_t r = 1; r < n; ++r) {
         if (column.hasReading(r)) {
             m_sum[r] += column.value(r);
-            ++m_count[r];
-        }
-    }
-}
-
-void LenientRowAverages::add(const RowValues &column)
-{
-    const size_t n = std::min(m_sum.size(), column.value.size());
-    for (size_t r = 1; r < n; ++r) {
-        const double v = column.value[r];
-        if (!RowValues::isEmpty(v)) {
-            m_sum[r] += v;
             ++m_count[r];
         }
     }

@@ -81,8 +81,6 @@ class RowWalk {
 public:
     RowWalk(int rows, bool keepValues);
     void addColumn(const RowValues &column);
-    // The kept rows with a cell that is no plain number, in row order.
-    std::vector<int> failures() const;
     // The row averages or low/high midpoints of the kept rows (needs keepValues).
     RowValues values(RowKind kind, const NumberLocale &locale) const;
 
@@ -127,7 +125,6 @@ PlotColumn plotColumn(int col, const ColumnReadings &values);
 class LenientRowAverages {
 public:
     explicit LenientRowAverages(int rows) : m_sum(size_t(std::max(0, rows)) + 1, 0.0), m_count(m_sum.size(), 0) {}
-    void add(const RowValues &column);
     void add(const ColumnReadings &column);
     // The averages of data set k, as texts.
     TextList texts(int k, const NumberLocale &locale) const;

@@ -7,7 +7,6 @@
 #include "source/wholefile.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>

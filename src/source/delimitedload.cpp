@@ -13,7 +13,6 @@
 #endif
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -357,38 +356,6 @@ bool isValidUtf8(std::string_view bytes)
     return true;
 }
 
-std::string windows1252ToUtf8(std::string_view bytes)
-{
-    // 0x80..0x9F; the five unassigned bytes keep their own code point, as Windows does.
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    size_t extra = 0;
-    for (const char c : bytes)
-        extra += uint8_t(c) >= 0x80 ? 2 : 0;
-    std::string out;
-    out.reserve(bytes.size() + extra);
-    for (const char ch : bytes) {
-        const uint8_t c = uint8_t(ch);
-        if (c < 0x80) {
-            out.push_back(ch);
-            continue;
-        }
-        const char16_t u = c < 0xA0 ? high[c - 0x80] : char16_t(c);
-        if (u < 0x800) {
-            out.push_back(char(0xC0 | (u >> 6)));
-            out.push_back(char(0x80 | (u & 0x3F)));
-        } else {
-            out.push_back(char(0xE0 | (u >> 12)));
-            out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (u & 0x3F)));
-        }
-    }
-    return out;
-}
-
 namespace {
 
 void appendUtf8(std::string &out, char32_t u)
@@ -411,6 +378,30 @@ void appendUtf8(std::string &out, char32_t u)
 }
 
 } // namespace
+
+std::string windows1252ToUtf8(std::string_view bytes)
+{
+    // 0x80..0x9F; the five unassigned bytes keep their own code point, as Windows does.
+    static const char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    size_t extra = 0;
+    for (const char c : bytes)
+        extra += uint8_t(c) >= 0x80 ? 2 : 0;
+    std::string out;
+    out.reserve(bytes.size() + extra);
+    for (const char ch : bytes) {
+        const uint8_t c = uint8_t(ch);
+        if (c < 0x80) {
+            out.push_back(ch);
+            continue;
+        }
+        appendUtf8(out, c < 0xA0 ? high[c - 0x80] : char32_t(c));
+    }
+    return out;
+}
 
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
 {

@@ -1,10 +1,8 @@
 #include "source/textlines.h"
 
 #include "source/delimitedload.h"
-#include "source/fileerrors.h"
 #include "source/wholefile.h"
 
-#include <QFile>
 
 namespace TextLines {
 
