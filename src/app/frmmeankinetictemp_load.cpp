@@ -16,6 +16,7 @@
 #include "engine/series.h"
 #include "engine/vezerror.h"
 #include "source/delimitedload.h"
+#include "source/sourcefiles.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -68,7 +69,7 @@ void FrmMeanKineticTemp::cboData_Click()
         const QString name = cboData->currentText().trimmed();
         setWindowTitle(name.isEmpty() ? baseTitle : baseTitle + QStringLiteral(" - Using ") + name);
         const QString path = sh.dataFolder + name;
-        if (name.toLower().contains(QStringLiteral(".csv")))
+        if (vez::SourceFiles::isCsvName(name))
             loadCsvFile(path);
         else
             processClassicalFile(path);

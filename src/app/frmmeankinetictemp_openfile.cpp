@@ -5,6 +5,7 @@
 #include "app/appcontext.h"
 #include "app/busypointer.h"
 #include "app/reselectcombobox.h"
+#include "source/sourcefiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,7 +62,7 @@ void FrmMeanKineticTemp::openFile(const QString &path)
 
         // The source type of the file, switched (or switched again) so that the list shows the
         // new folder's files from a fresh start, then the pick.
-        const int type = info.fileName().toLower().contains(QStringLiteral(".csv")) ? 1 : 0;
+        const int type = vez::SourceFiles::isCsvName(info.fileName()) ? 1 : 0;
         if (optType(type)->isChecked())
             optType_Click(type);
         else

@@ -10,6 +10,7 @@
 #include "engine/vezerror.h"
 #include "results/resultfile.h"
 #include "source/delimitedload.h"
+#include "source/sourcefiles.h"
 #include "source/systemlocale.h"
 #include "source/textlines.h"
 
@@ -102,7 +103,7 @@ int runCli(const CliArgs &a)
         return 2;
     }
     const std::string sourceName = info.fileName().toStdString();
-    const bool csv = info.fileName().toLower().contains(QStringLiteral(".csv"));
+    const bool csv = vez::SourceFiles::isCsvName(info.fileName());
     const vez::NumberLocale locale = SystemLocale::numbers();
     const std::string sourcePath = csv ? "" : info.absoluteFilePath().toStdString();
     if (const std::optional<vez::Message> stop = energyEntryStop(a.energy, csv ? "vez70" : "vez16", sourcePath)) {

@@ -313,7 +313,7 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
                           vez::ReadingMemo *memo)
 {
     FileSummary fs;
-    const bool csv = QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName().toLower().contains(QStringLiteral(".csv"));
+    const bool csv = vez::SourceFiles::isCsvName(QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName());
     try {
         if (csv)
             csvLines(fs, options, path, locale, threads, memo);

@@ -21,6 +21,11 @@ QStringList SourceFiles::list(const QString &dataFolder, const QString &pattern,
     return names;
 }
 
+bool SourceFiles::isCsvName(const QString &fileName)
+{
+    return fileName.toLower().contains(QStringLiteral(".csv"));
+}
+
 bool SourceFiles::lessThan(const QString &a, const QString &b)
 {
     const int c = QString::compare(a, b, Qt::CaseInsensitive);

@@ -14,6 +14,9 @@ public:
     static QStringList list(const QString &dataFolder, const QString &pattern, bool leaveOutResultFile = false);
     // The order of the list: without regard to case, ties broken by the exact text.
     static bool lessThan(const QString &a, const QString &b);
+    // A file named with ".csv" anywhere in its name (any case) is read as a CSV file, any other
+    // as a classical list.
+    static bool isCsvName(const QString &fileName);
 };
 
 } // namespace vez
