@@ -291,6 +291,8 @@ private:
     void classicalSweep(const vez::ClassicalResult &result, double step);
     // The reading list and the grids (frmmeankinetictemp_listgrid.cpp).
     bool listGridBusy() const;
+    bool listSelectedRun(plot::Run &run) const;
+    void markListBlock(const plot::Run &run);
     void redrawWithListBlock();
     void offerToEditSource(bool fromList);
 

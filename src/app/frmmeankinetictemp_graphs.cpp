@@ -383,13 +383,9 @@ void FrmMeanKineticTemp::cmdGraphSelected_Click()
         return;
     m_ctx.errors.run("vez31", [this] {
         m_graphs.CloseGraphSelected();
-        const vez::ReadingList &list = lstTemp->list();
         plot::Run run;
-        if (!plot::firstSelectedRun(long(list.count()), [&list](long i) { return list.selected(size_t(i)); }, run)) {
-            run.first = 0;
-            run.last = long(list.count()) - 1;
-        }
-        const long readings = long(list.count()) * (m_ctx.shared.lowHighMode == 1 ? 2 : 1);
+        listSelectedRun(run);
+        const long readings = long(lstTemp->list().count()) * (m_ctx.shared.lowHighMode == 1 ? 2 : 1);
         cmdRecalc_Click();
         const QString unit = optUnit(0)->isChecked() ? QStringLiteral("kJ/mole") : QStringLiteral("kcal/mole");
         drawSelectedGraph(run, readings, text(txtActivationEnergy->text() + QLatin1Char(' ') + unit), {});
