@@ -26,18 +26,10 @@ std::string blockEndText(const std::string &valueText, bool pair, bool dataInF, 
 double drawSelected(Canvas &c, const SelectedGraph &g, const vez::NumberLocale &locale)
 {
     const double scale = xScale(double(g.last - g.first + 1));
-    drawGrid(c, g.axis, locale);
-
-    drawVezFrame(c, g.axis, g.vez, locale);
-
-    drawHorizontalTitle(c, g.captions);
-    drawCaptionLine1(c, g.captions);
-    drawCaptionLine2(c, g.captions);
-    drawVerticalTitle(c, g.captions);
-
-    drawPoints(c, g.axis, *g.values, g.first, g.last, scale);
-    if (!g.pointsOnly)
-        drawJoiningLines(c, g.axis, *g.values, g.first, g.last, scale);
+    drawSeriesBody(c,
+                   SeriesBody{.values = g.values, .first = g.first, .last = g.last, .scale = scale, .axis = &g.axis,
+                              .vez = g.vez, .captions = &g.captions, .titleFirst = true, .pointsOnly = g.pointsOnly},
+                   locale);
 
     c.setFont(10, true);
     c.setForeColor(kBlack);
