@@ -259,7 +259,7 @@ private:
     void forgetPlotColumns();
     const vez::PlotColumn &plotColumnsFrom(int first, int last, int col);
     plot::ReadingRange gridRangeScan();
-    plot::SeriesValues listValues() const;
+    plot::SeriesValues listValues(size_t first, size_t count) const;
     plot::ReadingRange listRangeScan(const plot::SeriesValues &v) const;
     void keepRange(const plot::ReadingRange &r);
     plot::ReadingRange keptRange() const;
@@ -267,13 +267,12 @@ private:
     bool decimalCommaStop(const plot::ReadingRange &r, int blankLines);
     plot::Captions baseCaptions() const;
     std::string vezCaptionLine(long readings) const;
-    std::vector<double> averageValues() const;
+    std::vector<double> averageValues(size_t first = 0, size_t count = SIZE_MAX) const;
     void showGraph(PlotWindow *w, std::unique_ptr<QtCanvas> drawing, bool focusGraph);
     bool profilePairCheck();
     bool drawProfileGraph(ProfileUse use, const std::function<void(Canvas &, double)> &afterCaption);
     bool drawAllColumnsGraph(const AllColumnsUse &use);
-    void drawSelectedGraph(const plot::Run &run, long readings, const std::string &energyText,
-                           const std::function<void(Canvas &, double)> &afterCaption);
+    void drawSelectedGraph(const plot::Run &run, long readings, const std::string &energyText, bool overlay);
     // The plot windows' wiring, readout and mouse (frmmeankinetictemp_plotmouse.cpp).
     void wirePlotWindow(PlotWindow &w);
     QString hoverReadout(const PlotWindow &w, double x, double y) const;

@@ -171,15 +171,6 @@ void FrmMeanKineticTemp::picPlot_MouseUp(double x, double y)
         const QString unit = optUnit(0)->isChecked() ? QStringLiteral("kJ/mole") : QStringLiteral("kcal/mole");
         const long readings = run.size() * (sh.lowHighMode == 1 ? 2 : 1);
         drawSelectedGraph(run, readings, (txtActivationEnergy->text() + QLatin1Char(' ') + unit).toStdString(),
-                          [&](Canvas &c, double scale) {
-                              if (sh.lowHighMode != 1 || lstAverage->list().empty())
-                                  return;
-                              const std::vector<double> averages = averageValues();
-                              if (size_t(run.first) < averages.size())
-                                  plot::drawOverlay(c, keepAxis(keptRange()),
-                                                    std::span<const double>(averages).subspan(size_t(run.first)),
-                                                    scale, size_t(run.size()));
-                              plot::drawRowHighLowLegends(c);
-                          });
+                          sh.lowHighMode == 1 && !lstAverage->list().empty());
     });
 }

@@ -36,8 +36,11 @@ double drawSelected(Canvas &c, const SelectedGraph &g, const vez::NumberLocale &
     c.print(80, 308, g.firstLabel);
     c.print(550, 308, g.lastLabel);
     drawCaptionTail(c, g.captions, 30);
-    if (g.afterCaption)
-        g.afterCaption(c, scale);
+    if (g.overlay) {
+        if (!g.averages.empty())
+            drawOverlay(c, g.axis, g.averages, scale, g.last - g.first + 1);
+        drawRowHighLowLegends(c);
+    }
     return scale;
 }
 
