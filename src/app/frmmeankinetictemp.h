@@ -253,7 +253,6 @@ private:
         std::optional<std::pair<size_t, size_t>> block;      // the selected-range window's block
         std::function<void(Canvas &, double scale)> afterBody;
     };
-    enum class GraphShown { None, Profile, AllColumns };
     vez::SeriesContext seriesContext() const;
     void keepPlotColumns(std::vector<vez::PlotColumn> columns);
     void forgetPlotColumns();
@@ -317,7 +316,6 @@ private:
     QString m_statusText;            // "Processing " and its dots
     std::vector<vez::PlotColumn> m_plotColumns;  // converted columns of the loaded file, by grid column
     int16_t m_plotColumnsInF = 0;    // the unit they were converted under
-    GraphShown m_graph = GraphShown::None;
     bool m_pressInDrawing = false;   // a press marked a block start on the graph now shown
     long m_selectedFirst = 0;        // the selected-range window's first reading and scale
     double m_selectedScale = 0;

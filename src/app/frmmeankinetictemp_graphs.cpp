@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
 #include <limits>
@@ -309,7 +308,6 @@ bool FrmMeanKineticTemp::drawProfileGraph(ProfileUse use, const std::function<vo
     w->placeOnScreen();
     std::unique_ptr<QtCanvas> drawing = w->newDrawing();
     sh.plotXScale = plot::drawProfile(*drawing, g, SystemLocale::numbers());
-    m_graph = GraphShown::Profile;
     showGraph(w, std::move(drawing), true);
     return true;
 }
@@ -374,8 +372,6 @@ bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
     // The reading list is left holding the last column's series, nothing selected.
     if (!use.block && last >= first)
         lstTemp->list().assign(vez::columnEntries(seriesContext(), last, k));
-    if (!use.block)
-        m_graph = GraphShown::AllColumns;
     showGraph(w, std::move(drawing), use.kind != AllColumnsUse::Command);
     return true;
 }
