@@ -128,8 +128,10 @@ plot::SeriesValues FrmMeanKineticTemp::listValues(size_t first, size_t count) co
     v.low.resize(count);
     if (pairs)
         v.high.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const std::string_view t = vez::trimBlanks(vez::ReadingList::valueText(list.item(first + i)));
+    // Walked with the iterator: an item looked up by index seeks from its block's start.
+    auto item = list.items().begin() + std::ptrdiff_t(first);
+    for (size_t i = 0; i < count; ++i, ++item) {
+        const std::string_view t = vez::trimBlanks(vez::ReadingList::valueText(*item));
         const size_t slash = t.find('/');
         if (t.empty()) {
             v.low[i] = kNoReading;
