@@ -271,7 +271,7 @@ private:
     bool profilePairCheck();
     bool drawProfileGraph(ProfileUse use, const std::function<void(Canvas &, double)> &afterCaption);
     bool drawAllColumnsGraph(const AllColumnsUse &use);
-    void drawSelectedGraph(const plot::Run &run, long readings, const std::string &energyText, bool overlay);
+    void drawSelectedGraph(const plot::Run &run, long readings, bool overlay);
     // The plot windows' wiring, readout and mouse (frmmeankinetictemp_plotmouse.cpp).
     void wirePlotWindow(PlotWindow &w);
     QString hoverReadout(const PlotWindow &w, double x, double y) const;

@@ -390,15 +390,13 @@ void FrmMeanKineticTemp::cmdGraphSelected_Click()
         listSelectedRun(run);
         const long readings = long(lstTemp->list().count()) * (m_ctx.shared.lowHighMode == 1 ? 2 : 1);
         cmdRecalc_Click();
-        const QString unit = optUnit(0)->isChecked() ? QStringLiteral("kJ/mole") : QStringLiteral("kcal/mole");
-        drawSelectedGraph(run, readings, text(txtActivationEnergy->text() + QLatin1Char(' ') + unit), false);
+        drawSelectedGraph(run, readings, false);
     });
 }
 
 // The block run of the list in the selected-range window; with `overlay`, the block's row
 // averages and the row legends over it.
-void FrmMeanKineticTemp::drawSelectedGraph(const plot::Run &run, long readings, const std::string &energyText,
-                                           bool overlay)
+void FrmMeanKineticTemp::drawSelectedGraph(const plot::Run &run, long readings, bool overlay)
 {
     SharedValues &sh = m_ctx.shared;
     const vez::NumberLocale locale = SystemLocale::numbers();
@@ -406,7 +404,10 @@ void FrmMeanKineticTemp::drawSelectedGraph(const plot::Run &run, long readings, 
     g.captions = baseCaptions();
     g.captions.horizontalTitle = "Selected Temperature Readings";
     g.captions.line1 = vezCaptionLine(readings);
-    g.captions.line2 = plot::energyCaption(energyText, text(cboData->currentText()));
+    // The energy as typed, with the unit word of the unit chosen.
+    const QString unit = optUnit(0)->isChecked() ? QStringLiteral("kJ/mole") : QStringLiteral("kcal/mole");
+    g.captions.line2 = plot::energyCaption(text(txtActivationEnergy->text() + QLatin1Char(' ') + unit),
+                                           text(cboData->currentText()));
     g.axis = keepAxis(keptRange());
     g.vez = plot::vezValue(text(txtVEZ->text()), locale);
     plot::xScale(double(run.size()));  // a block of one reading has no scale

@@ -14,9 +14,7 @@
 #include "graphs/plotframe.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <cmath>
 
 void FrmMeanKineticTemp::wirePlotWindow(PlotWindow &w)
@@ -168,9 +166,7 @@ void FrmMeanKineticTemp::picPlot_MouseUp(double x, double y)
             cmdGraphSelected->hide();
             return;
         }
-        const QString unit = optUnit(0)->isChecked() ? QStringLiteral("kJ/mole") : QStringLiteral("kcal/mole");
         const long readings = run.size() * (sh.lowHighMode == 1 ? 2 : 1);
-        drawSelectedGraph(run, readings, (txtActivationEnergy->text() + QLatin1Char(' ') + unit).toStdString(),
-                          sh.lowHighMode == 1 && !lstAverage->list().empty());
+        drawSelectedGraph(run, readings, sh.lowHighMode == 1 && !lstAverage->list().empty());
     });
 }
