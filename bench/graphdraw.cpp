@@ -1,8 +1,9 @@
 // Drawing a year-long all-columns graph: eight probes of 525,600 one-minute readings, each as
 // points and joining lines in its colour, with a width-3 row-average line over them, onto a
-// 1300 x 700 pixel picture. Prints the median time of a few runs ("seconds: X") and what the
+// 1300 x 700 pixel picture, by the program's own all-columns drawing. Prints the median time of a few runs ("seconds: X") and what the
 // picture keeps. With --export DIR it also writes the picture as PNG, SVG and PDF and prints
 // their sizes and times.
+#include "graphs/allcolumnsgraph.h"
 #include "graphs/graphexport.h"
 #include "graphs/qtcanvas.h"
 
@@ -55,54 +56,44 @@ std::vector<std::vector<double>> yearOfReadings()
     return series;
 }
 
-const uint32_t columnColors[probes] = {0x000000, 0xFF0000, 0x008000, 0x0000FF, 0x800080, 0x808000, 0x008080, 0xC0C0C0};
-
-void drawAllColumns(QtCanvas &canvas, const std::vector<std::vector<double>> &degrees, std::vector<double> &ys)
+// The row averages the main window lists, one per row that has readings.
+std::vector<double> rowAverages(const std::vector<std::vector<double>> &degrees)
 {
-    const double axisMin = 16.92, axisTop = 36.85;
-    const double yScale = 278.25 / (axisTop - axisMin), xScale = 479.0 / double(rows - 1);
-    auto Y = [&](double v) { return 306.25 - (v - axisMin) * yScale; };
+    std::vector<double> out;
+    out.reserve(rows);
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (std::isnan(degrees[0][i]))
+            continue;  // missed readings come as whole rows
+        double sum = 0;
+        for (const auto &t : degrees)
+            sum += t[i];
+        out.push_back(sum / probes);
+    }
+    return out;
+}
 
+// The program's own all-columns graph: each probe's readings (missed ones left out, as the
+// window hands them over), the row averages over them, legends, captions, frame and grid.
+void drawAllColumns(QtCanvas &canvas, const std::vector<std::vector<double>> &degrees,
+                    const std::vector<double> &averages, const plot::ReadingRange &range)
+{
+    const vez::NumberLocale locale{};
+    plot::AllColumnsGraph g;
+    g.columns = probes;
+    g.series = [&degrees](int d, std::vector<double> &out) {
+        for (const double t : degrees[std::size_t(d - 1)])
+            if (!std::isnan(t))
+                out.push_back(t);
+    };
+    for (int p = 1; p <= probes; ++p)
+        g.headers.push_back("Probe " + std::to_string(p));
+    g.captions.line2 = "File: year.csv";
+    g.captions.dateLine = "Thursday, 1 January 2026";
+    g.axis = plot::axisRange(range.max, range.min, locale);
+    g.averages = averages;
+    g.line1 = [&](long n) { return plot::allColumnsCaption(n, range, locale); };
     canvas.clear();
-    canvas.setLineWidth(1);
-    canvas.setFont(10, false);
-    for (int t = 17; t <= 35; ++t) {
-        canvas.setForeColor(0xCFCFCF);
-        canvas.line(80, Y(t), 559, Y(t));
-        canvas.setForeColor(0);
-        canvas.print(t >= 10 ? 559 : 562, Y(t) - 7, std::string(1, ' ').append(std::to_string(t)));
-    }
-    canvas.line(80, 28, 80, 306.25);
-    canvas.line(80, 306.25, 559, 306.25);
-    canvas.line(559, 28, 559, 306.25);
-    canvas.line(80, 28, 559, 28);
-
-    std::vector<double> average(rows, 0.0);
-    for (int p = 0; p < probes; ++p) {
-        const std::vector<double> &t = degrees[p];
-        for (std::size_t i = 0; i < rows; ++i) {
-            ys[i] = std::isnan(t[i]) ? gap : Y(t[i]);
-            average[i] += t[i] / probes;
-        }
-        canvas.setForeColor(columnColors[p]);
-        canvas.circles(80, xScale, ys, 2);
-        canvas.polyline(80, xScale, ys);
-        canvas.setFont(8, true);
-        canvas.print(574, 28 + 12 * p, "-o-o- ");
-        canvas.setForeColor(0);
-        canvas.setFont(8, false);
-        canvas.print(594, 28 + 12 * p, "Probe " + std::to_string(p + 1));
-    }
-    for (std::size_t i = 0; i < rows; ++i)
-        ys[i] = std::isnan(average[i]) ? gap : Y(average[i]);
-    canvas.setForeColor(0x0000FF);
-    canvas.setLineWidth(3);
-    canvas.polyline(80, xScale, ys);
-    canvas.setLineWidth(1);
-    canvas.setForeColor(0);
-    canvas.setFont(10, true);
-    canvas.print(85, 1, "Temperature Profile for All Columns from 4204800 temperature readings (17-35\xC2\xBA" "C)");
-    canvas.print(250, 322, "Temperature Reading Sequence");
+    plot::drawAllColumns(canvas, g, locale);
     canvas.image();  // into pixels: what the window shows
 }
 
@@ -133,13 +124,21 @@ int main(int argc, char **argv)
     }
 
     const std::vector<std::vector<double>> degrees = yearOfReadings();
-    std::vector<double> ys(rows);
+    const std::vector<double> averages = rowAverages(degrees);
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const auto &t : degrees)
+        for (const double x : t)
+            if (!std::isnan(x)) {
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+    const plot::ReadingRange range = plot::makeRange(hi, lo, false, {});
     QtCanvas canvas(QSize(1300, 700), 96);
     std::vector<double> times;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer clock;
         clock.start();
-        drawAllColumns(canvas, degrees, ys);
+        drawAllColumns(canvas, degrees, averages, range);
         times.push_back(clock.nsecsElapsed() / 1e9);
     }
     std::printf("all columns, %d probes x %zu readings onto 1300 x 700 pixels, %d runs\n", probes, rows, runs);

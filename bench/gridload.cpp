@@ -4,6 +4,7 @@
 //
 //   bench_gridload [FILE]     without FILE a file is generated in the temp folder
 #include "engine/datagrid.h"
+#include "peakrss.h"
 #include "source/delimitedload.h"
 
 #include <algorithm>
@@ -13,29 +14,9 @@
 #include <string>
 #include <vector>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <sys/resource.h>
-#endif
-
 namespace {
 
 const int yearRows = 525600;
-
-// Peak resident size so far, in bytes (0 where the platform does not say).
-long long peakRssBytes()
-{
-#if defined(__unix__) || defined(__APPLE__)
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-#if defined(__APPLE__)
-    return usage.ru_maxrss;
-#else
-    return usage.ru_maxrss * 1024LL;
-#endif
-#else
-    return 0;
-#endif
-}
 
 // "Date,Time,Probe 1..Probe 8", dates 01/01/2026 on, times 00:00 on, readings like 21.37.
 bool generate(const std::string &path)

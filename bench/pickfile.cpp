@@ -10,36 +10,13 @@
 #include "app/reselectcombobox.h"
 #include "benchwindow.h"
 #include "engine/readinglist.h"
+#include "peakrss.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <sys/resource.h>
-#endif
-
-namespace {
-
-// Peak resident size so far, in KB (0 where the platform does not say).
-long peakKilobytes()
-{
-#if defined(__unix__) || defined(__APPLE__)
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-#if defined(__APPLE__)
-    return long(usage.ru_maxrss / 1024);
-#else
-    return long(usage.ru_maxrss);
-#endif
-#else
-    return 0;
-#endif
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -63,13 +40,13 @@ int main(int argc, char **argv)
         return 2;
     }
     // The window's own footprint before any file: what the file costs is measured beyond it.
-    const long idleKilobytes = peakKilobytes();
+    const long idleKilobytes = long(peakRssBytes() / 1024);
     QElapsedTimer timer;
     timer.start();
     window.cboData->setCurrentIndex(index);  // a pick runs the file selection, as a click does
     QApplication::processEvents();  // paints what the pick left on the screen
     const double seconds = timer.nsecsElapsed() / 1e9;
-    const long pickKilobytes = peakKilobytes();
+    const long pickKilobytes = long(peakRssBytes() / 1024);
 
     const auto graphShown = [&window] {
         return window.graphWindows().frmPlot && window.graphWindows().frmPlot->isVisible();

@@ -253,13 +253,12 @@ private:
         std::optional<std::pair<size_t, size_t>> block;      // the selected-range window's block
         std::function<void(Canvas &, double scale)> afterBody;
     };
-    enum class GraphShown { None, Profile, AllColumns };
     vez::SeriesContext seriesContext() const;
     void keepPlotColumns(std::vector<vez::PlotColumn> columns);
     void forgetPlotColumns();
     const vez::PlotColumn &plotColumnsFrom(int first, int last, int col);
     plot::ReadingRange gridRangeScan();
-    plot::SeriesValues listValues() const;
+    plot::SeriesValues listValues(size_t first, size_t count) const;
     plot::ReadingRange listRangeScan(const plot::SeriesValues &v) const;
     void keepRange(const plot::ReadingRange &r);
     plot::ReadingRange keptRange() const;
@@ -267,13 +266,12 @@ private:
     bool decimalCommaStop(const plot::ReadingRange &r, int blankLines);
     plot::Captions baseCaptions() const;
     std::string vezCaptionLine(long readings) const;
-    std::vector<double> averageValues() const;
+    std::vector<double> averageValues(size_t first = 0, size_t count = SIZE_MAX) const;
     void showGraph(PlotWindow *w, std::unique_ptr<QtCanvas> drawing, bool focusGraph);
     bool profilePairCheck();
     bool drawProfileGraph(ProfileUse use, const std::function<void(Canvas &, double)> &afterCaption);
     bool drawAllColumnsGraph(const AllColumnsUse &use);
-    void drawSelectedGraph(const plot::Run &run, long readings, const std::string &energyText,
-                           const std::function<void(Canvas &, double)> &afterCaption);
+    void drawSelectedGraph(const plot::Run &run, long readings, bool overlay);
     // The plot windows' wiring, readout and mouse (frmmeankinetictemp_plotmouse.cpp).
     void wirePlotWindow(PlotWindow &w);
     QString hoverReadout(const PlotWindow &w, double x, double y) const;
@@ -291,6 +289,8 @@ private:
     void classicalSweep(const vez::ClassicalResult &result, double step);
     // The reading list and the grids (frmmeankinetictemp_listgrid.cpp).
     bool listGridBusy() const;
+    bool listSelectedRun(plot::Run &run) const;
+    void markListBlock(const plot::Run &run);
     void redrawWithListBlock();
     void offerToEditSource(bool fromList);
 
@@ -316,7 +316,6 @@ private:
     QString m_statusText;            // "Processing " and its dots
     std::vector<vez::PlotColumn> m_plotColumns;  // converted columns of the loaded file, by grid column
     int16_t m_plotColumnsInF = 0;    // the unit they were converted under
-    GraphShown m_graph = GraphShown::None;
     bool m_pressInDrawing = false;   // a press marked a block start on the graph now shown
     long m_selectedFirst = 0;        // the selected-range window's first reading and scale
     double m_selectedScale = 0;

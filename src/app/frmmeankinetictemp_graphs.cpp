@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
 #include <limits>
@@ -117,19 +116,22 @@ plot::ReadingRange FrmMeanKineticTemp::gridRangeScan()
     return plot::makeRange(hi, lo, sh.dataInF != 0, SystemLocale::numbers());
 }
 
-// The readings of the list, NaN for a blank value text. While the list holds pairs, a text
-// without a slash is a single reading, drawn as both low and high.
-plot::SeriesValues FrmMeanKineticTemp::listValues() const
+// The readings of entries first .. first + count - 1 of the list, NaN for a blank value text.
+// While the list holds pairs, a text without a slash is a single reading, drawn as both low
+// and high.
+plot::SeriesValues FrmMeanKineticTemp::listValues(size_t first, size_t count) const
 {
     const vez::ReadingList &list = lstTemp->list();
     const vez::NumberLocale locale = SystemLocale::numbers();
     const bool pairs = m_ctx.shared.lowHighMode == 1;
     plot::SeriesValues v;
-    v.low.resize(list.count());
+    v.low.resize(count);
     if (pairs)
-        v.high.resize(list.count());
-    for (size_t i = 0; i < list.count(); ++i) {
-        const std::string_view t = vez::trimBlanks(vez::ReadingList::valueText(list.item(i)));
+        v.high.resize(count);
+    // Walked with the iterator: an item looked up by index seeks from its block's start.
+    auto item = list.items().begin() + std::ptrdiff_t(first);
+    for (size_t i = 0; i < count; ++i, ++item) {
+        const std::string_view t = vez::trimBlanks(vez::ReadingList::valueText(*item));
         const size_t slash = t.find('/');
         if (t.empty()) {
             v.low[i] = kNoReading;
@@ -213,13 +215,17 @@ std::string FrmMeanKineticTemp::vezCaptionLine(long readings) const
     return plot::vezCaption(text(txtVEZ->text()), text(lblF->text()), readings, keptRange(), SystemLocale::numbers());
 }
 
-std::vector<double> FrmMeanKineticTemp::averageValues() const
+// The row averages first .. first + count - 1, as far as the list reaches.
+std::vector<double> FrmMeanKineticTemp::averageValues(size_t first, size_t count) const
 {
     const vez::NumberLocale locale = SystemLocale::numbers();
+    const vez::TextList &items = lstAverage->list().items();
+    first = std::min(first, items.size());
+    count = std::min(count, items.size() - first);
     std::vector<double> out;
-    out.reserve(lstAverage->list().count());
-    for (const std::string_view a : lstAverage->list().items())
-        out.push_back(vez::convertReading(a, locale));
+    out.reserve(count);
+    for (auto a = items.begin() + std::ptrdiff_t(first), end = a + std::ptrdiff_t(count); a != end; ++a)
+        out.push_back(vez::convertReading(*a, locale));
     return out;
 }
 
@@ -275,7 +281,7 @@ bool FrmMeanKineticTemp::drawProfileGraph(ProfileUse use, const std::function<vo
         return false;
     const size_t n = lstTemp->list().count();
     plot::xScale(double(n));  // a list of fewer than two readings has no scale: no window shows
-    const plot::SeriesValues values = listValues();
+    const plot::SeriesValues values = listValues(0, n);
     const plot::ReadingRange range = optType(1)->isChecked() ? gridRangeScan() : listRangeScan(values);
     keepRange(range);
     if (use == ProfileUse::Command && decimalCommaStop(range, 2))
@@ -304,7 +310,6 @@ bool FrmMeanKineticTemp::drawProfileGraph(ProfileUse use, const std::function<vo
     w->placeOnScreen();
     std::unique_ptr<QtCanvas> drawing = w->newDrawing();
     sh.plotXScale = plot::drawProfile(*drawing, g, SystemLocale::numbers());
-    m_graph = GraphShown::Profile;
     showGraph(w, std::move(drawing), true);
     return true;
 }
@@ -369,8 +374,6 @@ bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
     // The reading list is left holding the last column's series, nothing selected.
     if (!use.block && last >= first)
         lstTemp->list().assign(vez::columnEntries(seriesContext(), last, k));
-    if (!use.block)
-        m_graph = GraphShown::AllColumns;
     showGraph(w, std::move(drawing), use.kind != AllColumnsUse::Command);
     return true;
 }
@@ -383,21 +386,17 @@ void FrmMeanKineticTemp::cmdGraphSelected_Click()
         return;
     m_ctx.errors.run("vez31", [this] {
         m_graphs.CloseGraphSelected();
-        const vez::ReadingList &list = lstTemp->list();
         plot::Run run;
-        if (!plot::firstSelectedRun(long(list.count()), [&list](long i) { return list.selected(size_t(i)); }, run)) {
-            run.first = 0;
-            run.last = long(list.count()) - 1;
-        }
-        const long readings = long(list.count()) * (m_ctx.shared.lowHighMode == 1 ? 2 : 1);
+        listSelectedRun(run);
+        const long readings = long(lstTemp->list().count()) * (m_ctx.shared.lowHighMode == 1 ? 2 : 1);
         cmdRecalc_Click();
-        const QString unit = optUnit(0)->isChecked() ? QStringLiteral("kJ/mole") : QStringLiteral("kcal/mole");
-        drawSelectedGraph(run, readings, text(txtActivationEnergy->text() + QLatin1Char(' ') + unit), {});
+        drawSelectedGraph(run, readings, false);
     });
 }
 
-void FrmMeanKineticTemp::drawSelectedGraph(const plot::Run &run, long readings, const std::string &energyText,
-                                           const std::function<void(Canvas &, double)> &afterCaption)
+// The block run of the list in the selected-range window; with `overlay`, the block's row
+// averages and the row legends over it.
+void FrmMeanKineticTemp::drawSelectedGraph(const plot::Run &run, long readings, bool overlay)
 {
     SharedValues &sh = m_ctx.shared;
     const vez::NumberLocale locale = SystemLocale::numbers();
@@ -405,17 +404,20 @@ void FrmMeanKineticTemp::drawSelectedGraph(const plot::Run &run, long readings, 
     g.captions = baseCaptions();
     g.captions.horizontalTitle = "Selected Temperature Readings";
     g.captions.line1 = vezCaptionLine(readings);
-    g.captions.line2 = plot::energyCaption(energyText, text(cboData->currentText()));
+    // The energy as typed, with the unit word of the unit chosen.
+    const QString unit = optUnit(0)->isChecked() ? QStringLiteral("kJ/mole") : QStringLiteral("kcal/mole");
+    g.captions.line2 = plot::energyCaption(text(txtActivationEnergy->text() + QLatin1Char(' ') + unit),
+                                           text(cboData->currentText()));
     g.axis = keepAxis(keptRange());
     g.vez = plot::vezValue(text(txtVEZ->text()), locale);
     plot::xScale(double(run.size()));  // a block of one reading has no scale
-    const plot::SeriesValues values = listValues();
-    for (long i = run.first; i <= run.last; ++i)
-        if (std::isnan(values.low[size_t(i)]))
+    const plot::SeriesValues values = listValues(size_t(run.first), size_t(run.size()));
+    for (double x : values.low)
+        if (std::isnan(x))
             throw vez::VezError(vez::ErrTypeMismatch, "a reading of the block is blank");
     g.values = &values;
-    g.first = size_t(run.first);
-    g.last = size_t(run.last);
+    g.first = 0;
+    g.last = values.size() - 1;
     g.pointsOnly = sh.pointsOnly != 0;
     const bool pairs = sh.lowHighMode == 1;
     const bool inF = sh.dataInF != 0;
@@ -426,7 +428,11 @@ void FrmMeanKineticTemp::drawSelectedGraph(const plot::Run &run, long readings, 
     };
     g.firstLabel = endText(run.first);
     g.lastLabel = endText(run.last);
-    g.afterCaption = afterCaption;
+    std::vector<double> averages;
+    if (overlay)
+        averages = averageValues(size_t(run.first), size_t(run.size()));
+    g.overlay = overlay;
+    g.averages = averages;
 
     PlotWindow *w = m_graphs.selected();
     w->placeOnScreen();

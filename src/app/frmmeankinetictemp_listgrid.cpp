@@ -22,14 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-// Reading i stands at 80 + scale x i. One reading has no scale (n - 1 = 0): its marker
-// stands at the frame's left edge.
-double markerScale(size_t n) { return n >= 2 ? 479.0 / double(n - 1) : 0.0; }
-
-} // namespace
-
 // The busy state the list and grid handlers respect: the hourglass, or a computation that has
 // not shown it yet.
 bool FrmMeanKineticTemp::listGridBusy() const { return BusyPointer::isBusy() || m_computing; }
@@ -72,26 +64,39 @@ void FrmMeanKineticTemp::lstTemp_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers,
     m_ctx.errors.run("vez10", [this] { redrawWithListBlock(); });
 }
 
+// The first run of selected entries of the list; with nothing selected the whole list, and false.
+bool FrmMeanKineticTemp::listSelectedRun(plot::Run &run) const
+{
+    const vez::ReadingList &list = lstTemp->list();
+    if (plot::firstSelectedRun(long(list.count()), [&list](long i) { return list.selected(size_t(i)); }, run))
+        return true;
+    run.first = 0;
+    run.last = long(list.count()) - 1;
+    return false;
+}
+
+// Red markers at the two ends of a block of the list on the profile graph shown.
+void FrmMeanKineticTemp::markListBlock(const plot::Run &run)
+{
+    const double scale = plot::readingScale(lstTemp->list().count());
+    m_ctx.shared.plotXScale = scale;
+    if (!m_graphs.frmPlot)
+        return;
+    Canvas &c = m_graphs.frmPlot->canvas();
+    plot::drawBlockMarker(c, plot::kLeft + scale * double(run.first));
+    plot::drawBlockMarker(c, plot::kLeft + scale * double(run.last));
+}
+
 // The profile graph again, with red markers at the ends of the list's first selected block
 // (the first and the last reading when nothing is selected). The keyboard stays with the list.
 void FrmMeanKineticTemp::redrawWithListBlock()
 {
-    const vez::ReadingList &list = lstTemp->list();
-    if (list.empty())
+    if (lstTemp->list().empty())
         return;
     cmdGraph_Click();
     plot::Run run;
-    if (!plot::firstSelectedRun(long(list.count()), [&list](long i) { return list.selected(size_t(i)); }, run)) {
-        run.first = 0;
-        run.last = long(list.count()) - 1;
-    }
-    const double scale = markerScale(list.count());
-    m_ctx.shared.plotXScale = scale;
-    if (m_graphs.frmPlot) {
-        Canvas &c = m_graphs.frmPlot->canvas();
-        plot::drawBlockMarker(c, plot::kLeft + scale * double(run.first));
-        plot::drawBlockMarker(c, plot::kLeft + scale * double(run.last));
-    }
+    listSelectedRun(run);
+    markListBlock(run);
     if (m_graphs.frmPlot && m_graphs.frmPlot->isVisible()) {
         activateWindow();
         lstTemp->setFocus();
@@ -119,7 +124,7 @@ void FrmMeanKineticTemp::cmdFind_Click()
 
         m_graphs.CloseGraphSelected();
         cmdGraph_Click();
-        const double scale = markerScale(n);
+        const double scale = plot::readingScale(n);
         m_ctx.shared.plotXScale = scale;
         if (!m_graphs.frmPlot)
             return;

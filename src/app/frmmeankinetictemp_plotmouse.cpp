@@ -14,9 +14,7 @@
 #include "graphs/plotframe.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <cmath>
 
 void FrmMeanKineticTemp::wirePlotWindow(PlotWindow &w)
@@ -45,7 +43,7 @@ QString FrmMeanKineticTemp::hoverReadout(const PlotWindow &w, double x, double y
     if (!plot::inFrame(x, y) || list.count() < 2)
         return {};
     const bool selectedWindow = w.kind() == PlotKind::Selected;
-    const double scale = selectedWindow ? m_selectedScale : 479.0 / double(list.count() - 1);
+    const double scale = selectedWindow ? m_selectedScale : plot::readingScale(list.count());
     if (!(scale > 0) || !std::isfinite(scale))
         return {};
     const long i = plot::roundHalfEven(plot::positionAt(x, scale)) + (selectedWindow ? m_selectedFirst : 0);
@@ -73,7 +71,7 @@ void FrmMeanKineticTemp::picPlot_MouseMove(double x, double y)
         const size_t n = lstTemp->list().count();
         if (n < 2)
             return;
-        m_ctx.shared.plotXScale = 479.0 / double(n - 1);
+        m_ctx.shared.plotXScale = plot::readingScale(n);
         if (plot::inFrame(x, y))
             m_ctx.shared.blockEnd = plot::positionAt(x, m_ctx.shared.plotXScale);
     });
@@ -108,7 +106,7 @@ void FrmMeanKineticTemp::picPlot_MouseDown(double x, double y)
         const size_t n = lstTemp->list().count();
         if (n < 2 || !plot::inFrame(x, y))
             return;  // one reading has no scale to mark a block on
-        sh.plotXScale = 479.0 / double(n - 1);
+        sh.plotXScale = plot::readingScale(n);
         QCoreApplication::processEvents();
         if (!m_graphs.frmPlot || lstTemp->list().count() != n)
             return;  // the events that ran took the graph away
@@ -137,7 +135,7 @@ void FrmMeanKineticTemp::picPlot_MouseUp(double x, double y)
         const size_t n = list.count();
         if (n < 2 || !plot::inFrame(x, y))
             return;
-        sh.plotXScale = 479.0 / double(n - 1);
+        sh.plotXScale = plot::readingScale(n);
         sh.blockEnd = plot::positionAt(x, sh.plotXScale);
         if (sh.blockEnd >= 0 && sh.blockEnd <= double(n) && m_graphs.frmPlot)
             plot::drawBlockMarker(m_graphs.frmPlot->canvas(), x);
@@ -157,7 +155,7 @@ void FrmMeanKineticTemp::picPlot_MouseUp(double x, double y)
         for (long i = from; i <= to; ++i)
             list.setSelected(size_t(i), true);
         plot::Run run;
-        plot::firstSelectedRun(long(n), [&list](long i) { return list.selected(size_t(i)); }, run);
+        listSelectedRun(run);
 
         m_graphs.CloseGraphSelected();
         if (sh.multiResultMode == 1) {
@@ -168,18 +166,7 @@ void FrmMeanKineticTemp::picPlot_MouseUp(double x, double y)
             cmdGraphSelected->hide();
             return;
         }
-        const QString unit = optUnit(0)->isChecked() ? QStringLiteral("kJ/mole") : QStringLiteral("kcal/mole");
         const long readings = run.size() * (sh.lowHighMode == 1 ? 2 : 1);
-        drawSelectedGraph(run, readings, (txtActivationEnergy->text() + QLatin1Char(' ') + unit).toStdString(),
-                          [&](Canvas &c, double scale) {
-                              if (sh.lowHighMode != 1 || lstAverage->list().empty())
-                                  return;
-                              const std::vector<double> averages = averageValues();
-                              if (size_t(run.first) < averages.size())
-                                  plot::drawOverlay(c, keepAxis(keptRange()),
-                                                    std::span<const double>(averages).subspan(size_t(run.first)),
-                                                    scale, size_t(run.size()));
-                              plot::drawRowHighLowLegends(c);
-                          });
+        drawSelectedGraph(run, readings, sh.lowHighMode == 1 && !lstAverage->list().empty());
     });
 }

@@ -111,18 +111,9 @@ void FrmMeanKineticTemp::recalcRun()
 // The block of the list's selection, marked in red on the profile graph.
 void FrmMeanKineticTemp::markSelectedBlock()
 {
-    const vez::ReadingList &list = lstTemp->list();
     plot::Run run;
-    if (!plot::firstSelectedRun(long(list.count()), [&list](long i) { return list.selected(size_t(i)); }, run))
-        return;
-    // One reading has no scale: its marker stands at the frame's left edge.
-    const double scale = list.count() >= 2 ? 479.0 / double(list.count() - 1) : 0.0;
-    m_ctx.shared.plotXScale = scale;
-    if (!m_graphs.frmPlot)
-        return;
-    Canvas &c = m_graphs.frmPlot->canvas();
-    plot::drawBlockMarker(c, plot::kLeft + scale * double(run.first));
-    plot::drawBlockMarker(c, plot::kLeft + scale * double(run.last));
+    if (listSelectedRun(run))
+        markListBlock(run);
 }
 
 void FrmMeanKineticTemp::recalcSweep(const vez::RecalcOutcome &out)

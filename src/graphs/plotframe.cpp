@@ -114,25 +114,41 @@ std::span<const double> part(const std::vector<double> &v, size_t first, size_t 
 
 } // namespace
 
-void drawPoints(Canvas &c, const Axis &axis, const SeriesValues &v, size_t first, size_t last, double scale)
+void drawSeriesBody(Canvas &c, const SeriesBody &b, const vez::NumberLocale &locale)
 {
+    const Axis &axis = *b.axis;
+    const Captions &t = *b.captions;
+    drawGrid(c, axis, locale);
+
+    drawVezFrame(c, axis, b.vez, locale);
+
+    if (b.titleFirst)
+        drawHorizontalTitle(c, t);
+    drawCaptionLine1(c, t);
+    drawCaptionLine2(c, t);
+    if (!b.titleFirst)
+        drawHorizontalTitle(c, t);
+    drawVerticalTitle(c, t);
+
+    // Each series turned into heights once, for its points and its lines.
+    const SeriesValues &v = *b.values;
+    const std::vector<double> lows = heights(axis, part(v.low, b.first, b.last));
+    const std::vector<double> highs = v.pairs() ? heights(axis, part(v.high, b.first, b.last)) : std::vector<double>();
     c.setForeColor(kBlack);
-    c.circles(kLeft, scale, heights(axis, part(v.low, first, last)), 2);
+    c.circles(kLeft, b.scale, lows, 2);
     if (v.pairs()) {
         c.setForeColor(kLightBlue);
-        c.circles(kLeft, scale, heights(axis, part(v.high, first, last)), 2);
+        c.circles(kLeft, b.scale, highs, 2);
         c.setForeColor(kBlack);
     }
-}
-
-void drawJoiningLines(Canvas &c, const Axis &axis, const SeriesValues &v, size_t first, size_t last, double scale)
-{
+    if (b.pointsOnly)
+        return;
     c.setLineWidth(1);
     c.setForeColor(kBlack);
-    c.polyline(kLeft, scale, heights(axis, part(v.low, first, last)));
+    c.polyline(kLeft, b.scale, lows);
     if (v.pairs()) {
         c.setForeColor(kLightBlue);
-        c.polyline(kLeft, scale, heights(axis, part(v.high, first, last)));
+        c.polyline(kLeft, b.scale, highs);
         c.setForeColor(kBlack);
     }
 }

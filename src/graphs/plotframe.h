@@ -45,10 +45,21 @@ void drawVerticalTitle(Canvas &c, const Captions &t);
 // The version line at (85, versionY), the empty text, the date line and the data line.
 void drawCaptionTail(Canvas &c, const Captions &t, double versionY);
 
-// Points and joining lines of readings first..last (indices into the values) at
-// x = 80 + (i - first) x scale: black lows (or single values), light blue highs.
-void drawPoints(Canvas &c, const Axis &axis, const SeriesValues &v, size_t first, size_t last, double scale);
-void drawJoiningLines(Canvas &c, const Axis &axis, const SeriesValues &v, size_t first, size_t last, double scale);
+// The body the profile and the selected-range graph share: the grid, the VEZ line with the
+// frame, the captions and titles (the horizontal title first or after caption line 2), then
+// the points and, unless points only, the joining lines of readings first..last (indices into
+// the values) at x = 80 + (i - first) x scale: black lows (or single values), light blue highs.
+struct SeriesBody {
+    const SeriesValues *values = nullptr;
+    size_t first = 0, last = 0;
+    double scale = 0;
+    const Axis *axis = nullptr;
+    double vez = 0;
+    const Captions *captions = nullptr;
+    bool titleFirst = false;
+    bool pointsOnly = false;
+};
+void drawSeriesBody(Canvas &c, const SeriesBody &b, const vez::NumberLocale &locale);
 // Readings as heights in the user scale (NaN stays NaN).
 std::vector<double> heights(const Axis &axis, std::span<const double> values);
 

@@ -58,6 +58,10 @@ Axis axisRange(double readingMax, double readingMin, const vez::NumberLocale &lo
 // Plot units per reading step for `positions` reading positions; division by zero (error 11)
 // for fewer than two.
 double xScale(double positions);
+// The step between readings the mouse and the block markers use for a list of n readings:
+// reading i stands at 80 + scale x i. One reading has no scale (0): its marker stands at the
+// frame's left edge. Written as the plain quotient, which xScale's form does not always equal.
+inline double readingScale(size_t n) { return n >= 2 ? kFrameWidth / double(n - 1) : 0.0; }
 
 // The grey lines of the temperature grid and the labels beside them.
 struct GridLine {

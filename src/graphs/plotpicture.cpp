@@ -1,5 +1,6 @@
 #include "graphs/plotpicture.h"
 
+#include "graphs/plotgeometry.h"
 #include "graphs/qtcanvas.h"
 
 #include <QMouseEvent>
@@ -42,16 +43,13 @@ QImage PlotPicture::shownImage() const
 
 QPointF PlotPicture::toUser(QPointF pixel) const
 {
-    return {pixel.x() * 640.0 / std::max(1, width()), pixel.y() * 350.0 / std::max(1, height())};
+    return {pixel.x() * plot::kUserWidth / std::max(1, width()), pixel.y() * plot::kUserHeight / std::max(1, height())};
 }
 
 void PlotPicture::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    if (m_drawing && size() == m_drawing->size())
-        painter.drawImage(event->rect(), m_drawing->image(), event->rect());
-    else
-        painter.drawImage(event->rect(), shownImage(), event->rect());
+    painter.drawImage(event->rect(), shownImage(), event->rect());
 }
 
 void PlotPicture::mousePressEvent(QMouseEvent *event) { emit pressed(toUser(event->position())); }

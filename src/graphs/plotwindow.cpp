@@ -77,12 +77,13 @@ void PlotWindow::setBaseTitle(const QString &title)
 
 namespace {
 
-double twipsPerPixel(const QWidget *w)
+double logicalDpi(const QWidget *w)
 {
     const QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
-    return 1440.0 / dpi;
+    return screen ? screen->logicalDotsPerInch() : 96.0;
 }
+
+double twipsPerPixel(const QWidget *w) { return 1440.0 / logicalDpi(w); }
 
 int pixels(const QWidget *w, double twips) { return int(std::lround(twips / twipsPerPixel(w))); }
 
@@ -128,8 +129,7 @@ void PlotWindow::clearPicture() { m_drawing->clear(); }
 
 std::unique_ptr<QtCanvas> PlotWindow::newDrawing() const
 {
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    return std::make_unique<QtCanvas>(m_picture->size(), screen ? screen->logicalDotsPerInch() : 96.0);
+    return std::make_unique<QtCanvas>(m_picture->size(), logicalDpi(this));
 }
 
 void PlotWindow::showDrawing(std::unique_ptr<QtCanvas> drawing)

@@ -1,5 +1,7 @@
 #include "graphs/qtcanvas.h"
 
+#include "graphs/plotgeometry.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -15,8 +17,6 @@
 
 namespace {
 
-constexpr double userWidth = 640.0;
-constexpr double userHeight = 350.0;
 // A reading far outside the picture (a logger's -9999) still has to reach the rasteriser as a
 // line that leaves the picture, not as a coordinate it cannot hold.
 constexpr double pixelLimit = 1.0e5;
@@ -173,7 +173,7 @@ std::optional<double> QtCanvas::uprightColumn(double x, double y1, double y2)
         m_uprights.clear();
         m_uprightsOp = op;
     }
-    const double sx = m_size.width() / userWidth;
+    const double sx = m_size.width() / plot::kUserWidth;
     const double column = std::ceil(clampPixel(x * sx) - 0.5);
     if (!m_uprights.insert(Upright{column, y1, y2}).second)
         return std::nullopt;
@@ -190,7 +190,7 @@ void QtCanvas::polyline(double x0, double dx, std::span<const double> ys)
         std::size_t i;
         double y;
     };
-    const double sx = m_size.width() / userWidth;
+    const double sx = m_size.width() / plot::kUserWidth;
     std::vector<Segment> segments;
     bool havePrevious = false;
     Point previous{};
@@ -255,8 +255,8 @@ void QtCanvas::circle(double x, double y, double radius)
 {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius) || radius < 0)
         return;
-    const double sx = m_size.width() / userWidth;
-    const double sy = m_size.height() / userHeight;
+    const double sx = m_size.width() / plot::kUserWidth;
+    const double sy = m_size.height() / plot::kUserHeight;
     const double cx = roundFast(clampPixel(x * sx));
     const double cy = roundFast(clampPixel(y * sy));
     stampsToAppend(radius).centres.push_back({float(cx / sx), float(cy / sy)});
@@ -272,8 +272,8 @@ void QtCanvas::circles(double x0, double dx, std::span<const double> ys, double 
         return;
     const int w = m_size.width();
     const int h = m_size.height();
-    const double sx = w / userWidth;
-    const double sy = h / userHeight;
+    const double sx = w / plot::kUserWidth;
+    const double sy = h / plot::kUserHeight;
     // Centres a little outside the picture still put ink on its edge.
     const int margin = int(std::ceil(radius * sx)) + m_width + 1;
     std::vector<uint8_t> seen(std::size_t(h + 2 * margin));
@@ -340,8 +340,8 @@ QImage QtCanvas::imageAt(QSize pixels) const
 
 void QtCanvas::render(QImage &target, std::size_t from) const
 {
-    const double sx = target.width() / userWidth;
-    const double sy = target.height() / userHeight;
+    const double sx = target.width() / plot::kUserWidth;
+    const double sy = target.height() / plot::kUserHeight;
     QPainter painter;
     for (std::size_t i = from; i < m_ops.size(); ++i) {
         if (const auto *stamps = std::get_if<Stamps>(&m_ops[i])) {
@@ -363,8 +363,8 @@ void QtCanvas::render(QImage &target, std::size_t from) const
 
 void QtCanvas::paint(QPainter &painter) const
 {
-    const double sx = m_size.width() / userWidth;
-    const double sy = m_size.height() / userHeight;
+    const double sx = m_size.width() / plot::kUserWidth;
+    const double sy = m_size.height() / plot::kUserHeight;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(QRect(QPoint(0, 0), m_size), Qt::white);

@@ -26,26 +26,21 @@ std::string blockEndText(const std::string &valueText, bool pair, bool dataInF, 
 double drawSelected(Canvas &c, const SelectedGraph &g, const vez::NumberLocale &locale)
 {
     const double scale = xScale(double(g.last - g.first + 1));
-    drawGrid(c, g.axis, locale);
-
-    drawVezFrame(c, g.axis, g.vez, locale);
-
-    drawHorizontalTitle(c, g.captions);
-    drawCaptionLine1(c, g.captions);
-    drawCaptionLine2(c, g.captions);
-    drawVerticalTitle(c, g.captions);
-
-    drawPoints(c, g.axis, *g.values, g.first, g.last, scale);
-    if (!g.pointsOnly)
-        drawJoiningLines(c, g.axis, *g.values, g.first, g.last, scale);
+    drawSeriesBody(c,
+                   SeriesBody{.values = g.values, .first = g.first, .last = g.last, .scale = scale, .axis = &g.axis,
+                              .vez = g.vez, .captions = &g.captions, .titleFirst = true, .pointsOnly = g.pointsOnly},
+                   locale);
 
     c.setFont(10, true);
     c.setForeColor(kBlack);
     c.print(80, 308, g.firstLabel);
     c.print(550, 308, g.lastLabel);
     drawCaptionTail(c, g.captions, 30);
-    if (g.afterCaption)
-        g.afterCaption(c, scale);
+    if (g.overlay) {
+        if (!g.averages.empty())
+            drawOverlay(c, g.axis, g.averages, scale, g.last - g.first + 1);
+        drawRowHighLowLegends(c);
+    }
     return scale;
 }
 

@@ -3,7 +3,7 @@
 // axis, with the block's first and last reading named under the frame.
 #include "graphs/plotframe.h"
 
-#include <functional>
+#include <span>
 
 namespace plot {
 
@@ -15,8 +15,10 @@ struct SelectedGraph {
     Captions captions;                     // horizontal title "Selected Temperature Readings"
     bool pointsOnly = false;
     std::string firstLabel, lastLabel;     // "12(25.3)", "48(27.1)"
-    // Runs after the data line (the plot window's release adds the block's row averages).
-    std::function<void(Canvas &, double scale)> afterCaption;
+    // After the data line, the block's row averages (averages[0] belongs to reading first) and
+    // the three row legends; when the averages end before the block, only "Row High" and "Row Low".
+    bool overlay = false;
+    std::span<const double> averages;
 };
 
 // "(25.3)" or "(20.1,27.9)" for the value text of an entry; in degrees F each value is cut to

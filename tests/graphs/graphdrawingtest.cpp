@@ -259,6 +259,37 @@ private slots:
         QVERIFY(!c.findText("Row Avg") && !c.findText("-o-o- "));
     }
 
+    // The plot window's release lays the block's row averages over a low/high block; averages
+    // that end before the block leave only the row high and low legends.
+    void selectedBlockWithOverlay()
+    {
+        SeriesValues v{{20, 21, 19}, {27, 28, 26}};
+        const std::vector<double> averages{23.5, 24.5, 22.5};
+        SelectedGraph g;
+        g.values = &v;
+        g.first = 0;
+        g.last = 2;
+        g.axis = axisRange(28, 19, {});
+        g.captions = captions();
+        g.overlay = true;
+        g.averages = averages;
+        RecordingCanvas c;
+        drawSelected(c, g, {});
+        const auto overlay = c.of(Kind::Polyline).back();
+        QCOMPARE(overlay->color, kLightRed);
+        QCOMPARE(overlay->width, 3);
+        QCOMPARE(overlay->ys.size(), size_t(3));
+        QCOMPARE(overlay->ys[1], g.axis.y(24.5));
+        QVERIFY(c.findText("Row Avg") && c.findText("Row High"));
+        QVERIFY(c.ops.back().kind == Kind::Print && c.ops.back().text == "Row Low");
+
+        g.averages = {};
+        RecordingCanvas none;
+        drawSelected(none, g, {});
+        QCOMPARE(none.of(Kind::Polyline).size(), size_t(2));
+        QVERIFY(!none.findText("Row Avg") && none.findText("Row High") && none.findText("Row Low"));
+    }
+
     void blockMarker()
     {
         RecordingCanvas c;
