@@ -82,6 +82,8 @@ FrmMeanKineticTemp::~FrmMeanKineticTemp()
 double FrmMeanKineticTemp::formWidth() const { return Twips::fromPixels(width()); }
 double FrmMeanKineticTemp::formHeight() const { return Twips::fromPixels(height()); }
 
+bool FrmMeanKineticTemp::busy() const { return BusyPointer::isBusy() || m_computing; }
+
 void FrmMeanKineticTemp::setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible)
 {
     for (QWidget *w : widgets)

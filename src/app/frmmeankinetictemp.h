@@ -228,6 +228,9 @@ private:
     void setDesignTexts();     // frmmeankinetictemp_controls.cpp
     void connectHandlers();
     void setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible);
+    // The busy state the handlers respect: the hourglass, or a computation that has not shown
+    // it yet.
+    bool busy() const;
 
     // Loading (frmmeankinetictemp_load.cpp).
     void loadCsvFile(const QString &path);
@@ -288,7 +291,6 @@ private:
     void classicalGuardStop(const vez::ClassicalResult &result);
     void classicalSweep(const vez::ClassicalResult &result, double step);
     // The reading list and the grids (frmmeankinetictemp_listgrid.cpp).
-    bool listGridBusy() const;
     bool listSelectedRun(plot::Run &run) const;
     void markListBlock(const plot::Run &run);
     void redrawWithListBlock();

@@ -33,7 +33,7 @@ void FrmMeanKineticTemp::cmdComputeVEZ_Click()
     // before that the run clears "All data sets" or forces "All columns" from code, whose
     // handlers ask for a computation, and m_computing keeps those from starting a second run
     // inside this one.
-    if (BusyPointer::isBusy() || m_computing)
+    if (busy())
         return;
     m_computing = true;
     const auto done = qScopeGuard([this] { m_computing = false; });

@@ -21,7 +21,7 @@ void FrmMeanKineticTemp::txtActivationEnergy_KeyPress(int &keyAscii)
 {
     m_ctx.errors.run("vez21", [this, &keyAscii] {
         // A key typed while a run goes would show an energy the results were not computed with.
-        if (BusyPointer::isBusy() || m_computing) {
+        if (busy()) {
             keyAscii = 0;
             return;
         }
@@ -50,7 +50,7 @@ void FrmMeanKineticTemp::optUnit_Click(int index)
         SharedValues &sh = m_ctx.shared;
         if (index == sh.kcalUnit)
             return;
-        if (BusyPointer::isBusy() || m_computing) {
+        if (busy()) {
             // The run reads the number in the unit it started with: the button goes back to it.
             const QSignalBlocker b0(m_optUnit[0]), b1(m_optUnit[1]);
             optUnit(sh.kcalUnit == 1 ? 1 : 0)->setChecked(true);
@@ -70,7 +70,7 @@ void FrmMeanKineticTemp::optUnit_Click(int index)
 void FrmMeanKineticTemp::cmdDefault_Click()
 {
     m_ctx.errors.run("vez23", [this] {
-        if (BusyPointer::isBusy() || m_computing)
+        if (busy())
             return;
         if (m_ctx.dialogs.show(EnergyInputTexts::resetToDefaultQuestion()) != vez::MessageAnswer::Yes)
             return;

@@ -382,7 +382,7 @@ bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
 
 void FrmMeanKineticTemp::cmdGraphSelected_Click()
 {
-    if (BusyPointer::isBusy() || m_computing)
+    if (busy())
         return;
     m_ctx.errors.run("vez31", [this] {
         m_graphs.CloseGraphSelected();

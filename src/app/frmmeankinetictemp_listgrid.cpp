@@ -22,9 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-// The busy state the list and grid handlers respect: the hourglass, or a computation that has
-// not shown it yet.
-bool FrmMeanKineticTemp::listGridBusy() const { return BusyPointer::isBusy() || m_computing; }
 
 void FrmMeanKineticTemp::chkPointOnly_Click()
 {
@@ -44,7 +41,7 @@ void FrmMeanKineticTemp::lstTemp_Click()
 {
     m_ctx.errors.run("vez07", [this] {
         const vez::ReadingList &list = lstTemp->list();
-        if (listGridBusy() || list.empty())
+        if (busy() || list.empty())
             return;
         m_graphs.CloseGraphSelected();
         size_t selected = 0;
@@ -106,7 +103,7 @@ void FrmMeanKineticTemp::redrawWithListBlock()
 void FrmMeanKineticTemp::cmdFind_Click()
 {
     m_ctx.errors.run("vez06", [this] {
-        if (listGridBusy())
+        if (busy())
             return;
         const std::optional<QString> answer =
             m_ctx.dialogs.input(ListGridTexts::findPrompt, ListGridTexts::findTitle, QString());
@@ -138,7 +135,7 @@ void FrmMeanKineticTemp::cmdFind_Click()
 void FrmMeanKineticTemp::lstTemp_DblClick()
 {
     m_ctx.errors.run("vez08", [this] {
-        if (listGridBusy() || lstTemp->list().empty())
+        if (busy() || lstTemp->list().empty())
             return;
         offerToEditSource(/*fromList*/ true);
     });
@@ -149,7 +146,7 @@ void FrmMeanKineticTemp::fpVEZ_DblClick(int, int)
     m_ctx.errors.run("vez40", [this] {
         // A launch resets the pointer; during a computation that would drop the busy state
         // every other handler reads, so the grid waits like the list does.
-        if (listGridBusy())
+        if (busy())
             return;
         offerToEditSource(/*fromList*/ false);
     });
@@ -196,7 +193,7 @@ std::optional<QString> FrmMeanKineticTemp::fpResult_TextTipFetch(int, int)
 void FrmMeanKineticTemp::fpResult_DblClick(int, int)
 {
     m_ctx.errors.run("vez71", [this] {
-        if (listGridBusy())
+        if (busy())
             return;
         cmdExpandGreenBox_Click();
     });
@@ -208,7 +205,7 @@ void FrmMeanKineticTemp::fpResult_DblClick(int, int)
 void FrmMeanKineticTemp::cmdExpandGreenBox_Click()
 {
     m_ctx.errors.run("vez69", [this] {
-        if (listGridBusy())
+        if (busy())
             return;
         constexpr double smallFrame = 3225, smallGrid = 1485;
         const double h = formHeight(), w = formWidth();

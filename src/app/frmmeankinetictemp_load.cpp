@@ -52,7 +52,7 @@ void FrmMeanKineticTemp::cboData_Click()
     };
     m_ctx.errors.run("vez16", [this, &sh] {
         // A computation reads the source grid: no new file while one runs.
-        if (BusyPointer::isBusy() || m_computing)
+        if (busy())
             return;
         if (optType(0)->isChecked())
             sh.multiResultMode = 0;

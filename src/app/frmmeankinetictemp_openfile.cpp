@@ -39,7 +39,7 @@ QString FrmMeanKineticTemp::fileArgument(const QStringList &arguments)
 void FrmMeanKineticTemp::openFile(const QString &path)
 {
     // A file arriving in the middle of something waits until the window takes input again.
-    if (BusyPointer::isBusy() || m_computing || !isEnabled() || QApplication::activeModalWidget()) {
+    if (busy() || !isEnabled() || QApplication::activeModalWidget()) {
         QTimer::singleShot(kRetryMs, this, [this, path] { openFile(path); });
         return;
     }

@@ -60,7 +60,7 @@ QString FrmMeanKineticTemp::hoverReadout(const PlotWindow &w, double x, double y
 // is on display in the plot window.
 bool FrmMeanKineticTemp::plotMouseIgnored() const
 {
-    return BusyPointer::isBusy() || m_computing || !m_graphs.frmPlot;
+    return busy() || !m_graphs.frmPlot;
 }
 
 void FrmMeanKineticTemp::picPlot_MouseMove(double x, double y)

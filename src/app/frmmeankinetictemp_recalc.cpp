@@ -29,7 +29,7 @@
 
 void FrmMeanKineticTemp::cmdRecalc_Click()
 {
-    if (BusyPointer::isBusy() || m_computing || lstTemp->list().empty())
+    if (busy() || lstTemp->list().empty())
         return;
     m_ctx.errors.run("vez30", [this] { recalcRun(); }, [this] { closeOpenFiles(); });
 }
