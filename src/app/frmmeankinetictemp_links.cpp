@@ -39,12 +39,8 @@ void FrmMeanKineticTemp::lblProductName_DblClick()
         const vez::ProgramFolder &folder = m_ctx.programFolder;
         const QDateTime now = m_ctx.clock.now();
         const QString report = folder.filePath(ValidationReport::pdfName);
-        if (ValidationReport::isStale(report, programFile)) {
-            ValidationReport::Facts facts;
-            facts.build = ValidationReport::thisBuild();
-            facts.made = now;
-            ValidationReport::writePdf(report, facts, ValidationReport::evaluate(ValidationReport::referenceCases()));
-        }
+        if (ValidationReport::isStale(report, programFile))
+            ValidationReport::make(report, now);
         const QString document = folder.filePath(ValidationDocument::fileName);
         ValidationDocument::write(document, ValidationDocument::lines(folder.path(), ValidationDocument::generalDate(now)));
         Launches::openDocument(m_ctx, document);

@@ -2,7 +2,6 @@
 
 #include "report/validationreport.h"
 #include "results/makerinfo.h"
-#include "source/fileerrors.h"
 #include "source/wholefile.h"
 
 #include <QDir>

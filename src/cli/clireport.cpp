@@ -13,13 +13,9 @@ int runValidationReport(const std::string &path, int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    ValidationReport::Facts facts;
-    facts.build = ValidationReport::thisBuild();
-    facts.made = QDateTime::currentDateTime();
-    const std::vector<ValidationReport::Outcome> outcomes =
-        ValidationReport::evaluate(ValidationReport::referenceCases());
+    std::vector<ValidationReport::Outcome> outcomes;
     try {
-        ValidationReport::writePdf(QString::fromLocal8Bit(path.c_str()), facts, outcomes);
+        outcomes = ValidationReport::make(QString::fromLocal8Bit(path.c_str()), QDateTime::currentDateTime());
     } catch (const vez::VezError &e) {
         std::fprintf(stderr, "vezcalc: cannot write %s: %s\n", path.c_str(), vez::errorDescription(e.number()));
         return 2;

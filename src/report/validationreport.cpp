@@ -5,13 +5,11 @@
 #include "engine/datagrid.h"
 #include "engine/formula.h"
 #include "engine/vezerror.h"
-#include "source/fileerrors.h"
 #include "source/wholefile.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QBuffer>
 #include <QTextDocument>
@@ -252,6 +250,16 @@ void writePdf(const QString &path, const Facts &facts, const std::vector<Outcome
     }
     buffer.close();
     WholeFile::write(path, std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+std::vector<Outcome> make(const QString &path, const QDateTime &made)
+{
+    Facts facts;
+    facts.build = thisBuild();
+    facts.made = made;
+    std::vector<Outcome> outcomes = evaluate(referenceCases());
+    writePdf(path, facts, outcomes);
+    return outcomes;
 }
 
 bool isStale(const QString &pdfPath, const QString &programFile)

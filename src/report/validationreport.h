@@ -48,6 +48,9 @@ QString html(const Facts &facts, const std::vector<Outcome> &outcomes);
 // Writes the PDF through a temporary file and a rename; throws vez::VezError on failure (70
 // permission denied, 76 no such folder, 75 otherwise).
 void writePdf(const QString &path, const Facts &facts, const std::vector<Outcome> &outcomes);
+// The whole report of this build, made at `made`: every reference case computed now, written
+// as writePdf writes it; returns the outcomes.
+std::vector<Outcome> make(const QString &path, const QDateTime &made);
 
 // True when the PDF is missing or older than the program file: it is then made again.
 bool isStale(const QString &pdfPath, const QString &programFile);
