@@ -111,10 +111,7 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     g.setFontName("Arial");
     g.setBackColor(kWhite);
 
-    const int columns = g.columnsInUse();
-    if (columns > vez::kMaxDataColumns)
-        throw vez::VezError(vez::ErrOverflow, "too many columns");
-    sh.dataColumnCount = int16_t(columns);
+    sh.dataColumnCount = int16_t(vez::CsvLayout::dataColumnCount(g));
     sh.dataRowCount = g.rowsInUse();
     measureSourceColumns();
     g.setActiveCol(-1);

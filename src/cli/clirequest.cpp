@@ -13,12 +13,9 @@
 vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const vez::DataGrid &grid,
                                const vez::NumberLocale &locale, std::vector<vez::Message> &notes)
 {
-    // The window keeps the column count in 16 bits and refuses a wider file the same way.
-    if (grid.columnsInUse() > vez::kMaxDataColumns)
-        throw vez::VezError(vez::ErrOverflow, "too many columns");
     vez::ComputeRequest rq;
     rq.grid = &grid;
-    rq.dataColumnCount = grid.columnsInUse();
+    rq.dataColumnCount = vez::CsvLayout::dataColumnCount(grid);
     rq.dataRowCount = grid.rowsInUse();
     rq.exclusionCount = a.exclude >= 0 ? a.exclude : vez::CsvLayout::detectExclusion(grid);
     rq.columnItems = vez::CsvLayout::columnItems(grid, rq.dataColumnCount, rq.exclusionCount);

@@ -2,10 +2,19 @@
 
 #include "engine/numbertext.h"
 #include "engine/series.h"
+#include "engine/vezerror.h"
 
 namespace vez::CsvLayout {
 
 bool isLabelCell(const DataGrid &grid, int col) { return !isNumericText(trimBlanks(grid.cell(col, 1))); }
+
+int dataColumnCount(const DataGrid &grid)
+{
+    const int columns = grid.columnsInUse();
+    if (columns > kMaxDataColumns)
+        throw VezError(ErrOverflow, "too many columns");
+    return columns;
+}
 
 int detectExclusion(const DataGrid &grid)
 {

@@ -14,6 +14,9 @@ constexpr int kMaxDataColumns = 32767;
 
 namespace vez::CsvLayout {
 
+// The grid's column count, refused past kMaxDataColumns with error 6 (overflow).
+int dataColumnCount(const DataGrid &grid);
+
 // 0, 1 or 2: column 1 is a label when its first data cell holds a character outside the numeric
 // set; column 2 likewise, and then two columns are labels whatever column 1 gave.
 int detectExclusion(const DataGrid &grid);
