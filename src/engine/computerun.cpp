@@ -224,7 +224,7 @@ private:
                 });
             else
                 for (const ColumnReadings &v : values)
-                    rows.addColumn(v.values());
+                    rows.addColumn(v);
             progress(false);
         }
         if (rowMode) {

@@ -212,17 +212,17 @@ RowWalk::RowWalk(int rows, bool keepValues)
     }
 }
 
-void RowWalk::addColumn(const RowValues &column)
+void RowWalk::addColumn(const ColumnReadings &column)
 {
-    const size_t size = std::min(column.value.size(), m_state.size());
+    const size_t size = std::min(column.size(), m_state.size());
     if (m_columns++ == 0) {
         // The first column decides which rows are kept: those whose cell is not blank.
         for (size_t r = 1; r < size; ++r) {
-            if (RowValues::isEmpty(column.value[r]))
+            if (!column.hasReading(r))
                 continue;
             m_state[r] = Kept;
             if (m_keep)
-                m_low[r] = m_high[r] = m_sum[r] = column.value[r];
+                m_low[r] = m_high[r] = m_sum[r] = column.value(r);
         }
         for (int r : column.failRows)
             m_state[size_t(r)] = Failed;  // text that is no number is not blank
@@ -231,10 +231,10 @@ void RowWalk::addColumn(const RowValues &column)
         for (size_t r = 1; r < size; ++r) {
             if (m_state[r] != Kept)
                 continue;
-            const double y = column.value[r];
-            if (RowValues::isEmpty(y)) {
+            if (!column.hasReading(r)) {
                 m_state[r] = Failed;
             } else if (m_keep) {
+                const double y = column.value(r);
                 m_low[r] = std::min(m_low[r], y);
                 m_high[r] = std::max(m_high[r], y);
                 m_sum[r] += y;

@@ -72,6 +72,7 @@ CellReading columnCellReading(std::string_view text, const SeriesContext &ctx, d
 class WorkerPool;
 std::vector<RowValues> columnValues(const SeriesContext &ctx, int firstCol, int count, WorkerPool &pool);
 
+struct ColumnReadings;
 enum class RowKind { Average, LowHigh };
 // The row walk over the columns of a range, fed their column values one column at a time in
 // column order (so no more than one batch of columns is held at once): a row whose first cell
@@ -80,7 +81,7 @@ enum class RowKind { Average, LowHigh };
 class RowWalk {
 public:
     RowWalk(int rows, bool keepValues);
-    void addColumn(const RowValues &column);
+    void addColumn(const ColumnReadings &column);
     // The row averages or low/high midpoints of the kept rows (needs keepValues).
     RowValues values(RowKind kind, const NumberLocale &locale) const;
 
