@@ -6,7 +6,6 @@
 
 #include "app/appcontext.h"
 #include "app/busypointer.h"
-#include "app/clock.h"
 #include "app/dialogs.h"
 #include "app/equationpicture.h"
 #include "app/gridview.h"
@@ -16,8 +15,6 @@
 #include "engine/classicalfile.h"
 #include "engine/formula.h"
 #include "results/resultfile.h"
-#include "results/resultsgridformat.h"
-#include "source/delimitedload.h"
 #include "source/systemlocale.h"
 #include "source/textlines.h"
 

@@ -180,8 +180,7 @@ void FrmMeanKineticTemp::measureSourceColumns()
         }
     }
     // In one operation: the view measures its columns once, not once per column.
-    std::vector<double> chars(widths.begin(), widths.end());
-    g.setColumnWidths(1, std::vector<double>(chars.begin() + 1, chars.end()));
+    g.setColumnWidths(1, std::vector<double>(widths.begin() + 1, widths.end()));
 }
 
 // A label column: red and bold, so the user sees it takes no part.

@@ -109,7 +109,8 @@ public:
     // The widths of columns first, first + 1, ... in one operation (one change notice).
     void setColumnWidths(int first, const std::vector<double> &chars);
 
-    // Whole-file replacement used by the delimited-text load: `buffer` holds every cell's
+    // Whole-file replacement from cells given by their offsets (test fixtures and prepared
+    // texts; the delimited load builds the compact form itself): `buffer` holds every cell's
     // text back to back; `offsets` the start of each cell the file holds, row by row, plus one
     // final end offset (a cell ends where the next begins); `rowStarts` the index in `offsets`
     // of each row's first cell, plus the number of cells, so rows may differ in length (a row
@@ -118,7 +119,7 @@ public:
     // count are dropped. Offsets that do not fit the buffer leave the grid empty.
     void assignLoadedRows(std::string buffer, std::vector<uint32_t> offsets, std::vector<uint32_t> rowStarts,
                           int columns, int firstRow);
-    // The same in the compact form (the delimited load builds it directly). Rows of more than
+    // The same in the compact form, as the delimited load builds it. Rows of more than
     // `columns` cells, or cells past the buffer, leave the grid empty. `builtHere`: the cells come
     // from this program's own split (each within its row and the buffer by construction), so the
     // per-cell check is skipped; the row counts are still checked.

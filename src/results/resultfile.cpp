@@ -56,7 +56,6 @@ std::string ResultFile::body(const std::vector<std::vector<std::string>> &rows, 
     return out;
 }
 
-
 void ResultFile::open(const QString &path, const std::vector<std::string> &header)
 {
     discard();

@@ -3,8 +3,9 @@
 // trailer (empty line, source file name, date, product, web address, rights notice). Fields are
 // tab-separated, lines end with CR LF, nothing is quoted; a tab inside a cell is written as a
 // blank, so it cannot shift the row. The header is taken before the first result and the rows
-// and the trailer when all results are in; the file itself is replaced only on close, whole,
-// so a run that stops or a full disk never leaves it emptied or cut short.
+// and the trailer when all results are in; the file itself is replaced only on close, whole, so
+// a full disk never leaves it emptied or cut short (a run that stops closes it with its header
+// line alone).
 #include <QString>
 #include <string>
 #include <vector>
@@ -33,11 +34,12 @@ public:
     // Writes the file whole in place of the old one; a failure raises the file error (61 disk
     // full, 70, 76, 75) and keeps the old file.
     void close();
-    // Drops what was started: the old file stays as it was (a run that stopped).
-    void discard();
     bool isOpen() const { return m_open; }
 
 private:
+    // Drops what was started: the old file stays as it was.
+    void discard();
+
     QString m_path;
     std::string m_text;
     bool m_open = false;
