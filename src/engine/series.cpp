@@ -71,41 +71,26 @@ inline bool cellNumber(std::string_view text, const SeriesContext &ctx, double &
     return true;
 }
 
-enum class Entry { NoNumber, Number, Pair };
-
-// A column-series value text read back: a pair gives its midpoint, anything else its number.
-Entry entryReading(std::string_view text, const SeriesContext &ctx, double &v)
-{
-    if (ctx.dataInF)
-        return cellNumber(text, ctx, v) ? Entry::Number : Entry::NoNumber;  // the converted text never holds a pair
-    if (parseReading(text, ctx.locale, v))
-        return Entry::Number;  // a text with a slash is never a number, so this order changes nothing
-    const size_t slash = text.find('/');
-    if (slash == std::string_view::npos)
-        return Entry::NoNumber;
-    double low, high;
-    if (!parseReading(trimBlanks(text.substr(0, slash)), ctx.locale, low)
-        || !parseReading(trimBlanks(text.substr(slash + 1)), ctx.locale, high))
-        return Entry::NoNumber;
-    v = throughText((low + high) / 2, ctx.locale);
-    return Entry::Pair;
-}
-
 } // namespace
 
+// A pair gives its midpoint, anything else its number.
 CellReading columnCellReading(std::string_view text, const SeriesContext &ctx, double &v)
 {
     if (trimBlanks(text).empty())
         return CellReading::Blank;
-    switch (entryReading(text, ctx, v)) {
-    case Entry::Number:
-        return CellReading::Number;
-    case Entry::Pair:
-        return CellReading::Pair;
-    case Entry::NoNumber:
-        break;
-    }
-    return CellReading::NoNumber;
+    if (ctx.dataInF)  // the converted text never holds a pair
+        return cellNumber(text, ctx, v) ? CellReading::Number : CellReading::NoNumber;
+    if (parseReading(text, ctx.locale, v))
+        return CellReading::Number;  // a text with a slash is never a number, so this order changes nothing
+    const size_t slash = text.find('/');
+    if (slash == std::string_view::npos)
+        return CellReading::NoNumber;
+    double low, high;
+    if (!parseReading(trimBlanks(text.substr(0, slash)), ctx.locale, low)
+        || !parseReading(trimBlanks(text.substr(slash + 1)), ctx.locale, high))
+        return CellReading::NoNumber;
+    v = throughText((low + high) / 2, ctx.locale);
+    return CellReading::Pair;
 }
 
 namespace {
@@ -160,17 +145,16 @@ void convertRows(const SeriesContext &ctx, int firstCol, std::vector<RowValues> 
         for (size_t j = 0; j < count; ++j) {
             if (size_t(r) >= out[j].value.size())
                 continue;  // past the column's last row: empty
-            const std::string_view text = ctx.grid.cell(firstCol + int(j), r);
-            if (trimBlanks(text).empty())
-                continue;
             double v;
-            const Entry e = entryReading(text, ctx, v);
-            if (e == Entry::NoNumber) {
+            const CellReading e = columnCellReading(ctx.grid.cell(firstCol + int(j), r), ctx, v);
+            if (e == CellReading::Blank)
+                continue;
+            if (e == CellReading::NoNumber) {
                 fails[j].push_back(r);
                 continue;
             }
             out[j].value[size_t(r)] = v;
-            if (e == Entry::Pair)
+            if (e == CellReading::Pair)
                 pairs[j].push_back(r);
         }
     }
