@@ -100,11 +100,11 @@ private slots:
     void laterStartHandsTheFileOver()
     {
         QTemporaryDir lockDir;
-        SingleInstance running(lockDir.path());
-        QVERIFY(running.tryAcquire());
+        SingleInstance running("key", lockDir.path());
+        QCOMPARE(running.acquire(), SingleInstance::Start::First);
         QSignalSpy handed(&running, &SingleInstance::fileHandedOver);
-        SingleInstance later(lockDir.path());
-        QVERIFY(!later.tryAcquire());
+        SingleInstance later("key", lockDir.path());
+        QCOMPARE(later.acquire(), SingleInstance::Start::Running);
         // The later start blocks on its answer; the running copy answers from its event loop.
         std::future<bool> taken = std::async(std::launch::async, [&later] { return later.handOver("/logs/a b.csv"); });
         QTRY_COMPARE(handed.count(), 1);
@@ -115,7 +115,7 @@ private slots:
     void noRunningCopyTakesNothing()
     {
         QTemporaryDir lockDir;
-        SingleInstance alone(lockDir.path());
+        SingleInstance alone("key", lockDir.path());
         QVERIFY(!alone.handOver("/logs/a.csv", 500));
     }
 
@@ -123,14 +123,14 @@ private slots:
     void staleSocketIsReplaced()
     {
         QTemporaryDir lockDir;
-        SingleInstance probe(lockDir.path());
+        SingleInstance probe("key", lockDir.path());
         QFile stale(probe.serverName());
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.close();
-        SingleInstance running(lockDir.path());
-        QVERIFY(running.tryAcquire());
+        SingleInstance running("key", lockDir.path());
+        QCOMPARE(running.acquire(), SingleInstance::Start::First);
         QSignalSpy handed(&running, &SingleInstance::fileHandedOver);
-        SingleInstance later(lockDir.path());
+        SingleInstance later("key", lockDir.path());
         std::future<bool> taken = std::async(std::launch::async, [&later] { return later.handOver("/x.csv"); });
         QTRY_COMPARE(handed.count(), 1);
         QVERIFY(taken.get());
