@@ -1,6 +1,7 @@
 #include "cli/clirun.h"
 
 #include "cli/clirequest.h"
+#include "cli/outputguard.h"
 #include "cli/terminal.h"
 
 #include "engine/classicalfile.h"
@@ -10,6 +11,7 @@
 #include "engine/vezerror.h"
 #include "results/resultfile.h"
 #include "source/delimitedload.h"
+#include "source/platformfile.h"
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
 #include "source/textlines.h"
@@ -97,9 +99,17 @@ int runCli(const CliArgs &a)
 {
     const QString path = QString::fromLocal8Bit(a.file.c_str());
     const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable()) {
-        std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(),
-                     info.exists() ? (info.isDir() ? "it is a folder" : "permission denied") : "no such file");
+    const PlatformFile::Kind kind = PlatformFile::kindOf(path);
+    if (kind != PlatformFile::Kind::Regular || !info.isReadable()) {
+        const std::string why = kind == PlatformFile::Kind::Missing   ? "no such file"
+                                : kind == PlatformFile::Kind::Regular ? "permission denied"
+                                : kind == PlatformFile::Kind::Folder  ? "it is a folder"
+                                                                       : std::string("it is ") + PlatformFile::kindName(kind) + ", not a file";
+        std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(), why.c_str());
+        return 2;
+    }
+    if (const std::string clash = outputOverwritesInput(a.output, {a.file}); !clash.empty()) {
+        std::fprintf(stderr, "vezcalc: %s\n", clash.c_str());
         return 2;
     }
     const std::string sourceName = info.fileName().toStdString();
