@@ -160,6 +160,62 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     }
 
+    // --output to a pipe (standard output here is one) or a FIFO writes into it directly.
+    void outputIntoAPipe_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("single file") << QStringList{};
+        QTest::newRow("summary") << QStringList{"--summary"};
+    }
+    void outputIntoAPipe()
+    {
+        QFETCH(QStringList, options);
+        QTemporaryDir dir;
+        const QString csv = writeFile(dir, "t.csv", "T\r\n20\r\n");
+        const Run direct = vezcalc(options + QStringList{csv});
+        QCOMPARE(direct.status, 0);
+        const Run piped = vezcalc(options + QStringList{"--output", "/dev/stdout", csv});
+        QVERIFY2(piped.err.isEmpty(), piped.err.constData());
+        QCOMPARE(piped.status, 0);
+        QCOMPARE(piped.out, direct.out);
+
+        const QString fifo = dir.filePath("results.fifo");
+        QCOMPARE(QProcess::execute("mkfifo", {fifo}), 0);
+        QProcess reader;
+        reader.start("cat", {fifo});
+        QVERIFY(reader.waitForStarted());
+        QCOMPARE(vezcalc(options + QStringList{"--output", fifo, csv}).status, 0);
+        QVERIFY(reader.waitForFinished(10000));
+        QCOMPARE(reader.readAllStandardOutput(), direct.out);
+    }
+
+    // What cannot be read as a file says what it is.
+    void inputThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("device") << "device" << QByteArray("it is a device, not a file");
+        QTest::newRow("FIFO") << "fifo" << QByteArray("it is a FIFO (named pipe), not a file");
+        QTest::newRow("folder") << "folder" << QByteArray("it is a folder");
+        QTest::newRow("missing") << "missing" << QByteArray("no such file");
+    }
+    void inputThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("in.csv");
+        if (kind == "device")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else if (kind == "fifo")
+            QCOMPARE(QProcess::execute("mkfifo", {path}), 0);
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        const Run r = vezcalc({path});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err, "vezcalc: cannot read " + path.toLocal8Bit() + ": " + reason + "\n");
+    }
+
     void usageErrors()
     {
         QCOMPARE(vezcalc({}).status, 2);
