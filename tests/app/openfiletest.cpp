@@ -68,6 +68,28 @@ private slots:
         QCOMPARE(QString::fromLocal8Bit(dta.readAll()), fx.dataFolder() + "\r\n");
     }
 
+    // A name with blanks at its ends is that very file, listed or not; the trimmed name (a
+    // file of its own here) is not computed in its place.
+    void nameWithBlanksOpensThatFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("trailing blank, not listed by *.csv") << "data.csv ";
+        QTest::newRow("leading blank") << " data.csv";
+    }
+    void nameWithBlanksOpensThatFile()
+    {
+        QFETCH(QString, name);
+        WindowFixture fx;
+        FrmMeanKineticTemp &w = fx.start();
+        QTemporaryDir elsewhere;
+        write(elsewhere.filePath("data.csv"), "T\r\n20\r\n");
+        write(elsewhere.filePath(name), "T\r\n30\r\n");
+        w.openFile(elsewhere.filePath(name));
+        QCOMPARE(w.cboData->currentText(), name);
+        QCOMPARE(fx.resultLines().value(1), QString("T (83.144 kJ/mole)\t30"));
+        QCOMPARE(fx.resultLines().value(3), name);
+    }
+
     // A classical file switches the source type first, as the user would.
     void classicalFileSwitchesTheSourceType()
     {

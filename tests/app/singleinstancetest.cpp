@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <future>
+#include <memory>
+#include <vector>
 
 // The lock and socket of the single running copy: only this user's, in a private folder, and
 // a path handed over arrives byte for byte.
@@ -185,5 +188,86 @@ private slots:
     }
 };
 
+// Two copies of the program itself against one private runtime folder: a later start for the
+// same program folder hands its file over exactly as named; one for another folder opens its
+// own window and leaves the first copy's result file alone.
+class HandOffProgramTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    std::vector<std::unique_ptr<QProcess>> m_started;
+
+    QString folder(const QString &name) const
+    {
+        QDir().mkpath(m_root.filePath(name));
+        return m_root.filePath(name);
+    }
+    QProcess &start(const QString &home, const QString &file = QString())
+    {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", folder("runtime"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("DISPLAY", ":97");
+        env.remove("VEZ_HOME");
+        p->setProcessEnvironment(env);
+        QStringList args{"--home", home};
+        if (!file.isEmpty())
+            args << file;
+        p->start(QStringLiteral(VEZ_BIN_DIR "/VEZ"), args);
+        m_started.push_back(std::move(p));
+        return *m_started.back();
+    }
+    static QByteArray resultFile(const QString &home)
+    {
+        QFile f(QDir(home).filePath("VEZ_Result.csv"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+private slots:
+    void cleanup()
+    {
+        for (auto &p : m_started) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+        m_started.clear();
+    }
+
+    void laterStartsOfTheProgram()
+    {
+        QFile::setPermissions(folder("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString data = folder("data"), homeA = folder("a"), homeB = folder("b");
+        // Decoys a trimmed or cut name would compute instead.
+        writeFile(data + "/data.csv", "T\r\n20\r\n");
+        writeFile(data + "/data.csv ", "T\r\n30\r\n");
+        writeFile(data + "/first.csv", "T\r\n20\r\n");
+        writeFile(data + "/first.csv\nsecond.csv", "T\r\n40\r\n");
+
+        QProcess &running = start(homeA);
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(folder("runtime")).entryList({"kalorix2-*.socket"}, QDir::System).isEmpty(), 20000);
+
+        QProcess &later = start(homeA, data + "/data.csv ");
+        QVERIFY(later.waitForFinished(20000));
+        QCOMPARE(later.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(resultFile(homeA).contains("\t30\r\n\r\ndata.csv \r\n"), 20000);
+
+        // Another program folder: its own window, its own result file; the first is untouched.
+        const QByteArray firstResult = resultFile(homeA);
+        QProcess &other = start(homeB, data + "/first.csv\nsecond.csv");
+        QTRY_VERIFY_WITH_TIMEOUT(resultFile(homeB).contains("\t40\r\n\r\nfirst.csv second.csv\r\n"), 20000);
+        QCOMPARE(other.state(), QProcess::Running);
+        QCOMPARE(resultFile(homeA), firstResult);
+        QCOMPARE(running.state(), QProcess::Running);
+    }
+};
+
 VEZ_TEST(SingleInstanceTest)
+VEZ_TEST(HandOffProgramTest)
 #include "singleinstancetest.moc"
