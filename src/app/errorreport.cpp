@@ -59,10 +59,16 @@ bool ErrorReport::runUntagged(const std::function<void()> &body) { return trap(b
 bool ErrorReport::trap(const std::function<void()> &body, const std::function<void()> &cleanup)
 {
     int number = vez::ErrInvalidCall;
+    QString description;
     try {
         if (body)
             body();
         return true;
+    } catch (const vez::FileTooLarge &e) {
+        // "Out of memory" alone would not say that the file is refused for its size.
+        number = e.number();
+        description = QString::fromLatin1(vez::errorDescription(number)) + QStringLiteral(". ")
+                      + QString::fromStdString(e.reason());
     } catch (...) {
         number = numberOfCurrentException();
     }
@@ -74,7 +80,10 @@ bool ErrorReport::trap(const std::function<void()> &body, const std::function<vo
         }
     }
     try {
-        reportError(number);
+        if (description.isEmpty())
+            reportError(number);
+        else
+            reportError(number, description);
     } catch (...) {
     }
     return false;

@@ -65,8 +65,8 @@ Table csvTable(const CliArgs &a, const QString &path, const vez::NumberLocale &l
 
 Table classicalTable(const CliArgs &a, const QString &path, const vez::NumberLocale &locale)
 {
-    const std::vector<std::string> lines = TextLines::read(path);
-    const vez::ClassicalList list = vez::readClassicalLines(lines, a.fahrenheit, locale);
+    // The lines go once their entries are made.
+    const vez::ClassicalList list = vez::readClassicalLines(TextLines::read(path), a.fahrenheit, locale);
     if (list.stop)
         throw Stop{*list.stop};
     const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
@@ -124,6 +124,8 @@ int runCli(const CliArgs &a)
         Table t;
         try {
             t = csv ? csvTable(a, path, locale) : classicalTable(a, path, locale);
+        } catch (const vez::FileTooLarge &) {
+            throw;
         } catch (const vez::VezError &e) {
             throw reportStop(e, csv ? "vez70" : "vez16", "p03", sourcePath);
         }
@@ -131,6 +133,9 @@ int runCli(const CliArgs &a)
     } catch (const Stop &s) {
         say(s.message);
         return 1;
+    } catch (const vez::FileTooLarge &e) {
+        std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(), e.reason().c_str());
+        return 2;
     } catch (const std::invalid_argument &e) {
         std::fprintf(stderr, "vezcalc: %s\n", e.what());
         return 2;

@@ -241,9 +241,11 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
 
 void classicalLines(FileSummary &fs, const CliArgs &a, const std::string &path, const vez::NumberLocale &locale)
 {
-    std::vector<std::string> text;
+    vez::TextList text;
     try {
         text = TextLines::read(QString::fromLocal8Bit(path.c_str()));
+    } catch (const vez::FileTooLarge &) {
+        throw;
     } catch (const vez::VezError &e) {
         FileStop stop = stopOf(
             errorStopMessage(e, "vez16", "p03", QFileInfo(QString::fromLocal8Bit(path.c_str())).absoluteFilePath().toStdString()),
@@ -258,6 +260,7 @@ void classicalLines(FileSummary &fs, const CliArgs &a, const std::string &path, 
         throw stop;
     }
     const vez::ClassicalList list = vez::readClassicalLines(text, a.fahrenheit, locale);
+    text.clear();  // the entries hold the readings from here on
     if (list.stop)
         throw stopOf(*list.stop);
     const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
@@ -328,6 +331,8 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
             classicalLines(fs, options, path, locale);
     } catch (const FileStop &s) {
         stopFile(fs, path, s.text);
+    } catch (const vez::FileTooLarge &e) {
+        stopFile(fs, path, e.reason());
     } catch (const vez::VezError &e) {
         stopFile(fs, path, stopOf(errorStopMessage(e, csv ? "vez70" : "vez16", "p03", ""), true).text);
     } catch (const std::bad_alloc &) {

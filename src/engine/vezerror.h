@@ -38,4 +38,16 @@ private:
     std::string m_detail;
 };
 
+// A file past the size the program reads (error 7, out of memory): refused before it is read,
+// with a reason that names the file's size and the limit, for the report to show.
+class FileTooLarge : public VezError {
+public:
+    FileTooLarge(const std::string &path, unsigned long long size, unsigned long long limit);
+    // "The file holds 5368709120 bytes; the program reads files of up to 4294967294 bytes (4 GB)."
+    const std::string &reason() const { return m_reason; }
+
+private:
+    std::string m_reason;
+};
+
 } // namespace vez

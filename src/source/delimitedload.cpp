@@ -30,8 +30,9 @@ bool readWholeFile(const std::string &path, std::string &data)
     if (!std::filesystem::is_regular_file(fsPath, ec))
         return false;
     try {
-        // Cell offsets are 32-bit.
-        data = WholeFile::read(QString::fromStdString(path), qint64(std::numeric_limits<uint32_t>::max()) - 1);
+        data = WholeFile::read(QString::fromStdString(path), qint64(kMaxDelimitedBytes));
+    } catch (const FileTooLarge &) {
+        throw;  // the reason names the limit: more than "cannot read"
     } catch (const VezError &e) {
         if (e.number() == ErrDeviceIO)
             throw;

@@ -139,7 +139,7 @@ std::string readDevice(QIODevice &device, const QString &path, qint64 maxBytes)
 {
     const qint64 expected = device.isSequential() ? 0 : device.size();
     if (expected > maxBytes)
-        throw vez::VezError(vez::ErrOutOfMemory, path.toStdString() + ": too big to read");
+        throw vez::FileTooLarge(path.toStdString(), (unsigned long long)expected, (unsigned long long)maxBytes);
     std::string out;
     out.resize(size_t(std::max<qint64>(expected, 0)));
     size_t have = 0;
@@ -158,7 +158,8 @@ std::string readDevice(QIODevice &device, const QString &path, qint64 maxBytes)
                 break;
             // Past the size it had when opened (or a device of unknown size): read on in steps.
             if (qint64(out.size()) + n > maxBytes)
-                throw vez::VezError(vez::ErrOutOfMemory, path.toStdString() + ": too big to read");
+                throw vez::FileTooLarge(path.toStdString(), (unsigned long long)(qint64(out.size()) + n),
+                                        (unsigned long long)maxBytes);
             out.append(probe, size_t(n));
             have += size_t(n);
             out.resize(size_t(std::min<qint64>(maxBytes, qint64(out.size()) + (qint64(1) << 16))));
