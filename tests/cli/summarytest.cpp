@@ -253,6 +253,35 @@ private slots:
         QCOMPARE(f.readAll(), readings);
     }
 
+    // A file past what the loader takes is refused before a byte is read, naming the limit
+    // (the files are sparse: no disk space is used).
+    void fileTooLarge_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QByteArray>("limit");
+        QTest::newRow("reading list past 1 GB") << "big.VEZ" << (qint64(1) << 30) + 1 << QByteArray("1073741824 bytes (1 GB)");
+        QTest::newRow("CSV past 4 GB") << "big.csv" << (qint64(5) << 30) << QByteArray("4294967294 bytes (4.0 GB)");
+    }
+    void fileTooLarge()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        QFETCH(QByteArray, limit);
+        QTemporaryDir dir;
+        QFile big(dir.filePath(name));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        if (!big.resize(size))
+            QSKIP("no sparse file of that size here");
+        big.close();
+        const Run single = vezcalc({name}, dir.path());
+        QCOMPARE(single.status, 2);
+        QVERIFY2(single.err.contains("the program reads files of up to " + limit), single.err.constData());
+        const Run summary = vezcalc({"--summary", name}, dir.path());
+        QCOMPARE(summary.status, 1);
+        QVERIFY2(rows(summary.out).value(1).contains("up to " + limit), summary.out.constData());
+    }
+
     void usageErrors()
     {
         QTemporaryDir dir;
