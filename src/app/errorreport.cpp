@@ -64,8 +64,8 @@ bool ErrorReport::trap(const std::function<void()> &body, const std::function<vo
         if (body)
             body();
         return true;
-    } catch (const vez::FileTooLarge &e) {
-        // "Out of memory" alone would not say that the file is refused for its size.
+    } catch (const vez::FileRefused &e) {
+        // "Out of memory" or "Path/File access error" alone would not say why the file is refused.
         number = e.number();
         description = QString::fromLatin1(vez::errorDescription(number)) + QStringLiteral(". ")
                       + QString::fromStdString(e.reason());

@@ -124,7 +124,7 @@ int runCli(const CliArgs &a)
         Table t;
         try {
             t = csv ? csvTable(a, path, locale) : classicalTable(a, path, locale);
-        } catch (const vez::FileTooLarge &) {
+        } catch (const vez::FileRefused &) {
             throw;
         } catch (const vez::VezError &e) {
             throw reportStop(e, csv ? "vez70" : "vez16", "p03", sourcePath);
@@ -133,7 +133,7 @@ int runCli(const CliArgs &a)
     } catch (const Stop &s) {
         say(s.message);
         return 1;
-    } catch (const vez::FileTooLarge &e) {
+    } catch (const vez::FileRefused &e) {
         std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(), e.reason().c_str());
         return 2;
     } catch (const std::invalid_argument &e) {

@@ -244,7 +244,7 @@ void classicalLines(FileSummary &fs, const CliArgs &a, const std::string &path, 
     vez::TextList text;
     try {
         text = TextLines::read(QString::fromLocal8Bit(path.c_str()));
-    } catch (const vez::FileTooLarge &) {
+    } catch (const vez::FileRefused &) {
         throw;
     } catch (const vez::VezError &e) {
         FileStop stop = stopOf(
@@ -331,7 +331,7 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
             classicalLines(fs, options, path, locale);
     } catch (const FileStop &s) {
         stopFile(fs, path, s.text);
-    } catch (const vez::FileTooLarge &e) {
+    } catch (const vez::FileRefused &e) {
         stopFile(fs, path, e.reason());
     } catch (const vez::VezError &e) {
         stopFile(fs, path, stopOf(errorStopMessage(e, csv ? "vez70" : "vez16", "p03", ""), true).text);

@@ -58,8 +58,19 @@ std::string tooLargeReason(unsigned long long size, unsigned long long limit)
 }
 } // namespace
 
+FileRefused::FileRefused(int number, const std::string &path, const std::string &reason)
+    : VezError(number, path + ": " + reason), m_reason(reason)
+{
+}
+
 FileTooLarge::FileTooLarge(const std::string &path, unsigned long long size, unsigned long long limit)
-    : VezError(ErrOutOfMemory, path + ": " + tooLargeReason(size, limit)), m_reason(tooLargeReason(size, limit))
+    : FileRefused(ErrOutOfMemory, path, tooLargeReason(size, limit))
+{
+}
+
+NotText::NotText(const std::string &path)
+    : FileRefused(ErrPathFileAccess, path,
+                  "The file is not text: it holds NUL bytes (binary data, or UTF-16 without its byte-order mark).")
 {
 }
 

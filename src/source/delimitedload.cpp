@@ -31,13 +31,14 @@ bool readWholeFile(const std::string &path, std::string &data)
         return false;
     try {
         data = WholeFile::read(QString::fromStdString(path), qint64(kMaxDelimitedBytes));
-    } catch (const FileTooLarge &) {
-        throw;  // the reason names the limit: more than "cannot read"
+    } catch (const FileRefused &) {
+        throw;  // its reason says more than "cannot read"
     } catch (const VezError &e) {
         if (e.number() == ErrDeviceIO)
             throw;
         return false;
     }
+    refuseBinary(data, path);
     return true;
 }
 
@@ -429,6 +430,13 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
     if (bytes.size() % 2)
         appendUtf8(out, 0xFFFD);  // a last half unit
     return out;
+}
+
+void refuseBinary(std::string_view data, const std::string &path)
+{
+    const std::string_view mark = data.substr(0, 2);
+    if (mark != "\xFF\xFE" && mark != "\xFE\xFF" && data.find('\0') != std::string_view::npos)
+        throw NotText(path);
 }
 
 size_t decodeText(std::string &data)

@@ -30,6 +30,9 @@ bool loadDelimitedBytes(DataGrid &grid, std::string data, char delimiter, bool f
 bool isValidUtf8(std::string_view bytes);
 std::string windows1252ToUtf8(std::string_view bytes);
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
+// Raises vez::NotText for bytes that hold a NUL byte without a UTF-16 byte-order mark: no text
+// file of any code page has one, and its cells would only read as no numbers.
+void refuseBinary(std::string_view data, const std::string &path);
 // A file's bytes as UTF-8 by the rules above; returns where the text starts in `data` (after a
 // UTF-8 byte order mark), `data` being rewritten when it was converted.
 size_t decodeText(std::string &data);

@@ -7,7 +7,9 @@ namespace TextLines {
 
 vez::TextList read(const QString &path)
 {
-    return split(WholeFile::read(path, qint64(kMaxBytes)));
+    std::string bytes = WholeFile::read(path, qint64(kMaxBytes));
+    vez::refuseBinary(bytes, path.toStdString());
+    return split(std::move(bytes));
 }
 
 vez::TextList split(std::string text)

@@ -216,6 +216,29 @@ private slots:
         QCOMPARE(r.err, "vezcalc: cannot read " + path.toLocal8Bit() + ": " + reason + "\n");
     }
 
+    // NUL bytes without a UTF-16 byte-order mark: not text, and the message says so instead of
+    // a type mismatch in some cell.
+    void binaryInputIsNamed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("UTF-16 without its mark") << "u16.csv" << QByteArray("T\0\r\0\n\0" "2\0" "0\0\r\0\n\0", 14);
+        QTest::newRow("binary junk") << "junk.VEZ" << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10);
+    }
+    void binaryInputIsNamed()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, name, bytes);
+        const Run single = vezcalc({path});
+        QCOMPARE(single.status, 2);
+        QVERIFY2(single.err.contains("The file is not text: it holds NUL bytes"), single.err.constData());
+        const Run summary = vezcalc({"--summary", path});
+        QCOMPARE(summary.status, 1);
+        QVERIFY2(summary.out.contains("The file is not text"), summary.out.constData());
+    }
+
     void usageErrors()
     {
         QCOMPARE(vezcalc({}).status, 2);
