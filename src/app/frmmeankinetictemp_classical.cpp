@@ -72,15 +72,15 @@ void FrmMeanKineticTemp::classicalRun(const QString &path)
     sh.lowHighMode = 0;
     sh.sourceFilePath = QDir::toNativeSeparators(path);
     const vez::NumberLocale locale = SystemLocale::numbers();
-    const vez::ClassicalList read = vez::readClassicalLines(TextLines::read(path), sh.dataInF != 0, locale);
+    vez::ClassicalList read = vez::readClassicalLines(TextLines::read(path), sh.dataInF != 0, locale);
     if (read.stop) {
         classicalListStop(*read.stop);
         return;
     }
     sh.lowHighMode = read.lowHighMode ? 1 : 0;
-    lstTemp->list().assign(read.entries);
-
     lblNtemp->setText(QString::number(read.countShown()));
+    // The list holds the entries from here on; the computation reads them there.
+    lstTemp->list().assign(std::move(read.entries));
     lstTemp->list().selectNone();
     setVisibleAll({cmdRecalc, cmdFind}, true);
     lstTemp->setToolTip(kListTipLoaded);
@@ -92,9 +92,10 @@ void FrmMeanKineticTemp::classicalRun(const QString &path)
     sh.activationEnergyText = QString::fromStdString(vez::typedEnergyText(typed, energy.unitWord, locale));
 
     const bool sweep = chkAE->isChecked();
-    const vez::ClassicalResult result = vez::computeClassical(read, typed, kcal, sweep, locale);
+    vez::ClassicalResult result =
+        vez::computeClassical(lstTemp->list().items(), read.lowHighMode, typed, kcal, sweep, locale);
     if (read.lowHighMode)
-        lstAverage->list().assign(result.averages);
+        lstAverage->list().assign(std::move(result.averages));
     if (result.stop && !result.sweepStopped) {
         classicalGuardStop(result);
         return;

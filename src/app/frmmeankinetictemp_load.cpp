@@ -18,6 +18,7 @@
 #include "source/delimitedload.h"
 #include "source/sourcefiles.h"
 
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -66,7 +67,10 @@ void FrmMeanKineticTemp::cboData_Click()
                                         : vez::messages::activationEnergyNotPositive());
             return;
         }
-        const QString name = cboData->currentText().trimmed();
+        // The entry is a name from the folder's listing: a file whose name has blanks at its
+        // ends is that file, not the one the trimmed name would be.
+        const QString listed = cboData->currentText();
+        const QString name = QFileInfo(sh.dataFolder + listed).isFile() ? listed : listed.trimmed();
         setWindowTitle(name.isEmpty() ? baseTitle : baseTitle + QStringLiteral(" - Using ") + name);
         const QString path = sh.dataFolder + name;
         if (vez::SourceFiles::isCsvName(name))

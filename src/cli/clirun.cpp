@@ -1,6 +1,7 @@
 #include "cli/clirun.h"
 
 #include "cli/clirequest.h"
+#include "cli/outputguard.h"
 #include "cli/terminal.h"
 
 #include "engine/classicalfile.h"
@@ -10,6 +11,7 @@
 #include "engine/vezerror.h"
 #include "results/resultfile.h"
 #include "source/delimitedload.h"
+#include "source/platformfile.h"
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
 #include "source/textlines.h"
@@ -63,8 +65,8 @@ Table csvTable(const CliArgs &a, const QString &path, const vez::NumberLocale &l
 
 Table classicalTable(const CliArgs &a, const QString &path, const vez::NumberLocale &locale)
 {
-    const std::vector<std::string> lines = TextLines::read(path);
-    const vez::ClassicalList list = vez::readClassicalLines(lines, a.fahrenheit, locale);
+    // The lines go once their entries are made.
+    const vez::ClassicalList list = vez::readClassicalLines(TextLines::read(path), a.fahrenheit, locale);
     if (list.stop)
         throw Stop{*list.stop};
     const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
@@ -97,9 +99,17 @@ int runCli(const CliArgs &a)
 {
     const QString path = QString::fromLocal8Bit(a.file.c_str());
     const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable()) {
-        std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(),
-                     info.exists() ? (info.isDir() ? "it is a folder" : "permission denied") : "no such file");
+    const PlatformFile::Kind kind = PlatformFile::kindOf(path);
+    if (kind != PlatformFile::Kind::Regular || !info.isReadable()) {
+        const std::string why = kind == PlatformFile::Kind::Missing   ? "no such file"
+                                : kind == PlatformFile::Kind::Regular ? "permission denied"
+                                : kind == PlatformFile::Kind::Folder  ? "it is a folder"
+                                                                       : std::string("it is ") + PlatformFile::kindName(kind) + ", not a file";
+        std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(), why.c_str());
+        return 2;
+    }
+    if (const std::string clash = outputOverwritesInput(a.output, {a.file}); !clash.empty()) {
+        std::fprintf(stderr, "vezcalc: %s\n", clash.c_str());
         return 2;
     }
     const std::string sourceName = info.fileName().toStdString();
@@ -114,6 +124,8 @@ int runCli(const CliArgs &a)
         Table t;
         try {
             t = csv ? csvTable(a, path, locale) : classicalTable(a, path, locale);
+        } catch (const vez::FileRefused &) {
+            throw;
         } catch (const vez::VezError &e) {
             throw reportStop(e, csv ? "vez70" : "vez16", "p03", sourcePath);
         }
@@ -121,6 +133,9 @@ int runCli(const CliArgs &a)
     } catch (const Stop &s) {
         say(s.message);
         return 1;
+    } catch (const vez::FileRefused &e) {
+        std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(), e.reason().c_str());
+        return 2;
     } catch (const std::invalid_argument &e) {
         std::fprintf(stderr, "vezcalc: %s\n", e.what());
         return 2;

@@ -1,6 +1,7 @@
 #include "cli/summary.h"
 
 #include "cli/clirequest.h"
+#include "cli/outputguard.h"
 #include "cli/terminal.h"
 #include "engine/classicalfile.h"
 #include "engine/columnreadings.h"
@@ -9,6 +10,7 @@
 #include "engine/messages.h"
 #include "engine/series.h"
 #include "engine/vezerror.h"
+#include "results/summarytable.h"
 #include "source/delimitedload.h"
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
@@ -29,11 +31,7 @@
 
 namespace {
 
-struct SummaryLine {
-    std::string file, series;
-    long readings = 0;
-    std::string vezC, vezF, minC, maxC, meanC, stop;
-};
+using SummaryLine = SummaryTable::Line;
 
 struct FileSummary {
     std::vector<SummaryLine> lines;
@@ -243,14 +241,26 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
 
 void classicalLines(FileSummary &fs, const CliArgs &a, const std::string &path, const vez::NumberLocale &locale)
 {
-    std::vector<std::string> text;
+    vez::TextList text;
     try {
         text = TextLines::read(QString::fromLocal8Bit(path.c_str()));
+    } catch (const vez::FileRefused &) {
+        throw;
     } catch (const vez::VezError &e) {
-        throw stopOf(errorStopMessage(e, "vez16", "p03", QFileInfo(QString::fromLocal8Bit(path.c_str())).absoluteFilePath().toStdString()),
-                     true);
+        FileStop stop = stopOf(
+            errorStopMessage(e, "vez16", "p03", QFileInfo(QString::fromLocal8Bit(path.c_str())).absoluteFilePath().toStdString()),
+            true);
+        // The report's number and description say little about a file that is no file: the
+        // reason goes with them, without the path the file column already shows.
+        std::string reason = e.detail();
+        if (reason.rfind(path + ": ", 0) == 0)
+            reason.erase(0, path.size() + 2);
+        if (!reason.empty())
+            stop.text += " (" + reason + ")";
+        throw stop;
     }
     const vez::ClassicalList list = vez::readClassicalLines(text, a.fahrenheit, locale);
+    text.clear();  // the entries hold the readings from here on
     if (list.stop)
         throw stopOf(*list.stop);
     const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
@@ -321,6 +331,8 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
             classicalLines(fs, options, path, locale);
     } catch (const FileStop &s) {
         stopFile(fs, path, s.text);
+    } catch (const vez::FileRefused &e) {
+        stopFile(fs, path, e.reason());
     } catch (const vez::VezError &e) {
         stopFile(fs, path, stopOf(errorStopMessage(e, csv ? "vez70" : "vez16", "p03", ""), true).text);
     } catch (const std::bad_alloc &) {
@@ -331,31 +343,6 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
     return fs;
 }
 
-// A field as RFC 4180 wants it: quoted (quotes doubled) when it holds a comma, quote or line end.
-std::string csvField(const std::string &text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + '"';
-}
-
-std::string summaryHeader() { return "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop\r\n"; }
-
-std::string summaryRow(const SummaryLine &l)
-{
-    const bool stopped = !l.stop.empty();
-    std::string row = csvField(l.file) + ',' + csvField(l.series) + ',' + (stopped ? "" : std::to_string(l.readings));
-    for (const std::string *field : {&l.vezC, &l.vezF, &l.minC, &l.maxC, &l.meanC, &l.stop})
-        row += ',' + csvField(*field);
-    return row + "\r\n";
-}
-
 } // namespace
 
 int runSummary(const CliArgs &a)
@@ -364,6 +351,10 @@ int runSummary(const CliArgs &a)
     std::string error;
     if (!summaryInputs(a.files, files, error)) {
         std::fprintf(stderr, "vezcalc: %s\n", error.c_str());
+        return 2;
+    }
+    if (const std::string clash = outputOverwritesInput(a.output, files); !clash.empty()) {
+        std::fprintf(stderr, "vezcalc: %s\n", clash.c_str());
         return 2;
     }
     // The entry checks of a file selection hold for every file alike.
@@ -403,13 +394,13 @@ int runSummary(const CliArgs &a)
     for (std::thread &t : pool)
         t.join();
 
-    std::string table = summaryHeader();
+    std::string table = SummaryTable::header();
     bool anyStopped = false;
     for (size_t i = 0; i < files.size(); ++i) {
         for (const std::string &note : results[i].notes)
             writeStderr(files[i] + ":\n" + note + "\n");
         for (const SummaryLine &line : results[i].lines)
-            table += summaryRow(line);
+            table += SummaryTable::row(line);
         anyStopped = anyStopped || results[i].stopped;
     }
     if (!a.output.empty()) {

@@ -81,7 +81,7 @@ QString shown(const vez::ComputeOutcome &out)
 
 QString classical(const std::vector<std::string> &lines)
 {
-    const vez::ClassicalList list = vez::readClassicalLines(lines, false, reference);
+    const vez::ClassicalList list = vez::readClassicalLines(vez::TextList(lines), false, reference);
     if (list.stop)
         return QStringLiteral("stopped: ") + q(list.stop->text(" "));
     const vez::ClassicalResult r = vez::computeClassical(list, "83.144", false, false, reference);

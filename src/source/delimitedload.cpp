@@ -30,13 +30,15 @@ bool readWholeFile(const std::string &path, std::string &data)
     if (!std::filesystem::is_regular_file(fsPath, ec))
         return false;
     try {
-        // Cell offsets are 32-bit.
-        data = WholeFile::read(QString::fromStdString(path), qint64(std::numeric_limits<uint32_t>::max()) - 1);
+        data = WholeFile::read(QString::fromStdString(path), qint64(kMaxDelimitedBytes));
+    } catch (const FileRefused &) {
+        throw;  // its reason says more than "cannot read"
     } catch (const VezError &e) {
         if (e.number() == ErrDeviceIO)
             throw;
         return false;
     }
+    refuseBinary(data, path);
     return true;
 }
 
@@ -428,6 +430,13 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
     if (bytes.size() % 2)
         appendUtf8(out, 0xFFFD);  // a last half unit
     return out;
+}
+
+void refuseBinary(std::string_view data, const std::string &path)
+{
+    const std::string_view mark = data.substr(0, 2);
+    if (mark != "\xFF\xFE" && mark != "\xFE\xFF" && data.find('\0') != std::string_view::npos)
+        throw NotText(path);
 }
 
 size_t decodeText(std::string &data)

@@ -300,11 +300,11 @@ private slots:
     void secondInstanceIsRefused()
     {
         QTemporaryDir lockDir;
-        SingleInstance first(lockDir.path());
-        QVERIFY(first.tryAcquire());
-        SingleInstance second(lockDir.path());
-        QVERIFY(!second.tryAcquire());
-        QVERIFY(first.tryAcquire()); // the running one keeps its lock
+        SingleInstance first("key", lockDir.path());
+        QCOMPARE(first.acquire(), SingleInstance::Start::First);
+        SingleInstance second("key", lockDir.path());
+        QCOMPARE(second.acquire(), SingleInstance::Start::Running);
+        QCOMPARE(first.acquire(), SingleInstance::Start::First); // the running one keeps its lock
     }
 };
 

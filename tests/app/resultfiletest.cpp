@@ -69,6 +69,23 @@ private slots:
         QVERIFY(g.styleAt(2, 2).isStatic.value_or(false));
     }
 
+    // A file name with a line break and a tab cannot write a result line of its own into the
+    // file or the grid: its control characters are blanks.
+    void controlCharactersInTheFileName()
+    {
+        WindowFixture f;
+        const QString name = "x\r\nProbe 9\t99.9.csv";
+        f.addFile(name, "Temp\r\n25\r\n");
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick(name));
+        QCOMPARE(f.resultFile(), "Data set\tAll rows\r\nTemp (83.144 kJ/mole)\t25\r\n"
+                                     + trailer("x  Probe 9 99.9.csv", QDate(2007, 10, 15)));
+        const vez::DataGrid &g = w.fpResult->grid();
+        QCOMPARE(g.rowsInUse(), 8);
+        QCOMPARE(g.cell(1, 4), std::string_view("x  Probe 9 99.9.csv"));
+        QCOMPARE(g.cell(2, 4), std::string_view());
+    }
+
     // Three columns with the sweep: blocks of three rows, white and green by energy; the
     // trailer keeps the grid's colour.
     void threeColumnsWithSweep()
