@@ -1,6 +1,9 @@
 #include "cli/clirun.h"
 
+#include "cli/cliinput.h"
 #include "cli/clirequest.h"
+#include "cli/cliwords.h"
+#include "cli/summary.h"
 #include "cli/terminal.h"
 
 #include "engine/classicalfile.h"
@@ -9,21 +12,20 @@
 #include "engine/messages.h"
 #include "engine/vezerror.h"
 #include "results/resultfile.h"
-#include "source/delimitedload.h"
-#include "source/sourcefiles.h"
 #include "source/systemlocale.h"
-#include "source/textlines.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
 
 namespace {
 
-// What the window would show in a box goes to standard error, lines joined by newlines.
+// What the window would show in a box goes to standard error, lines joined by newlines, in
+// vezcalc's words.
 void say(const vez::Message &m)
 {
-    const std::string text = m.text("\n");
+    const std::string text = inCliWords(m).text("\n");
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
@@ -44,15 +46,19 @@ Stop reportStop(const vez::VezError &e, const char *formTag, const char *moduleT
     return Stop{errorStopMessage(e, formTag, moduleTag, sourceFilePath)};
 }
 
-Table csvTable(const CliArgs &a, const QString &path, const vez::NumberLocale &locale)
+Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
 {
     vez::DataGrid grid;
-    if (!vez::loadDelimitedText(grid, path.toStdString(), ',', true))
+    if (!loadCsvInput(grid, a.file))
         throw std::runtime_error("cannot read " + a.file);
     std::vector<vez::Message> notes;
     const vez::ComputeRequest rq = csvRequest(a, a.file, grid, locale, notes);
-    for (const vez::Message &m : notes)
-        say(m);
+    if (a.verbose)
+        std::fprintf(stderr, "vezcalc: %s: a CSV file of %d columns (%d label columns) and %d rows\n", a.file.c_str(),
+                     rq.dataColumnCount, rq.exclusionCount, rq.dataRowCount);
+    if (!a.quiet)
+        for (const vez::Message &m : notes)
+            say(m);
     const vez::ComputeOutcome out = vez::runCompute(rq);
     if (out.stop == vez::StopKind::Error)
         throw reportStop(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", "");
@@ -61,9 +67,11 @@ Table csvTable(const CliArgs &a, const QString &path, const vez::NumberLocale &l
     return Table{out.header, out.table, out.tableColumns, true};
 }
 
-Table classicalTable(const CliArgs &a, const QString &path, const vez::NumberLocale &locale)
+Table classicalTable(const CliArgs &a, const vez::NumberLocale &locale)
 {
-    const std::vector<std::string> lines = TextLines::read(path);
+    const std::vector<std::string> lines = readingListLines(a.file);
+    if (a.verbose)
+        std::fprintf(stderr, "vezcalc: %s: a reading list of %zu lines\n", a.file.c_str(), lines.size());
     const vez::ClassicalList list = vez::readClassicalLines(lines, a.fahrenheit, locale);
     if (list.stop)
         throw Stop{*list.stop};
@@ -95,30 +103,41 @@ int writeTable(const Table &t, const CliArgs &a, const std::string &sourceName)
 
 int runCli(const CliArgs &a)
 {
-    const QString path = QString::fromLocal8Bit(a.file.c_str());
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable()) {
+    const QFileInfo info(QString::fromLocal8Bit(a.file.c_str()));
+    if (!isStandardInput(a.file) && (!info.isFile() || !info.isReadable())) {
         std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(),
                      info.exists() ? (info.isDir() ? "it is a folder" : "permission denied") : "no such file");
         return 2;
     }
-    const std::string sourceName = info.fileName().toStdString();
-    const bool csv = vez::SourceFiles::isCsvName(info.fileName());
+    // The records for other programs are the summary's, of one file.
+    if (a.format == "csv" || a.format == "json")
+        return runSummary(a);
+    const std::string sourceName = isStandardInput(a.file) ? a.file : info.fileName().toStdString();
+    const bool csv = readsAsCsv(a, a.file);
     const vez::NumberLocale locale = SystemLocale::numbers();
-    const std::string sourcePath = csv ? "" : info.absoluteFilePath().toStdString();
+    const std::string sourcePath = csv ? "" : isStandardInput(a.file) ? a.file : info.absoluteFilePath().toStdString();
     if (const std::optional<vez::Message> stop = energyEntryStop(a.energy, csv ? "vez70" : "vez16", sourcePath)) {
         say(*stop);
         return 1;
     }
+    if (const std::optional<std::string> note = energyReadingNote(a.energy, a.kcal); note && !a.quiet)
+        std::fprintf(stderr, "%s\n", note->c_str());
+    QElapsedTimer clock;
+    clock.start();
     try {
         Table t;
         try {
-            t = csv ? csvTable(a, path, locale) : classicalTable(a, path, locale);
+            t = csv ? csvTable(a, locale) : classicalTable(a, locale);
         } catch (const vez::VezError &e) {
             throw reportStop(e, csv ? "vez70" : "vez16", "p03", sourcePath);
         }
+        if (a.verbose)
+            std::fprintf(stderr, "vezcalc: computed in %lld ms\n", static_cast<long long>(clock.elapsed()));
         return writeTable(t, a, sourceName);
     } catch (const Stop &s) {
+        say(s.message);
+        return 1;
+    } catch (const RequestStop &s) {
         say(s.message);
         return 1;
     } catch (const std::invalid_argument &e) {

@@ -93,6 +93,20 @@ if command -v man >/dev/null; then
             test -z "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$P/share/man/man1/$page.1.gz" 2>&1 >/dev/null)"
     done
 fi
+# Bash completion, as bash-completion loads it: the function is registered for vezcalc, offers
+# every option --help lists, and the values of the options that take a fixed set.
+COMPLETION="$P/share/bash-completion/completions/vezcalc"
+complete_words() {   # complete_words WORD...: what completing the last word offers, one a line
+    bash -c 'shopt -s extglob progcomp; source "$1"; shift
+             COMP_WORDS=(vezcalc "$@"); COMP_CWORD=$#; _vezcalc; printf "%s\n" "${COMPREPLY[@]}"' \
+        _ "$COMPLETION" "$@" 2>&1
+}
+check "bash completion is registered" \
+    test "$(bash -c 'source "$1"; complete -p vezcalc' _ "$COMPLETION")" = "complete -F _vezcalc vezcalc"
+check "bash completion offers every option of --help" \
+    test "$(complete_words - | grep -- '^--' | sort)" = "$("$P/bin/vezcalc" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)"
+check "bash completion of --form" test "$(complete_words --form)" = "--format"
+check "bash completion of --format values" test "$(complete_words --format '' | tr '\n' ' ')" = "tsv csv json "
 check "installed vezcalc computes" "$P/bin/vezcalc" "$SRC/examples/warehouse_probes.csv" --output "$T/single.csv"
 check "installed vezcalc summarises" "$P/bin/vezcalc" --summary "$SRC/examples" --output "$T/summary.csv"
 
