@@ -23,6 +23,12 @@ vez_install_missing() {
 
 vez_build() {
     local dir="$1"; shift
-    cmake -S "$TOP" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    # A compiler cache, where the machine has one, makes a rebuild of a fresh clone quick.
+    local launcher=()
+    if command -v ccache >/dev/null; then
+        export CCACHE_BASEDIR="$TOP"
+        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+    cmake -S "$TOP" -B "$dir" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }
