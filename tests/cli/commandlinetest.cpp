@@ -187,6 +187,17 @@ private slots:
         QVERIFY2(r.out.contains("\r\n\r\n-\r\n"), r.out.constData());
     }
 
+    // In a summary, "-" is one more file, named "-".
+    void summaryOfStandardInput()
+    {
+        const Run r = vezcalc({"--summary", "-", "list.VEZ"}, dir.path(), kTwoProbes);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.startsWith("file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop\r\n"
+                                  "-,P1,2,22.8,73.1,20,25,22.5,\r\n-,P2,2,"),
+                 r.out.constData());
+        QVERIFY(r.out.contains("\r\nlist.VEZ,Reading list,2,22.8,73.1,20,25,22.5,\r\n"));
+    }
+
     // The json records against the documented schema, read with a JSON parser.
     void jsonSchema_data()
     {
