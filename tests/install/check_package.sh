@@ -8,6 +8,9 @@ set -uo pipefail
 BUILD=$1
 command -v lintian >/dev/null && command -v dpkg-deb >/dev/null \
     || { echo "lintian is not installed: package not checked"; exit 77; }
+# A sanitizer build is for finding faults, not for shipping.
+grep -q '^CMAKE_CXX_FLAGS:STRING=.*-fsanitize' "$BUILD/CMakeCache.txt" \
+    && { echo "a sanitizer build: package not checked"; exit 77; }
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 
