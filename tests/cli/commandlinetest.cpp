@@ -370,6 +370,15 @@ private slots:
                  verbose.err.constData());
         const Run list = vezcalc({"-v", "list.VEZ"}, dir.path());
         QVERIFY2(list.err.startsWith("vezcalc: list.VEZ: a reading list of 2 lines\n"), list.err.constData());
+        const Run summary = vezcalc({"--summary", "-v", "--all-data-sets", "two.csv", "list.VEZ"}, dir.path());
+        QCOMPARE(summary.status, 0);
+        QVERIFY2(summary.err.startsWith("vezcalc: two.csv: read as a CSV file\ntwo.csv:\nThe [All data sets] box"),
+                 summary.err.constData());
+        QVERIFY2(summary.err.contains("vezcalc: list.VEZ: read as a reading list\nvezcalc: 2 file(s) computed in "),
+                 summary.err.constData());
+        const Run quietSummary = vezcalc({"--summary", "-q", "--all-data-sets", "two.csv", "list.VEZ"}, dir.path());
+        QCOMPARE(quietSummary.err, QByteArray());
+        QCOMPARE(quietSummary.out, summary.out);
     }
 
     // Without a runtime folder (cron, su) the report says nothing but its verdict.
