@@ -20,6 +20,8 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> &replacement
         {"Click Help button for more help information.", {"See \"man vezcalc\" for more help information."}},
         {"Click Help for more help information.", {"See \"man vezcalc\" for more help information."}},
         {"If the spreadsheet does display some data,", {"If the file does hold some data,"}},
+        {"while the [Unequal time intervals] box is checked.", {"with --unequal-time."}},
+        {"This box will be cleared and then continue.", {"vezcalc goes on without that option."}},
     };
     return table;
 }

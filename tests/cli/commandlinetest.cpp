@@ -312,11 +312,14 @@ private slots:
             << QByteArray("Probe,T\r\nnorth,20\r\nsouth,25\r\n") << QStringList{"--unequal-time"} << 1
             << QByteArray("This data set cannot be used to compute VEZ with --unequal-time:\n") << QByteArray("box");
         QTest::newRow("unequal time, a time column: goes on")
-            << QByteArray("Time,P1\r\n10:30,20\r\n10:40,25\r\n") << QStringList{"--unequal-time"}
-            << 0 << QByteArray("This box will be cleared") << QByteArray("Processing stops");
+            << QByteArray("Time,P1\r\n10:30,20\r\n10:40,25\r\n") << QStringList{"--unequal-time"} << 0
+            << QByteArray("This data set cannot be used to compute VEZ\nwith --unequal-time.\n"
+                          "vezcalc goes on without that option.\n")
+            << QByteArray("box");
         QTest::newRow("unequal time, an ISO time stamp: goes on")
             << QByteArray("Stamp,P1\r\n2007-05-12T10:30:00Z,20\r\n2007-05-12T10:40:00Z,25\r\n")
-            << QStringList{"--unequal-time"} << 0 << QByteArray("This box will be cleared") << QByteArray("Processing stops");
+            << QStringList{"--unequal-time"} << 0 << QByteArray("vezcalc goes on without that option.\n")
+            << QByteArray("Processing stops");
         QTest::newRow("no data") << QByteArray("T\r\n\r\n") << QStringList{"--column", "T"} << 1
                                  << QByteArray("See \"man vezcalc\" for more help information.\n")
                                  << QByteArray("Click Help");
