@@ -14,10 +14,12 @@
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
 #include "results/resultfile.h"
+#include "source/firststart.h"
 #include "source/programfolder.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -237,6 +239,7 @@ void FrmMeanKineticTemp::Form_Load()
         const vez::ProgramFolder &folder = m_ctx.programFolder;
         if (!folder.settingsFileExists()) {
             sh.dataFolder = vez::ProgramFolder::defaultDataFolder();
+            vez::FirstStart::provideExamples(sh.dataFolder, QCoreApplication::applicationDirPath());
             folder.writeDataFolder(sh.dataFolder);
         }
         sh.dataFolder = folder.readDataFolder();

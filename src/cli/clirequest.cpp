@@ -1,5 +1,6 @@
 #include "cli/clirequest.h"
 
+#include "cli/cliwords.h"
 #include "engine/csvlayout.h"
 #include "engine/errorreporttext.h"
 #include "engine/messages.h"
@@ -8,7 +9,31 @@
 #include <QDate>
 #include <QString>
 #include <algorithm>
+#include <string_view>
 #include <stdexcept>
+
+namespace {
+
+// A cell that reads as a time, a date or both: "10:30", "12/05/2007", "2007-05-12T10:30:00Z".
+bool looksLikeTimestamp(std::string_view cell)
+{
+    int groups = 0;  // runs of digits
+    bool digits = false, colon = false;
+    for (const char c : vez::trimBlanks(cell)) {
+        if (c >= '0' && c <= '9') {
+            groups += digits ? 0 : 1;
+            digits = true;
+            continue;
+        }
+        digits = false;
+        colon = colon || c == ':';
+        if (std::string_view(":/-. TZ+APMapm").find(c) == std::string_view::npos)
+            return false;
+    }
+    return colon ? groups >= 2 : groups >= 3;
+}
+
+} // namespace
 
 vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const vez::DataGrid &grid,
                                const vez::NumberLocale &locale, std::vector<vez::Message> &notes)
@@ -40,6 +65,8 @@ vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const 
         rq.allDataSets = false;
     }
     if (rq.unequalTime && !vez::unequalTimeCheck(grid)) {
+        if (!looksLikeTimestamp(grid.cell(1, 1)) && !looksLikeTimestamp(grid.cell(2, 1)))
+            throw RequestStop{unequalTimeRefused()};
         notes.push_back(vez::messages::unequalTimeCheckFailed());
         rq.unequalTime = false;
     }

@@ -194,7 +194,7 @@ QString verdictLine(const std::vector<Outcome> &outcomes)
 
 QString thisBuild()
 {
-    return QStringLiteral("compiled " __DATE__ " " __TIME__ ", Qt ") + QString::fromLatin1(qVersion());
+    return QStringLiteral("compiled " VEZ_BUILD_STAMP ", Qt ") + QString::fromLatin1(qVersion());
 }
 
 QString html(const Facts &facts, const std::vector<Outcome> &outcomes)

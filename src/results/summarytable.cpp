@@ -22,9 +22,14 @@ std::string quoted(std::string_view text)
 std::string textCell(std::string_view text)
 {
     static constexpr std::string_view kFormulaStart = "=+-@\t\r";
-    if (!text.empty() && kFormulaStart.find(text.front()) != std::string_view::npos)
-        return quoted("'" + std::string(text));
-    return quoted(text);
+    // A lone "-" (standard input's name) is no formula and stays as it is.
+    if (text.empty() || text == "-" || kFormulaStart.find(text.front()) == std::string_view::npos)
+        return quoted(text);
+    std::string guarded;
+    guarded.reserve(text.size() + 1);
+    guarded += '\'';
+    guarded += text;
+    return quoted(guarded);
 }
 
 std::string numberCell(std::string_view text) { return quoted(text); }
