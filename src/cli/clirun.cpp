@@ -144,8 +144,9 @@ int runCli(const CliArgs &a)
         Table t;
         try {
             t = csv ? csvTable(a, locale) : classicalTable(a, locale);
-        } catch (const vez::FileRefused &) {
-            throw;
+        } catch (const vez::FileRefused &e) {
+            std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(), e.reason().c_str());
+            return 2;
         } catch (const vez::VezError &e) {
             throw reportStop(e, csv ? "vez70" : "vez16", "p03", sourcePath);
         }
@@ -156,7 +157,7 @@ int runCli(const CliArgs &a)
         say(s.message);
         return 1;
     } catch (const vez::FileRefused &e) {
-        std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(), e.reason().c_str());
+        std::fprintf(stderr, "vezcalc: cannot write %s: %s\n", a.output.c_str(), e.reason().c_str());
         return 2;
     } catch (const RequestStop &s) {
         say(s.message);

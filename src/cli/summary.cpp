@@ -458,7 +458,9 @@ int runSummary(const CliArgs &a)
         try {
             WholeFile::write(QString::fromLocal8Bit(a.output.c_str()), table);
         } catch (const vez::VezError &e) {
-            std::fprintf(stderr, "vezcalc: cannot write %s: %s\n", a.output.c_str(), vez::errorDescription(e.number()));
+            const auto *refused = dynamic_cast<const vez::FileRefused *>(&e);
+            std::fprintf(stderr, "vezcalc: cannot write %s: %s\n", a.output.c_str(),
+                         refused ? refused->reason().c_str() : vez::errorDescription(e.number()));
             return 2;
         }
     } else if (const int status = writeResultToStdout(table)) {

@@ -75,10 +75,11 @@ void refuseForeignLink(const QString &path)
     const QString target = info.canonicalFilePath();
     if (PlatformFile::ownedByUser(path) && !target.isEmpty() && PlatformFile::ownedByUser(target))
         return;
-    throw vez::VezError(vez::ErrPermission, (QDir::toNativeSeparators(path) + QStringLiteral(": a link to ")
-                                             + QDir::toNativeSeparators(info.symLinkTarget())
-                                             + QStringLiteral(" that is not the user's own file; not written through"))
-                                                .toStdString());
+    throw vez::FileRefused(vez::ErrPermission, QDir::toNativeSeparators(path).toStdString(),
+                           (QDir::toNativeSeparators(path) + QStringLiteral(" is a link to ")
+                            + QDir::toNativeSeparators(info.symLinkTarget())
+                            + QStringLiteral(", which is not the user's own file: it is not written through."))
+                               .toStdString());
 }
 
 } // namespace

@@ -86,6 +86,22 @@ private slots:
         QCOMPARE(g.cell(2, 4), std::string_view());
     }
 
+    // A result file that is a link leading elsewhere (planted in the program's folder) is not
+    // written through: the report names the link.
+    void resultFileLinkIsNotFollowed()
+    {
+        WindowFixture f({"one_column.csv"});
+        FrmMeanKineticTemp &w = f.start();
+        const QString target = f.programFolder() + "/elsewhere.csv";
+        QVERIFY(QFile::link(target, f.resultPath()));
+        QVERIFY(f.pick("one_column.csv"));
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(f.dialogs().lastTitle(), QString("KALORIX II - Error encountered!"));
+        QVERIFY2(f.dialogs().lastText().contains(QDir::toNativeSeparators(f.resultPath()) + " is a link to "),
+                 qPrintable(f.dialogs().lastText()));
+        Q_UNUSED(w);
+    }
+
     // Three columns with the sweep: blocks of three rows, white and green by energy; the
     // trailer keeps the grid's colour.
     void threeColumnsWithSweep()

@@ -189,6 +189,27 @@ private slots:
         QCOMPARE(reader.readAllStandardOutput(), direct.out);
     }
 
+    // A link planted where the output goes is not written through unless it and its target
+    // are the user's: here it leads nowhere, and nothing is created.
+    void outputThroughAPlantedLink_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("single file") << QStringList{};
+        QTest::newRow("summary") << QStringList{"--summary"};
+    }
+    void outputThroughAPlantedLink()
+    {
+        QFETCH(QStringList, options);
+        QTemporaryDir dir;
+        const QString csv = writeFile(dir, "t.csv", "T\r\n20\r\n");
+        const QString link = dir.filePath("out.csv"), target = dir.filePath("planted-target");
+        QVERIFY(QFile::link(target, link));
+        const Run r = vezcalc(options + QStringList{"--output", link, csv});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(link.toLocal8Bit() + " is a link to " + target.toLocal8Bit()), r.err.constData());
+        QVERIFY(!QFile::exists(target));
+    }
+
     // What cannot be read as a file says what it is.
     void inputThatIsNoFile_data()
     {
