@@ -10,6 +10,7 @@
 #include "engine/readinglist.h"
 
 #include <QListView>
+#include <QSet>
 
 class ReadingListModel;
 
@@ -33,11 +34,15 @@ signals:
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
     // A key was released. While a key is held the platform repeats press and release; those
     // releases are dropped, and releases that pile up while a handler runs arrive as one.
+    // A release whose press went elsewhere (the Esc that closed a graph window) is no key of
+    // the list's and is dropped too.
     void keyReleased(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void listChanged();
@@ -49,6 +54,7 @@ private:
     bool m_syncPending = false;
     bool m_syncing = false;    // the view's selection is being set from the list
     bool m_fromView = false;   // the list's flags are being set from the view
+    QSet<int> m_pressedKeys;  // keys pressed in the list and not yet released
     bool m_keyReleasePending = false;
     int m_releasedKey = 0;
     Qt::KeyboardModifiers m_releasedModifiers;
