@@ -165,7 +165,9 @@ void FrmMeanKineticTemp::chkAE_Click()
         lstTemp->list().clear();
         setVisibleAll({cmdFind, lblNtemp, Label1, txtVEZ, lblF, Label3}, false);
         m_graphs.ClosePlot();
-        if (optType(1)->isChecked())
+        // Without a file there is nothing to compute: the box cleared by Change folder must not
+        // end in "Must select a source file first.".
+        if (optType(1)->isChecked() && cboData->currentIndex() >= 0)
             recompute(/*honourSuppress*/ false);
     });
 }
