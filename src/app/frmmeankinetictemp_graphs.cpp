@@ -118,7 +118,7 @@ plot::ReadingRange FrmMeanKineticTemp::gridRangeScan()
 
 // The readings of entries first .. first + count - 1 of the list, NaN for a blank value text.
 // While the list holds pairs, a text without a slash is a single reading, drawn as both low
-// and high.
+// and high; otherwise a pair is one reading, its midpoint.
 plot::SeriesValues FrmMeanKineticTemp::listValues(size_t first, size_t count) const
 {
     const vez::ReadingList &list = lstTemp->list();
@@ -141,7 +141,7 @@ plot::SeriesValues FrmMeanKineticTemp::listValues(size_t first, size_t count) co
             v.low[i] = vez::convertReading(vez::trimBlanks(t.substr(0, slash)), locale);
             v.high[i] = vez::convertReading(vez::trimBlanks(t.substr(slash + 1)), locale);
         } else {
-            v.low[i] = vez::convertReading(t, locale);
+            v.low[i] = vez::listReading(t, !pairs, locale);
             if (pairs)
                 v.high[i] = v.low[i];
         }
@@ -254,14 +254,15 @@ void FrmMeanKineticTemp::cmdGraph_Click()
     });
 }
 
-// Whether the list holds low/high pairs, decided as the recalculation decides it; a slash at
-// either end of the deciding entry is an error in the data. False when the message stopped the
-// drawing.
+// Whether the list holds low/high pairs: a CSV column's first cell decides, a reading list's
+// first slash entry (as the recalculation decides it); a slash at either end of the deciding
+// entry is an error in the data. False when the message stopped the drawing.
 bool FrmMeanKineticTemp::profilePairCheck()
 {
     SharedValues &sh = m_ctx.shared;
     sh.lowHighMode = 0;
-    switch (vez::listPairMode(lstTemp->list().items())) {
+    const vez::TextList &entries = lstTemp->list().items();
+    switch (optType(1)->isChecked() ? vez::firstEntryPairMode(entries) : vez::listPairMode(entries)) {
     case vez::PairMode::SlashAtEnds:
         m_ctx.dialogs.show(vez::messages::graphSlashAtEnds());
         return false;
@@ -371,6 +372,10 @@ bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
     std::unique_ptr<QtCanvas> drawing = w->newDrawing();
     const plot::AllColumnsResult r = plot::drawAllColumns(*drawing, g, locale);
     sh.plotXScale = r.scale;
+    if (use.block) {  // the selected-range window's readout counts from the block's start
+        m_selectedFirst = long(use.block->first);
+        m_selectedScale = r.scale;
+    }
     // The reading list is left holding the last column's series, nothing selected.
     if (!use.block && last >= first)
         lstTemp->list().assign(vez::columnEntries(seriesContext(), last, k));

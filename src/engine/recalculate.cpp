@@ -6,6 +6,7 @@
 #include "engine/vezerror.h"
 
 #include <new>
+#include <optional>
 
 namespace vez {
 
@@ -19,16 +20,32 @@ double listReading(std::string_view valueText, bool lowHighMode, const NumberLoc
     return convertReading(formatGeneral((low + high) / 2, locale), locale);
 }
 
+namespace {
+
+std::optional<PairMode> entryPairMode(std::string_view entry)
+{
+    const std::string_view v = trimBlanks(ReadingList::valueText(entry));
+    const size_t slash = v.find('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
+    return slash == 0 || slash == v.size() - 1 ? PairMode::SlashAtEnds : PairMode::Pairs;
+}
+
+} // namespace
+
 PairMode listPairMode(const TextList &entries)
 {
-    for (const std::string_view e : entries) {
-        const std::string_view v = trimBlanks(ReadingList::valueText(e));
-        const size_t slash = v.find('/');
-        if (slash == std::string_view::npos)
-            continue;
-        return slash == 0 || slash == v.size() - 1 ? PairMode::SlashAtEnds : PairMode::Pairs;
-    }
+    for (const std::string_view e : entries)
+        if (const std::optional<PairMode> mode = entryPairMode(e))
+            return *mode;
     return PairMode::Single;
+}
+
+PairMode firstEntryPairMode(const TextList &entries)
+{
+    if (entries.empty())
+        return PairMode::Single;
+    return entryPairMode(entries.front()).value_or(PairMode::Single);
 }
 
 namespace {
