@@ -13,6 +13,7 @@
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
+#include "graphs/bgrcolor.h"
 #include "results/resultfile.h"
 #include "source/programfolder.h"
 
@@ -40,12 +41,6 @@ void installFontSubstitutes()
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
 }
-
-// Palette numbers of the all-columns curves, entries 1 to 14 (entry 0 is unused).
-constexpr std::array<int16_t, 15> columnColorTable = {0, 0, 10, 9, 13, 12, 4, 6, 2, 5, 8, 14, 1, 11, 3};
-
-// A colour number 0x00BBGGRR.
-QColor fromBgr(unsigned bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
 } // namespace
 
@@ -222,7 +217,6 @@ void FrmMeanKineticTemp::Form_Load()
 {
     m_ctx.errors.run("vez02", [this] {
         SharedValues &sh = m_ctx.shared;
-        sh.columnColors = columnColorTable;
         helpFile = m_ctx.programFolder.filePath(QStringLiteral("VEZ.hlp"));
         // A second running copy is refused before the window exists (main.cpp).
 
@@ -258,7 +252,7 @@ void FrmMeanKineticTemp::Form_Activate()
 {
     m_ctx.errors.run("vez01", [this] {
         QPalette pal = palette();
-        pal.setColor(QPalette::Window, fromBgr(0xE0E0E0));
+        pal.setColor(QPalette::Window, colorFromBgr(0xE0E0E0));
         setPalette(pal);
         setAutoFillBackground(true);
         if (frmJ2C && frmJ2C->isVisible())
@@ -302,7 +296,7 @@ void FrmMeanKineticTemp::Timer1_Timer()
         else if (r == 4)
             colour = 0xFF00FF; // magenta
         QPalette pal = lblProductName->palette();
-        pal.setColor(QPalette::WindowText, fromBgr(colour));
+        pal.setColor(QPalette::WindowText, colorFromBgr(colour));
         lblProductName->setPalette(pal);
     });
 }

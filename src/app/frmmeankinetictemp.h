@@ -265,7 +265,6 @@ private:
     plot::ReadingRange listRangeScan(const plot::SeriesValues &v) const;
     void keepRange(const plot::ReadingRange &r);
     plot::ReadingRange keptRange() const;
-    plot::Axis keepAxis(const plot::ReadingRange &r);
     bool decimalCommaStop(const plot::ReadingRange &r, int blankLines);
     plot::Captions baseCaptions() const;
     std::string vezCaptionLine(long readings) const;
@@ -309,7 +308,6 @@ private:
     GraphWindows m_graphs;
     std::array<QRadioButton *, 2> m_optType{};
     std::array<QRadioButton *, 2> m_optUnit{};
-    bool m_fillingDataList = false;
 
     std::unique_ptr<ResultFile> m_resultFile;
     bool m_computing = false;        // the compute command is running (also before the hourglass shows)

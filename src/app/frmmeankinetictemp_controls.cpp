@@ -10,6 +10,7 @@
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
+#include "engine/formula.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -134,7 +135,7 @@ void FrmMeanKineticTemp::setDesignTexts()
 
     Label2->setText(QStringLiteral("Input Activation Energy:"));
     Label2->setToolTip(tip(" Double-click to display correlation tables between kJ/mole and kcal/mole. "));
-    txtActivationEnergy->setText(QStringLiteral("83.144"));
+    txtActivationEnergy->setText(QString::fromLatin1(vez::kDefaultEnergyText));
     const QString unitTip = tip(" kJ/mole = kcal/mole *  8.3144 / 1.987 ");
     m_optUnit[0]->setText(QStringLiteral("kJ/mole"));
     m_optUnit[0]->setToolTip(unitTip);

@@ -180,14 +180,6 @@ plot::ReadingRange FrmMeanKineticTemp::keptRange() const
     return plot::ReadingRange{sh.readingMax, sh.readingMin, text(sh.readingMaxText), text(sh.readingMinText)};
 }
 
-plot::Axis FrmMeanKineticTemp::keepAxis(const plot::ReadingRange &r)
-{
-    const plot::Axis axis = plot::axisRange(r.max, r.min, SystemLocale::numbers());
-    m_ctx.shared.plotAxisMin = axis.min;
-    m_ctx.shared.plotYScale = axis.yScale;
-    return axis;
-}
-
 // A smallest reading above 100 degrees: most likely decimal commas read as digit groups.
 bool FrmMeanKineticTemp::decimalCommaStop(const plot::ReadingRange &r, int blankLines)
 {
@@ -297,7 +289,7 @@ bool FrmMeanKineticTemp::drawProfileGraph(ProfileUse use, const std::function<vo
     g.captions = baseCaptions();
     g.captions.line1 = vezCaptionLine(readings);
     g.captions.line2 = plot::energyCaption(text(sh.activationEnergyText), text(cboData->currentText()));
-    g.axis = keepAxis(range);
+    g.axis = plot::axisRange(range.max, range.min, SystemLocale::numbers());
     g.vez = plot::vezValue(text(txtVEZ->text()), SystemLocale::numbers());
     g.pointsOnly = sh.pointsOnly != 0;
     g.overlay = use == ProfileUse::Command ? (sh.rowSummaryMode == 1 || sh.lowHighMode == 1) : sh.lowHighMode == 1;
@@ -352,7 +344,7 @@ bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
         g.headers.emplace_back(vez::trimBlanks(fpVEZ->grid().cell(c, 0)));
     g.captions = baseCaptions();
     g.captions.line2 = "File: " + std::string(vez::trimBlanks(text(cboData->currentText())));
-    g.axis = keepAxis(range);
+    g.axis = plot::axisRange(range.max, range.min, SystemLocale::numbers());
     g.pointsOnly = sh.pointsOnly != 0;
     std::vector<double> averages;
     if (use.kind == AllColumnsUse::Command || sh.rowSummaryMode == 1)
@@ -413,7 +405,8 @@ void FrmMeanKineticTemp::drawSelectedGraph(const plot::Run &run, long readings, 
     const QString unit = optUnit(0)->isChecked() ? QStringLiteral("kJ/mole") : QStringLiteral("kcal/mole");
     g.captions.line2 = plot::energyCaption(text(txtActivationEnergy->text() + QLatin1Char(' ') + unit),
                                            text(cboData->currentText()));
-    g.axis = keepAxis(keptRange());
+    const plot::ReadingRange kept = keptRange();
+    g.axis = plot::axisRange(kept.max, kept.min, locale);
     g.vez = plot::vezValue(text(txtVEZ->text()), locale);
     plot::xScale(double(run.size()));  // a block of one reading has no scale
     const plot::SeriesValues values = listValues(size_t(run.first), size_t(run.size()));
