@@ -46,6 +46,7 @@ namespace vez {
 struct ClassicalResult;
 struct ComputeOutcome;
 struct Message;
+struct ComputeChoices;
 struct ComputeRequest;
 struct RecalcOutcome;
 struct RecalcPart;
@@ -239,7 +240,8 @@ private:
 
     // The compute command (frmmeankinetictemp_compute.cpp).
     void computeRun();
-    vez::ComputeRequest computeRequest();
+    vez::ComputeChoices computeChoices() const;
+    void prepareRequest(vez::ComputeRequest &request);
     void runUnequalTimeMode(vez::ComputeRequest &request);
     void runMainMode(vez::ComputeRequest &request);
     void openResultFile(const std::vector<std::string> &header);

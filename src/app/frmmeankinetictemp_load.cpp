@@ -10,6 +10,7 @@
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
+#include "engine/computerequest.h"
 #include "engine/csvlayout.h"
 #include "engine/messages.h"
 #include "engine/numbertext.h"
@@ -56,14 +57,11 @@ void FrmMeanKineticTemp::cboData_Click()
             return;
         if (optType(0)->isChecked())
             sh.multiResultMode = 0;
-        const std::string energy = txtActivationEnergy->text().toStdString();
-        const bool noEnergy = vez::trimBlanks(energy).empty();
-        if (noEnergy || vez::leadingNumber(energy) <= 0) {
+        if (const std::optional<vez::Message> stop = vez::energyEntryStop(txtActivationEnergy->text().toStdString())) {
             BusyPointer::setNormal();
             m_graphs.ClosePlot();
             m_graphs.CloseGraphSelected();
-            m_ctx.dialogs.show(noEnergy ? vez::messages::mustEnterActivationEnergy()
-                                        : vez::messages::activationEnergyNotPositive());
+            m_ctx.dialogs.show(*stop);
             return;
         }
         const QString name = cboData->currentText().trimmed();
