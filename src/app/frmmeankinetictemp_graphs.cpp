@@ -132,14 +132,14 @@ plot::SeriesValues FrmMeanKineticTemp::listValues(size_t first, size_t count) co
     auto item = list.items().begin() + std::ptrdiff_t(first);
     for (size_t i = 0; i < count; ++i, ++item) {
         const std::string_view t = vez::trimBlanks(vez::ReadingList::valueText(*item));
-        const size_t slash = t.find('/');
+        const std::optional<vez::PairTexts> pair = pairs ? vez::splitPair(t) : std::nullopt;
         if (t.empty()) {
             v.low[i] = kNoReading;
             if (pairs)
                 v.high[i] = kNoReading;
-        } else if (pairs && slash != std::string_view::npos) {
-            v.low[i] = vez::convertReading(vez::trimBlanks(t.substr(0, slash)), locale);
-            v.high[i] = vez::convertReading(vez::trimBlanks(t.substr(slash + 1)), locale);
+        } else if (pair) {
+            v.low[i] = vez::convertReading(pair->low, locale);
+            v.high[i] = vez::convertReading(pair->high, locale);
         } else {
             v.low[i] = vez::listReading(t, !pairs, locale);
             if (pairs)

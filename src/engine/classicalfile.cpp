@@ -18,9 +18,8 @@ ClassicalList readClassicalLines(const std::vector<std::string> &lines, bool dat
             return list;
         }
         if (!list.lowHighMode) {
-            const size_t slash = line.find('/');
-            if (slash != std::string::npos) {
-                if (slash == 0 || slash == line.size() - 1) {
+            if (const std::optional<PairTexts> pair = splitPair(line)) {
+                if (pair->low.empty() || pair->high.empty()) {
                     list.stop = messages::slashAtEnds();
                     return list;
                 }
@@ -32,10 +31,9 @@ ClassicalList readClassicalLines(const std::vector<std::string> &lines, bool dat
         ++n;
         std::string value = line;
         if (dataInF) {
-            const size_t slash = line.find('/');
-            if (list.lowHighMode && slash != std::string::npos)
-                value = fahrenheitCellText(trimBlanks(line.substr(0, slash)), locale) + " / "
-                        + fahrenheitCellText(trimBlanks(line.substr(slash + 1)), locale);
+            const std::optional<PairTexts> pair = list.lowHighMode ? splitPair(line) : std::nullopt;
+            if (pair)
+                value = fahrenheitCellText(pair->low, locale) + " / " + fahrenheitCellText(pair->high, locale);
             else
                 value = fahrenheitCellText(line, locale);
         }
@@ -54,10 +52,10 @@ std::vector<double> readingsOf(const ClassicalList &list, const NumberLocale &lo
     readings.reserve(list.entries.size());
     for (const std::string &entry : list.entries) {
         const std::string_view value = ReadingList::valueText(entry);
-        const size_t slash = value.find('/');
-        if (list.lowHighMode && slash != std::string_view::npos) {
-            const double low = convertReading(trimBlanks(value.substr(0, slash)), locale);
-            const double high = convertReading(trimBlanks(value.substr(slash + 1)), locale);
+        const std::optional<PairTexts> pair = list.lowHighMode ? splitPair(value) : std::nullopt;
+        if (pair) {
+            const double low = convertReading(pair->low, locale);
+            const double high = convertReading(pair->high, locale);
             const std::string mid = formatGeneral((high + low) / 2, locale);
             if (midpoints)
                 midpoints->push_back(mid);
