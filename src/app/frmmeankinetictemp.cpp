@@ -13,7 +13,7 @@
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
-#include "graphs/bgrcolor.h"
+#include "graphview/bgrcolor.h"
 #include "results/resultfile.h"
 #include "source/programfolder.h"
 

@@ -1,6 +1,6 @@
 #include "app/gridmodel.h"
 
-#include "graphs/bgrcolor.h"
+#include "graphview/bgrcolor.h"
 
 #include <QBrush>
 #include <QFont>

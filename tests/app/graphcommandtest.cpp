@@ -5,7 +5,7 @@
 #include "app/gridview.h"
 #include "app/readinglistview.h"
 #include "engine/readinglist.h"
-#include "graphs/qtcanvas.h"
+#include "graphview/qtcanvas.h"
 #include "testregistry.h"
 #include "windowfixture.h"
 

@@ -1,7 +1,7 @@
-#include "graphs/plotpicture.h"
+#include "graphview/plotpicture.h"
 
 #include "graphs/plotgeometry.h"
-#include "graphs/qtcanvas.h"
+#include "graphview/qtcanvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "graphs/plotpicture.h"
-#include "graphs/plotwindow.h"
+#include "graphview/plotpicture.h"
+#include "graphview/plotwindow.h"
 #include "testregistry.h"
 
 #include <QClipboard>

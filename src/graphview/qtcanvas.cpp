@@ -1,6 +1,6 @@
-#include "graphs/qtcanvas.h"
+#include "graphview/qtcanvas.h"
 
-#include "graphs/bgrcolor.h"
+#include "graphview/bgrcolor.h"
 #include "graphs/plotgeometry.h"
 
 #include <QFont>
