@@ -8,6 +8,7 @@
 #include "app/equationpicture.h"
 #include "app/frmchangepath.h"
 #include "app/gridview.h"
+#include "app/listgridtexts.h"
 #include "app/makerlogo.h"
 #include "app/makertexts.h"
 #include "app/readinglistview.h"
@@ -326,7 +327,7 @@ void FrmMeanKineticTemp::optType_Click(int index)
             Twips::move(picEquation, 9885, 360);
             picEquation->show();
             setVisibleAll({fraCSV, cmdFind, lblNtemp, Label1}, false);
-            lstTemp->setToolTip(QStringLiteral(" Select a source file to load data. "));
+            lstTemp->setToolTip(ListGridTexts::listTipEmpty);
             cboData->setToolTip(listTip);
             cmdRefresh->setToolTip(refreshTip);
             fillFileList(QStringLiteral("*.VEZ"));
@@ -345,7 +346,7 @@ void FrmMeanKineticTemp::chkF_Click()
         setVisibleAll({fpResult, fpVEZ}, false);
         cboData->setCurrentIndex(-1);
         setVisibleAll({cmdFind, lblNtemp, Label1}, false);
-        lstTemp->setToolTip(QStringLiteral(" Select a source file to load data. "));
+        lstTemp->setToolTip(ListGridTexts::listTipEmpty);
         cboData->setToolTip(QStringLiteral(" Select a source file from the list to compute VEZ. "));
         cmdRefresh->setToolTip(QStringLiteral(" Refresh list of source files from the path shown above. "));
         setVisibleAll({cmdRecalc, cmdGraphSelected}, false);

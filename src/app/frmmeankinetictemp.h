@@ -17,6 +17,7 @@
 #include "app/graphwindows.h"
 #include "engine/series.h"
 #include "graphs/plotframe.h"
+#include "session/stopplan.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -250,6 +251,8 @@ private:
     void showResults(const vez::ComputeOutcome &outcome);
     void finishRun();
     void closeOpenFiles() noexcept;
+    // Walks the stop's row of the stop table (frmmeankinetictemp_stops.cpp).
+    void applyStop(session::Stop stop, const vez::Message *message, int errorNumber = 0);
 
     // The graphs (frmmeankinetictemp_graphs.cpp).
     enum class ProfileUse { Command, Repaint };

@@ -8,6 +8,7 @@
 #include "app/clock.h"
 #include "app/dialogs.h"
 #include "app/gridview.h"
+#include "app/listgridtexts.h"
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
@@ -148,8 +149,7 @@ void FrmMeanKineticTemp::runMainMode(vez::ComputeRequest &request)
     BusyPointer::setBusy();
     openResultFile(vez::resultHeader(request));
     cmdGraphSelected->hide();
-    lstTemp->setToolTip(QStringLiteral(" Select a continuous block of data and click <Graph selected> button to "
-                                       "examine the temperature profile. Double-click to edit. "));
+    lstTemp->setToolTip(ListGridTexts::listTipLoaded);
     // The status line sits over the results grid, a little in from its corner.
     const QRectF grid = Twips::geometry(fpResult);
     Twips::move(lblStatus, grid.left() + 100, grid.top() + 500);
@@ -209,41 +209,12 @@ void FrmMeanKineticTemp::showMainOutcome(vez::ComputeOutcome &out)
     }
 }
 
-// The stops: each tidies up in its own order, then says why.
+// A stop tidies up in its own order (the stop table), then says why; the error exit closes
+// every open file before the report.
 void FrmMeanKineticTemp::stopRun(const vez::ComputeOutcome &out)
 {
-    Dialogs &dialogs = m_ctx.dialogs;
-    switch (out.stop) {
-    case vez::StopKind::NoData:
-        closeOpenFiles();
-        lblStatus->hide();
-        BusyPointer::setNormal();
-        dialogs.beep();
-        dialogs.show(*out.message);
-        break;
-    case vez::StopKind::LogGuard:
-        BusyPointer::setNormal();
-        dialogs.beep();
-        m_graphs.ClosePlot();
-        closeOpenFiles();
-        dialogs.show(*out.message);
-        break;
-    case vez::StopKind::PlausibilityGuard:
-        m_graphs.ClosePlot();
-        closeOpenFiles();
-        lblStatus->clear();
-        lblStatus->hide();
-        BusyPointer::setNormal();
-        dialogs.show(*out.message);
-        break;
-    case vez::StopKind::Error:
-        // The error exit: every open file is closed before the report.
-        closeOpenFiles();
-        m_ctx.errors.reportError(out.errorNumber);
-        break;
-    case vez::StopKind::None:
-        break;
-    }
+    if (const std::optional<session::Stop> stop = session::computeStop(out.stop))
+        applyStop(*stop, out.message ? &*out.message : nullptr, out.errorNumber);
 }
 
 // All results are in: the result file gets its rows and trailer and is shown in the grid.

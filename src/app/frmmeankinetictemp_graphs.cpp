@@ -185,10 +185,8 @@ bool FrmMeanKineticTemp::decimalCommaStop(const plot::ReadingRange &r, int blank
 {
     if (!(r.min > 100))
         return false;
-    m_graphs.ClosePlot();
-    closeOpenFiles();
-    BusyPointer::setNormal();
-    m_ctx.dialogs.show(vez::messages::graphDecimalComma(blankLines));
+    const vez::Message message = vez::messages::graphDecimalComma(blankLines);
+    applyStop(session::Stop::GraphDecimalComma, &message);
     return true;
 }
 
