@@ -86,6 +86,22 @@ void FrmMeanKineticTemp::setVisibleAll(std::initializer_list<QWidget *> widgets,
         w->setVisible(visible);
 }
 
+void FrmMeanKineticTemp::showGroup(session::ControlGroup group, bool visible)
+{
+    using G = session::ControlGroup;
+    switch (group) {
+    case G::Count: setVisibleAll({Label1, lblNtemp, cmdFind}, visible); break;
+    case G::Result: setVisibleAll({Label3, txtVEZ, lblF}, visible); break;
+    case G::CsvChoices:
+        setVisibleAll({Label4, Label6, cboColumn, chkAverages, chkLowHigh, cboDataSet, chkAllDataSet}, visible);
+        break;
+    case G::CsvFrame:
+        showGroup(G::CsvChoices, visible);
+        setVisibleAll({chkExcludeColumn1, cmdComputeVEZ, chkUnequalTime}, visible);
+        break;
+    }
+}
+
 void FrmMeanKineticTemp::fillList(QComboBox *box, const QStringList &items)
 {
     const QSignalBlocker block(box);
@@ -306,18 +322,19 @@ void FrmMeanKineticTemp::optType_Click(int index)
 {
     m_ctx.errors.run("vez12", [this, index] {
         fillList(cboData, {});
-        setVisibleAll({lstTemp, fpVEZ, cmdGraphSelected, txtVEZ, lblF, Label3}, false);
+        setVisibleAll({lstTemp, fpVEZ, cmdGraphSelected}, false);
+        showGroup(session::ControlGroup::Result, false);
         m_graphs.ClosePlot();
         const QString listTip = QStringLiteral(" Select a source file from the list to compute VEZ. ");
         const QString refreshTip = QStringLiteral(" Refresh list of source files from the path shown above. ");
         if (index == 1) {
-            setVisibleAll({Label4, Label6, cboColumn, chkAverages, chkLowHigh, cboDataSet, chkAllDataSet,
-                           cmdComputeVEZ, chkUnequalTime, cmdGraphAllCols},
-                          true);
+            setVisibleAll({cmdComputeVEZ, chkUnequalTime, cmdGraphAllCols}, true);
+            showGroup(session::ControlGroup::CsvChoices, true);
             fraCSV->setTitle(QStringLiteral("Process CSV file"));
             cmdRecalc->hide();
             picEquation->show();
-            setVisibleAll({fraCSV, cmdFind, Label1, lblNtemp}, false);
+            fraCSV->hide();
+            showGroup(session::ControlGroup::Count, false);
             lstTemp->setToolTip(QStringLiteral(" Displays selected data from source file when appropriate. "));
             cboData->setToolTip(listTip);
             cmdRefresh->setToolTip(refreshTip);
@@ -326,7 +343,8 @@ void FrmMeanKineticTemp::optType_Click(int index)
             m_ctx.shared.rowSummaryMode = 0;
             Twips::move(picEquation, 9885, 360);
             picEquation->show();
-            setVisibleAll({fraCSV, cmdFind, lblNtemp, Label1}, false);
+            fraCSV->hide();
+            showGroup(session::ControlGroup::Count, false);
             lstTemp->setToolTip(ListGridTexts::listTipEmpty);
             cboData->setToolTip(listTip);
             cmdRefresh->setToolTip(refreshTip);
@@ -345,7 +363,7 @@ void FrmMeanKineticTemp::chkF_Click()
         lblF->clear();
         setVisibleAll({fpResult, fpVEZ}, false);
         cboData->setCurrentIndex(-1);
-        setVisibleAll({cmdFind, lblNtemp, Label1}, false);
+        showGroup(session::ControlGroup::Count, false);
         lstTemp->setToolTip(ListGridTexts::listTipEmpty);
         cboData->setToolTip(QStringLiteral(" Select a source file from the list to compute VEZ. "));
         cmdRefresh->setToolTip(QStringLiteral(" Refresh list of source files from the path shown above. "));

@@ -17,6 +17,7 @@
 #include "app/graphwindows.h"
 #include "engine/series.h"
 #include "graphs/plotframe.h"
+#include "session/controlgroups.h"
 #include "session/stopplan.h"
 
 #include <QCoreApplication>
@@ -230,6 +231,7 @@ private:
     void setDesignTexts();     // frmmeankinetictemp_controls.cpp
     void connectHandlers();
     void setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible);
+    void showGroup(session::ControlGroup group, bool visible);
     // The busy state the handlers respect: the hourglass, or a computation that has not shown
     // it yet.
     bool busy() const;

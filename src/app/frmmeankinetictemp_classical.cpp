@@ -47,7 +47,7 @@ void FrmMeanKineticTemp::classicalRun(const QString &path)
 
     BusyPointer::setBusy();
     lstAverage->list().clear();
-    setVisibleAll({txtVEZ, Label3, lblF}, true);
+    showGroup(session::ControlGroup::Result, true);
     txtVEZ->clear();
     lblF->clear();  // Label3 keeps its caption
     lblNtemp->clear();
@@ -126,9 +126,7 @@ void FrmMeanKineticTemp::classicalSweep(const vez::ClassicalResult &result, doub
     fraCSV->setTitle(QStringLiteral("Process VEZ file"));
     fraCSV->show();
     picEquation->hide();
-    setVisibleAll({Label4, Label6, cboColumn, chkExcludeColumn1, chkAverages, chkLowHigh, cboDataSet, chkAllDataSet,
-                   cmdComputeVEZ, chkUnequalTime},
-                  false);
+    showGroup(session::ControlGroup::CsvFrame, false);
     // A reading file has no columns: the all-columns graph would draw whatever CSV file the
     // source grid still holds, or end in the error report. The CSV source type shows it again.
     cmdGraphAllCols->hide();

@@ -123,7 +123,7 @@ void FrmMeanKineticTemp::runUnequalTimeMode(vez::ComputeRequest &request)
         lstAverage->list().assign(out.averages);
     sh.activationEnergyText = QString::fromStdString(out.activationEnergyText);
     lstTemp->list().clear();
-    setVisibleAll({lblNtemp, Label1, cmdFind}, false);
+    showGroup(session::ControlGroup::Count, false);
     txtVEZ->setText(QString::fromStdString(out.vezText));
     lblF->setText(QString::fromStdString(out.fahrenheitText));
     if (out.stopped()) {
@@ -190,7 +190,7 @@ void FrmMeanKineticTemp::showMainOutcome(vez::ComputeOutcome &out)
         sh.multiResultMode = out.multiResultMode;
 
     cmdRecalc->hide();
-    setVisibleAll({Label3, txtVEZ, lblF}, !out.multiAtStart);
+    showGroup(session::ControlGroup::Result, !out.multiAtStart);
     const bool columnResults = !out.average && !out.lowHigh;
     if (columnResults && sh.multiResultMode == 0)
         cmdGraph->hide();
@@ -199,7 +199,7 @@ void FrmMeanKineticTemp::showMainOutcome(vez::ComputeOutcome &out)
     lblF->setText(QString::fromStdString(out.fahrenheitText));
     const bool countShown = out.countShown >= 0;
     lblNtemp->setText(countShown ? QString::number(out.countShown) : QString());
-    setVisibleAll({lblNtemp, Label1, cmdFind}, countShown);
+    showGroup(session::ControlGroup::Count, countShown);
     // Moved, not copied: a year of readings is a big list, and the old one goes first.
     lstTemp->list().clear();
     lstTemp->list().assign(std::move(out.entries));

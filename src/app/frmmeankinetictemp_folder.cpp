@@ -107,7 +107,7 @@ void FrmMeanKineticTemp::cmdChangePath_Click()
         lstTemp->list().clear();
         txtVEZ->clear();
         lblF->clear();
-        setVisibleAll({lblNtemp, Label1, cmdFind}, false);
+        showGroup(session::ControlGroup::Count, false);
         picEquation->show();
         setVisibleAll({fraCSV, fpVEZ, lstTemp}, false);
         chkAE->setChecked(false);

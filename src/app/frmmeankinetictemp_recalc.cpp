@@ -98,9 +98,7 @@ void FrmMeanKineticTemp::recalcSweep(const vez::RecalcOutcome &out)
     picEquation->hide();
     fraCSV->setTitle(QStringLiteral("Process VEZ file"));
     fraCSV->show();
-    setVisibleAll({Label4, Label6, cboColumn, chkExcludeColumn1, chkAverages, chkLowHigh, cboDataSet, chkAllDataSet,
-                   cmdComputeVEZ, chkUnequalTime},
-                  false);
+    showGroup(session::ControlGroup::CsvFrame, false);
 
     openResultFile({"Activation Energy", "VEZ (C)"});
     if (!out.sweepEnergyText.empty())

@@ -25,7 +25,7 @@ void FrmMeanKineticTemp::applyStop(session::Stop stop, const vez::Message *messa
         case StopStep::HideResultsGrid: fpResult->hide(); break;
         case StopStep::ClearReadingList: lstTemp->list().clear(); break;
         case StopStep::HideListCommands: setVisibleAll({cmdRecalc, cmdFind}, false); break;
-        case StopStep::HideCount: setVisibleAll({Label1, lblNtemp, cmdFind}, false); break;
+        case StopStep::HideCount: showGroup(session::ControlGroup::Count, false); break;
         case StopStep::EmptyListTip: lstTemp->setToolTip(ListGridTexts::listTipEmpty); break;
         case StopStep::ShowMessage:
             if (message)
