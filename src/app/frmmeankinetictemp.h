@@ -18,6 +18,7 @@
 #include "engine/series.h"
 #include "graphs/plotframe.h"
 #include "session/controlgroups.h"
+#include "session/labelcolumns.h"
 #include "session/stopplan.h"
 
 #include <QCoreApplication>
@@ -176,7 +177,8 @@ public:
     void cboColumn_Click();
     void cboDataSet_Change();
     void cboDataSet_Click();
-    // Leading columns that take no part: 0, or 1 / 2 by the caption of chkExcludeColumn1.
+    // Leading columns that take no part: 0 while chkExcludeColumn1 is clear, else the file's
+    // label columns.
     int exclusionCount() const;
 
     // ---- Opening a file from outside (frmmeankinetictemp_openfile.cpp) ----
@@ -238,6 +240,8 @@ private:
 
     // Loading (frmmeankinetictemp_load.cpp).
     void loadCsvFile(const QString &path);
+    // The file's label columns, and the caption of chkExcludeColumn1 that names them.
+    void setLabelColumns(int count);
     void measureSourceColumns();
     void markLabelColumn(int col);
 
@@ -312,6 +316,7 @@ private:
     void resetResultsDisplay();
 
     AppContext &m_ctx;
+    session::LabelColumns m_labelColumns;
     GraphWindows m_graphs;
     std::array<QRadioButton *, 2> m_optType{};
     std::array<QRadioButton *, 2> m_optUnit{};

@@ -77,7 +77,7 @@ void FrmMeanKineticTemp::cboData_Click()
 void FrmMeanKineticTemp::loadCsvFile(const QString &path)
 {
     SharedValues &sh = m_ctx.shared;
-    chkExcludeColumn1->setText(QStringLiteral("Exclude column 1"));
+    setLabelColumns(1);
     sh.suppressRecompute = 1; // the options set below run their handlers without computing
 
     // The reading list down the left, the source grid beside it, the CSV frame and the
@@ -131,13 +131,13 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
 
     chkExcludeColumn1->setChecked(false);
     int exclusion = vez::CsvLayout::isLabelCell(g, 1) ? 1 : 0;
-    chkExcludeColumn1->setText(QStringLiteral("Exclude column 1"));
+    setLabelColumns(1);
     chkExcludeColumn1->setChecked(exclusion == 1);
     if (exclusion == 1)
         markLabelColumn(1);
     if (vez::CsvLayout::isLabelCell(g, 2)) {
         exclusion = 2; // column 1 keeps its look, whatever it is
-        chkExcludeColumn1->setText(QStringLiteral("Exclude columns 1, 2"));
+        setLabelColumns(2);
         chkExcludeColumn1->setChecked(true);
         markLabelColumn(2);
     }

@@ -24,9 +24,13 @@
 
 int FrmMeanKineticTemp::exclusionCount() const
 {
-    if (!chkExcludeColumn1->isChecked())
-        return 0;
-    return chkExcludeColumn1->text() == QLatin1String("Exclude column 1") ? 1 : 2;
+    return m_labelColumns.excluded(chkExcludeColumn1->isChecked());
+}
+
+void FrmMeanKineticTemp::setLabelColumns(int count)
+{
+    m_labelColumns.count = count;
+    chkExcludeColumn1->setText(QString::fromLatin1(m_labelColumns.caption()));
 }
 
 // Setting one option from another's handler runs that option's handler as a click would. Each
