@@ -1,8 +1,13 @@
 #pragma once
-// The main window. Its controls are the program's state: the commands read their inputs from
-// them and write their outputs back, so they are plain members, found in tests by object name.
-// Handlers are named after control and event; every user action and every programmatic change
-// of a control runs the same handler (signals that fire on programmatic change are used).
+// The main window.
+//
+// How data flows: a control's event runs its handler (named after control and event); the
+// handler reads the event, asks the layers below for the decision (the engine's request
+// builder and runs, the session's stop table, control groups and label columns), and applies
+// the answer to the controls: what to show, hide or caption, the messages, the graphs to draw
+// and the result file. Every user action and every programmatic change of a control runs the
+// same handler (signals that fire on programmatic change are used), so option cascades run as
+// the program has always run them. The controls are plain members, found in tests by name.
 //
 // The handlers live in several files: start-up, activation, closing, the timer and the option
 // state here (frmmeankinetictemp.cpp), the controls and their layout in
@@ -82,7 +87,9 @@ public:
     // no handler (a list that is only refilled loads nothing).
     static void fillList(QComboBox *box, const QStringList &items);
 
-    // ---- Controls (object names as the program knows them) ----
+    // ---- Controls (object names as the program knows them), by group ----
+
+    // The source: the kind of file (reading file or CSV), the data folder, the file list, °F.
     QGroupBox *Frame1;
     QRadioButton *optType(int index) const { return m_optType.at(size_t(index)); }
     QLabel *Label5;
@@ -91,15 +98,21 @@ public:
     QPushButton *cmdRefresh;
     ReselectComboBox *cboData;
     QCheckBox *chkF;
+
+    // The activation energy as typed, its unit, the default and the quarter-to-double sweep.
     QLabel *Label2;
     QLineEdit *txtActivationEnergy;
     QRadioButton *optUnit(int index) const { return m_optUnit.at(size_t(index)); }
     QPushButton *cmdDefault;
     QCheckBox *chkAE;
+
+    // The single result (group Result) and the command that computes the list again.
     QLabel *Label3;
     QLineEdit *txtVEZ;
     QLabel *lblF;
     QPushButton *cmdRecalc;
+
+    // The reading list with its count (group Count), the row averages, and its commands.
     QLabel *Label1;
     QLabel *lblNtemp;
     ReadingListView *lstTemp;
@@ -108,7 +121,12 @@ public:
     QPushButton *cmdGraph;
     QPushButton *cmdGraphSelected;
     QCheckBox *chkPointOnly;
+
+    // The loaded CSV file.
     GridView *fpVEZ;
+
+    // The CSV frame: the choices (groups CsvChoices, CsvFrame), Get VEZ, the results grid
+    // (the green box) and the status line over it.
     QGroupBox *fraCSV;
     QLabel *Label4;
     ReselectComboBox *cboColumn;
@@ -124,6 +142,8 @@ public:
     GridView *fpResult;
     QPushButton *cmdExpandGreenBox;
     QLabel *lblStatus;
+
+    // The equation, the maker's lines and links, and the timer of the title colour.
     EquationPicture *picEquation;
     QLabel *lblProductName;
     QLabel *lblCopyright;
@@ -280,7 +300,7 @@ private:
     plot::Captions baseCaptions() const;
     std::string vezCaptionLine(long readings) const;
     std::vector<double> averageValues(size_t first = 0, size_t count = SIZE_MAX) const;
-    void showGraph(PlotWindow *w, std::unique_ptr<QtCanvas> drawing, bool focusGraph);
+    double drawInto(PlotWindow *w, const std::function<double(Canvas &)> &draw, bool focusGraph);
     bool profilePairCheck();
     bool drawProfileGraph(ProfileUse use, const std::function<void(Canvas &, double)> &afterCaption);
     bool drawAllColumnsGraph(const AllColumnsUse &use);

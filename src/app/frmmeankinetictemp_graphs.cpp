@@ -219,9 +219,14 @@ std::vector<double> FrmMeanKineticTemp::averageValues(size_t first, size_t count
     return out;
 }
 
-// Shows a finished drawing in its window, placed as the window's kind asks.
-void FrmMeanKineticTemp::showGraph(PlotWindow *w, std::unique_ptr<QtCanvas> drawing, bool focusGraph)
+// The one way a graph reaches the screen: its window placed as the window's kind asks, the
+// whole graph drawn into a fresh picture, and that picture shown only once the drawing is done
+// (a failure leaves the old one). `draw` returns the drawing's reading scale.
+double FrmMeanKineticTemp::drawInto(PlotWindow *w, const std::function<double(Canvas &)> &draw, bool focusGraph)
 {
+    w->placeOnScreen();
+    std::unique_ptr<QtCanvas> drawing = w->newDrawing();
+    const double scale = draw(*drawing);
     w->showDrawing(std::move(drawing));
     w->show();
     if (focusGraph) {
@@ -230,6 +235,7 @@ void FrmMeanKineticTemp::showGraph(PlotWindow *w, std::unique_ptr<QtCanvas> draw
     } else {
         activateWindow();
     }
+    return scale;
 }
 
 // ---- The profile graph ----
@@ -297,11 +303,8 @@ bool FrmMeanKineticTemp::drawProfileGraph(ProfileUse use, const std::function<vo
     g.averages = averages;
     g.afterCaption = afterCaption;
 
-    PlotWindow *w = m_graphs.plot();
-    w->placeOnScreen();
-    std::unique_ptr<QtCanvas> drawing = w->newDrawing();
-    sh.plotXScale = plot::drawProfile(*drawing, g, SystemLocale::numbers());
-    showGraph(w, std::move(drawing), true);
+    sh.plotXScale = drawInto(m_graphs.plot(), [&](Canvas &c) { return plot::drawProfile(c, g, SystemLocale::numbers()); },
+                             true);
     return true;
 }
 
@@ -358,18 +361,17 @@ bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
     g.afterBody = use.afterBody;
 
     PlotWindow *w = use.block ? m_graphs.selected() : m_graphs.plot();
-    w->placeOnScreen();
-    std::unique_ptr<QtCanvas> drawing = w->newDrawing();
-    const plot::AllColumnsResult r = plot::drawAllColumns(*drawing, g, locale);
-    sh.plotXScale = r.scale;
+    sh.plotXScale = drawInto(w, [&](Canvas &c) {
+        const double scale = plot::drawAllColumns(c, g, locale).scale;
+        // The reading list is left holding the last column's series, nothing selected.
+        if (!use.block && last >= first)
+            lstTemp->list().assign(vez::columnEntries(seriesContext(), last, k));
+        return scale;
+    }, use.kind != AllColumnsUse::Command);
     if (use.block) {  // the selected-range window's readout counts from the block's start
         m_selectedFirst = long(use.block->first);
-        m_selectedScale = r.scale;
+        m_selectedScale = sh.plotXScale;
     }
-    // The reading list is left holding the last column's series, nothing selected.
-    if (!use.block && last >= first)
-        lstTemp->list().assign(vez::columnEntries(seriesContext(), last, k));
-    showGraph(w, std::move(drawing), use.kind != AllColumnsUse::Command);
     return true;
 }
 
@@ -430,11 +432,7 @@ void FrmMeanKineticTemp::drawSelectedGraph(const plot::Run &run, long readings, 
     g.overlay = overlay;
     g.averages = averages;
 
-    PlotWindow *w = m_graphs.selected();
-    w->placeOnScreen();
-    std::unique_ptr<QtCanvas> drawing = w->newDrawing();
-    sh.plotXScale = plot::drawSelected(*drawing, g, locale);
+    sh.plotXScale = drawInto(m_graphs.selected(), [&](Canvas &c) { return plot::drawSelected(c, g, locale); }, true);
     m_selectedFirst = run.first;
     m_selectedScale = sh.plotXScale;
-    showGraph(w, std::move(drawing), true);
 }
