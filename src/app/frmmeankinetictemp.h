@@ -24,6 +24,7 @@
 #include "graphs/plotframe.h"
 #include "session/controlgroups.h"
 #include "session/labelcolumns.h"
+#include "session/plotcolumncache.h"
 #include "session/stopplan.h"
 
 #include <QCoreApplication>
@@ -288,8 +289,6 @@ private:
         std::function<void(Canvas &, double scale)> afterBody;
     };
     vez::SeriesContext seriesContext() const;
-    void keepPlotColumns(std::vector<vez::PlotColumn> columns);
-    void forgetPlotColumns();
     const vez::PlotColumn &plotColumnsFrom(int first, int last, int col);
     plot::ReadingRange gridRangeScan();
     plot::SeriesValues listValues(size_t first, size_t count) const;
@@ -346,8 +345,7 @@ private:
     int m_optionDepth = 0;           // option handlers running, the outermost first
     bool m_recomputePending = false; // an option handler asked for a computation
     QString m_statusText;            // "Processing " and its dots
-    std::vector<vez::PlotColumn> m_plotColumns;  // converted columns of the loaded file, by grid column
-    int16_t m_plotColumnsInF = 0;    // the unit they were converted under
+    session::PlotColumnCache m_plotColumns;  // converted columns of the loaded file
     bool m_pressInDrawing = false;   // a press marked a block start on the graph now shown
     long m_selectedFirst = 0;        // the selected-range window's first reading and scale
     double m_selectedScale = 0;

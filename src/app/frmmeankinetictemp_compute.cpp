@@ -160,7 +160,7 @@ void FrmMeanKineticTemp::runMainMode(vez::ComputeRequest &request)
     lblStatus->show();
 
     vez::ComputeOutcome out = vez::runCompute(request);
-    keepPlotColumns(std::move(out.columns));
+    m_plotColumns.keep(std::move(out.columns), request.dataInF);
     sh.kcalUnit = request.kcal ? 1 : 0;
     showMainOutcome(out);
     if (out.stopped()) {

@@ -12,9 +12,7 @@
 #include "app/gridview.h"
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
-#include "engine/columnreadings.h"
 #include "engine/messages.h"
-#include "engine/parallel.h"
 #include "engine/readinglist.h"
 #include "engine/recalculate.h"
 #include "engine/vezerror.h"
@@ -47,52 +45,9 @@ vez::SeriesContext FrmMeanKineticTemp::seriesContext() const
     return vez::SeriesContext{fpVEZ->grid(), sh.dataRowCount, sh.dataInF != 0, SystemLocale::numbers()};
 }
 
-// The converted columns of the loaded file: what the last computation converted, the rest
-// converted now, a few at a time, and kept until the next file or a change of "Data in F".
-void FrmMeanKineticTemp::keepPlotColumns(std::vector<vez::PlotColumn> columns)
-{
-    const SharedValues &sh = m_ctx.shared;
-    if (m_plotColumnsInF != sh.dataInF) {
-        m_plotColumns.clear();
-        m_plotColumnsInF = sh.dataInF;
-    }
-    for (vez::PlotColumn &c : columns) {
-        if (m_plotColumns.size() <= size_t(c.col))
-            m_plotColumns.resize(size_t(c.col) + 1);
-        m_plotColumns[size_t(c.col)] = std::move(c);
-    }
-}
-
-void FrmMeanKineticTemp::forgetPlotColumns()
-{
-    m_plotColumns.clear();
-}
-
 const vez::PlotColumn &FrmMeanKineticTemp::plotColumnsFrom(int first, int last, int col)
 {
-    keepPlotColumns({});  // drops columns converted under the other unit
-    const auto missing = [this](int c) { return size_t(c) >= m_plotColumns.size() || m_plotColumns[size_t(c)].col != c; };
-    if (missing(col)) {
-        const vez::SeriesContext ctx = seriesContext();
-        vez::WorkerPool pool(2);
-        constexpr int kBatch = 4;
-        for (int c = first; c <= last;) {
-            if (!missing(c)) {
-                ++c;
-                continue;
-            }
-            int count = 1;
-            while (count < kBatch && c + count <= last && missing(c + count))
-                ++count;
-            std::vector<vez::ColumnReadings> values = vez::columnReadings(ctx, c, count, pool);
-            std::vector<vez::PlotColumn> converted;
-            for (int j = 0; j < count; ++j)
-                converted.push_back(vez::plotColumn(c + j, values[size_t(j)]));
-            keepPlotColumns(std::move(converted));
-            c += count;
-        }
-    }
-    return m_plotColumns[size_t(col)];
+    return m_plotColumns.column(seriesContext(), first, last, col);
 }
 
 // The temperature range of every graphed column over all data rows: the profiles of different
