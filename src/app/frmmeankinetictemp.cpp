@@ -73,6 +73,10 @@ FrmMeanKineticTemp::FrmMeanKineticTemp(AppContext &context, QWidget *parent)
 FrmMeanKineticTemp::~FrmMeanKineticTemp()
 {
     delete frmChangePath.data();
+    // The views of the window's data go while it is still there (children outlive members).
+    delete lstTemp;
+    delete lstAverage;
+    delete fpVEZ;
 }
 
 double FrmMeanKineticTemp::formWidth() const { return Twips::fromPixels(width()); }

@@ -23,8 +23,7 @@
 #include "engine/series.h"
 #include "graphs/plotframe.h"
 #include "session/controlgroups.h"
-#include "session/labelcolumns.h"
-#include "session/plotcolumncache.h"
+#include "session/windowdata.h"
 #include "session/stopplan.h"
 
 #include <QCoreApplication>
@@ -335,7 +334,7 @@ private:
     void resetResultsDisplay();
 
     AppContext &m_ctx;
-    session::LabelColumns m_labelColumns;
+    session::WindowData m_data;  // before the controls: the views show it
     GraphWindows m_graphs;
     std::array<QRadioButton *, 2> m_optType{};
     std::array<QRadioButton *, 2> m_optUnit{};
@@ -345,7 +344,6 @@ private:
     int m_optionDepth = 0;           // option handlers running, the outermost first
     bool m_recomputePending = false; // an option handler asked for a computation
     QString m_statusText;            // "Processing " and its dots
-    session::PlotColumnCache m_plotColumns;  // converted columns of the loaded file
     bool m_pressInDrawing = false;   // a press marked a block start on the graph now shown
     long m_selectedFirst = 0;        // the selected-range window's first reading and scale
     double m_selectedScale = 0;

@@ -160,7 +160,7 @@ void FrmMeanKineticTemp::runMainMode(vez::ComputeRequest &request)
     lblStatus->show();
 
     vez::ComputeOutcome out = vez::runCompute(request);
-    m_plotColumns.keep(std::move(out.columns), request.dataInF);
+    m_data.plotColumns.keep(std::move(out.columns), request.dataInF);
     sh.kcalUnit = request.kcal ? 1 : 0;
     showMainOutcome(out);
     if (out.stopped()) {

@@ -25,11 +25,16 @@
 namespace {
 
 template <class T>
-T *make(QWidget *parent, const char *name)
+T *named(T *w, const char *name)
 {
-    T *w = new T(parent);
     w->setObjectName(QString::fromLatin1(name));
     return w;
+}
+
+template <class T>
+T *make(QWidget *parent, const char *name)
+{
+    return named(new T(parent), name);
 }
 
 QString tip(const char *text) { return QString::fromUtf8(text); }
@@ -72,9 +77,9 @@ void FrmMeanKineticTemp::createControls()
     cmdGraphSelected = make<QPushButton>(this, "cmdGraphSelected");
     chkPointOnly = make<QCheckBox>(this, "chkPointOnly");
 
-    lstTemp = make<ReadingListView>(this, "lstTemp");
-    lstAverage = make<ReadingListView>(this, "lstAverage");
-    fpVEZ = make<GridView>(this, "fpVEZ");
+    lstTemp = named(new ReadingListView(m_data.readings, this), "lstTemp");
+    lstAverage = named(new ReadingListView(m_data.rowAverages, this), "lstAverage");
+    fpVEZ = named(new GridView(m_data.sourceGrid, this), "fpVEZ");
 
     fraCSV = make<QGroupBox>(this, "fraCSV");
     Label4 = make<QLabel>(fraCSV, "Label4");

@@ -47,7 +47,7 @@ vez::SeriesContext FrmMeanKineticTemp::seriesContext() const
 
 const vez::PlotColumn &FrmMeanKineticTemp::plotColumnsFrom(int first, int last, int col)
 {
-    return m_plotColumns.column(seriesContext(), first, last, col);
+    return m_data.plotColumns.column(seriesContext(), first, last, col);
 }
 
 // The temperature range of every graphed column over all data rows: the profiles of different

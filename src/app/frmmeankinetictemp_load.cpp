@@ -101,7 +101,7 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     m_graphs.ClosePlot();
 
     vez::DataGrid &g = fpVEZ->grid();
-    m_plotColumns.forget();
+    m_data.plotColumns.forget();
     lstAverage->list().clear();  // no graph draws the averages of the file before
     vez::loadDelimitedText(g, path.toStdString(), ',', true); // whatever it holds afterwards is used
     g.setActiveCol(-1);

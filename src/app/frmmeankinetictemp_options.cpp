@@ -24,13 +24,13 @@
 
 int FrmMeanKineticTemp::exclusionCount() const
 {
-    return m_labelColumns.excluded(chkExcludeColumn1->isChecked());
+    return m_data.labelColumns.excluded(chkExcludeColumn1->isChecked());
 }
 
 void FrmMeanKineticTemp::setLabelColumns(int count)
 {
-    m_labelColumns.count = count;
-    chkExcludeColumn1->setText(QString::fromLatin1(m_labelColumns.caption()));
+    m_data.labelColumns.count = count;
+    chkExcludeColumn1->setText(QString::fromLatin1(m_data.labelColumns.caption()));
 }
 
 // Setting one option from another's handler runs that option's handler as a click would. Each

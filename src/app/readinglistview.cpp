@@ -55,8 +55,13 @@ private:
     int m_rows = 0;
 };
 
-ReadingListView::ReadingListView(QWidget *parent)
-    : QListView(parent), m_model(new ReadingListModel(m_list, this))
+ReadingListView::ReadingListView(QWidget *parent) : ReadingListView(*new vez::ReadingList, parent)
+{
+    m_own.reset(&m_list);
+}
+
+ReadingListView::ReadingListView(vez::ReadingList &list, QWidget *parent)
+    : QListView(parent), m_list(list), m_model(new ReadingListModel(m_list, this))
 {
     setModel(m_model);
     setUniformItemSizes(true);

@@ -11,13 +11,16 @@
 
 #include <QListView>
 #include <QSet>
+#include <memory>
 
 class ReadingListModel;
 
 class ReadingListView : public QListView {
     Q_OBJECT
 public:
+    // A view of a list of its own, or of one that someone else keeps and that outlives the view.
     explicit ReadingListView(QWidget *parent = nullptr);
+    ReadingListView(vez::ReadingList &list, QWidget *parent);
     ~ReadingListView() override;
 
     vez::ReadingList &list() { return m_list; }
@@ -49,7 +52,8 @@ private:
     void viewSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void scheduleSync();
 
-    vez::ReadingList m_list;
+    std::unique_ptr<vez::ReadingList> m_own;
+    vez::ReadingList &m_list;
     ReadingListModel *m_model;
     bool m_syncPending = false;
     bool m_syncing = false;    // the view's selection is being set from the list
