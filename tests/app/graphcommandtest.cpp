@@ -96,6 +96,23 @@ private slots:
         QVERIFY(!w.graphWindows().frmPlot);
     }
 
+    // Esc pressed on the graph closes it; its release lands on the reading list, which must
+    // not take it for a key of its own and draw the graph again.
+    void escFromTheGraphLeavesItClosed()
+    {
+        WindowFixture f({"ten_rows.csv"});
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick("ten_rows.csv"));
+        QVERIFY(WindowFixture::choose(w.cboColumn, "T"));
+        QVERIFY(shown(w.graphWindows().frmPlot));
+        QTest::sendKeyEvent(QTest::Press, w.graphWindows().frmPlot.data(), Qt::Key_Escape, QString(), Qt::NoModifier);
+        settle();
+        QVERIFY(!w.graphWindows().frmPlot);
+        QTest::sendKeyEvent(QTest::Release, w.lstTemp, Qt::Key_Escape, QString(), Qt::NoModifier);
+        settle();
+        QVERIFY(!w.graphWindows().frmPlot);
+    }
+
     void graphsWithoutAScaleEndInTheReport()
     {
         WindowFixture f;
