@@ -9,6 +9,7 @@
 #include "app/dialogs.h"
 #include "app/equationpicture.h"
 #include "app/gridview.h"
+#include "app/listgridtexts.h"
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
@@ -25,15 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-namespace {
-
-const QString kListTipLoaded = QStringLiteral(
-    " Select a continuous block of data and click <Graph selected> button to examine the temperature profile. "
-    "Double-click to edit. ");
-const QString kListTipEmpty = QStringLiteral(" Select a source file to load data. ");
-
-} // namespace
 
 void FrmMeanKineticTemp::processClassicalFile(const QString &path)
 {
@@ -55,7 +47,7 @@ void FrmMeanKineticTemp::classicalRun(const QString &path)
 
     BusyPointer::setBusy();
     lstAverage->list().clear();
-    setVisibleAll({txtVEZ, Label3, lblF}, true);
+    showGroup(session::ControlGroup::Result, true);
     txtVEZ->clear();
     lblF->clear();  // Label3 keeps its caption
     lblNtemp->clear();
@@ -83,7 +75,7 @@ void FrmMeanKineticTemp::classicalRun(const QString &path)
     lstTemp->list().assign(std::move(read.entries));
     lstTemp->list().selectNone();
     setVisibleAll({cmdRecalc, cmdFind}, true);
-    lstTemp->setToolTip(kListTipLoaded);
+    lstTemp->setToolTip(ListGridTexts::listTipLoaded);
 
     const std::string typed = txtActivationEnergy->text().toStdString();
     const bool kcal = optUnit(1)->isChecked();
@@ -118,31 +110,15 @@ void FrmMeanKineticTemp::classicalRun(const QString &path)
 // Message A or B: nothing of the file stays listed.
 void FrmMeanKineticTemp::classicalListStop(const vez::Message &message)
 {
-    BusyPointer::setNormal();
-    m_graphs.ClosePlot();
-    fpResult->hide();
-    m_ctx.dialogs.show(message);
-    lstTemp->list().clear();
-    setVisibleAll({cmdRecalc, cmdFind}, false);
-    lstTemp->setToolTip(kListTipEmpty);
+    applyStop(session::Stop::ClassicalList, &message);
 }
 
 // The guards of the single result. The list stays after the logarithm guard; after the
 // decimal-separator guard it goes, since its readings were most likely misread.
 void FrmMeanKineticTemp::classicalGuardStop(const vez::ClassicalResult &result)
 {
-    fpResult->hide();
-    if (result.plausibilityStop) {
-        lstTemp->list().clear();
-        setVisibleAll({Label1, lblNtemp, cmdFind}, false);
-        m_graphs.ClosePlot();
-        BusyPointer::setNormal();
-    } else {
-        BusyPointer::setNormal();
-        m_ctx.dialogs.beep();
-        m_graphs.ClosePlot();
-    }
-    m_ctx.dialogs.show(*result.stop);
+    applyStop(result.plausibilityStop ? session::Stop::ClassicalPlausibility : session::Stop::ClassicalLogGuard,
+              &*result.stop);
 }
 
 void FrmMeanKineticTemp::classicalSweep(const vez::ClassicalResult &result, double step)
@@ -151,9 +127,7 @@ void FrmMeanKineticTemp::classicalSweep(const vez::ClassicalResult &result, doub
     fraCSV->setTitle(QStringLiteral("Process VEZ file"));
     fraCSV->show();
     picEquation->hide();
-    setVisibleAll({Label4, Label6, cboColumn, chkExcludeColumn1, chkAverages, chkLowHigh, cboDataSet, chkAllDataSet,
-                   cmdComputeVEZ, chkUnequalTime},
-                  false);
+    showGroup(session::ControlGroup::CsvFrame, false);
     // A reading file has no columns: the all-columns graph would draw whatever CSV file the
     // source grid still holds, or end in the error report. The CSV source type shows it again.
     cmdGraphAllCols->hide();

@@ -1,7 +1,7 @@
 #include "app/validationdocument.h"
 
 #include "report/validationreport.h"
-#include "results/makerinfo.h"
+#include "engine/makerinfo.h"
 #include "source/wholefile.h"
 
 #include <QDir>

@@ -21,9 +21,8 @@ ClassicalList readClassicalLines(const TextList &lines, bool dataInF, const Numb
             return list;
         }
         if (!list.lowHighMode) {
-            const size_t slash = line.find('/');
-            if (slash != std::string::npos) {
-                if (slash == 0 || slash == line.size() - 1) {
+            if (const std::optional<PairTexts> pair = splitPair(line)) {
+                if (pair->low.empty() || pair->high.empty()) {
                     list.stop = messages::slashAtEnds();
                     return list;
                 }
@@ -35,10 +34,9 @@ ClassicalList readClassicalLines(const TextList &lines, bool dataInF, const Numb
         ++n;
         value = line;
         if (dataInF) {
-            const size_t slash = line.find('/');
-            if (list.lowHighMode && slash != std::string_view::npos)
-                value = fahrenheitCellText(trimBlanks(line.substr(0, slash)), locale) + " / "
-                        + fahrenheitCellText(trimBlanks(line.substr(slash + 1)), locale);
+            const std::optional<PairTexts> pair = list.lowHighMode ? splitPair(line) : std::nullopt;
+            if (pair)
+                value = fahrenheitCellText(pair->low, locale) + " / " + fahrenheitCellText(pair->high, locale);
             else
                 value = fahrenheitCellText(line, locale);
         }
@@ -57,10 +55,10 @@ std::vector<double> readingsOf(const TextList &entries, bool lowHighMode, const 
     readings.reserve(entries.size());
     for (const std::string_view entry : entries) {
         const std::string_view value = ReadingList::valueText(entry);
-        const size_t slash = value.find('/');
-        if (lowHighMode && slash != std::string_view::npos) {
-            const double low = convertReading(trimBlanks(value.substr(0, slash)), locale);
-            const double high = convertReading(trimBlanks(value.substr(slash + 1)), locale);
+        const std::optional<PairTexts> pair = lowHighMode ? splitPair(value) : std::nullopt;
+        if (pair) {
+            const double low = convertReading(pair->low, locale);
+            const double high = convertReading(pair->high, locale);
             const std::string mid = formatGeneral((high + low) / 2, locale);
             if (midpoints)
                 midpoints->push_back(mid);

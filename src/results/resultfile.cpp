@@ -2,7 +2,7 @@
 
 #include "engine/numbertext.h"
 #include "engine/vezerror.h"
-#include "results/makerinfo.h"
+#include "engine/makerinfo.h"
 #include "source/fileerrors.h"
 #include "source/platformfile.h"
 #include "source/wholefile.h"

@@ -106,6 +106,21 @@ private slots:
         QCOMPARE(f.program->shell.runs[0].workingFolder, f.dataFolder());
     }
 
+    // The desktop's opener found no program after the start was reported: the missing
+    // program's message then, under the name asked for.
+    void aLateFailureShowsTheMissingProgramMessage()
+    {
+        WindowFixture f;
+        f.start();
+        QVERIFY(Launches::runProgram(f.program->context, "NOTEPAD.EXE", "a.VEZ", f.dataFolder()));
+        QCOMPARE(f.dialogs().count(), 0);
+        QVERIFY(f.program->shell.onLateFailure);
+        f.program->shell.onLateFailure("NOTEPAD.EXE", Shell::NoSuchProgram);
+        QCOMPARE(f.dialogs().count(), 1);
+        QCOMPARE(f.dialogs().lastTitle(), QString("Error running NOTEPAD.EXE"));
+        QCOMPARE(f.dialogs().lastText(), QString("File not found."));
+    }
+
     // During a computation nothing starts and the hourglass stays for the other guards.
     void nothingStartsDuringARun()
     {

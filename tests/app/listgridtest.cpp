@@ -6,7 +6,7 @@
 #include "app/readinglistview.h"
 #include "app/twips.h"
 #include "engine/readinglist.h"
-#include "graphs/qtcanvas.h"
+#include "graphview/qtcanvas.h"
 #include "testregistry.h"
 #include "windowfixture.h"
 

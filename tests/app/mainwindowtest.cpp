@@ -211,6 +211,22 @@ private slots:
         QCOMPARE(p.context.shared.dataFolder, root);
     }
 
+    // Change folder clears the sweep box; with the file list emptied there is nothing to
+    // compute, so no "Must select a source file first." either.
+    void changeFolderWithTheSweepTickedComputesNothing()
+    {
+        WindowFixture f({"one_column.csv"});
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick("one_column.csv"));
+        w.chkAE->setChecked(true);
+        f.dialogs().clear();
+        w.cmdChangePath_Click();
+        QVERIFY(!w.chkAE->isChecked());
+        QCOMPARE(f.dialogs().count(), 0);
+        QVERIFY(w.frmChangePath && w.frmChangePath->isVisible());
+        w.frmChangePath->cmdCancel->click();
+    }
+
     void driveNotReady()
     {
         Program p(programFolder());

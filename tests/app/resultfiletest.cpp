@@ -2,7 +2,7 @@
 // vezcalc writes the same file for the same file and options.
 #include "app/busypointer.h"
 #include "app/gridview.h"
-#include "results/makerinfo.h"
+#include "engine/makerinfo.h"
 #include "results/resultfile.h"
 #include "testregistry.h"
 #include "windowfixture.h"
