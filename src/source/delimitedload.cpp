@@ -3,6 +3,7 @@
 #include "engine/parallel.h"
 #include "engine/vezerror.h"
 #include "source/wholefile.h"
+#include "source/workbookload.h"
 
 #include <QString>
 
@@ -21,6 +22,9 @@ namespace vez {
 
 namespace {
 
+// Cell offsets are 32-bit.
+constexpr size_t kMaxFileBytes = size_t(std::numeric_limits<uint32_t>::max()) - 1;
+
 // The whole file: false when it cannot be opened (the grid stays empty, as for a missing file);
 // a read that fails or ends short raises error 57, so half a file is never taken for the file.
 bool readWholeFile(const std::string &path, std::string &data)
@@ -30,8 +34,7 @@ bool readWholeFile(const std::string &path, std::string &data)
     if (!std::filesystem::is_regular_file(fsPath, ec))
         return false;
     try {
-        // Cell offsets are 32-bit.
-        data = WholeFile::read(QString::fromStdString(path), qint64(std::numeric_limits<uint32_t>::max()) - 1);
+        data = WholeFile::read(QString::fromStdString(path), qint64(kMaxFileBytes));
     } catch (const VezError &e) {
         if (e.number() == ErrDeviceIO)
             throw;
@@ -455,6 +458,10 @@ bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, 
     std::string data;
     if (!readWholeFile(path, data))
         return false;
+    // A workbook becomes the comma-separated text of its first sheet; from here on it is a CSV file.
+    const std::string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().string();
+    if (WorkbookLoad::isWorkbook(name, data))
+        data = WorkbookLoad::toCsv(data, name, kMaxFileBytes);
     return loadBytes(grid, std::move(data), delimiter, firstLineToHeader);
 }
 
