@@ -8,6 +8,11 @@
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -99,6 +104,50 @@ inline QString numberRows(const std::vector<std::vector<QString>> &rows)
         xml += QStringLiteral("</row>");
     }
     return xml;
+}
+
+// A logger's sheet and the CSV a spreadsheet program saves of it: a date-and-time column every
+// 15 minutes from 2026-03-01, three probes with 0 to 3 decimals and a few empty cells.
+struct Twin {
+    Book book;
+    std::string csv;
+};
+inline Twin probeTwin(int rows, unsigned seed)
+{
+    std::mt19937 g(seed);
+    Twin t;
+    t.book.sharedStrings = {"Date", "Probe 1", "Probe 2", "Probe 3"};
+    t.book.cellFormats = {0, 22};
+    QString xml = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                  "<c r=\"C1\" t=\"s\"><v>2</v></c><c r=\"D1\" t=\"s\"><v>3</v></c></row>";
+    t.csv = "Date,Probe 1,Probe 2,Probe 3\r\n";
+    for (int r = 2; r <= rows + 1; ++r) {
+        const int minutes = (r - 2) * 15;
+        xml += QStringLiteral("<row r=\"%1\"><c r=\"A%1\" s=\"1\"><v>%2</v></c>").arg(r).arg(46082.0 + minutes / 1440.0, 0, 'g', 17);
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "2026-03-%02d %02d:%02d:00", 1 + minutes / 1440, minutes / 60 % 24, minutes % 60);
+        t.csv += stamp;
+        for (int c = 0; c < 3; ++c) {
+            t.csv += ',';
+            if (g() % 20 == 0)
+                continue;
+            const int decimals = int(g() % 4);
+            const double scale = std::pow(10, decimals);
+            const double v = std::round((double(g() % 4000) / 100.0 - 5.0) * scale) / scale;
+            // As stored: 17 significant digits, which the reader must bring back to the short text.
+            xml += QStringLiteral("<c r=\"%1%2\"><v>%3</v></c>").arg(QChar(char16_t(u'B' + c))).arg(r).arg(v, 0, 'g', 17);
+            // As the General format shows it: no trailing zeros, no "-0".
+            char text[32];
+            std::string shown(text, std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals).ptr);
+            while (shown.find('.') != std::string::npos && (shown.back() == '0' || shown.back() == '.'))
+                shown.pop_back();
+            t.csv += shown == "-0" ? "0" : shown;
+        }
+        xml += "</row>";
+        t.csv += "\r\n";
+    }
+    t.book.sheets = {xml};
+    return t;
 }
 
 } // namespace workbookfixture

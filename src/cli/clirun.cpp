@@ -10,6 +10,7 @@
 #include "engine/vezerror.h"
 #include "results/resultfile.h"
 #include "source/delimitedload.h"
+#include "source/refusedfile.h"
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
 #include "source/textlines.h"
@@ -47,8 +48,12 @@ Stop reportStop(const vez::VezError &e, const char *formTag, const char *moduleT
 Table csvTable(const CliArgs &a, const QString &path, const vez::NumberLocale &locale)
 {
     vez::DataGrid grid;
-    if (!vez::loadDelimitedText(grid, path.toStdString(), ',', true))
-        throw std::runtime_error("cannot read " + a.file);
+    try {
+        if (!vez::loadDelimitedText(grid, path.toStdString(), ',', true))
+            throw std::runtime_error("cannot read " + a.file);
+    } catch (const vez::RefusedFile &refused) {
+        throw Stop{refused.message()};
+    }
     std::vector<vez::Message> notes;
     const vez::ComputeRequest rq = csvRequest(a, a.file, grid, locale, notes);
     for (const vez::Message &m : notes)

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <limits>
-#include <random>
 
 using workbookfixture::Book;
 
@@ -185,33 +184,9 @@ void WorkbookLoadTest::loadsTheSameGridAsItsCsv()
 {
     // Date and time cells, readings with 0 to 3 decimals, gaps: the workbook's grid must be the
     // grid of the same sheet written as CSV, cell for cell.
-    std::mt19937 g(17);
-    Book b;
-    b.sharedStrings = {"Date", "Probe 1", "Probe 2", "Probe 3"};
-    b.cellFormats = {0, 22};
-    QString rows = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
-                   "<c r=\"C1\" t=\"s\"><v>2</v></c><c r=\"D1\" t=\"s\"><v>3</v></c></row>";
-    std::string csv = "Date,Probe 1,Probe 2,Probe 3\r\n";
-    for (int r = 2; r <= 400; ++r) {
-        const int minutes = (r - 2) * 15;
-        rows += QStringLiteral("<row r=\"%1\"><c r=\"A%1\" s=\"1\"><v>%2</v></c>").arg(r).arg(46082.0 + minutes / 1440.0, 0, 'g', 17);
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "2026-03-%02d %02d:%02d:00", 1 + minutes / 1440, minutes / 60 % 24, minutes % 60);
-        csv += stamp;
-        for (int c = 0; c < 3; ++c) {
-            csv += ',';
-            if (g() % 20 == 0)
-                continue;
-            const int decimals = int(g() % 4);
-            const double v = std::round((double(g() % 4000) / 100.0 - 5.0) * std::pow(10, decimals)) / std::pow(10, decimals);
-            const std::string text = vez::workbook::numberText(v);
-            rows += QStringLiteral("<c r=\"%1%2\"><v>%3</v></c>").arg(QChar(char16_t(u'B' + c))).arg(r).arg(v, 0, 'g', 17);
-            csv += text;
-        }
-        rows += "</row>";
-        csv += "\r\n";
-    }
-    b.sheets = {rows};
+    const workbookfixture::Twin twin = workbookfixture::probeTwin(399, 17);
+    const Book &b = twin.book;
+    const std::string &csv = twin.csv;
     QTemporaryDir dir;
     const QString xlsx = dir.filePath("probes.xlsx"), text = dir.filePath("probes.csv");
     QVERIFY(workbookfixture::write(xlsx, b));
