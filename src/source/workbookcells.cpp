@@ -3,7 +3,6 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 
 namespace vez::workbook {
 
@@ -114,14 +113,25 @@ std::optional<std::string> dateText(double serial, bool date1904, DateKind kind)
     const long long totalMs = std::llround(serial * double(kDayMs));
     long long days = totalMs / kDayMs;
     const long long ms = totalMs % kDayMs;
-    char time[32];
     const int hh = int(ms / 3'600'000), mi = int(ms / 60'000 % 60), ss = int(ms / 1000 % 60), frac = int(ms % 1000);
-    if (frac)
-        std::snprintf(time, sizeof time, "%02d:%02d:%02d.%03d", hh, mi, ss, frac);
-    else
-        std::snprintf(time, sizeof time, "%02d:%02d:%02d", hh, mi, ss);
+    // Written by hand: a year of readings has half a million of these.
+    std::string time;
+    const auto two = [&time](int v) {
+        time += char('0' + v / 10);
+        time += char('0' + v % 10);
+    };
+    two(hh);
+    time += ':';
+    two(mi);
+    time += ':';
+    two(ss);
+    if (frac) {
+        time += '.';
+        time += char('0' + frac / 100);
+        two(frac % 100);
+    }
     if (kind == DateKind::Time && days == 0)
-        return std::string(time);
+        return time;
 
     using namespace std::chrono;
     int year, month, day;
@@ -129,8 +139,8 @@ std::optional<std::string> dateText(double serial, bool date1904, DateKind kind)
         // The 1900 system's day that never was, kept so the days after it stay right.
         year = 1900, month = 2, day = 29;
     } else {
-        sys_days base = date1904 ? sys_days(std::chrono::year(1904) / January / 1)
-                                 : sys_days(std::chrono::year(1899) / December / 31);
+        const sys_days base = date1904 ? sys_days(std::chrono::year(1904) / January / 1)
+                                       : sys_days(std::chrono::year(1899) / December / 31);
         if (!date1904 && days > 60)
             days -= 1;
         const year_month_day ymd(base + std::chrono::days(days));
@@ -138,9 +148,21 @@ std::optional<std::string> dateText(double serial, bool date1904, DateKind kind)
     }
     if (year > 9999)
         return std::nullopt;
-    char out[64];
-    std::snprintf(out, sizeof out, "%04d-%02d-%02d %s", year, month, day, time);
-    return std::string(out);
+    std::string out;
+    out.reserve(20 + time.size());
+    out += char('0' + year / 1000);
+    out += char('0' + year / 100 % 10);
+    out += char('0' + year / 10 % 10);
+    out += char('0' + year % 10);
+    out += '-';
+    out += char('0' + month / 10);
+    out += char('0' + month % 10);
+    out += '-';
+    out += char('0' + day / 10);
+    out += char('0' + day % 10);
+    out += ' ';
+    out += time;
+    return out;
 }
 
 std::string unescapeText(std::string_view text)

@@ -2,16 +2,21 @@
 
 #include "source/refusedfile.h"
 #include "source/workbookcells.h"
+#include "source/xmlscan.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QXmlStreamReader>
+#include <expat.h>
 #include <quazip.h>
 #include <quazipfile.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -75,7 +80,9 @@ public:
         const size_t fromRatio = size_t(std::clamp<qint64>(packed, 1, m_raw.size())) * WorkbookLoad::kMaxRatio;
         return std::min(m_maxBytes, std::max(WorkbookLoad::kRatioFloor, fromRatio));
     }
-    QByteArray read(const QString &part, size_t *limit = nullptr)
+    // Unpacks the part chunk by chunk into `take`; `limit`, when given, receives the part's cap.
+    template <class Take>
+    void stream(const QString &part, Take &&take, size_t *limit = nullptr)
     {
         if (!has(part))
             refuse(m_file, part, "it is missing");
@@ -90,25 +97,28 @@ public:
         QuaZipFile f(&m_zip);
         if (!f.open(QIODevice::ReadOnly))
             refuse(m_file, part, "it cannot be unpacked (damaged or encrypted)");
-        QByteArray out;
-        out.reserve(qsizetype(std::min<quint64>(info.uncompressedSize, cap)));
         // The sizes the archive states are not trusted: what comes out is counted.
+        std::vector<char> chunk(size_t(1) << 18);
+        size_t total = 0;
         for (;;) {
-            const qsizetype have = out.size();
-            const qint64 chunk = qint64(std::min<size_t>(size_t(1) << 20, cap + 1 - size_t(have)));
-            out.resize(have + qsizetype(chunk));
-            const qint64 n = f.read(out.data() + have, chunk);
+            const qint64 n = f.read(chunk.data(), qint64(chunk.size()));
             if (n < 0)
                 refuse(m_file, part, "it cannot be unpacked (the data is damaged)");
-            out.resize(have + qsizetype(n));
-            if (size_t(out.size()) > cap)
+            total += size_t(n);
+            if (total > cap)
                 tooBig(part, cap);
             if (n == 0)
                 break;
+            take(std::string_view(chunk.data(), size_t(n)));
         }
         f.close();
         if (f.getZipError() != UNZ_OK)
             refuse(m_file, part, "it cannot be unpacked (the data is damaged)");
+    }
+    QByteArray read(const QString &part)
+    {
+        QByteArray out;
+        stream(part, [&out](std::string_view chunk) { out.append(chunk.data(), qsizetype(chunk.size())); });
         return out;
     }
     [[noreturn]] void tooBig(const QString &part, size_t cap) const
@@ -292,15 +302,14 @@ std::vector<DateKind> styleKinds(Archive &zip, const QString &part)
 }
 
 // "C7" -> column 3; 0 when the reference names no column.
-int columnOf(QStringView ref)
+int columnOf(std::string_view ref)
 {
     int col = 0;
-    for (const QChar ch : ref) {
-        const char16_t c = ch.unicode();
-        if (c >= u'A' && c <= u'Z')
-            col = col * 26 + (c - u'A' + 1);
-        else if (c >= u'a' && c <= u'z')
-            col = col * 26 + (c - u'a' + 1);
+    for (const char c : ref) {
+        if (c >= 'A' && c <= 'Z')
+            col = col * 26 + (c - 'A' + 1);
+        else if (c >= 'a' && c <= 'z')
+            col = col * 26 + (c - 'a' + 1);
         else
             break;
         if (col > kMaxColumns)
@@ -414,45 +423,48 @@ private:
     int m_fields = 0, m_widest = 0, m_lastColumn = 0;
 };
 
+std::string_view trimmedView(std::string_view v)
+{
+    const size_t first = v.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    return v.substr(first, v.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 struct CellReader {
     const std::vector<std::string> &strings;
     const std::vector<DateKind> &styles;
     bool date1904;
 
     // The text of a cell of type `type` with stored value `v` (or inline text `inl`).
-    std::string text(QStringView type, int style, const QString &v, const QString &inl, bool &badString) const
+    std::string text(std::string_view type, int style, std::string_view v, std::string_view inl, bool &badString) const
     {
-        if (type == u"s") {
-            bool ok = false;
-            const qulonglong index = v.toULongLong(&ok);
-            if (!ok || index >= strings.size()) {
+        if (type == "s") {
+            const std::string_view t = trimmedView(v);
+            size_t index = 0;
+            const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), index);
+            if (t.empty() || ec != std::errc() || p != t.data() + t.size() || index >= strings.size()) {
                 badString = true;
                 return {};
             }
-            return strings[size_t(index)];
+            return strings[index];
         }
-        if (type == u"inlineStr")
-            return cellText(inl);
-        if (type == u"b")
-            return v.isEmpty() ? std::string() : v.trimmed() == u"1" ? "TRUE" : "FALSE";
-        if (!type.isEmpty() && type != u"n")
-            return cellText(v);  // str (a formula's text), e (an error such as #DIV/0!), d (ISO date)
+        if (type == "inlineStr")
+            return workbook::unescapeText(inl);
+        if (type == "b")
+            return v.empty() ? std::string() : trimmedView(v) == "1" ? "TRUE" : "FALSE";
+        if (!type.empty() && type != "n")
+            return workbook::unescapeText(v);  // str (a formula's text), e (an error such as #DIV/0!), d (ISO date)
         return numberCell(v, style);
     }
 
-    std::string numberCell(const QString &v, int style) const
+    std::string numberCell(std::string_view v, int style) const
     {
-        char buf[64];
-        const QString trimmed = v.trimmed();
-        if (trimmed.isEmpty() || trimmed.size() >= qsizetype(sizeof buf))
-            return cellText(v);
-        for (qsizetype i = 0; i < trimmed.size(); ++i)
-            buf[i] = trimmed[i].unicode() < 128 ? char(trimmed[i].unicode()) : '?';
+        const std::string_view t = trimmedView(v);
         double value = 0;
-        const char *end = buf + trimmed.size();
-        const auto [p, ec] = std::from_chars(buf, end, value);
-        if (ec != std::errc() || p != end)
-            return cellText(v);
+        const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+        if (t.empty() || ec != std::errc() || p != t.data() + t.size())
+            return workbook::unescapeText(v);
         const DateKind kind = style >= 0 && size_t(style) < styles.size() ? styles[size_t(style)] : DateKind::None;
         if (kind != DateKind::None)
             if (std::optional<std::string> date = workbook::dateText(value, date1904, kind))
@@ -461,61 +473,222 @@ struct CellReader {
     }
 };
 
+// The local name of a prefixed name ("x:row" -> "row"): the sheet's elements are told by
+// their local names, as everywhere in this reader.
+std::string_view localName(std::string_view name)
+{
+    for (size_t i = name.size(); i > 0; --i)
+        if (name[i - 1] == ':')
+            return name.substr(i);
+    return name;
+}
+
+const std::string_view *attribute(const std::vector<XmlAttribute> &attributes, std::string_view name)
+{
+    for (const XmlAttribute &a : attributes)
+        if (localName(a.name) == name)
+            return &a.value;
+    return nullptr;
+}
+
+// The cells of the sheet's rows, from the parser's events into the sheet's text.
+class SheetCells : public XmlScanHandler {
+public:
+    SheetCells(Archive &zip, const QString &part, size_t limit, const CellReader &reader)
+        : m_zip(zip), m_part(part), m_sheet(zip, part, limit), m_reader(reader)
+    {
+    }
+    std::string finish() { return m_sheet.finish(); }
+
+    void start(std::string_view qualified, const std::vector<XmlAttribute> &atts) override
+    {
+        const std::string_view name = localName(qualified);
+        if (!m_inData) {
+            m_inData = name == "sheetData";
+            return;
+        }
+        if (!m_inRow) {
+            if (name == "row") {
+                long row = m_sheet.rows() + 1;
+                if (const std::string_view *r = attribute(atts, "r")) {
+                    const std::string_view t = trimmedView(*r);
+                    const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), row);
+                    if (ec != std::errc() || p != t.data() + t.size())
+                        row = 0;
+                }
+                m_sheet.startRow(row);
+                m_sheet.newRow();
+                m_inRow = true;
+            }
+            return;
+        }
+        if (!m_inCell) {
+            if (name == "c") {
+                m_inCell = true;
+                const std::string_view *r = attribute(atts, "r");
+                m_ref.assign(r ? *r : std::string_view());
+                const std::string_view *t = attribute(atts, "t");
+                m_type.assign(t ? *t : std::string_view());
+                m_style = -1;
+                if (const std::string_view *st = attribute(atts, "s"))
+                    std::from_chars(st->data(), st->data() + st->size(), m_style);
+                m_value.clear();
+                m_inline.clear();
+            }
+            return;
+        }
+        ++m_depth;
+        if (name == "rPh")
+            m_phonetic = m_phonetic ? m_phonetic : m_depth;
+        else if (m_phonetic)
+            return;
+        else if (name == "v" && m_depth == 1)
+            m_capture = &m_value;
+        else if (name == "is" && m_depth == 1)
+            m_inInline = true;
+        else if (name == "t" && m_inInline)
+            m_capture = &m_inline;
+    }
+
+    void end(std::string_view qualified) override
+    {
+        if (m_inCell) {
+            if (m_depth > 0) {
+                if (m_phonetic == m_depth)
+                    m_phonetic = 0;
+                if (m_depth == 1)
+                    m_inInline = false;
+                --m_depth;
+                m_capture = nullptr;
+                return;
+            }
+            bool badString = false;
+            const std::string text = m_reader.text(m_type, m_style, m_value, m_inline, badString);
+            if (badString)
+                refuse(m_zip.file(), m_part, "cell " + m_ref + " names a shared string that is missing");
+            m_sheet.cell(columnOf(m_ref), text);
+            m_inCell = false;
+            return;
+        }
+        const std::string_view name = localName(qualified);
+        if (m_inRow && name == "row") {
+            m_sheet.endRow();
+            m_inRow = false;
+        } else if (!m_inRow && name == "sheetData") {
+            m_inData = false;
+        }
+    }
+
+    void text(std::string_view text) override
+    {
+        if (m_capture)
+            m_capture->append(text);
+    }
+
+private:
+    Archive &m_zip;
+    QString m_part;
+    SheetText m_sheet;
+    const CellReader &m_reader;
+    bool m_inData = false, m_inRow = false, m_inCell = false, m_inInline = false;
+    int m_depth = 0;     // elements open inside the cell
+    int m_phonetic = 0;  // the depth of an open phonetic hint (its text is no cell text)
+    std::string *m_capture = nullptr;
+    std::string m_ref, m_type, m_value, m_inline;
+    int m_style = -1;
+};
+
+// The full parser for a sheet the quick reader gives up on: expat, which reads any XML and
+// says where it is not well-formed.
+class SheetExpat {
+public:
+    explicit SheetExpat(SheetCells &cells) : m_cells(cells), m_parser(XML_ParserCreate(nullptr))
+    {
+        if (!m_parser)
+            throw std::bad_alloc();
+        XML_SetUserData(m_parser, this);
+        XML_SetElementHandler(m_parser, &SheetExpat::onStart, &SheetExpat::onEnd);
+        XML_SetCharacterDataHandler(m_parser, &SheetExpat::onText);
+    }
+    ~SheetExpat() { XML_ParserFree(m_parser); }
+    SheetExpat(const SheetExpat &) = delete;
+    SheetExpat &operator=(const SheetExpat &) = delete;
+
+    // Refuses with the parser's own words when the text is not well-formed.
+    void parse(std::string_view xml, const std::string &file, const QString &part)
+    {
+        // In steps: the parser takes an int's worth at a time.
+        constexpr size_t kStep = size_t(1) << 30;
+        size_t at = 0;
+        do {
+            const size_t n = std::min(kStep, xml.size() - at);
+            const bool last = at + n == xml.size();
+            if (XML_Parse(m_parser, xml.data() + at, int(n), last) != XML_STATUS_OK) {
+                if (m_failure)
+                    std::rethrow_exception(m_failure);
+                refuse(file, part,
+                       "it is not well-formed XML (line " + std::to_string(XML_GetCurrentLineNumber(m_parser))
+                           + ", column " + std::to_string(XML_GetCurrentColumnNumber(m_parser) + 1) + ": "
+                           + XML_ErrorString(XML_GetErrorCode(m_parser)) + ")");
+            }
+            at += n;
+        } while (at < xml.size());
+    }
+
+private:
+    // Callbacks run inside the C parser: a refusal is kept and the parser stopped, never
+    // thrown through it.
+    template <class F>
+    static void guarded(void *self, F &&f)
+    {
+        auto *p = static_cast<SheetExpat *>(self);
+        if (p->m_failure)
+            return;
+        try {
+            f(*p);
+        } catch (...) {
+            p->m_failure = std::current_exception();
+            XML_StopParser(p->m_parser, XML_FALSE);
+        }
+    }
+    static void XMLCALL onStart(void *self, const XML_Char *name, const XML_Char **atts)
+    {
+        guarded(self, [&](SheetExpat &p) {
+            p.m_attributes.clear();
+            for (; atts[0]; atts += 2)
+                p.m_attributes.push_back({atts[0], atts[1]});
+            p.m_cells.start(name, p.m_attributes);
+        });
+    }
+    static void XMLCALL onEnd(void *self, const XML_Char *name)
+    {
+        guarded(self, [&](SheetExpat &p) { p.m_cells.end(name); });
+    }
+    static void XMLCALL onText(void *self, const XML_Char *text, int length)
+    {
+        guarded(self, [&](SheetExpat &p) { p.m_cells.text(std::string_view(text, size_t(length))); });
+    }
+
+    SheetCells &m_cells;
+    XML_Parser m_parser;
+    std::exception_ptr m_failure;
+    std::vector<XmlAttribute> m_attributes;
+};
+
 std::string sheetCsv(Archive &zip, const Workbook &book, const CellReader &reader)
 {
     size_t limit = 0;
-    const QByteArray bytes = zip.read(book.sheetPart, &limit);
-    SheetText sheet(zip, book.sheetPart, limit);
-    QXmlStreamReader xml(bytes);
-    bool inData = false, inRow = false;
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType t = xml.readNext();
-        if (t == QXmlStreamReader::EndElement) {
-            if (xml.name() == u"row" && inRow) {
-                sheet.endRow();
-                inRow = false;
-            } else if (xml.name() == u"sheetData") {
-                inData = false;
-            }
-            continue;
-        }
-        if (t != QXmlStreamReader::StartElement)
-            continue;
-        const QStringView name = xml.name();
-        if (name == u"sheetData") {
-            inData = true;
-        } else if (inData && name == u"row") {
-            const QStringView r = xml.attributes().value(QLatin1String("r"));
-            bool ok = false;
-            const long row = r.isEmpty() ? sheet.rows() + 1 : r.toLong(&ok);
-            sheet.startRow(r.isEmpty() || ok ? row : 0);
-            sheet.newRow();
-            inRow = true;
-        } else if (inRow && name == u"c") {
-            const QXmlStreamAttributes a = xml.attributes();
-            const int column = columnOf(a.value(QLatin1String("r")));
-            const QString type = a.value(QLatin1String("t")).toString();
-            const int style = a.hasAttribute(QLatin1String("s")) ? a.value(QLatin1String("s")).toInt() : -1;
-            QString v, inl;
-            while (xml.readNextStartElement()) {
-                if (xml.name() == u"v")
-                    v = xml.readElementText(QXmlStreamReader::SkipChildElements);
-                else if (xml.name() == u"is")
-                    inl = richText(xml);
-                else
-                    xml.skipCurrentElement();
-            }
-            bool badString = false;
-            const std::string text = reader.text(type, style, v, inl, badString);
-            if (badString)
-                refuse(zip.file(), book.sheetPart,
-                       "cell " + a.value(QLatin1String("r")).toString().toStdString() + " names a shared string that is missing");
-            sheet.cell(column, text);
-        }
+    std::string xml;
+    zip.stream(book.sheetPart, [&xml](std::string_view chunk) { xml.append(chunk); }, &limit);
+    {
+        SheetCells cells(zip, book.sheetPart, limit, reader);
+        if (scanXml(xml, cells))
+            return cells.finish();
     }
-    if (xml.hasError())
-        refuseXml(zip, book.sheetPart, xml);
-    return sheet.finish();
+    // Something the quick reader does not take (or a fault): the full parser from the start.
+    SheetCells cells(zip, book.sheetPart, limit, reader);
+    SheetExpat(cells).parse(xml, zip.file(), book.sheetPart);
+    return cells.finish();
 }
 
 } // namespace
