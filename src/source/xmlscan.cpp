@@ -12,9 +12,10 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Names in ASCII only: anything else goes to the full parser, which knows every name character.
 bool isNameStart(unsigned char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
 }
 bool isNameChar(unsigned char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
@@ -49,7 +50,9 @@ public:
 
     bool run()
     {
-        if (!isValidUtf8(m_x))
+        // Valid UTF-8 without the two non-characters XML leaves out (U+FFFE, U+FFFF).
+        if (!isValidUtf8(m_x) || m_x.find("\xEF\xBF\xBE") != std::string_view::npos
+            || m_x.find("\xEF\xBF\xBF") != std::string_view::npos)
             return false;
         if (m_x.starts_with("\xEF\xBB\xBF"))
             m_i = 3;
@@ -164,27 +167,53 @@ private:
         const size_t close = m_x.find("?>", m_i);
         if (close == std::string_view::npos)
             return false;
-        const std::string_view body = m_x.substr(m_i + 1, close - m_i - 1);
-        if (body.starts_with("xml") && (body.size() == 3 || isSpace(body[3]))) {
-            if (!declaration)
-                return false;
-            // Only UTF-8 is read here.
-            const size_t enc = body.find("encoding");
-            if (enc != std::string_view::npos) {
-                const size_t q = body.find_first_of("\"'", enc);
-                if (q == std::string_view::npos || q + 6 > body.size())
-                    return false;
-                std::string name(body.substr(q + 1, 5));
-                for (char &ch : name)
-                    ch = char(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
-                if (name != "UTF-8" || body[q + 6] != body[q])
-                    return false;
-            }
-        } else if (body.empty() || !isNameStart(static_cast<unsigned char>(body[0]))) {
+        ++m_i;
+        const std::string_view target = name();
+        if (target.empty() || (m_i < close && !isSpace(m_x[m_i])))
             return false;
-        }
+        std::string lower(target);
+        for (char &ch : lower)
+            ch = char(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+        const std::string_view body = m_x.substr(m_i, close - m_i);
         m_i = close + 2;
-        return true;
+        if (lower != "xml")
+            return true;
+        return declaration && target == "xml" && plainDeclaration(body);
+    }
+
+    // version="1.0", then maybe encoding="UTF-8", then maybe standalone="yes" or "no": the
+    // declaration spreadsheet programs write. Anything else is the full parser's to judge.
+    static bool plainDeclaration(std::string_view body)
+    {
+        static const std::string_view names[] = {"version", "encoding", "standalone"};
+        size_t i = 0, next = 0;
+        while (true) {
+            const size_t start = i;
+            while (i < body.size() && isSpace(body[i]))
+                ++i;
+            if (i == body.size())
+                return next > 0;
+            if (i == start)
+                return false;
+            const size_t eq = body.find('=', i);
+            if (eq == std::string_view::npos || eq + 1 >= body.size())
+                return false;
+            const std::string_view key = body.substr(i, eq - i);
+            const char quote = body[eq + 1];
+            const size_t end = body.find(quote, eq + 2);
+            if ((quote != '"' && quote != '\'') || end == std::string_view::npos)
+                return false;
+            const std::string_view value = body.substr(eq + 2, end - eq - 2);
+            while (next < 3 && names[next] != key)
+                ++next;
+            if (next == 3 || (next == 0 && value != "1.0") || (next == 1 && value != "UTF-8" && value != "utf-8")
+                || (next == 2 && value != "yes" && value != "no") || (next > 0 && i == 0))
+                return false;
+            if (start == 0 && next != 0)
+                return false;
+            ++next;
+            i = end + 1;
+        }
     }
 
     bool skipComment()

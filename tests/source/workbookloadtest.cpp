@@ -102,6 +102,16 @@ void WorkbookLoadTest::sheetText_data()
     twoSheets.sheets = {"<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "<row r=\"1\"><c r=\"A1\"><v>2</v></c></row>"};
     QTest::newRow("first sheet in the workbook's order (its part is sheet2.xml)") << twoSheets << "1\r\n";
 
+    // What the quick reader hands on to the full parser reads the same: CDATA, a DOCTYPE with
+    // an entity of its own; references and line ends resolved by the XML rules either way.
+    Book escapes;
+    escapes.sheets = {"<!-- made by hand --><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a&amp;b &#x41;&#66; &lt;x&gt;</t></is></c>"
+                      "<c r=\"B1\" t=\"inlineStr\"><is><t>line\r\nend</t></is></c><?pi here?><c r=\"C1\"><v> 4.5 </v></c></row>"};
+    QTest::newRow("references, line ends, comments") << escapes << "a&b AB <x>,\"line end\",4.5\r\n";
+    Book cdata;
+    cdata.sheets = {"<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t><![CDATA[a<b]]></t></is></c><c r=\"B1\"><v>2</v></c></row>"};
+    QTest::newRow("CDATA, read by the full parser") << cdata << "a<b,2\r\n";
+
     Book empty;
     empty.sheets = {""};
     QTest::newRow("empty sheet") << empty << "";
@@ -232,6 +242,15 @@ void WorkbookLoadTest::refusesClearly_data()
     broken[2].second = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></row></sheetData></worksheet>";
     QTest::newRow("sheet that is not well-formed XML") << QByteArray::fromStdString(zipOf(broken)) << "bad.xlsx" << big
         << QStringList{"part \"xl/worksheets/sheet1.xml\": it is not well-formed XML (line 1"};
+
+    workbookfixture::Parts twoRoots = workbookfixture::parts(good);
+    twoRoots[2].second = "<worksheet><sheetData/></worksheet>\n<worksheet/>";
+    QTest::newRow("sheet with two roots") << QByteArray::fromStdString(zipOf(twoRoots)) << "roots.xlsx" << big
+        << QStringList{"part \"xl/worksheets/sheet1.xml\": it is not well-formed XML (line 2, column 1: junk after document element)"};
+    workbookfixture::Parts entity = workbookfixture::parts(good);
+    entity[2].second = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&nope;</t></is></c></row></sheetData></worksheet>";
+    QTest::newRow("undefined entity") << QByteArray::fromStdString(zipOf(entity)) << "entity.xlsx" << big
+        << QStringList{"part \"xl/worksheets/sheet1.xml\": it is not well-formed XML (line 1", "undefined entity"};
 
     workbookfixture::Parts bomb = workbookfixture::parts(good);
     bomb[2].second = "<worksheet><sheetData>" + QByteArray(40 << 20, ' ') + "</sheetData></worksheet>";
