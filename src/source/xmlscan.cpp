@@ -295,7 +295,8 @@ private:
             bool plain = true;
             for (; close < m_x.size() && m_x[close] != quote; ++close) {
                 const char v = m_x[close];
-                plain = plain && v != '&' && v != '<' && v != '\r' && v != '\n' && v != '\t';
+                // References, line ends and control characters take the careful road (decode).
+                plain = plain && v != '&' && v != '<' && static_cast<unsigned char>(v) >= 0x20;
             }
             if (close == m_x.size())
                 return false;
