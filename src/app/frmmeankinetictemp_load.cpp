@@ -17,6 +17,7 @@
 #include "engine/series.h"
 #include "engine/vezerror.h"
 #include "source/delimitedload.h"
+#include "source/refusedfile.h"
 #include "source/sourcefiles.h"
 
 #include <QFileInfo>
@@ -107,7 +108,18 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     vez::DataGrid &g = fpVEZ->grid();
     m_data.plotColumns.forget();
     lstAverage->list().clear();  // no graph draws the averages of the file before
-    vez::loadDelimitedText(g, path.toStdString(), ',', true); // whatever it holds afterwards is used
+    try {
+        vez::loadDelimitedText(g, path.toStdString(), ',', true); // whatever it holds afterwards is used
+    } catch (const vez::RefusedFile &refused) {
+        // A file the program cannot read for sure (a legacy workbook, a damaged one) says why
+        // and leaves nothing loaded.
+        g.clear();
+        sh.dataColumnCount = 0;
+        sh.dataRowCount = 0;
+        sh.suppressRecompute = 2;
+        m_ctx.dialogs.show(refused.message());
+        return;
+    }
     g.setActiveCol(-1);
     g.setActiveRow(-1);
     g.setFontName("Arial");

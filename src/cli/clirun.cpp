@@ -15,6 +15,7 @@
 #include "results/resultfile.h"
 #include "source/delimitedload.h"
 #include "source/platformfile.h"
+#include "source/refusedfile.h"
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
 
@@ -53,8 +54,12 @@ Stop reportStop(const vez::VezError &e, const char *formTag, const char *moduleT
 Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
 {
     vez::DataGrid grid;
-    if (!loadCsvInput(grid, a.file))
-        throw std::runtime_error("cannot read " + a.file);
+    try {
+        if (!loadCsvInput(grid, a.file))
+            throw std::runtime_error("cannot read " + a.file);
+    } catch (const vez::RefusedFile &refused) {
+        throw Stop{refused.message()};
+    }
     std::vector<vez::Message> notes;
     const vez::ComputeRequest rq = csvRequest(a, a.file, grid, locale, notes);
     if (a.verbose)

@@ -15,6 +15,7 @@
 #include "engine/vezerror.h"
 #include "results/summarytable.h"
 #include "source/delimitedload.h"
+#include "source/refusedfile.h"
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
 #include "source/wholefile.h"
@@ -218,8 +219,12 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
               vez::ReadingMemo *memo)
 {
     vez::DataGrid grid;
-    if (!loadCsvInput(grid, path))
-        throw FileStop{"the file cannot be read"};
+    try {
+        if (!loadCsvInput(grid, path))
+            throw FileStop{"the file cannot be read"};
+    } catch (const vez::RefusedFile &refused) {
+        throw FileStop{refused.message().text(" ")};
+    }
     std::vector<vez::Message> notes;
     vez::ComputeRequest rq;
     try {
@@ -312,7 +317,7 @@ void writeStderr(const std::string &text)
 }
 
 // The files of the arguments in order: a file as given, a folder as its *.csv (not the result
-// file) and *.VEZ files, sorted as the window's list. False (and `error`) for an argument that
+// file), *.xlsx and *.VEZ files, sorted as the window's list. False (and `error`) for an argument that
 // is neither a file nor a folder.
 bool summaryInputs(const std::vector<std::string> &arguments, std::vector<std::string> &files, std::string &error)
 {

@@ -3,6 +3,7 @@
 #include "engine/parallel.h"
 #include "engine/vezerror.h"
 #include "source/wholefile.h"
+#include "source/workbookload.h"
 
 #include <QString>
 
@@ -38,7 +39,6 @@ bool readWholeFile(const std::string &path, std::string &data)
             throw;
         return false;
     }
-    refuseBinary(data, path);
     return true;
 }
 
@@ -464,6 +464,12 @@ bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, 
     std::string data;
     if (!readWholeFile(path, data))
         return false;
+    // A workbook becomes the comma-separated text of its first sheet; from here on it is a CSV file.
+    const std::string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().string();
+    if (WorkbookLoad::isWorkbook(name, data))
+        data = WorkbookLoad::toCsv(data, name, kMaxDelimitedBytes);
+    else
+        refuseBinary(data, path);
     return loadBytes(grid, std::move(data), delimiter, firstLineToHeader);
 }
 
