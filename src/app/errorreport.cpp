@@ -3,6 +3,7 @@
 #include "app/busypointer.h"
 #include "app/clock.h"
 #include "app/dialogs.h"
+#include "engine/csvformat.h"
 #include "engine/errorreporttext.h"
 #include "engine/vezerror.h"
 #include "source/fileerrors.h"
@@ -59,10 +60,15 @@ bool ErrorReport::runUntagged(const std::function<void()> &body) { return trap(b
 bool ErrorReport::trap(const std::function<void()> &body, const std::function<void()> &cleanup)
 {
     int number = vez::ErrInvalidCall;
+    std::string refusal, refusedFile;
     try {
         if (body)
             body();
         return true;
+    } catch (const vez::ReadRefusal &e) {
+        number = e.number();
+        refusal = e.where();
+        refusedFile = e.file();
     } catch (...) {
         number = numberOfCurrentException();
     }
@@ -74,15 +80,19 @@ bool ErrorReport::trap(const std::function<void()> &body, const std::function<vo
         }
     }
     try {
-        reportError(number);
+        if (refusal.empty())
+            reportError(number);
+        else
+            reportRefusal(refusal, refusedFile);
     } catch (...) {
     }
     return false;
 }
 
-vez::Message ErrorReport::build(int number, const QString &description) const
+vez::Message ErrorReport::build(int number, const QString &description, const std::string &refusal) const
 {
     vez::ErrorReportFacts facts;
+    facts.refusal = refusal;
     facts.number = number;
     facts.description = description.toStdString();
     facts.sourceFilePath = m_shared.sourceFilePath.toStdString();
@@ -92,10 +102,20 @@ vez::Message ErrorReport::build(int number, const QString &description) const
     return vez::errorReportMessage(facts);
 }
 
-void ErrorReport::reportError(int number, const QString &description)
+void ErrorReport::reportRefusal(const std::string &where, const std::string &file)
+{
+    vez::Message report = build(vez::ErrTypeMismatch, QString::fromLatin1(vez::errorDescription(vez::ErrTypeMismatch)), where);
+    if (!file.empty() && report.lines.size() > 3)
+        report.lines[3] = "Filename: " + file;
+    show(report);
+}
+
+void ErrorReport::reportError(int number, const QString &description) { show(build(number, description)); }
+
+void ErrorReport::show(const vez::Message &report)
 {
     BusyPointer::setNormal();
-    m_dialogs.show(build(number, description));
+    m_dialogs.show(report);
     if (m_mainWindow) {
         m_mainWindow->show();
         m_mainWindow->raise();

@@ -27,6 +27,7 @@
 #include <optional>
 
 struct AppContext;
+class CsvFormatPanel;
 class EquationPicture;
 class FrmChangePath;
 class GridView;
@@ -105,6 +106,7 @@ public:
     QPushButton *cmdGraphSelected;
     QCheckBox *chkPointOnly;
     GridView *fpVEZ;
+    CsvFormatPanel *m_formatPanel;  // how the loaded CSV file was read, under fpVEZ
     QGroupBox *fraCSV;
     QLabel *Label4;
     ReselectComboBox *cboColumn;

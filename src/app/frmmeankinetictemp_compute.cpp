@@ -5,6 +5,7 @@
 
 #include "app/appcontext.h"
 #include "app/busypointer.h"
+#include "app/csvformatpanel.h"
 #include "app/clock.h"
 #include "app/dialogs.h"
 #include "app/gridview.h"
@@ -61,7 +62,7 @@ void FrmMeanKineticTemp::computeRun()
 
     QCoreApplication::processEvents();
     setVisibleAll({fpResult, lstTemp}, false);
-    sh.dataInF = chkF->isChecked() ? 1 : 0;
+    sh.dataInF = m_formatPanel->dataInF(chkF->isChecked()) ? 1 : 0;
 
     vez::ComputeRequest request = computeRequest();
     if (chkUnequalTime->isChecked())
@@ -91,6 +92,7 @@ vez::ComputeRequest FrmMeanKineticTemp::computeRequest()
     rq.energyText = txtActivationEnergy->text().toStdString();
     rq.kcal = optUnit(1)->isChecked();
     rq.locale = SystemLocale::numbers();
+    rq.cellNumbers = m_formatPanel->cellNumbers();
     rq.keepColumns = true;  // the graphs draw what the run converted
     // Pending events run inside the long loops so the window repaints and the dots appear.
     rq.progress = [this](bool dot) {
@@ -247,7 +249,10 @@ void FrmMeanKineticTemp::stopRun(const vez::ComputeOutcome &out)
     case vez::StopKind::Error:
         // The error exit: every open file is closed before the report.
         closeOpenFiles();
-        m_ctx.errors.reportError(out.errorNumber);
+        if (out.refusal.empty())
+            m_ctx.errors.reportError(out.errorNumber);
+        else
+            m_ctx.errors.reportRefusal(out.refusal, m_formatPanel->path().toStdString());
         break;
     case vez::StopKind::None:
         break;

@@ -1,6 +1,7 @@
 // The controls of the main window: creation, design texts and tips, and their places in twips.
 // The window is laid out absolutely (no layouts), because the commands move and size controls
 // by twips rules of their own.
+#include "app/csvformatpanel.h"
 #include "app/frmmeankinetictemp.h"
 
 #include "app/equationpicture.h"
@@ -74,6 +75,8 @@ void FrmMeanKineticTemp::createControls()
     lstTemp = make<ReadingListView>(this, "lstTemp");
     lstAverage = make<ReadingListView>(this, "lstAverage");
     fpVEZ = make<GridView>(this, "fpVEZ");
+    m_formatPanel = new CsvFormatPanel(this, fpVEZ);
+    m_formatPanel->setReload([this] { cboData_Click(); });
 
     fraCSV = make<QGroupBox>(this, "fraCSV");
     Label4 = make<QLabel>(fraCSV, "Label4");

@@ -4,6 +4,7 @@
 
 #include "app/appcontext.h"
 #include "app/busypointer.h"
+#include "app/csvformatpanel.h"
 #include "app/dialogs.h"
 #include "app/equationpicture.h"
 #include "app/gridview.h"
@@ -15,7 +16,6 @@
 #include "engine/numbertext.h"
 #include "engine/series.h"
 #include "engine/vezerror.h"
-#include "source/delimitedload.h"
 #include "source/sourcefiles.h"
 
 #include <QCheckBox>
@@ -105,13 +105,14 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     vez::DataGrid &g = fpVEZ->grid();
     forgetPlotColumns();
     lstAverage->list().clear();  // no graph draws the averages of the file before
-    vez::loadDelimitedText(g, path.toStdString(), ',', true); // whatever it holds afterwards is used
+    m_formatPanel->load(g, path); // whatever it holds afterwards is used; refused content ends here
     g.setActiveCol(-1);
     g.setActiveRow(-1);
     g.setFontName("Arial");
     g.setBackColor(kWhite);
 
-    sh.dataColumnCount = int16_t(vez::CsvLayout::dataColumnCount(g));
+    const vez::CsvFormat &format = m_formatPanel->format();
+    sh.dataColumnCount = int16_t(vez::CsvLayout::dataColumnCount(g, format));
     sh.dataRowCount = g.rowsInUse();
     measureSourceColumns();
     g.setActiveCol(-1);
@@ -132,12 +133,14 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     cboDataSet->setCurrentIndex(0);
 
     chkExcludeColumn1->setChecked(false);
-    int exclusion = vez::CsvLayout::isLabelCell(g, 1) ? 1 : 0;
+    // A date beside a time keeps the look of its characters, as it always had.
+    const bool label2 = vez::CsvLayout::isLabelColumn(g, format, 2);
+    int exclusion = (label2 ? vez::CsvLayout::isLabelCell(g, 1) : vez::CsvLayout::isLabelColumn(g, format, 1)) ? 1 : 0;
     chkExcludeColumn1->setText(QStringLiteral("Exclude column 1"));
     chkExcludeColumn1->setChecked(exclusion == 1);
     if (exclusion == 1)
         markLabelColumn(1);
-    if (vez::CsvLayout::isLabelCell(g, 2)) {
+    if (label2) {
         exclusion = 2; // column 1 keeps its look, whatever it is
         chkExcludeColumn1->setText(QStringLiteral("Exclude columns 1, 2"));
         chkExcludeColumn1->setChecked(true);

@@ -1,6 +1,8 @@
 // The recalculate command: the VEZ of the readings already listed, with the energy now typed,
 // the profile graph drawn again with the block of the list's selection marked on it, and, with
 // the energy sweep, the sweep's result file and grid.
+#include "app/csvformatpanel.h"
+#include "engine/csvformat.h"
 #include "app/frmmeankinetictemp.h"
 
 #include "app/appcontext.h"
@@ -65,6 +67,8 @@ void FrmMeanKineticTemp::recalcStop(const vez::RecalcPart &part)
         m_ctx.dialogs.show(*part.message);
         break;
     case vez::RecalcStop::Error:
+        if (!part.refusal.empty())
+            throw vez::ReadRefusal(part.refusal);
         throw vez::VezError(part.errorNumber, part.errorDetail);
     case vez::RecalcStop::None:
         break;
@@ -82,6 +86,8 @@ void FrmMeanKineticTemp::recalcRun()
     rq.kcal = optUnit(1)->isChecked();
     rq.sweep = chkAE->isChecked();
     rq.locale = SystemLocale::numbers();
+    if (optType(1)->isChecked())  // the list came from the CSV file
+        rq.listNumbers = m_formatPanel->cellNumbers();
     const vez::RecalcOutcome out = vez::runRecalculate(rq);
 
     if (out.energyRead) {

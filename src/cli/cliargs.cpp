@@ -12,7 +12,7 @@ const char *cliUsage()
            "writes the result table (tab-separated, CR LF) to standard output.\n"
            "With --summary, computes every FILE and every *.csv and *.VEZ file of every FOLDER\n"
            "and writes one comma-separated table: file,series,readings,vez_c,vez_f,min_c,max_c,\n"
-           "mean_c,stop (one line per file and series).\n"
+           "mean_c,stop,format (one line per file and series).\n"
            "\n"
            "  --summary           several files and folders into one table (see above)\n"
            "  --column TEXT       a column identifier, or \"All columns\" (default)\n"
@@ -26,6 +26,16 @@ const char *cliUsage()
            "  --energy TEXT       activation energy (default 83.144)\n"
            "  --kcal              the energy is in kcal/mole (default kJ/mole)\n"
            "  --sweep             energies from 1/4 to 2 times the energy in 1/4 steps\n"
+           "  --delimiter D       CSV fields separated by D: comma, semicolon or tab\n"
+           "                      (default: as the file shows)\n"
+           "  --decimal D         decimal separator of CSV cells: point or comma (default: as\n"
+           "                      the file shows; the regional setting where it shows none)\n"
+           "  --skip-lines N      N lines above the CSV header (default: found in the file)\n"
+           "  --date-order O      dates written day-month or month-day (default: as the\n"
+           "                      dates show; the regional setting where they do not tell)\n"
+           "  --keep-column TEXT  compute the CSV column TEXT although its header names\n"
+           "                      another quantity (humidity ...); may be given again\n"
+           "  --verbose           print how each CSV file was read to standard error\n"
            "  --output PATH       write the table to PATH instead of standard output\n"
            "  --validation-report PATH\n"
            "                      compute the reference cases and write the validation report\n"
@@ -79,6 +89,47 @@ bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
         else if (a == "--energy") { if (!value(i, args.energy)) return false; }
         else if (a == "--kcal") args.kcal = true;
         else if (a == "--sweep") args.sweep = true;
+        else if (a == "--delimiter") {
+            if (!value(i, v)) return false;
+            if (v == "comma" || v == ",") args.format.delimiter = ',';
+            else if (v == "semicolon" || v == ";") args.format.delimiter = ';';
+            else if (v == "tab" || v == "\t") args.format.delimiter = '\t';
+            else {
+                error = "--delimiter takes comma, semicolon or tab";
+                return false;
+            }
+        }
+        else if (a == "--decimal") {
+            if (!value(i, v)) return false;
+            if (v == "point" || v == ".") args.format.decimal = '.';
+            else if (v == "comma" || v == ",") args.format.decimal = ',';
+            else {
+                error = "--decimal takes point or comma";
+                return false;
+            }
+        }
+        else if (a == "--skip-lines") {
+            if (!value(i, v)) return false;
+            if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos) {
+                error = "--skip-lines takes a number of lines";
+                return false;
+            }
+            args.format.skipLines = std::stoi(v);
+        }
+        else if (a == "--date-order") {
+            if (!value(i, v)) return false;
+            if (v == "day-month" || v == "dmy") args.format.dateOrder = vez::DateOrder::DayMonth;
+            else if (v == "month-day" || v == "mdy") args.format.dateOrder = vez::DateOrder::MonthDay;
+            else {
+                error = "--date-order takes day-month or month-day";
+                return false;
+            }
+        }
+        else if (a == "--keep-column") {
+            if (!value(i, v)) return false;
+            args.format.keepColumns.push_back(v);
+        }
+        else if (a == "--verbose") args.verbose = true;
         else if (a == "--output") { if (!value(i, args.output)) return false; }
         else if (a == "--validation-report") { if (!value(i, args.validationReport)) return false; }
         else if (a == "--summary") args.summary = true;

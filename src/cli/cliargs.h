@@ -1,5 +1,7 @@
 #pragma once
 // The command line of vezcalc: each option maps onto the window's control of that name.
+#include "engine/csvformat.h"
+
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@ struct CliArgs {
     std::string energy = "83.144";
     bool kcal = false;
     bool sweep = false;
+    vez::CsvOverrides format;        // --delimiter, --decimal, --skip-lines, --date-order, --keep-column
+    bool verbose = false;            // the format line of each CSV file on standard error
     std::string output;
     std::string validationReport;  // --validation-report PATH: write the validation PDF, no FILE
     bool help = false;

@@ -4,20 +4,30 @@
 #include "engine/errorreporttext.h"
 #include "engine/messages.h"
 #include "engine/vezerror.h"
+#include "source/csvload.h"
+#include "source/systemlocale.h"
 
 #include <QDate>
 #include <QString>
 #include <algorithm>
 #include <stdexcept>
 
+bool loadCsvForCli(const CliArgs &a, const std::string &path, vez::DataGrid &grid, vez::CsvFormat &format)
+{
+    return vez::loadCsvSource(grid, path, a.format, SystemLocale::numbers(), SystemLocale::dateOrder(), format);
+}
+
+std::string fileNote(const std::string &file, const std::string &text) { return file + ": " + text; }
+
 vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const vez::DataGrid &grid,
-                               const vez::NumberLocale &locale, std::vector<vez::Message> &notes)
+                               const vez::CsvFormat &format, const vez::NumberLocale &locale,
+                               std::vector<vez::Message> &notes)
 {
     vez::ComputeRequest rq;
     rq.grid = &grid;
-    rq.dataColumnCount = vez::CsvLayout::dataColumnCount(grid);
+    rq.dataColumnCount = vez::CsvLayout::dataColumnCount(grid, format);
     rq.dataRowCount = grid.rowsInUse();
-    rq.exclusionCount = a.exclude >= 0 ? a.exclude : vez::CsvLayout::detectExclusion(grid);
+    rq.exclusionCount = a.exclude >= 0 ? a.exclude : vez::CsvLayout::detectExclusion(grid, format);
     rq.columnItems = vez::CsvLayout::columnItems(grid, rq.dataColumnCount, rq.exclusionCount);
     if (a.column != vez::kAllColumns
         && std::find(rq.columnItems.begin(), rq.columnItems.end(), a.column) == rq.columnItems.end())
@@ -29,10 +39,12 @@ vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const 
     rq.lowHigh = a.rowLowHigh;
     rq.sweep = a.sweep;
     rq.unequalTime = a.unequalTime;
-    rq.dataInF = a.fahrenheit;
+    // A unit the headers name decides; "--fahrenheit" serves files that name none.
+    rq.dataInF = format.unit == vez::TempUnit::None ? a.fahrenheit : format.unit == vez::TempUnit::Fahrenheit;
     rq.energyText = a.energy;
     rq.kcal = a.kcal;
     rq.locale = locale;
+    rq.cellNumbers = format.numbers;
     rq.buildDisplay = false;
 
     if (rq.allDataSets && rq.dataRowCount < 10) {
@@ -55,6 +67,8 @@ vez::Message errorStopMessage(const vez::VezError &e, const char *formTag, const
     f.sourceFilePath = sourceFilePath;
     f.formTraceTag = formTag;
     f.moduleTraceTag = moduleTag;
+    if (const auto *refused = dynamic_cast<const vez::ReadRefusal *>(&e))
+        f.refusal = refused->where();
     f.date = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy")).toStdString();
     vez::Message m = vez::errorReportMessage(f);
     m.lines.pop_back();  // the report's final line end

@@ -3,6 +3,7 @@
 // window builds it when that file is picked with the same options.
 #include "cli/cliargs.h"
 #include "engine/computerun.h"
+#include "engine/csvformat.h"
 #include "engine/message.h"
 #include "engine/vezerror.h"
 
@@ -14,7 +15,14 @@
 // chosen name. The boxes after which the window goes on with the option cleared are added to
 // `notes`.
 vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const vez::DataGrid &grid,
-                               const vez::NumberLocale &locale, std::vector<vez::Message> &notes);
+                               const vez::CsvFormat &format, const vez::NumberLocale &locale,
+                               std::vector<vez::Message> &notes);
+
+// Loads a CSV file as its content says it is written, under the command line's format options
+// (false: it cannot be opened). Raises vez::ReadRefusal for content that cannot be read for sure.
+bool loadCsvForCli(const CliArgs &a, const std::string &path, vez::DataGrid &grid, vez::CsvFormat &format);
+// What --verbose and a refusal print: "FILE: TEXT".
+std::string fileNote(const std::string &file, const std::string &text);
 
 // The error report of an unforeseen failure, as the window shows it, without its final line end.
 vez::Message errorStopMessage(const vez::VezError &e, const char *formTag, const char *moduleTag,

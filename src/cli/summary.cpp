@@ -9,7 +9,6 @@
 #include "engine/messages.h"
 #include "engine/series.h"
 #include "engine/vezerror.h"
-#include "source/delimitedload.h"
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
 #include "source/textlines.h"
@@ -32,13 +31,14 @@ namespace {
 struct SummaryLine {
     std::string file, series;
     long readings = 0;
-    std::string vezC, vezF, minC, maxC, meanC, stop;
+    std::string vezC, vezF, minC, maxC, meanC, stop, format;
 };
 
 struct FileSummary {
     std::vector<SummaryLine> lines;
     std::vector<std::string> notes;  // boxes after which the window goes on, for standard error
     bool stopped = false;
+    std::string format;              // how a CSV file was read
 };
 
 // The table's numbers are for other programs: "." as the decimal point whatever the locale.
@@ -201,12 +201,20 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
               vez::ReadingMemo *memo)
 {
     vez::DataGrid grid;
-    if (!vez::loadDelimitedText(grid, path, ',', true))
-        throw FileStop{"the file cannot be read"};
+    vez::CsvFormat format;
+    try {
+        if (!loadCsvForCli(a, path, grid, format))
+            throw FileStop{"the file cannot be read"};
+    } catch (const vez::ReadRefusal &e) {
+        throw FileStop{e.where()};
+    }
+    fs.format = format.line();
+    if (a.verbose)
+        fs.notes.push_back(format.line() + (format.leftOut.empty() ? "" : "\n" + format.leftOutText()));
     std::vector<vez::Message> notes;
     vez::ComputeRequest rq;
     try {
-        rq = csvRequest(a, path, grid, locale, notes);
+        rq = csvRequest(a, path, grid, format, locale, notes);
     } catch (const std::invalid_argument &) {
         throw FileStop{"no column \"" + a.column + "\""};
     }
@@ -227,6 +235,8 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
     for (const vez::Message &m : notes)
         fs.notes.push_back(m.text("\n"));
     const vez::ComputeOutcome out = vez::runCompute(rq);
+    if (!out.refusal.empty())
+        throw FileStop{out.refusal};
     if (out.stop == vez::StopKind::Error)
         throw stopOf(errorStopMessage(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", ""), true);
     if (out.stopped())
@@ -328,6 +338,8 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
     } catch (const std::exception &e) {
         stopFile(fs, path, e.what());
     }
+    for (SummaryLine &line : fs.lines)
+        line.format = fs.format;
     return fs;
 }
 
@@ -345,13 +357,13 @@ std::string csvField(const std::string &text)
     return out + '"';
 }
 
-std::string summaryHeader() { return "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop\r\n"; }
+std::string summaryHeader() { return "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format\r\n"; }
 
 std::string summaryRow(const SummaryLine &l)
 {
     const bool stopped = !l.stop.empty();
     std::string row = csvField(l.file) + ',' + csvField(l.series) + ',' + (stopped ? "" : std::to_string(l.readings));
-    for (const std::string *field : {&l.vezC, &l.vezF, &l.minC, &l.maxC, &l.meanC, &l.stop})
+    for (const std::string *field : {&l.vezC, &l.vezF, &l.minC, &l.maxC, &l.meanC, &l.stop, &l.format})
         row += ',' + csvField(*field);
     return row + "\r\n";
 }

@@ -1,5 +1,7 @@
 #include "engine/classicalfile.h"
 
+#include "engine/csvformat.h"
+
 #include "engine/formula.h"
 #include "engine/messages.h"
 #include "engine/readinglist.h"
@@ -54,6 +56,10 @@ std::vector<double> readingsOf(const ClassicalList &list, const NumberLocale &lo
     readings.reserve(list.entries.size());
     for (const std::string &entry : list.entries) {
         const std::string_view value = ReadingList::valueText(entry);
+        const auto physical = [&](double celsius) {
+            refuseBelowAbsoluteZero(celsius, "line " + std::string(trimBlanks(std::string_view(entry).substr(0, 10))), value);
+            return celsius;
+        };
         const size_t slash = value.find('/');
         if (list.lowHighMode && slash != std::string_view::npos) {
             const double low = convertReading(trimBlanks(value.substr(0, slash)), locale);
@@ -61,9 +67,11 @@ std::vector<double> readingsOf(const ClassicalList &list, const NumberLocale &lo
             const std::string mid = formatGeneral((high + low) / 2, locale);
             if (midpoints)
                 midpoints->push_back(mid);
+            physical(low);
+            physical(high);
             readings.push_back(convertReading(mid, locale));
         } else {
-            readings.push_back(convertReading(value, locale));
+            readings.push_back(physical(convertReading(value, locale)));
             // Listed as its own mean, so the averages keep in step with the entries.
             if (list.lowHighMode && midpoints)
                 midpoints->push_back(formatGeneral(readings.back(), locale));

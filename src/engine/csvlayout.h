@@ -1,6 +1,7 @@
 #pragma once
 // What the load of a CSV file decides from the grid: which leading columns hold labels (a
 // date, a time, a probe name) rather than temperatures, and the column list offered.
+#include "engine/csvformat.h"
 #include "engine/datagrid.h"
 
 #include <string>
@@ -21,6 +22,20 @@ int dataColumnCount(const DataGrid &grid);
 // set; column 2 likewise, and then two columns are labels whatever column 1 gave.
 int detectExclusion(const DataGrid &grid);
 bool isLabelCell(const DataGrid &grid, int col);
+
+// The questions of the format that the loaded cells answer, and the grid made to fit them: a
+// comma file split at decimal commas is refused; the leading date and time columns become
+// labels and their stamps are read; columns of other quantities (humidity, voltage ...) move
+// behind the probes, out of every computation (`format.probeEnd` is the last that takes
+// part); the unit the headers name and the decimal separator of the probes are decided.
+// `regional` and `regionalOrder` answer what the file leaves open. Raises ReadRefusal.
+void arrange(DataGrid &grid, CsvFormat &format, const CsvOverrides &overrides, const NumberLocale &regional,
+             DateOrder regionalOrder);
+// The grid's data columns under a format: the probes' end when the format set one.
+int dataColumnCount(const DataGrid &grid, const CsvFormat &format);
+// Column 1 or 2 a label: by its first data cell, or as a time column of the format.
+bool isLabelColumn(const DataGrid &grid, const CsvFormat &format, int col);
+int detectExclusion(const DataGrid &grid, const CsvFormat &format);
 
 // The column list after "All columns": the identifier of every column from exclusion + 1 whose
 // identifier is not blank, in column order.

@@ -446,6 +446,7 @@ size_t decodeText(std::string &data)
 
 namespace {
 bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader);
+bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader);
 }
 
 bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, bool firstLineToHeader)
@@ -468,7 +469,24 @@ namespace {
 
 bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader)
 {
-    size_t start = decodeText(data);
+    const size_t start = decodeText(data);
+    return loadDecoded(grid, std::move(data), start, delimiter, firstLineToHeader);
+}
+
+} // namespace
+
+bool readSourceBytes(const std::string &path, std::string &data) { return readWholeFile(path, data); }
+
+bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader)
+{
+    grid.clear();
+    return loadDecoded(grid, std::move(data), start, delimiter, firstLineToHeader);
+}
+
+namespace {
+
+bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader)
+{
     if (data.size() >= std::numeric_limits<uint32_t>::max())
         return false;
 

@@ -16,3 +16,16 @@ vez::NumberLocale numbers()
 }
 
 } // namespace SystemLocale
+
+namespace SystemLocale {
+
+vez::DateOrder dateOrder()
+{
+    const QString f = QLocale::system().dateFormat(QLocale::ShortFormat);
+    const qsizetype d = f.indexOf(QLatin1Char('d')), m = f.indexOf(QLatin1Char('M'));
+    if (d < 0 || m < 0)
+        return vez::DateOrder::Unknown;
+    return d < m ? vez::DateOrder::DayMonth : vez::DateOrder::MonthDay;
+}
+
+} // namespace SystemLocale
