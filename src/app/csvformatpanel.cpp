@@ -54,9 +54,7 @@ vez::NumberLocale CsvFormatPanel::cellNumbers() const
 
 bool CsvFormatPanel::dataInF(bool box) const
 {
-    if (!m_loaded || m_format.unit == vez::TempUnit::None)
-        return box;
-    return m_format.unit == vez::TempUnit::Fahrenheit;
+    return m_loaded ? m_format.inFahrenheit(box) : box;
 }
 
 QString CsvFormatPanel::text() const { return m_loaded ? QString::fromStdString(m_format.line()) : QString(); }

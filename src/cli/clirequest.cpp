@@ -24,11 +24,7 @@ vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const 
                                std::vector<vez::Message> &notes)
 {
     vez::ComputeRequest rq;
-    rq.grid = &grid;
-    rq.dataColumnCount = vez::CsvLayout::dataColumnCount(grid, format);
-    rq.dataRowCount = grid.rowsInUse();
-    rq.exclusionCount = a.exclude >= 0 ? a.exclude : vez::CsvLayout::detectExclusion(grid, format);
-    rq.columnItems = vez::CsvLayout::columnItems(grid, rq.dataColumnCount, rq.exclusionCount);
+    vez::CsvLayout::describeFile(rq, grid, format, a.exclude, a.fahrenheit);
     if (a.column != vez::kAllColumns
         && std::find(rq.columnItems.begin(), rq.columnItems.end(), a.column) == rq.columnItems.end())
         throw std::invalid_argument("no column \"" + a.column + "\" in " + file);
@@ -39,12 +35,9 @@ vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const 
     rq.lowHigh = a.rowLowHigh;
     rq.sweep = a.sweep;
     rq.unequalTime = a.unequalTime;
-    // A unit the headers name decides; "--fahrenheit" serves files that name none.
-    rq.dataInF = format.unit == vez::TempUnit::None ? a.fahrenheit : format.unit == vez::TempUnit::Fahrenheit;
     rq.energyText = a.energy;
     rq.kcal = a.kcal;
     rq.locale = locale;
-    rq.cellNumbers = format.numbers;
     rq.buildDisplay = false;
 
     if (rq.allDataSets && rq.dataRowCount < 10) {

@@ -209,8 +209,12 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
         throw FileStop{e.where()};
     }
     fs.format = format.line();
-    if (a.verbose)
-        fs.notes.push_back(format.line() + (format.leftOut.empty() ? "" : "\n" + format.leftOutText()));
+    if (a.verbose) {
+        std::string note = format.line();
+        if (!format.leftOut.empty())
+            note.append(1, '\n').append(format.leftOutText());
+        fs.notes.push_back(note);
+    }
     std::vector<vez::Message> notes;
     vez::ComputeRequest rq;
     try {

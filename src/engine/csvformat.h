@@ -87,6 +87,8 @@ struct CsvFormat {
     int64_t step = 0;          // the most common interval, seconds
     // The one line the window shows under the grid and vezcalc prints with --verbose.
     std::string line() const;
+    // Degrees F: as the headers name the unit, or as the "Data in F" box says where they name none.
+    bool inFahrenheit(bool box) const { return unit == TempUnit::None ? box : unit == TempUnit::Fahrenheit; }
     // The columns left out by name: "left out: RH [%] (humidity), Batt (V) (voltage)"; "" for none.
     std::string leftOutText() const;
 };

@@ -1,5 +1,6 @@
 #include "engine/csvlayout.h"
 
+#include "engine/computerun.h"
 #include "engine/numbertext.h"
 #include "engine/series.h"
 #include "engine/vezerror.h"
@@ -109,6 +110,17 @@ void reorderColumns(DataGrid &grid, const std::vector<int> &order, int rows)
 }
 
 } // namespace
+
+void describeFile(ComputeRequest &rq, const DataGrid &grid, const CsvFormat &format, int exclusion, bool fahrenheitBox)
+{
+    rq.grid = &grid;
+    rq.dataColumnCount = dataColumnCount(grid, format);
+    rq.dataRowCount = grid.rowsInUse();
+    rq.exclusionCount = exclusion >= 0 ? exclusion : detectExclusion(grid, format);
+    rq.columnItems = columnItems(grid, rq.dataColumnCount, rq.exclusionCount);
+    rq.cellNumbers = format.numbers;
+    rq.dataInF = format.inFahrenheit(fahrenheitBox);
+}
 
 bool isLabelColumn(const DataGrid &grid, const CsvFormat &format, int col)
 {

@@ -13,7 +13,16 @@ namespace vez {
 constexpr int kMaxDataColumns = 32767;
 }
 
+namespace vez {
+struct ComputeRequest;
+}
+
 namespace vez::CsvLayout {
+
+// A request's file part under a format: the grid, its counts, the label columns (`exclusion`
+// when 0 or more, else detected), the column list, the cells' separators, and degrees F as the
+// headers name them (the box for a file whose headers name no unit).
+void describeFile(ComputeRequest &rq, const DataGrid &grid, const CsvFormat &format, int exclusion, bool fahrenheitBox);
 
 // The grid's column count, refused past kMaxDataColumns with error 6 (overflow).
 int dataColumnCount(const DataGrid &grid);

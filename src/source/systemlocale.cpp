@@ -4,8 +4,20 @@
 
 namespace SystemLocale {
 
+namespace {
+std::optional<vez::NumberLocale> &standIn()
+{
+    static std::optional<vez::NumberLocale> numbers;
+    return numbers;
+}
+} // namespace
+
+void setNumbers(const std::optional<vez::NumberLocale> &numbers) { standIn() = numbers; }
+
 vez::NumberLocale numbers()
 {
+    if (standIn())
+        return *standIn();
     const QLocale locale = QLocale::system();
     vez::NumberLocale n;
     n.decimal = locale.decimalPoint().toStdString();

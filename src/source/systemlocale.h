@@ -3,8 +3,13 @@
 #include "engine/csvformat.h"
 #include "engine/numbertext.h"
 
+#include <optional>
+
 namespace SystemLocale {
 vez::NumberLocale numbers();
+// Tests stand in another regional number setting (a German or French one) for the system's;
+// nothing restores the system's.
+void setNumbers(const std::optional<vez::NumberLocale> &numbers);
 } // namespace SystemLocale
 
 namespace SystemLocale {
