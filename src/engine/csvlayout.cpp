@@ -29,7 +29,8 @@ int detectExclusion(const DataGrid &grid)
 std::vector<std::string> columnItems(const DataGrid &grid, int dataColumnCount, int exclusionCount)
 {
     std::vector<std::string> items;
-    for (int i = 1; i <= dataColumnCount; ++i) {
+    // Past the data columns there is nothing, or only the columns a format left out.
+    for (int i = 1; i + exclusionCount <= dataColumnCount; ++i) {
         const std::string_view header = grid.cell(i + exclusionCount, 0);
         if (!trimBlanks(header).empty())
             items.emplace_back(header);
