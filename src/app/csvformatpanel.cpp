@@ -79,8 +79,8 @@ bool CsvFormatPanel::eventFilter(QObject *watched, QEvent *event)
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
             follow();
             break;
         default:
@@ -96,7 +96,7 @@ void CsvFormatPanel::follow()
     const QRect g = m_grid->geometry();
     const int h = std::max(sizeHint().height(), 20);
     setGeometry(g.left(), g.bottom() + 2, g.width(), h);
-    setVisible(m_loaded && m_grid->isVisible());
-    if (isVisible())
+    setVisible(m_loaded && !m_grid->isHidden());
+    if (!isHidden())
         raise();
 }
