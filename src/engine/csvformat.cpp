@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <map>
 
 namespace vez {
@@ -608,6 +609,16 @@ Stamp parseStamp(std::string_view text, DateOrder order)
     return {StampKind::DateTime, days * 86400 + clock - offset};
 }
 
+Stamp serialStamp(std::string_view text)
+{
+    double days = 0;
+    const std::string_view s = trimBlanks(text);
+    if (s.empty() || s.size() > 24 || !numberFromText(s, days) || days < 1 || days > 2958465)  // up to 9999-12-31
+        return {};
+    constexpr int64_t kEpochOffset = 25569;  // 1970-01-01 as a serial day
+    return {StampKind::DateTime, int64_t(std::llround((days - kEpochOffset) * 86400.0))};
+}
+
 DateOrder slashDateOrder(std::string_view text, DateOrder sofar, bool &inconsistent)
 {
     const std::string_view s = trimBlanks(text);
@@ -664,6 +675,8 @@ void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regi
     }
     format.dateOrder = slashes || overrides.dateOrder != DateOrder::Unknown ? order : DateOrder::Unknown;
     format.times.assign(size_t(rows) + 1, kNoTime);
+    // Spreadsheet serial day numbers (days since 1899-12-30) only under a date or time header.
+    const bool serials = isTimeHeader(cells.cell(dateCol, 0));
     // A logger repeats each date for a day of rows: its day number is worked out once.
     std::string lastDate;
     Stamp lastStamp;
@@ -682,6 +695,8 @@ void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regi
             if (t.kind == StampKind::TimeOnly)
                 st = {StampKind::DateTime, st.seconds + t.seconds};
         }
+        if (st.kind == StampKind::None && serials)
+            st = serialStamp(first);
         if (st.kind == StampKind::DateTime || st.kind == StampKind::DateOnly)
             format.times[size_t(r)] = st.seconds;
     }

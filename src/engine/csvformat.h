@@ -134,6 +134,9 @@ struct Stamp {
 };
 // `order` decides "dd/mm" against "mm/dd" for slash dates.
 Stamp parseStamp(std::string_view text, DateOrder order);
+// A spreadsheet serial day number (days since 1899-12-30, a fraction for the time of day):
+// read only under a date or time header.
+Stamp serialStamp(std::string_view text);
 // The order a column of slash dates shows: a first field past 12 says day first, a second
 // one month first; Unknown when no cell tells (or the cells disagree: `inconsistent`).
 DateOrder slashDateOrder(std::string_view text, DateOrder sofar, bool &inconsistent);

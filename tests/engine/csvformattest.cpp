@@ -217,6 +217,13 @@ private slots:
         QCOMPARE(f.step, int64_t(900));
         QVERIFY(QString::fromStdString(f.line()).endsWith("15 min, month/day order (regional setting)"));
 
+        // Serial day numbers under a date header; never under another header.
+        vez::readTimes(Cells({"Date;T", "46082;5", "46082.0104166667;5"}), 1, 0, vez::DateOrder::MonthDay, {}, f);
+        QCOMPARE(f.firstTime, k20260301);
+        QCOMPARE(f.step, int64_t(900));
+        vez::readTimes(Cells({"Nr;T", "46082;5"}), 1, 0, vez::DateOrder::MonthDay, {}, f);
+        QCOMPARE(f.firstTime, vez::kNoTime);
+
         vez::CsvOverrides o;
         o.dateOrder = vez::DateOrder::DayMonth;
         vez::readTimes(Cells({"Date;T", "01/03/2026 00:00;5", "01/03/2026 00:15;5"}), 1, 0, vez::DateOrder::MonthDay, o, f);
