@@ -678,20 +678,29 @@ void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regi
     // Spreadsheet serial day numbers (days since 1899-12-30) only under a date or time header.
     const bool serials = isTimeHeader(cells.cell(dateCol, 0));
     // A logger repeats each date for a day of rows: its day number is worked out once.
-    std::string lastDate;
+    // (The cells stay where they are while this runs: a view of the last date will do.)
+    std::string_view lastDate;
     Stamp lastStamp;
+    bool any = false;
+    std::string_view pair[2];
+    const int span = timeCol > 0 ? timeCol - dateCol + 1 : 1;
     for (int r = 1; r <= rows; ++r) {
-        const std::string_view first = cells.cell(dateCol, r);
+        if (span == 2)
+            cells.rowCells(r, dateCol, 2, pair);
+        else
+            pair[0] = cells.cell(dateCol, r);
+        const std::string_view first = pair[0];
         Stamp st;
-        if (first == lastDate) {
+        if (any && first == lastDate) {
             st = lastStamp;
         } else {
             st = parseStamp(first, order);
-            lastDate.assign(first);
+            lastDate = first;
             lastStamp = st;
+            any = true;
         }
         if (st.kind == StampKind::DateOnly && timeCol > 0) {
-            const Stamp t = parseStamp(cells.cell(timeCol, r), order);
+            const Stamp t = parseStamp(span == 2 ? pair[1] : cells.cell(timeCol, r), order);
             if (t.kind == StampKind::TimeOnly)
                 st = {StampKind::DateTime, st.seconds + t.seconds};
         }

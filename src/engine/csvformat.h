@@ -116,6 +116,12 @@ struct CellSource {
     virtual int columns() const = 0;
     virtual int rows() const = 0;
     virtual int cellsInRow(int row) const = 0;
+    // Cells first .. first + count - 1 of a row at once (a walk over every row).
+    virtual void rowCells(int row, int first, int count, std::string_view *out) const
+    {
+        for (int k = 0; k < count; ++k)
+            out[k] = cell(first + k, row);
+    }
 };
 void detectDecimal(const CellSource &cells, int firstProbe, const CsvOverrides &overrides,
                    const NumberLocale &regional, CsvFormat &format);

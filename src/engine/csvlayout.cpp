@@ -51,6 +51,10 @@ public:
     int columns() const override { return m_columns; }
     int rows() const override { return m_rows; }
     int cellsInRow(int row) const override { return m_grid.cellsInRow(row); }
+    void rowCells(int row, int first, int count, std::string_view *out) const override
+    {
+        m_grid.rowCells(row, first, count, out);
+    }
 
 private:
     const DataGrid &m_grid;
