@@ -96,15 +96,16 @@ void worstWindow(const TimedSeries &s, const std::vector<double> &terms, bool ti
         lastEnd = endsBefore(s.time[e.last]);
     }
     SlidingWindow window(s.time, terms, timeWeighted ? &s.weight : nullptr, length);
+    double best = 0;
     for (size_t i = firstEnd; i < lastEnd; ++i) {
         const double mean = i == firstEnd ? window.jumpTo(i) : window.meanEndingAt(i);
-        const double c = vezFromMean(eOverRValue, mean, Plausibility::Skip).celsius;
-        if (i == firstEnd || c > v.windowCelsius) {
-            v.windowCelsius = c;
+        if (i == firstEnd || mean > best) {  // the VEZ rises with the mean term
+            best = mean;
             v.windowStart = std::max(s.time[i] - length, s.time.front());
             v.windowEnd = s.time[i];
         }
     }
+    v.windowCelsius = vezFromMean(eOverRValue, best, Plausibility::Skip).celsius;
 }
 
 } // namespace
@@ -112,8 +113,13 @@ void worstWindow(const TimedSeries &s, const std::vector<double> &terms, bool ti
 std::vector<ExcursionVerdict> evaluateClass(const TimedSeries &s, double eOverRValue, bool timeWeighted,
                                             const StorageClass &cls)
 {
+    return evaluateClass(s, seriesTerms(s, eOverRValue), eOverRValue, timeWeighted, cls);
+}
+
+std::vector<ExcursionVerdict> evaluateClass(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue,
+                                            bool timeWeighted, const StorageClass &cls)
+{
     const LimitAnalysis limits = analyseLimits(s, cls.range);
-    const std::vector<double> terms = seriesTerms(s, eOverRValue);
     std::vector<ExcursionVerdict> out;
     for (const Excursion &e : limits.excursions) {
         ExcursionVerdict v;

@@ -66,6 +66,8 @@ struct ExcursionVerdict {
     std::string verdict;  // "within the class" or "outside the class: evaluate"
 };
 
+std::vector<ExcursionVerdict> evaluateClass(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue,
+                                            bool timeWeighted, const StorageClass &cls);
 std::vector<ExcursionVerdict> evaluateClass(const TimedSeries &s, double eOverRValue, bool timeWeighted,
                                             const StorageClass &cls);
 

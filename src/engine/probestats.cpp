@@ -4,7 +4,8 @@
 
 namespace vez {
 
-ProbeStats probeStats(const TimedSeries &s, double eOverRValue, bool timeWeighted, TimeRule rule)
+ProbeStats probeStats(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue, bool timeWeighted,
+                      TimeRule rule)
 {
     ProbeStats p;
     const size_t n = s.size();
@@ -35,7 +36,7 @@ ProbeStats probeStats(const TimedSeries &s, double eOverRValue, bool timeWeighte
     for (double x : s.value)
         squares += (x - p.mean) * (x - p.mean);
     p.sd = n > 1 ? std::sqrt(squares / double(n - 1)) : std::nan("");
-    p.vez = timedVez(s, eOverRValue, timeWeighted, rule, Plausibility::Skip);
+    p.vez = vezFromMean(eOverRValue, seriesMeanTerm(s, terms, timeWeighted, rule), Plausibility::Skip);
     p.gaps = s.outages.size() + s.probeGaps.size();
     for (const auto *list : {&s.outages, &s.probeGaps})
         for (const TimeSpan &g : *list)

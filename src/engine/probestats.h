@@ -5,6 +5,7 @@
 #include "engine/timeweights.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace vez {
 
@@ -20,6 +21,11 @@ struct ProbeStats {
 };
 
 // Statistics of a series that has readings.
-ProbeStats probeStats(const TimedSeries &s, double eOverRValue, bool timeWeighted, TimeRule rule);
+ProbeStats probeStats(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue, bool timeWeighted,
+                      TimeRule rule);
+inline ProbeStats probeStats(const TimedSeries &s, double eOverRValue, bool timeWeighted, TimeRule rule)
+{
+    return probeStats(s, seriesTerms(s, eOverRValue), eOverRValue, timeWeighted, rule);
+}
 
 } // namespace vez

@@ -28,6 +28,12 @@ SlidingWindow::SlidingWindow(const std::vector<double> &time, const std::vector<
 {
 }
 
+double SlidingWindow::mean() const
+{
+    // Without weights the count is exact; it needs no sum.
+    return m_sum.value() / (m_weights ? m_weightSum.value() : double(m_end - m_first));
+}
+
 double SlidingWindow::term(size_t i) const { return m_weights ? (*m_weights)[i] * m_terms[i] : m_terms[i]; }
 
 void SlidingWindow::restart()
@@ -43,18 +49,25 @@ void SlidingWindow::restart()
 
 double SlidingWindow::meanEndingAt(size_t last)
 {
-    for (; m_end <= last; ++m_end) {
-        m_sum.add(term(m_end));
-        m_weightSum.add(weight(m_end));
-    }
     const double start = m_time[last] - m_length;
-    for (; m_first < last && m_time[m_first] <= start; ++m_first) {
-        m_sum.add(-term(m_first));
-        m_weightSum.add(-weight(m_first));
+    if (m_weights) {
+        for (; m_end <= last; ++m_end) {
+            m_sum.add(term(m_end));
+            m_weightSum.add(weight(m_end));
+        }
+        for (; m_first < last && m_time[m_first] <= start; ++m_first) {
+            m_sum.add(-term(m_first));
+            m_weightSum.add(-weight(m_first));
+        }
+    } else {
+        for (; m_end <= last; ++m_end)
+            m_sum.add(m_terms[m_end]);
+        for (; m_first < last && m_time[m_first] <= start; ++m_first)
+            m_sum.add(-m_terms[m_first]);
     }
     if (m_first >= m_freshEnd)
         restart();
-    return m_sum.value() / m_weightSum.value();
+    return mean();
 }
 
 double SlidingWindow::jumpTo(size_t last)
@@ -63,39 +76,43 @@ double SlidingWindow::jumpTo(size_t last)
     m_first = size_t(std::upper_bound(m_time.begin(), m_time.begin() + std::ptrdiff_t(last), start) - m_time.begin());
     m_end = last + 1;
     restart();
-    return m_sum.value() / m_weightSum.value();
+    return mean();
 }
 
-RollingVez rollingVez(const TimedSeries &s, double eOverRValue, double length, bool timeWeighted)
+double RollingVez::celsius(size_t k) const
+{
+    return vezFromMean(eOverRValue, meanTerm[k], Plausibility::Skip).celsius;
+}
+
+RollingVez rollingVez(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue, double length,
+                      bool timeWeighted)
 {
     RollingVez r;
+    r.eOverRValue = eOverRValue;
     if (s.empty())
         return r;
-    const std::vector<double> terms = seriesTerms(s, eOverRValue);
-    auto celsiusOf = [&](double mean) { return vezFromMean(eOverRValue, mean, Plausibility::Skip).celsius; };
     const double reach = length - s.nominal;
+    size_t first = 0;
+    while (first < s.size() && s.time[first] - s.time[0] < reach)
+        ++first;
+    r.end.reserve(s.size() - first);
+    r.meanTerm.reserve(s.size() - first);
     SlidingWindow window(s.time, terms, timeWeighted ? &s.weight : nullptr, length);
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s.time[i] - s.time[0] < reach)
-            continue;
-        const double c = celsiusOf(window.meanEndingAt(i));
-        if (r.end.empty() || c > r.bestCelsius) {
+    for (size_t i = first; i < s.size(); ++i) {
+        const double mean = window.meanEndingAt(i);
+        if (r.end.empty() || mean > r.meanTerm[r.best])
             r.best = r.end.size();
-            r.bestCelsius = c;
-            r.bestStart = s.time[i] - length;
-            r.bestEnd = s.time[i];
-        }
         r.end.push_back(s.time[i]);
-        r.celsius.push_back(c);
+        r.meanTerm.push_back(mean);
     }
     if (r.end.empty()) {
         r.shortSpan = true;
-        r.bestCelsius = celsiusOf(stepMeanTerm(s, terms, 0, s.size(), timeWeighted));
-        r.bestStart = s.time.front();
-        r.bestEnd = s.time.back();
-        r.end.push_back(r.bestEnd);
-        r.celsius.push_back(r.bestCelsius);
+        r.end.push_back(s.time.back());
+        r.meanTerm.push_back(stepMeanTerm(s, terms, 0, s.size(), timeWeighted));
     }
+    r.bestCelsius = r.celsius(r.best);
+    r.bestEnd = r.end[r.best];
+    r.bestStart = r.shortSpan ? s.time.front() : r.bestEnd - length;
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Trailing VEZ windows: at each reading time t, the readings with time in (t - L, t].
 #include "engine/timeseries.h"
+#include "engine/timeweights.h"
 
 #include <cstddef>
 #include <functional>
@@ -33,6 +34,7 @@ private:
         double value() const { return s + c; }
     };
     double term(size_t i) const;
+    double mean() const;
     double weight(size_t i) const { return m_weights ? (*m_weights)[i] : 1.0; }
     void restart();
 
@@ -45,16 +47,23 @@ private:
 };
 
 struct RollingVez {
-    std::vector<double> end;      // each counted window's end time t; it covers (t - L, t]
-    std::vector<double> celsius;  // its VEZ, unrounded
-    bool shortSpan = false;       // the data span less than L: one window, the whole data
-    size_t best = 0;              // the highest (the earliest of equals)
+    double eOverRValue = 0;
+    std::vector<double> end;       // each counted window's end time t; it covers (t - L, t]
+    std::vector<double> meanTerm;  // its mean term; the VEZ rises with it
+    bool shortSpan = false;        // the data span less than L: one window, the whole data
+    size_t best = 0;               // the highest (the earliest of equals)
     double bestCelsius = 0, bestStart = 0, bestEnd = 0;
     bool empty() const { return end.empty(); }
+    double celsius(size_t k) const;  // window k's VEZ, unrounded
 };
 
 // A window counts once the data reach back far enough: t - t(first) >= L - nominal.
-RollingVez rollingVez(const TimedSeries &s, double eOverRValue, double length, bool timeWeighted);
+RollingVez rollingVez(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue, double length,
+                      bool timeWeighted);
+inline RollingVez rollingVez(const TimedSeries &s, double eOverRValue, double length, bool timeWeighted)
+{
+    return rollingVez(s, seriesTerms(s, eOverRValue), eOverRValue, length, timeWeighted);
+}
 
 enum class CalendarUnit { Day, Month };
 

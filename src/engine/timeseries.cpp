@@ -45,18 +45,30 @@ double nominalInterval(const std::vector<double> &rowTimes)
 namespace {
 
 // The accepted rows' distinct times, each with the mean of the series' readings at that time
-// (NaN when every cell there is empty).
+// (NaN when every cell there is empty). Rows whose times only ever rise are these already.
 struct DistinctTimes {
     std::vector<double> time, value;
     std::vector<size_t> row;
     std::vector<int> readings;
 };
 
+bool strictlyRising(const std::vector<double> &t)
+{
+    for (size_t i = 1; i < t.size(); ++i)
+        if (!(t[i] > t[i - 1]))
+            return false;
+    return true;
+}
+
 // Walks the rows in order; a time below an earlier accepted time is refused (the row is named)
 // or skipped and listed.
 bool distinctTimes(const std::vector<double> &rowTimes, const std::vector<double> &values, BadTimeRule rule,
                    DistinctTimes &out, TimedSeries &series)
 {
+    out.time.reserve(rowTimes.size());
+    out.value.reserve(rowTimes.size());
+    out.row.reserve(rowTimes.size());
+    out.readings.reserve(rowTimes.size());
     double sum = 0;
     for (size_t i = 0; i < rowTimes.size(); ++i) {
         const double t = rowTimes[i];
@@ -105,20 +117,23 @@ TimedSeries timedSeries(const std::vector<double> &rowTimes, const std::vector<d
 {
     TimedSeries s;
     DistinctTimes d;
-    if (!distinctTimes(rowTimes, values, options.badTimes, d, s))
+    const bool rising = strictlyRising(rowTimes);
+    if (!rising && !distinctTimes(rowTimes, values, options.badTimes, d, s))
         return s;
-    s.nominal = options.nominal > 0 ? options.nominal : nominalInterval(d.time);
+    const std::vector<double> &times = rising ? rowTimes : d.time;
+    const size_t n = times.size();
+    auto valueAt = [&](size_t j) { return rising ? (j < values.size() ? values[j] : std::nan("")) : d.value[j]; };
+    s.nominal = options.nominal > 0 ? options.nominal : nominalInterval(times);
     const TimePeriod &p = options.period;
-    const size_t n = d.time.size();
     s.time.reserve(n);
     s.value.reserve(n);
     s.weight.reserve(n);
     s.row.reserve(n);
     s.breakAfter.reserve(n);
     for (size_t j = 0; j < n; ++j) {
-        const double t = d.time[j];
+        const double t = times[j];
         const bool hasNext = j + 1 < n;
-        const double next = hasNext ? d.time[j + 1] : t + s.nominal;
+        const double next = hasNext ? times[j + 1] : t + s.nominal;
         const bool outage = hasNext && next - t > 2 * s.nominal;
         // The time this row stands for: to the next row, one nominal interval before an outage
         // and at the end, never past the period.
@@ -130,16 +145,17 @@ TimedSeries timedSeries(const std::vector<double> &rowTimes, const std::vector<d
         }
         if (!p.contains(t))
             continue;
-        if (std::isnan(d.value[j])) {
+        const double v = valueAt(j);
+        if (std::isnan(v)) {
             addProbeGap(s, {t, end});
             continue;
         }
-        if (d.readings[j] > 1)
+        if (!rising && d.readings[j] > 1)
             s.merged.push_back({t, d.row[j], d.readings[j]});
         s.time.push_back(t);
-        s.value.push_back(d.value[j]);
+        s.value.push_back(v);
         s.weight.push_back(end - t);
-        s.row.push_back(d.row[j]);
+        s.row.push_back(rising ? j + 1 : d.row[j]);
         s.breakAfter.push_back(outage ? 1 : 0);
     }
     return s;

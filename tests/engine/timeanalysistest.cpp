@@ -110,7 +110,7 @@ private slots:
             const size_t i = first + k;
             QCOMPARE(roll.end[k], s.time[i]);
             const double want = directWindow(s, i, length, weighted, eor);
-            QVERIFY2(close(roll.celsius[k], want), qPrintable(QString("window %1: %2 vs %3").arg(k).arg(roll.celsius[k], 0, 'g', 17).arg(want, 0, 'g', 17)));
+            QVERIFY2(close(roll.celsius(k), want), qPrintable(QString("window %1: %2 vs %3").arg(k).arg(roll.celsius(k), 0, 'g', 17).arg(want, 0, 'g', 17)));
             if (want > best + 1e-9) {
                 best = want;
                 bestAt = k;
