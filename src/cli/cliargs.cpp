@@ -2,7 +2,10 @@
 
 #include "engine/series.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <string_view>
 
 const char *cliUsage()
 {
@@ -30,11 +33,54 @@ const char *cliUsage()
            "  --validation-report PATH\n"
            "                      compute the reference cases and write the validation report\n"
            "                      (PDF) to PATH; no FILE (exit 1 when a case fails)\n"
+           "  --stats             per-probe statistics over the timestamps of the label columns,\n"
+           "                      one row per probe: CSV (default) or JSON with --format json\n"
+           "  --from TIME, --to TIME\n"
+           "                      only readings in [from, to), e.g. \"2026-01-01 00:00\"\n"
+           "  --tz ZONE           zone of timestamps without an offset (default: this machine's)\n"
+           "  --rolling DURATION  rolling VEZ window, e.g. 30d (default) or 24h\n"
+           "  --limits LOW:HIGH   temperature limits, time outside and excursions\n"
+           "  --class crt|cct     evaluate the excursions by storage class\n"
+           "  --time-rule steps|trapezoid\n"
+           "                      how --unequal-time weighs readings by their times\n"
+           "  --skip-bad-times    skip rows whose time goes backwards instead of stopping\n"
            "  --help, --version\n"
            "\n"
            "A FILE whose name does not contain \".csv\" is read as a classical reading list.\n"
            "Exit status: 0 success, 1 the computation stopped (message on standard error; with\n"
            "--summary: any file stopped), 2 a usage error or an unreadable file.\n";
+}
+
+namespace {
+
+// A number read whole, with "." as its decimal point whatever the locale.
+bool wholeNumber(std::string_view s, double &x)
+{
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), x);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(x);
+}
+
+} // namespace
+
+bool parseDuration(std::string_view text, double &seconds)
+{
+    double unit = 86400;
+    if (!text.empty() && (text.back() == 'h' || text.back() == 'd')) {
+        unit = text.back() == 'h' ? 3600 : 86400;
+        text.remove_suffix(1);
+    }
+    double n = 0;
+    if (!wholeNumber(text, n) || n <= 0)
+        return false;
+    seconds = n * unit;
+    return true;
+}
+
+bool parseLimits(std::string_view text, double &low, double &high)
+{
+    const size_t colon = text.find(':');
+    return colon != std::string_view::npos && wholeNumber(text.substr(0, colon), low)
+           && wholeNumber(text.substr(colon + 1), high) && low < high;
 }
 
 bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
@@ -82,6 +128,48 @@ bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
         else if (a == "--output") { if (!value(i, args.output)) return false; }
         else if (a == "--validation-report") { if (!value(i, args.validationReport)) return false; }
         else if (a == "--summary") args.summary = true;
+        else if (a == "--stats") args.stats = true;
+        else if (a == "--format") {
+            if (!value(i, args.format)) return false;
+            if (args.format != "csv" && args.format != "json") {
+                error = "--format takes csv or json";
+                return false;
+            }
+        }
+        else if (a == "--from") { if (!value(i, args.from)) return false; }
+        else if (a == "--to") { if (!value(i, args.to)) return false; }
+        else if (a == "--tz") { if (!value(i, args.tz)) return false; }
+        else if (a == "--rolling") {
+            if (!value(i, v)) return false;
+            if (!parseDuration(v, args.rollingSeconds)) {
+                error = "--rolling takes a duration such as 30d or 24h";
+                return false;
+            }
+        }
+        else if (a == "--limits") {
+            if (!value(i, v)) return false;
+            if (!parseLimits(v, args.limitLow, args.limitHigh)) {
+                error = "--limits takes LOW:HIGH with LOW below HIGH, e.g. 2:8";
+                return false;
+            }
+            args.hasLimits = true;
+        }
+        else if (a == "--class") {
+            if (!value(i, args.storageClass)) return false;
+            if (args.storageClass != "crt" && args.storageClass != "cct") {
+                error = "--class takes crt or cct";
+                return false;
+            }
+        }
+        else if (a == "--time-rule") {
+            if (!value(i, v)) return false;
+            if (v != "steps" && v != "trapezoid") {
+                error = "--time-rule takes steps or trapezoid";
+                return false;
+            }
+            args.trapezoid = v == "trapezoid";
+        }
+        else if (a == "--skip-bad-times") args.skipBadTimes = true;
         else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of vezcalc: each option maps onto the window's control of that name.
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CliArgs {
@@ -20,9 +21,24 @@ struct CliArgs {
     bool sweep = false;
     std::string output;
     std::string validationReport;  // --validation-report PATH: write the validation PDF, no FILE
+    // Time analysis (per-probe statistics over the label columns' timestamps).
+    bool stats = false;
+    std::string format = "csv";  // --format csv|json
+    std::string from, to;        // the period [from, to), timestamps in the zone
+    std::string tz;              // empty: the machine's zone
+    double rollingSeconds = 30 * 86400.0;
+    bool hasLimits = false;
+    double limitLow = 0, limitHigh = 0;
+    std::string storageClass;    // "crt", "cct" or empty
+    bool trapezoid = false;      // --time-rule trapezoid
+    bool skipBadTimes = false;
     bool help = false;
     bool version = false;
 };
 
 bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error);
+// "30d", "24h", "7" (days) -> seconds; false for anything else or a duration of 0 or less.
+bool parseDuration(std::string_view text, double &seconds);
+// "2:8" -> 2 and 8; false unless both are numbers and low < high.
+bool parseLimits(std::string_view text, double &low, double &high);
 const char *cliUsage();

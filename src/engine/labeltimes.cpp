@@ -4,6 +4,8 @@
 
 #include <date/date.h>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace vez {
@@ -103,6 +105,21 @@ bool parseTimestamp(std::string_view text, double &seconds, bool &hasOffset, dou
     }
     seconds = days * 86400.0 + clock;
     return i == s.size();
+}
+
+std::string timestampText(double utc, const LocalZone &zone)
+{
+    const double offset = zone.offsetAt(utc);
+    const long long local = static_cast<long long>(std::floor(utc + offset));
+    const long long days = (local >= 0 ? local : local - 86399) / 86400;
+    const long long clock = local - days * 86400;
+    const date::year_month_day ymd{date::sys_days{date::days{days}}};
+    const int off = static_cast<int>(std::abs(offset)) / 60;
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld%c%02d:%02d", int(ymd.year()),
+                  unsigned(ymd.month()), unsigned(ymd.day()), clock / 3600, clock / 60 % 60, clock % 60,
+                  offset < 0 ? '-' : '+', off / 60, off % 60);
+    return text;
 }
 
 LabelTimes readLabelTimes(const DataGrid &grid, int rows, int labelColumns, const LocalZone &zone)

@@ -22,6 +22,9 @@ struct LabelTimes {
 // Rows 1..rows of columns 1..labelColumns (1 or 2).
 LabelTimes readLabelTimes(const DataGrid &grid, int rows, int labelColumns, const LocalZone &zone);
 
+// A time as the zone's wall clock with its offset, "2026-01-01 01:00:00+01:00".
+std::string timestampText(double utc, const LocalZone &zone);
+
 // One timestamp's text as wall-clock seconds and, when it names one, its offset from UTC.
 // False when the text is not a time this adapter reads.
 bool parseTimestamp(std::string_view text, double &seconds, bool &hasOffset, double &offset);
