@@ -80,11 +80,51 @@ StorageClass controlledColdTemperature() { return {"CCT", {2, 8}, std::nullopt, 
 
 namespace {
 
+// The mean term of the window (t - L, t] ending at every reading, and the highest of any run of
+// them: a maximum per block of readings answers a run by its whole blocks and the two ends.
+class WindowMeans {
+public:
+    WindowMeans(const TimedSeries &s, const std::vector<double> &terms, bool timeWeighted, double length)
+    {
+        SlidingWindow window(s.time, terms, timeWeighted ? &s.weight : nullptr, length);
+        m_mean.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i)
+            m_mean[i] = window.meanEndingAt(i);
+        for (size_t b = 0; b < s.size(); b += kBlock)
+            m_blockBest.push_back(scan(b, std::min(b + kBlock, s.size())));
+    }
+    // The earliest of the highest windows ending at readings first .. last-1 (first < last).
+    size_t best(size_t first, size_t last) const
+    {
+        if (last - first <= 2 * kBlock)
+            return scan(first, last);
+        const size_t firstBlock = (first + kBlock - 1) / kBlock, lastBlock = last / kBlock;
+        size_t b = scan(first, firstBlock * kBlock);
+        for (size_t k = firstBlock; k < lastBlock; ++k)
+            b = better(b, m_blockBest[k]);
+        return better(b, scan(lastBlock * kBlock, last));
+    }
+    double mean(size_t i) const { return m_mean[i]; }
+
+private:
+    static constexpr size_t kBlock = 512;
+    size_t better(size_t a, size_t b) const { return m_mean[b] > m_mean[a] ? b : a; }
+    size_t scan(size_t first, size_t last) const
+    {
+        size_t b = first;
+        for (size_t i = first + 1; i < last; ++i)
+            b = better(b, i);
+        return b;
+    }
+    std::vector<double> m_mean;
+    std::vector<size_t> m_blockBest;
+};
+
 // The highest VEZ among the class's windows that hold the whole excursion; when the excursion
 // is longer than a window, among those that hold any of it. Windows near the start of the data
 // reach back as far as the data go.
-void worstWindow(const TimedSeries &s, const std::vector<double> &terms, bool timeWeighted, double eOverRValue,
-                 double length, ExcursionVerdict &v)
+void worstWindow(const TimedSeries &s, const WindowMeans &means, double eOverRValue, double length,
+                 ExcursionVerdict &v)
 {
     const Excursion &e = v.excursion;
     auto endsBefore = [&](double t) {
@@ -95,17 +135,10 @@ void worstWindow(const TimedSeries &s, const std::vector<double> &terms, bool ti
         firstEnd = e.first;
         lastEnd = endsBefore(s.time[e.last]);
     }
-    SlidingWindow window(s.time, terms, timeWeighted ? &s.weight : nullptr, length);
-    double best = 0;
-    for (size_t i = firstEnd; i < lastEnd; ++i) {
-        const double mean = i == firstEnd ? window.jumpTo(i) : window.meanEndingAt(i);
-        if (i == firstEnd || mean > best) {  // the VEZ rises with the mean term
-            best = mean;
-            v.windowStart = std::max(s.time[i] - length, s.time.front());
-            v.windowEnd = s.time[i];
-        }
-    }
-    v.windowCelsius = vezFromMean(eOverRValue, best, Plausibility::Skip).celsius;
+    const size_t i = means.best(firstEnd, lastEnd);
+    v.windowStart = std::max(s.time[i] - length, s.time.front());
+    v.windowEnd = s.time[i];
+    v.windowCelsius = vezFromMean(eOverRValue, means.mean(i), Plausibility::Skip).celsius;
 }
 
 } // namespace
@@ -121,6 +154,9 @@ std::vector<ExcursionVerdict> evaluateClass(const TimedSeries &s, const std::vec
 {
     const LimitAnalysis limits = analyseLimits(s, cls.range);
     std::vector<ExcursionVerdict> out;
+    if (limits.excursions.empty())
+        return out;
+    const WindowMeans means(s, terms, timeWeighted, cls.windowSeconds);
     for (const Excursion &e : limits.excursions) {
         ExcursionVerdict v;
         v.excursion = e;
@@ -136,7 +172,7 @@ std::vector<ExcursionVerdict> evaluateClass(const TimedSeries &s, const std::vec
                 v.spikeAllowed = spike <= cls.spikeSeconds;
             }
         }
-        worstWindow(s, terms, timeWeighted, eOverRValue, cls.windowSeconds, v);
+        worstWindow(s, means, eOverRValue, cls.windowSeconds, v);
         v.vezWithin = v.windowCelsius <= cls.vezLimit;
         const bool within = v.peakAllowed.value_or(true) && v.spikeAllowed.value_or(true) && v.vezWithin;
         v.verdict = within ? "within the class" : "outside the class: evaluate";

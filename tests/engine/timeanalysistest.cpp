@@ -223,19 +223,23 @@ private slots:
     void classEvaluation_data()
     {
         QTest::addColumn<bool>("crt");
+        QTest::addColumn<double>("step");
         QTest::addColumn<QStringList>("verdicts");
-        QTest::newRow("CRT, 30 days") << true
+        QTest::newRow("CRT, 30 days") << true << 2 * hour
                                       << QStringList{"within the class", "outside the class: evaluate",
                                                      "outside the class: evaluate", "within the class"};
-        QTest::newRow("CCT, 24 hours") << false
+        QTest::newRow("CCT, 24 hours") << false << 15 * 60.0
                                        << QStringList{"within the class", "outside the class: evaluate"};
+        // Thousands of candidate windows per excursion: the search goes by blocks.
+        QTest::newRow("CCT, minute readings") << false << 60.0
+                                              << QStringList{"within the class", "outside the class: evaluate"};
     }
     void classEvaluation()
     {
         QFETCH(bool, crt);
+        QFETCH(double, step);
         QFETCH(QStringList, verdicts);
         const StorageClass cls = crt ? controlledRoomTemperature() : controlledColdTemperature();
-        const double step = crt ? 2 * hour : 15 * 60;
         std::vector<double> times, values;
         auto add = [&](double base, double value, double span) {
             for (double t = 0; t < span; t += step) {
