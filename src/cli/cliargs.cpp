@@ -2,56 +2,172 @@
 
 #include "engine/series.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <string_view>
-
-const char *cliUsage()
-{
-    return "Usage: vezcalc [options] FILE\n"
-           "       vezcalc --summary [options] FILE|FOLDER...\n"
-           "Computes the Mean Kinetic Temperature (VEZ) of a logger file as KALORIX II does and\n"
-           "writes the result table (tab-separated, CR LF) to standard output.\n"
-           "With --summary, computes every FILE and every *.csv and *.VEZ file of every FOLDER\n"
-           "and writes one comma-separated table: file,series,readings,vez_c,vez_f,min_c,max_c,\n"
-           "mean_c,stop (one line per file and series).\n"
-           "\n"
-           "  --summary           several files and folders into one table (see above)\n"
-           "  --column TEXT       a column identifier, or \"All columns\" (default)\n"
-           "  --data-set TEXT     \"All rows\" (default), \"Every 2nd row\" ... \"Every 10th row\"\n"
-           "  --all-data-sets     all ten data sets\n"
-           "  --exclude N         leading label columns: 0, 1 or 2 (default: detected)\n"
-           "  --row-average       use row averages\n"
-           "  --row-low-high      use row low/high values\n"
-           "  --unequal-time      unequal time intervals (column 1 weights, column 2 readings)\n"
-           "  --fahrenheit        the data is in degrees F\n"
-           "  --energy TEXT       activation energy (default 83.144)\n"
-           "  --kcal              the energy is in kcal/mole (default kJ/mole)\n"
-           "  --sweep             energies from 1/4 to 2 times the energy in 1/4 steps\n"
-           "  --output PATH       write the table to PATH instead of standard output\n"
-           "  --validation-report PATH\n"
-           "                      compute the reference cases and write the validation report\n"
-           "                      (PDF) to PATH; no FILE (exit 1 when a case fails)\n"
-           "  --stats             per-probe statistics over the timestamps of the label columns,\n"
-           "                      one row per probe: CSV (default) or JSON with --format json\n"
-           "  --from TIME, --to TIME\n"
-           "                      only readings in [from, to), e.g. \"2026-01-01 00:00\"\n"
-           "  --tz ZONE           zone of timestamps without an offset (default: this machine's)\n"
-           "  --rolling DURATION  rolling VEZ window, e.g. 30d (default) or 24h\n"
-           "  --limits LOW:HIGH   temperature limits, time outside and excursions\n"
-           "  --class crt|cct     evaluate the excursions by storage class\n"
-           "  --time-rule steps|trapezoid\n"
-           "                      how --unequal-time weighs readings by their times\n"
-           "  --skip-bad-times    skip rows whose time goes backwards instead of stopping\n"
-           "  --help, --version\n"
-           "\n"
-           "A FILE whose name does not contain \".csv\" is read as a classical reading list.\n"
-           "Exit status: 0 success, 1 the computation stopped (message on standard error; with\n"
-           "--summary: any file stopped), 2 a usage error or an unreadable file.\n";
-}
+#include <memory>
 
 namespace {
+
+// Our usage lines head the help, with what vezcalc does; CLI11's own usage line knows one form.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_description(const CLI::App *) const override { return {}; }
+    std::string make_usage(const CLI::App *, std::string) const override
+    {
+        return "Usage: vezcalc [options] FILE\n"
+               "       vezcalc --summary [options] FILE|FOLDER...\n"
+               "       vezcalc --stats [options] FILE\n"
+               "Computes the Mean Kinetic Temperature (VEZ) of a logger file as KALORIX II does and\n"
+               "writes the result table (tab-separated, CR LF) to standard output. FILE - is\n"
+               "standard input. With --summary, computes every FILE and every *.csv and *.VEZ file\n"
+               "of every FOLDER into one table: file,series,readings,vez_c,vez_f,min_c,max_c,\n"
+               "mean_c,stop (one line per file and series). With --stats, analyses FILE over the\n"
+               "timestamps of its label columns, one row per probe.\n";
+    }
+};
+
+const char *const kFooter =
+    "A FILE whose name does not contain \".csv\" is read as a classical reading list.\n"
+    "--format csv and json write one record per series, data set and energy: file, date,\n"
+    "options, series, data_set, energy, unit, readings, vez_c, vez_f, min_c, max_c, mean_c,\n"
+    "stop (\".\" decimals, ISO date, no trailer; see man vezcalc).\n"
+    "\n"
+    "Examples:\n"
+    "  vezcalc warehouse_probes.csv\n"
+    "  vezcalc --column \"Probe 1\" --data-set \"Every 2nd row\" -o result.csv probes.csv\n"
+    "  vezcalc --energy=19.87 --kcal --sweep stability_chamber.VEZ\n"
+    "  logger-export | vezcalc --format json -\n"
+    "  vezcalc --summary --format json logs/2026-03 > march.json\n"
+    "  vezcalc --stats --limits 2:8 --class cct --tz Europe/Berlin fridge.csv\n"
+    "\n"
+    "Exit status: 0 success, 1 the computation stopped (message on standard error; with\n"
+    "--summary: any file stopped), 2 a usage error or an unreadable file.";
+
+// The parser over `a`; the texts of the options below that take a value of their own form are
+// checked after the parse.
+struct Parser {
+    CLI::App app{"", "vezcalc"};
+    std::string exclude;
+    std::string rolling, limits, timeRule;
+
+    explicit Parser(CliArgs &a)
+    {
+        app.formatter(std::make_shared<HelpFormatter>());
+        app.footer(kFooter);
+        app.set_help_flag();  // --help is ours: it prints and ends with status 0, no exception
+        app.allow_extras();   // unknown options are reported in our words, below
+        app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        app.get_formatter()->column_width(26);
+
+        const char *read = "Reading the file";
+        app.add_option("--column", a.column, "a column identifier, or \"All columns\" (default)")
+            ->type_name("TEXT")->group(read);
+        app.add_option("--data-set", a.dataSet, "\"All rows\" (default), \"Every 2nd row\" ... \"Every 10th row\"")
+            ->type_name("TEXT")->group(read);
+        app.add_flag("--all-data-sets", a.allDataSets, "all ten data sets")->group(read);
+        app.add_option("--exclude", exclude, "leading label columns: 0, 1 or 2 (default: detected)")
+            ->type_name("N")->group(read);
+        app.add_flag("--row-average", a.rowAverage, "use row averages")->group(read);
+        app.add_flag("--row-low-high", a.rowLowHigh, "use row low/high values")->group(read);
+        app.add_flag("--unequal-time", a.unequalTime, "unequal time intervals (column 1 weights, column 2 readings)")
+            ->group(read);
+        app.add_flag("--fahrenheit", a.fahrenheit, "the data is in degrees F")->group(read);
+        app.add_option("--type", a.type, "read FILE as csv, or vez: a reading list (default: by its name)")
+            ->type_name("csv|vez")->group(read);
+
+        const char *energy = "Activation energy";
+        app.add_option("--energy", a.energy, "activation energy (default 83.144)")->type_name("TEXT")->group(energy);
+        app.add_flag("--kcal", a.kcal, "the energy is in kcal/mole (default kJ/mole)")->group(energy);
+        app.add_flag("--sweep", a.sweep, "energies from 1/4 to 2 times the energy in 1/4 steps")->group(energy);
+
+        const char *output = "Output";
+        app.add_option("-o,--output", a.output, "write the table to PATH instead of standard output")
+            ->type_name("PATH")->group(output);
+        app.add_option("--format", a.format,
+                       "tsv: the result file (default); csv, json: records for programs")
+            ->type_name("tsv|csv|json")->group(output);
+        app.add_flag("--summary", a.summary, "several files and folders into one table (see above)")->group(output);
+        app.add_flag("-q,--quiet", a.quiet, "no progress and no notes on standard error")->group(output);
+        app.add_flag("-v,--verbose", a.verbose, "say how each file was read and the time taken")->group(output);
+
+        const char *time = "Time analysis";
+        app.add_flag("--stats", a.stats,
+                     "per-probe statistics over the timestamps of the label\ncolumns, one row per probe: "
+                     "csv (default) or json")
+            ->group(time);
+        app.add_option("--from", a.from, "only readings at or after TIME, e.g. \"2026-01-01 00:00\"")
+            ->type_name("TIME")->group(time);
+        app.add_option("--to", a.to, "only readings before TIME")->type_name("TIME")->group(time);
+        app.add_option("--tz", a.tz, "zone of timestamps without an offset (default: this\nmachine's)")
+            ->type_name("ZONE")->group(time);
+        app.add_option("--rolling", rolling, "rolling VEZ window, e.g. 30d (default) or 24h")
+            ->type_name("DURATION")->group(time);
+        app.add_option("--limits", limits, "temperature limits: time outside and excursions")
+            ->type_name("LOW:HIGH")->group(time);
+        app.add_option("--class", a.storageClass, "evaluate the excursions by storage class")
+            ->type_name("crt|cct")->group(time);
+        app.add_option("--time-rule", timeRule, "how --unequal-time weighs readings by their times")
+            ->type_name("steps|trapezoid")->group(time);
+        app.add_flag("--skip-bad-times", a.skipBadTimes, "skip rows whose time goes backwards instead of\nstopping")
+            ->group(time);
+
+        const char *other = "Other";
+        app.add_option("--validation-report", a.validationReport,
+                       "compute the reference cases and write the validation\nreport (PDF) to PATH; no FILE "
+                       "(exit 1 when a case fails)")
+            ->type_name("PATH")->group(other);
+        app.add_flag("-h,--help", a.help, "print this help and exit")->group(other);
+        app.add_flag("-V,--version", a.version, "print the version and exit")->group(other);
+
+        app.add_option("FILE", a.files, "")->group("");
+    }
+
+    std::vector<std::string> longNames() const
+    {
+        std::vector<std::string> names;
+        for (const CLI::Option *o : app.get_options())
+            for (const std::string &n : o->get_lnames())
+                names.push_back("--" + n);
+        return names;
+    }
+};
+
+// The option a CLI11 error is about: the first word of its message that starts with "-"
+// ("--column: 1 required TEXT missing", "Could not convert: --kcal = maybe").
+std::string optionOf(const CLI::Error &e)
+{
+    const std::string what = e.what();
+    size_t at = what.rfind(" -", 0) == 0 || what.rfind('-', 0) == 0 ? 0 : what.find(" -");
+    if (at == std::string::npos)
+        return "an option";
+    at = what.find('-', at);
+    return what.substr(at, what.find_first_of(" :=", at) - at);
+}
+
+size_t editDistance(const std::string &a, const std::string &b)
+{
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+bool oneOf(const std::string &value, std::initializer_list<const char *> allowed)
+{
+    return std::any_of(allowed.begin(), allowed.end(), [&](const char *a) { return value == a; });
+}
 
 // A number read whole, with "." as its decimal point whatever the locale.
 bool wholeNumber(std::string_view s, double &x)
@@ -60,7 +176,79 @@ bool wholeNumber(std::string_view s, double &x)
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(x);
 }
 
+// The checks of the values, in our words.
+bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
+{
+    const std::string &exclude = parser.exclude;
+    if (!std::any_of(std::begin(vez::kDataSetNames), std::end(vez::kDataSetNames),
+                     [&](const char *name) { return args.dataSet == name; })) {
+        error = "unknown data set \"" + args.dataSet + "\"";
+        return false;
+    }
+    if (!exclude.empty()) {
+        if (!oneOf(exclude, {"0", "1", "2"})) {
+            error = "--exclude takes 0, 1 or 2";
+            return false;
+        }
+        args.exclude = exclude[0] - '0';
+    }
+    if (!oneOf(args.format, {"", "tsv", "csv", "json"})) {
+        error = "--format takes tsv, csv or json";
+        return false;
+    }
+    if (!oneOf(args.type, {"", "csv", "vez"})) {
+        error = "--type takes csv or vez";
+        return false;
+    }
+    if (!parser.rolling.empty() && !parseDuration(parser.rolling, args.rollingSeconds)) {
+        error = "--rolling takes a duration such as 30d or 24h";
+        return false;
+    }
+    if (!parser.limits.empty()) {
+        if (!parseLimits(parser.limits, args.limitLow, args.limitHigh)) {
+            error = "--limits takes LOW:HIGH with LOW below HIGH, e.g. 2:8";
+            return false;
+        }
+        args.hasLimits = true;
+    }
+    if (!oneOf(args.storageClass, {"", "crt", "cct"})) {
+        error = "--class takes crt or cct";
+        return false;
+    }
+    if (!oneOf(parser.timeRule, {"", "steps", "trapezoid"})) {
+        error = "--time-rule takes steps or trapezoid";
+        return false;
+    }
+    args.trapezoid = parser.timeRule == "trapezoid";
+    return true;
+}
+
 } // namespace
+
+std::string closestOption(const std::string &typed, const std::vector<std::string> &names)
+{
+    // "-colum", "--colum" and "--colum=x" all mean the word "colum".
+    std::string word = typed.substr(0, typed.find('='));
+    word.erase(0, word.find_first_not_of('-'));
+    if (word.size() < 3)
+        return {};
+    std::string best;
+    size_t bestDistance = std::max<size_t>(2, word.size() / 4) + 1;  // farther is no likely typo
+    std::vector<std::string> extending;                            // the names `word` starts
+    for (const std::string &name : names) {
+        const std::string bare = name.substr(name.find_first_not_of('-'));
+        if (bare.rfind(word, 0) == 0)
+            extending.push_back(name);
+        const size_t d = editDistance(word, bare);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = name;
+        }
+    }
+    if (best.empty() && extending.size() == 1)
+        return extending.front();
+    return best;
+}
 
 bool parseDuration(std::string_view text, double &seconds)
 {
@@ -83,99 +271,48 @@ bool parseLimits(std::string_view text, double &low, double &high)
            && wholeNumber(text.substr(colon + 1), high) && low < high;
 }
 
+std::string cliUsage()
+{
+    CliArgs unused;
+    std::string text = Parser(unused).app.help();
+    // One empty line between the groups, not CLI11's two.
+    for (size_t at; (at = text.find("\n\n\n")) != std::string::npos;)
+        text.erase(at, 1);
+    return text;
+}
+
 bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
 {
-    auto value = [&](int &i, std::string &out) {
-        if (i + 1 >= argc) {
-            error = std::string(argv[i]) + " needs a value";
-            return false;
-        }
-        out = argv[++i];
-        return true;
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        std::string v;
-        if (a == "--help" || a == "-h") args.help = true;
-        else if (a == "--version") args.version = true;
-        else if (a == "--column") { if (!value(i, args.column)) return false; }
-        else if (a == "--data-set") {
-            if (!value(i, args.dataSet)) return false;
-            bool known = false;
-            for (const char *name : vez::kDataSetNames)
-                known = known || args.dataSet == name;
-            if (!known) {
-                error = "unknown data set \"" + args.dataSet + "\"";
-                return false;
-            }
-        }
-        else if (a == "--all-data-sets") args.allDataSets = true;
-        else if (a == "--exclude") {
-            if (!value(i, v)) return false;
-            if (v != "0" && v != "1" && v != "2") {
-                error = "--exclude takes 0, 1 or 2";
-                return false;
-            }
-            args.exclude = v[0] - '0';
-        }
-        else if (a == "--row-average") args.rowAverage = true;
-        else if (a == "--row-low-high") args.rowLowHigh = true;
-        else if (a == "--unequal-time") args.unequalTime = true;
-        else if (a == "--fahrenheit") args.fahrenheit = true;
-        else if (a == "--energy") { if (!value(i, args.energy)) return false; }
-        else if (a == "--kcal") args.kcal = true;
-        else if (a == "--sweep") args.sweep = true;
-        else if (a == "--output") { if (!value(i, args.output)) return false; }
-        else if (a == "--validation-report") { if (!value(i, args.validationReport)) return false; }
-        else if (a == "--summary") args.summary = true;
-        else if (a == "--stats") args.stats = true;
-        else if (a == "--format") {
-            if (!value(i, args.format)) return false;
-            if (args.format != "csv" && args.format != "json") {
-                error = "--format takes csv or json";
-                return false;
-            }
-        }
-        else if (a == "--from") { if (!value(i, args.from)) return false; }
-        else if (a == "--to") { if (!value(i, args.to)) return false; }
-        else if (a == "--tz") { if (!value(i, args.tz)) return false; }
-        else if (a == "--rolling") {
-            if (!value(i, v)) return false;
-            if (!parseDuration(v, args.rollingSeconds)) {
-                error = "--rolling takes a duration such as 30d or 24h";
-                return false;
-            }
-        }
-        else if (a == "--limits") {
-            if (!value(i, v)) return false;
-            if (!parseLimits(v, args.limitLow, args.limitHigh)) {
-                error = "--limits takes LOW:HIGH with LOW below HIGH, e.g. 2:8";
-                return false;
-            }
-            args.hasLimits = true;
-        }
-        else if (a == "--class") {
-            if (!value(i, args.storageClass)) return false;
-            if (args.storageClass != "crt" && args.storageClass != "cct") {
-                error = "--class takes crt or cct";
-                return false;
-            }
-        }
-        else if (a == "--time-rule") {
-            if (!value(i, v)) return false;
-            if (v != "steps" && v != "trapezoid") {
-                error = "--time-rule takes steps or trapezoid";
-                return false;
-            }
-            args.trapezoid = v == "trapezoid";
-        }
-        else if (a == "--skip-bad-times") args.skipBadTimes = true;
-        else if (a.size() > 1 && a[0] == '-') {
-            error = "unknown option " + a;
-            return false;
-        }
-        else args.files.push_back(a);
+    Parser parser(args);
+    try {
+        parser.app.parse(argc, argv);
+    } catch (const CLI::ArgumentMismatch &e) {
+        error = optionOf(e) + " needs a value";
+        return false;
+    } catch (const CLI::ConversionError &e) {
+        error = optionOf(e) + " takes no value";
+        return false;
+    } catch (const CLI::ParseError &e) {
+        error = std::string("cannot read the command line: ") + e.what();
+        return false;
     }
+    bool optionsEnded = false;
+    for (const std::string &extra : parser.app.remaining()) {
+        if (extra == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && extra.size() > 1 && extra[0] == '-') {
+            error = "unknown option " + extra;
+            const std::string suggestion = closestOption(extra, parser.longNames());
+            if (!suggestion.empty())
+                error += "; did you mean " + suggestion + "?";
+            return false;
+        }
+        args.files.push_back(extra);
+    }
+    if (!checkValues(args, parser, error))
+        return false;
     if (!args.files.empty())
         args.file = args.files.front();
     if (args.help || args.version || (!args.validationReport.empty() && args.file.empty()))
@@ -188,8 +325,24 @@ bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
         error = "several FILEs given: use --summary for one table over all of them";
         return false;
     }
+    if (args.summary && args.format == "tsv") {
+        error = "--summary writes csv or json";
+        return false;
+    }
+    if (args.stats && args.format == "tsv") {
+        error = "--stats writes csv or json";
+        return false;
+    }
+    if (args.stats && args.summary) {
+        error = "--stats and --summary exclude each other";
+        return false;
+    }
     if (args.rowAverage && args.rowLowHigh) {
         error = "--row-average and --row-low-high exclude each other";
+        return false;
+    }
+    if (args.quiet && args.verbose) {
+        error = "--quiet and --verbose exclude each other";
         return false;
     }
     return true;

@@ -21,9 +21,17 @@ struct CliArgs {
     bool sweep = false;
     std::string output;
     std::string validationReport;  // --validation-report PATH: write the validation PDF, no FILE
-    // Time analysis (per-probe statistics over the label columns' timestamps).
+    // How a FILE is read: "" by its name (a name with ".csv" is a CSV file; standard input,
+    // "-", is one too), "csv" or "vez" (a reading list).
+    std::string type;
+    // The table's form: "tsv" the result file's bytes, "csv" and "json" the records for other
+    // programs; "" when not given: tsv for one file, the summary table with --summary.
+    std::string format;
+    bool quiet = false;    // no progress and no notes on standard error
+    bool verbose = false;  // the form of each file and the time taken on standard error
+    // Time analysis (per-probe statistics over the label columns' timestamps); its table is
+    // csv unless --format json.
     bool stats = false;
-    std::string format = "csv";  // --format csv|json
     std::string from, to;        // the period [from, to), timestamps in the zone
     std::string tz;              // empty: the machine's zone
     double rollingSeconds = 30 * 86400.0;
@@ -36,9 +44,16 @@ struct CliArgs {
     bool version = false;
 };
 
+// The name standard input goes by, as FILE and in the results.
+inline const char *const kStandardInput = "-";
+
+// False with `error` (in our words, for "vezcalc: ERROR (try --help)") on a usage error.
 bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error);
 // "30d", "24h", "7" (days) -> seconds; false for anything else or a duration of 0 or less.
 bool parseDuration(std::string_view text, double &seconds);
 // "2:8" -> 2 and 8; false unless both are numbers and low < high.
 bool parseLimits(std::string_view text, double &low, double &high);
-const char *cliUsage();
+std::string cliUsage();
+
+// The option among `names` that `typed` most likely meant ("--colum" -> "--column"), or "".
+std::string closestOption(const std::string &typed, const std::vector<std::string> &names);

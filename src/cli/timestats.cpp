@@ -1,5 +1,9 @@
 #include "cli/timestats.h"
 
+#include "cli/cliinput.h"
+#include "cli/cliwords.h"
+#include "cli/outputguard.h"
+#include "cli/summary.h"
 #include "engine/csvlayout.h"
 #include "engine/formula.h"
 #include "engine/labeltimes.h"
@@ -7,7 +11,9 @@
 #include "engine/series.h"
 #include "engine/timeanalysis.h"
 #include "engine/vezerror.h"
+#include "results/summarytable.h"
 #include "source/delimitedload.h"
+#include "source/refusedfile.h"
 #include "source/systemlocale.h"
 
 #include <QFileInfo>
@@ -123,14 +129,11 @@ std::string jsonText(const std::string &s)
     return out + "\"";
 }
 
-std::string csvText(const std::string &s)
+// The probe's name and the times are texts; the other fields are numbers and counts.
+bool isText(const std::string &key)
 {
-    if (s.find_first_of(",\"\r\n") == std::string::npos)
-        return s;
-    std::string out = "\"";
-    for (char c : s)
-        out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
+    return key == "probe" || key == "first" || key == "last" || key.ends_with("_time") || key.ends_with("_start")
+           || key.ends_with("_end");
 }
 
 // Numbers and counts go out as JSON numbers, texts as strings, empty figures as null.
@@ -138,9 +141,7 @@ std::string jsonValue(const std::string &key, const std::string &value)
 {
     if (value.empty())
         return "null";
-    const bool text = key == "probe" || key == "first" || key == "last" || key.ends_with("_time")
-                      || key.ends_with("_start") || key.ends_with("_end");
-    return text ? jsonText(value) : value;
+    return isText(key) ? jsonText(value) : value;
 }
 
 std::string verdictsJson(const Probe &p, const vez::LocalZone &zone)
@@ -178,7 +179,7 @@ std::string verdictsJson(const Probe &p, const vez::LocalZone &zone)
     return out + "]";
 }
 
-void print(const std::vector<Probe> &probes, const CliArgs &a, const vez::LocalZone &zone)
+std::string table(const std::vector<Probe> &probes, const CliArgs &a, const vez::LocalZone &zone)
 {
     std::string out;
     if (a.format == "json") {
@@ -211,18 +212,19 @@ void print(const std::vector<Probe> &probes, const CliArgs &a, const vez::LocalZ
             }
             for (size_t k = 0; k < f.size(); ++k) {
                 out += k ? "," : "";
-                out += csvText(f[k].second);
+                out += isText(f[k].first) ? SummaryTable::textCell(f[k].second)
+                                          : SummaryTable::numberCell(f[k].second);
             }
             out += "\n";
         }
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    return out;
 }
 
 std::vector<Probe> analyse(const CliArgs &a, const vez::LocalZone &zone)
 {
     vez::DataGrid grid;
-    if (!vez::loadDelimitedText(grid, a.file, ',', true))
+    if (!loadCsvInput(grid, a.file))
         throw std::invalid_argument("cannot read " + a.file);
     const int rows = grid.rowsInUse();
     const int columns = vez::CsvLayout::dataColumnCount(grid);
@@ -264,15 +266,25 @@ std::vector<Probe> analyse(const CliArgs &a, const vez::LocalZone &zone)
 
 int runTimeStats(const CliArgs &a)
 {
+    if (const std::string clash = outputOverwritesInput(a.output, {a.file}); !clash.empty()) {
+        std::fprintf(stderr, "vezcalc: %s\n", clash.c_str());
+        return 2;
+    }
     try {
         const vez::LocalZone zone(a.tz);
-        print(analyse(a, zone), a, zone);
-        return 0;
+        const std::string text = table(analyse(a, zone), a, zone);
+        return writeOutput(text, a);
     } catch (const StatsStop &s) {
         std::fprintf(stderr, "%s\n", s.what());
         return 1;
+    } catch (const vez::RefusedFile &refused) {
+        std::fprintf(stderr, "%s\n", inCliWords(refused.message()).text("\n").c_str());
+        return 1;
     } catch (const std::invalid_argument &e) {
         std::fprintf(stderr, "vezcalc: %s\n", e.what());
+        return 2;
+    } catch (const vez::FileRefused &e) {
+        std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(), e.reason().c_str());
         return 2;
     } catch (const vez::VezError &e) {
         std::fprintf(stderr, "vezcalc: %s: %s%s%s\n", a.file.c_str(), vez::errorDescription(e.number()),

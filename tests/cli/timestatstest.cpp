@@ -111,6 +111,52 @@ private slots:
         QVERIFY(verdicts[1].toObject()["peak_allowed"].isNull());
     }
 
+    // Standard input and --output as for the other tables: the same bytes as the file on
+    // standard output, and --output never over the file read.
+    void inputAndOutput()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "two.csv", kTwoProbes);
+        const Run direct = vezcalc({"--stats", "--tz", "UTC", path});
+        QCOMPARE(direct.status, 0);
+
+        QProcess piped;
+        piped.start(QStringLiteral(VEZ_BIN_DIR "/vezcalc"), {"--stats", "--tz", "UTC", "-"});
+        piped.write(kTwoProbes);
+        piped.closeWriteChannel();
+        QVERIFY(piped.waitForFinished(60000));
+        QCOMPARE(piped.exitCode(), 0);
+        QCOMPARE(piped.readAllStandardOutput(), direct.out);
+
+        const QString out = dir.filePath("stats.csv");
+        const Run written = vezcalc({"--stats", "--tz", "UTC", "-o", out, path});
+        QCOMPARE(written.status, 0);
+        QVERIFY(written.out.isEmpty());
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), direct.out);
+
+        const Run over = vezcalc({"--stats", "--tz", "UTC", "--output", path, path});
+        QCOMPARE(over.status, 2);
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), kTwoProbes);
+    }
+
+    // A probe named like a formula stays text in a spreadsheet, as in every table vezcalc writes.
+    void formulaNamesStayText()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "f.csv", "Date,Time,=SUM(A1),\"-1,5\"\r\n01/01/2026,00:00,4,5\r\n"
+                                                     "01/01/2026,00:10,-8,9\r\n");
+        const Run r = vezcalc({"--stats", "--tz", "UTC", path});
+        QCOMPARE(r.status, 0);
+        const QList<QByteArray> lines = r.out.split('\n');
+        QVERIFY2(lines[1].startsWith("'=SUM(A1),2,"), lines[1].constData());
+        QVERIFY2(lines[2].startsWith("\"'-1,5\",2,"), lines[2].constData());
+        QVERIFY2(lines[1].contains(",-8,"), lines[1].constData());  // a negative number stays a number
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -136,6 +182,16 @@ private slots:
                                       << QByteArray("Nowhere/Town");
         QTest::newRow("bad rolling window") << kTwoProbes << QStringList{"--rolling", "30x"} << 2
                                             << QByteArray("--rolling takes");
+        QTest::newRow("result file's form") << kTwoProbes << QStringList{"--format", "tsv"} << 2
+                                            << QByteArray("--stats writes csv or json");
+        QTest::newRow("with --summary") << kTwoProbes << QStringList{"--summary"} << 2
+                                        << QByteArray("--stats and --summary exclude each other");
+        QTest::newRow("unknown class") << kTwoProbes << QStringList{"--class=crt2"} << 2
+                                       << QByteArray("--class takes crt or cct");
+        QTest::newRow("unknown time rule") << kTwoProbes << QStringList{"--time-rule", "simpson"} << 2
+                                           << QByteArray("--time-rule takes steps or trapezoid");
+        QTest::newRow("misspelt option") << kTwoProbes << QStringList{"--limit", "2:8"} << 2
+                                         << QByteArray("did you mean --limits?");
     }
     void refusals()
     {
