@@ -5,6 +5,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -17,11 +19,13 @@ public:
     {
         return "Usage: vezcalc [options] FILE\n"
                "       vezcalc --summary [options] FILE|FOLDER...\n"
+               "       vezcalc --stats [options] FILE\n"
                "Computes the Mean Kinetic Temperature (VEZ) of a logger file as KALORIX II does and\n"
                "writes the result table (tab-separated, CR LF) to standard output. FILE - is\n"
                "standard input. With --summary, computes every FILE and every *.csv and *.VEZ file\n"
                "of every FOLDER into one table: file,series,readings,vez_c,vez_f,min_c,max_c,\n"
-               "mean_c,stop (one line per file and series).\n";
+               "mean_c,stop (one line per file and series). With --stats, analyses FILE over the\n"
+               "timestamps of its label columns, one row per probe.\n";
     }
 };
 
@@ -37,16 +41,18 @@ const char *const kFooter =
     "  vezcalc --energy=19.87 --kcal --sweep stability_chamber.VEZ\n"
     "  logger-export | vezcalc --format json -\n"
     "  vezcalc --summary --format json logs/2026-03 > march.json\n"
+    "  vezcalc --stats --limits 2:8 --class cct --tz Europe/Berlin fridge.csv\n"
     "\n"
     "Exit status: 0 success, 1 the computation stopped (message on standard error; with\n"
     "--summary: any file stopped), 2 a usage error or an unreadable file.";
 
-// The parser over `a`; `exclude` and the CSV format options receive their texts, checked after
-// the parse.
+// The parser over `a`; `exclude`, the CSV format options and the options below that take a
+// value of their own form receive their texts, checked after the parse.
 struct Parser {
     CLI::App app{"", "vezcalc"};
     std::string exclude;
     std::string delimiter, decimal, skipLines, dateOrder;
+    std::string rolling, limits, timeRule;
 
     explicit Parser(CliArgs &a)
     {
@@ -97,6 +103,27 @@ struct Parser {
         app.add_flag("--summary", a.summary, "several files and folders into one table (see above)")->group(output);
         app.add_flag("-q,--quiet", a.quiet, "no progress and no notes on standard error")->group(output);
         app.add_flag("-v,--verbose", a.verbose, "say how each file was read and the time taken")->group(output);
+
+        const char *time = "Time analysis";
+        app.add_flag("--stats", a.stats,
+                     "per-probe statistics over the timestamps of the label\ncolumns, one row per probe: "
+                     "csv (default) or json")
+            ->group(time);
+        app.add_option("--from", a.from, "only readings at or after TIME, e.g. \"2026-01-01 00:00\"")
+            ->type_name("TIME")->group(time);
+        app.add_option("--to", a.to, "only readings before TIME")->type_name("TIME")->group(time);
+        app.add_option("--tz", a.tz, "zone of timestamps without an offset (default: this\nmachine's)")
+            ->type_name("ZONE")->group(time);
+        app.add_option("--rolling", rolling, "rolling VEZ window, e.g. 30d (default) or 24h")
+            ->type_name("DURATION")->group(time);
+        app.add_option("--limits", limits, "temperature limits: time outside and excursions")
+            ->type_name("LOW:HIGH")->group(time);
+        app.add_option("--class", a.storageClass, "evaluate the excursions by storage class")
+            ->type_name("crt|cct")->group(time);
+        app.add_option("--time-rule", timeRule, "how --unequal-time weighs readings by their times")
+            ->type_name("steps|trapezoid")->group(time);
+        app.add_flag("--skip-bad-times", a.skipBadTimes, "skip rows whose time goes backwards instead of\nstopping")
+            ->group(time);
 
         const char *other = "Other";
         app.add_option("--validation-report", a.validationReport,
@@ -153,7 +180,6 @@ bool oneOf(const std::string &value, std::initializer_list<const char *> allowed
     return std::any_of(allowed.begin(), allowed.end(), [&](const char *a) { return value == a; });
 }
 
-// The checks of the values, in our words.
 // The CSV format options of `p` into `csv`.
 bool checkCsvOverrides(const Parser &p, vez::CsvOverrides &csv, std::string &error)
 {
@@ -199,6 +225,14 @@ bool checkCsvOverrides(const Parser &p, vez::CsvOverrides &csv, std::string &err
     return true;
 }
 
+// A number read whole, with "." as its decimal point whatever the locale.
+bool wholeNumber(std::string_view s, double &x)
+{
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), x);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(x);
+}
+
+// The checks of the values, in our words.
 bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
 {
     const std::string &exclude = parser.exclude;
@@ -224,6 +258,26 @@ bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
         error = "--type takes csv or vez";
         return false;
     }
+    if (!parser.rolling.empty() && !parseDuration(parser.rolling, args.rollingSeconds)) {
+        error = "--rolling takes a duration such as 30d or 24h";
+        return false;
+    }
+    if (!parser.limits.empty()) {
+        if (!parseLimits(parser.limits, args.limitLow, args.limitHigh)) {
+            error = "--limits takes LOW:HIGH with LOW below HIGH, e.g. 2:8";
+            return false;
+        }
+        args.hasLimits = true;
+    }
+    if (!oneOf(args.storageClass, {"", "crt", "cct"})) {
+        error = "--class takes crt or cct";
+        return false;
+    }
+    if (!oneOf(parser.timeRule, {"", "steps", "trapezoid"})) {
+        error = "--time-rule takes steps or trapezoid";
+        return false;
+    }
+    args.trapezoid = parser.timeRule == "trapezoid";
     return true;
 }
 
@@ -252,6 +306,27 @@ std::string closestOption(const std::string &typed, const std::vector<std::strin
     if (best.empty() && extending.size() == 1)
         return extending.front();
     return best;
+}
+
+bool parseDuration(std::string_view text, double &seconds)
+{
+    double unit = 86400;
+    if (!text.empty() && (text.back() == 'h' || text.back() == 'd')) {
+        unit = text.back() == 'h' ? 3600 : 86400;
+        text.remove_suffix(1);
+    }
+    double n = 0;
+    if (!wholeNumber(text, n) || n <= 0)
+        return false;
+    seconds = n * unit;
+    return true;
+}
+
+bool parseLimits(std::string_view text, double &low, double &high)
+{
+    const size_t colon = text.find(':');
+    return colon != std::string_view::npos && wholeNumber(text.substr(0, colon), low)
+           && wholeNumber(text.substr(colon + 1), high) && low < high;
 }
 
 std::string cliUsage()
@@ -310,6 +385,14 @@ bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
     }
     if (args.summary && args.format == "tsv") {
         error = "--summary writes csv or json";
+        return false;
+    }
+    if (args.stats && args.format == "tsv") {
+        error = "--stats writes csv or json";
+        return false;
+    }
+    if (args.stats && args.summary) {
+        error = "--stats and --summary exclude each other";
         return false;
     }
     if (args.rowAverage && args.rowLowHigh) {

@@ -3,6 +3,7 @@
 #include "engine/csvformat.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CliArgs {
@@ -31,6 +32,17 @@ struct CliArgs {
     std::string format;
     bool quiet = false;    // no progress and no notes on standard error
     bool verbose = false;  // how each file was read (a CSV file's format line) and the time taken
+    // Time analysis (per-probe statistics over the label columns' timestamps); its table is
+    // csv unless --format json.
+    bool stats = false;
+    std::string from, to;        // the period [from, to), timestamps in the zone
+    std::string tz;              // empty: the machine's zone
+    double rollingSeconds = 30 * 86400.0;
+    bool hasLimits = false;
+    double limitLow = 0, limitHigh = 0;
+    std::string storageClass;    // "crt", "cct" or empty
+    bool trapezoid = false;      // --time-rule trapezoid
+    bool skipBadTimes = false;
     bool help = false;
     bool version = false;
 };
@@ -40,6 +52,10 @@ inline const char *const kStandardInput = "-";
 
 // False with `error` (in our words, for "vezcalc: ERROR (try --help)") on a usage error.
 bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error);
+// "30d", "24h", "7" (days) -> seconds; false for anything else or a duration of 0 or less.
+bool parseDuration(std::string_view text, double &seconds);
+// "2:8" -> 2 and 8; false unless both are numbers and low < high.
+bool parseLimits(std::string_view text, double &low, double &high);
 std::string cliUsage();
 
 // The option among `names` that `typed` most likely meant ("--colum" -> "--column"), or "".

@@ -5,6 +5,7 @@
 #include "cli/clireport.h"
 #include "cli/clirun.h"
 #include "cli/summary.h"
+#include "cli/timestats.h"
 
 #include <cstdio>
 #include <exception>
@@ -30,6 +31,8 @@ int run(int argc, char **argv)
     }
     if (!args.validationReport.empty())
         return runValidationReport(args.validationReport, argc, argv);
+    if (args.stats)
+        return runTimeStats(args);
     return args.summary ? runSummary(args) : runCli(args);
 }
 

@@ -473,17 +473,22 @@ int runSummary(const CliArgs &a)
         for (const ResultRecord &line : records)
             table += summaryRow(line);
     }
-    if (!a.output.empty()) {
-        try {
-            WholeFile::write(QString::fromLocal8Bit(a.output.c_str()), table);
-        } catch (const vez::VezError &e) {
-            const auto *refused = dynamic_cast<const vez::FileRefused *>(&e);
-            std::fprintf(stderr, "vezcalc: cannot write %s: %s\n", a.output.c_str(),
-                         refused ? refused->reason().c_str() : vez::errorDescription(e.number()));
-            return 2;
-        }
-    } else if (const int status = writeResultToStdout(table)) {
+    if (const int status = writeOutput(table, a))
         return status;
-    }
     return anyStopped ? 1 : 0;
+}
+
+int writeOutput(const std::string &text, const CliArgs &a)
+{
+    if (a.output.empty())
+        return writeResultToStdout(text);
+    try {
+        WholeFile::write(QString::fromLocal8Bit(a.output.c_str()), text);
+    } catch (const vez::VezError &e) {
+        const auto *refused = dynamic_cast<const vez::FileRefused *>(&e);
+        std::fprintf(stderr, "vezcalc: cannot write %s: %s\n", a.output.c_str(),
+                     refused ? refused->reason().c_str() : vez::errorDescription(e.number()));
+        return 2;
+    }
+    return 0;
 }

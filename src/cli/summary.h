@@ -8,3 +8,7 @@
 
 // The whole command; returns the exit status (0, 1 when any file stopped, 2 usage or output).
 int runSummary(const CliArgs &options);
+
+// `text` to --output (written whole, the old file kept on failure) or to standard output:
+// 0, or 2 after saying on standard error why it could not be written.
+int writeOutput(const std::string &text, const CliArgs &options);

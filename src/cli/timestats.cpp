@@ -1,0 +1,296 @@
+#include "cli/timestats.h"
+
+#include "cli/cliinput.h"
+#include "cli/cliwords.h"
+#include "cli/outputguard.h"
+#include "cli/summary.h"
+#include "engine/csvlayout.h"
+#include "engine/formula.h"
+#include "engine/labeltimes.h"
+#include "engine/parallel.h"
+#include "engine/series.h"
+#include "engine/timeanalysis.h"
+#include "engine/vezerror.h"
+#include "results/summarytable.h"
+#include "source/delimitedload.h"
+#include "source/refusedfile.h"
+#include "source/systemlocale.h"
+
+#include <QFileInfo>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A stop of the analysis: its message on standard error, exit status 1.
+struct StatsStop : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string num(double x) { return std::isfinite(x) ? vez::formatGeneral(x) : std::string(); }
+std::string hours(double seconds) { return num(seconds / 3600); }
+
+double timeOption(const std::string &text, const char *name, const vez::LocalZone &zone)
+{
+    double local = 0, offset = 0;
+    bool hasOffset = false;
+    if (!vez::parseTimestamp(text, local, hasOffset, offset))
+        throw std::invalid_argument(std::string(name) + " takes a time such as \"2026-01-01 00:00\", not \"" + text
+                                    + "\"");
+    return hasOffset ? local - offset : zone.toUtc(local, -std::numeric_limits<double>::infinity());
+}
+
+vez::TimeAnalysisOptions analysisOptions(const CliArgs &a, const vez::LocalZone &zone)
+{
+    vez::TimeAnalysisOptions o;
+    const vez::ActivationEnergy e = vez::readActivationEnergy(a.energy, a.kcal);
+    o.eOverR = vez::eOverR(e.kJ);
+    o.timeWeighted = a.unequalTime;
+    o.rule = a.trapezoid ? vez::TimeRule::Trapezoid : vez::TimeRule::Steps;
+    o.series.badTimes = a.skipBadTimes ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
+    if (!a.from.empty())
+        o.series.period.from = timeOption(a.from, "--from", zone);
+    if (!a.to.empty())
+        o.series.period.to = timeOption(a.to, "--to", zone);
+    if (o.series.period.from >= o.series.period.to)
+        throw std::invalid_argument("--from must come before --to");
+    o.rollingSeconds = a.rollingSeconds;
+    if (a.hasLimits)
+        o.limits = vez::Limits{a.limitLow, a.limitHigh};
+    if (a.storageClass == "crt")
+        o.storageClass = vez::controlledRoomTemperature();
+    else if (a.storageClass == "cct")
+        o.storageClass = vez::controlledColdTemperature();
+    return o;
+}
+
+struct Probe {
+    std::string name;
+    vez::ProbeAnalysis analysis;
+};
+
+// The fields of a probe's row, in the order of the header.
+std::vector<std::pair<std::string, std::string>> fields(const Probe &p, const CliArgs &a, const vez::LocalZone &zone)
+{
+    const vez::ProbeStats &s = p.analysis.stats;
+    const vez::RollingVez &r = p.analysis.rolling;
+    auto when = [&](double t) { return vez::timestampText(t, zone); };
+    std::vector<std::pair<std::string, std::string>> f = {
+        {"probe", p.name}, {"readings", std::to_string(s.readings)}, {"first", when(s.firstTime)},
+        {"last", when(s.lastTime)}, {"min_c", num(s.min)}, {"min_time", when(s.minTime)}, {"max_c", num(s.max)},
+        {"max_time", when(s.maxTime)}, {"mean_c", num(s.mean)}, {"time_weighted_mean_c", num(s.timeWeightedMean)},
+        {"sd_c", num(s.sd)}, {"vez_c", num(vez::roundHalfUp(s.vez.celsius))},
+        {"vez_f", num(vez::roundHalfUp(s.vez.fahrenheit))}, {"gaps", std::to_string(s.gaps)},
+        {"gap_h", hours(s.gapSeconds)}, {"max_rolling_vez_c", num(vez::roundHalfUp(r.bestCelsius))},
+        {"max_rolling_start", when(r.bestStart)}, {"max_rolling_end", when(r.bestEnd)},
+        {"rolling_short", r.shortSpan ? "1" : "0"}};
+    if (a.hasLimits) {
+        const vez::LimitAnalysis &l = *p.analysis.limits;
+        auto longest = [&](const vez::SideSummary &side) {
+            return side.longest ? hours(l.excursions[*side.longest].seconds) : "0";
+        };
+        auto worst = [&](const vez::SideSummary &side) {
+            return side.worst ? num(l.excursions[*side.worst].degreeHours) : "0";
+        };
+        f.insert(f.end(), {{"below_h", hours(l.below.seconds)}, {"above_h", hours(l.above.seconds)},
+                           {"below_share", num(l.below.share)}, {"above_share", num(l.above.share)},
+                           {"excursions_below", std::to_string(l.below.count)},
+                           {"excursions_above", std::to_string(l.above.count)},
+                           {"longest_below_h", longest(l.below)}, {"longest_above_h", longest(l.above)},
+                           {"worst_below_degree_h", worst(l.below)}, {"worst_above_degree_h", worst(l.above)}});
+    }
+    if (!a.storageClass.empty()) {
+        size_t outside = 0;
+        for (const vez::ExcursionVerdict &v : p.analysis.verdicts)
+            outside += v.verdict != "within the class";
+        f.insert(f.end(), {{"class_excursions", std::to_string(p.analysis.verdicts.size())},
+                           {"class_outside", std::to_string(outside)}});
+    }
+    return f;
+}
+
+std::string jsonText(const std::string &s)
+{
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The probe's name and the times are texts; the other fields are numbers and counts.
+bool isText(const std::string &key)
+{
+    return key == "probe" || key == "first" || key == "last" || key.ends_with("_time") || key.ends_with("_start")
+           || key.ends_with("_end");
+}
+
+// Numbers and counts go out as JSON numbers, texts as strings, empty figures as null.
+std::string jsonValue(const std::string &key, const std::string &value)
+{
+    if (value.empty())
+        return "null";
+    return isText(key) ? jsonText(value) : value;
+}
+
+std::string verdictsJson(const Probe &p, const vez::LocalZone &zone)
+{
+    auto check = [](const std::optional<bool> &c) { return c ? (*c ? "true" : "false") : "null"; };
+    auto when = [&](double t) { return jsonText(vez::timestampText(t, zone)); };
+    std::string out = "[";
+    for (const vez::ExcursionVerdict &v : p.analysis.verdicts) {
+        const vez::Excursion &e = v.excursion;
+        const std::pair<const char *, std::string> f[] = {
+            {"side", e.side == vez::Side::Above ? "\"above\"" : "\"below\""},
+            {"start", when(e.start)},
+            {"end", when(e.end)},
+            {"duration_h", hours(e.seconds)},
+            {"peak_c", num(e.peak)},
+            {"degree_h", num(e.degreeHours)},
+            {"window_start", when(v.windowStart)},
+            {"window_end", when(v.windowEnd)},
+            {"window_vez_c", num(vez::roundHalfUp(v.windowCelsius))},
+            {"peak_allowed", check(v.peakAllowed)},
+            {"spike_allowed", check(v.spikeAllowed)},
+            {"vez_within", v.vezWithin ? "true" : "false"},
+            {"verdict", jsonText(v.verdict)},
+        };
+        out += out.size() > 1 ? ",{" : "{";
+        for (const auto &[key, value] : f) {
+            if (out.back() != '{')
+                out += ',';
+            out += jsonText(key);
+            out += ':';
+            out += value;
+        }
+        out += '}';
+    }
+    return out + "]";
+}
+
+std::string table(const std::vector<Probe> &probes, const CliArgs &a, const vez::LocalZone &zone)
+{
+    std::string out;
+    if (a.format == "json") {
+        out = "{\"zone\":" + jsonText(zone.name()) + ",\"probes\":[";
+        for (size_t i = 0; i < probes.size(); ++i) {
+            out += i ? ",\n{" : "\n{";
+            bool first = true;
+            for (const auto &[key, value] : fields(probes[i], a, zone)) {
+                if (!first)
+                    out += ',';
+                out += jsonText(key);
+                out += ':';
+                out += jsonValue(key, value);
+                first = false;
+            }
+            if (!a.storageClass.empty())
+                out += ",\"class_evaluation\":" + verdictsJson(probes[i], zone);
+            out += "}";
+        }
+        out += "\n]}\n";
+    } else {
+        for (size_t i = 0; i < probes.size(); ++i) {
+            const auto f = fields(probes[i], a, zone);
+            if (i == 0) {
+                for (size_t k = 0; k < f.size(); ++k) {
+                    out += k ? "," : "";
+                    out += f[k].first;
+                }
+                out += "\n";
+            }
+            for (size_t k = 0; k < f.size(); ++k) {
+                out += k ? "," : "";
+                out += isText(f[k].first) ? SummaryTable::textCell(f[k].second)
+                                          : SummaryTable::numberCell(f[k].second);
+            }
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+std::vector<Probe> analyse(const CliArgs &a, const vez::LocalZone &zone)
+{
+    vez::DataGrid grid;
+    vez::CsvFormat format;
+    if (!loadCsvInput(a, grid, a.file, format))
+        throw std::invalid_argument("cannot read " + a.file);
+    const int rows = grid.rowsInUse();
+    // The probes as the file's reading found them: left-out columns and time labels take no part.
+    const int columns = vez::CsvLayout::dataColumnCount(grid, format);
+    const int labels = a.exclude >= 0 ? a.exclude : vez::CsvLayout::detectExclusion(grid, format);
+    if (labels == 0)
+        throw StatsStop(a.file + " has no timestamp column: the statistics over time need a date and time in the "
+                                 "first column or the first two");
+    const vez::LabelTimes times = vez::readLabelTimes(grid, rows, labels, zone);
+    if (!times.ok())
+        throw StatsStop(a.file + ", row " + std::to_string(times.badRow) + ": cannot read the time \"" + times.badText
+                        + "\"");
+    vez::TimeAnalysisOptions options = analysisOptions(a, zone);
+    options.series.nominal = vez::nominalInterval(times.times);
+
+    vez::WorkerPool pool(int(std::max(1u, std::thread::hardware_concurrency())));
+    const vez::SeriesContext ctx{grid, rows, format.inFahrenheit(a.fahrenheit), format.numbers};
+    const int count = columns - labels;
+    const std::vector<vez::RowValues> values = vez::columnValues(ctx, labels + 1, count, pool);
+    std::vector<Probe> probes(static_cast<size_t>(count));
+    pool.run(count, [&](int p) {
+        const vez::RowValues &v = values[size_t(p)];
+        if (!v.failRows.empty())
+            throw vez::VezError(vez::ErrTypeMismatch, "row " + std::to_string(v.failRows.front()));
+        probes[size_t(p)].name = std::string(grid.cell(labels + 1 + p, 0));
+        const std::vector<double> byRow(v.value.begin() + (v.value.empty() ? 0 : 1), v.value.end());
+        probes[size_t(p)].analysis = vez::analyseProbe(times.times, byRow, options);
+    });
+    for (const Probe &p : probes) {
+        if (p.analysis.series.refused())
+            throw StatsStop(a.file + ", row " + std::to_string(p.analysis.series.backwardsRow)
+                            + ": the time goes backwards (--skip-bad-times skips such rows)");
+        if (!p.analysis.hasReadings())
+            throw StatsStop(a.file + ": " + p.name + " has no reading in the period");
+    }
+    return probes;
+}
+
+} // namespace
+
+int runTimeStats(const CliArgs &a)
+{
+    if (const std::string clash = outputOverwritesInput(a.output, {a.file}); !clash.empty()) {
+        std::fprintf(stderr, "vezcalc: %s\n", clash.c_str());
+        return 2;
+    }
+    try {
+        const vez::LocalZone zone(a.tz);
+        const std::string text = table(analyse(a, zone), a, zone);
+        return writeOutput(text, a);
+    } catch (const StatsStop &s) {
+        std::fprintf(stderr, "%s\n", s.what());
+        return 1;
+    } catch (const vez::RefusedFile &refused) {
+        std::fprintf(stderr, "%s\n", inCliWords(refused.message()).text("\n").c_str());
+        return 1;
+    } catch (const std::invalid_argument &e) {
+        std::fprintf(stderr, "vezcalc: %s\n", e.what());
+        return 2;
+    } catch (const vez::FileRefused &e) {
+        std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(), e.reason().c_str());
+        return 2;
+    } catch (const vez::VezError &e) {
+        std::fprintf(stderr, "vezcalc: %s: %s%s%s\n", a.file.c_str(), vez::errorDescription(e.number()),
+                     e.detail().empty() ? "" : ", ", e.detail().c_str());
+        return e.number() == vez::ErrInvalidCall ? 2 : 1;
+    }
+}

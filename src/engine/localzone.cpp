@@ -1,0 +1,64 @@
+#include "engine/localzone.h"
+
+#include "engine/vezerror.h"
+
+#include <date/tz.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace vez {
+
+namespace {
+
+constexpr double kDay = 86400;  // no change of a zone's offset spans a day
+
+date::sys_seconds sysSeconds(double t) { return date::sys_seconds{std::chrono::seconds{static_cast<long long>(std::floor(t))}}; }
+
+} // namespace
+
+LocalZone::LocalZone(std::string_view name)
+{
+    try {
+        m_zone = name.empty() ? date::current_zone() : date::locate_zone(name);
+        m_name = std::string(m_zone->name());
+    } catch (const std::runtime_error &) {
+        if (!name.empty())
+            throw VezError(ErrInvalidCall, "unknown time zone " + std::string(name));
+        m_zone = nullptr;
+        m_name = "UTC";
+    }
+}
+
+double LocalZone::offsetAt(double utc) const
+{
+    if (!m_zone)
+        return 0;
+    if (utc >= m_safeFrom && utc < m_safeTo)
+        return m_offset;
+    const date::sys_info info = m_zone->get_info(sysSeconds(utc));
+    m_offset = double(info.offset.count());
+    m_safeFrom = double(info.begin.time_since_epoch().count()) + kDay;
+    m_safeTo = double(info.end.time_since_epoch().count()) - kDay;
+    return m_offset;
+}
+
+double LocalZone::toUtc(double local, double previousUtc) const
+{
+    if (!m_zone)
+        return local;
+    const double guess = local - m_offset;
+    if (guess >= m_safeFrom && guess < m_safeTo)
+        return guess;
+    const double whole = std::floor(local);
+    const date::local_info info =
+        m_zone->get_info(date::local_seconds{std::chrono::seconds{static_cast<long long>(whole)}});
+    const double first = local - double(info.first.offset.count());
+    double utc = first;
+    if (info.result == date::local_info::ambiguous && first < previousUtc)
+        utc = local - double(info.second.offset.count());
+    offsetAt(utc);
+    return utc;
+}
+
+} // namespace vez

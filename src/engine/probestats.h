@@ -1,0 +1,31 @@
+#pragma once
+// What a probe's series holds: count, span, extremes, means, spread, VEZ and gaps.
+#include "engine/formula.h"
+#include "engine/timeseries.h"
+#include "engine/timeweights.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace vez {
+
+struct ProbeStats {
+    size_t readings = 0;
+    double firstTime = 0, lastTime = 0;
+    double min = 0, minTime = 0, max = 0, maxTime = 0;  // times of the first occurrence
+    double mean = 0, timeWeightedMean = 0;
+    double sd = 0;  // sample standard deviation (n - 1); NaN for one reading
+    VezResult vez;  // unrounded and rounded, no plausibility stop
+    size_t gaps = 0;  // outages and probe gaps
+    double gapSeconds = 0;
+};
+
+// Statistics of a series that has readings.
+ProbeStats probeStats(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue, bool timeWeighted,
+                      TimeRule rule);
+inline ProbeStats probeStats(const TimedSeries &s, double eOverRValue, bool timeWeighted, TimeRule rule)
+{
+    return probeStats(s, seriesTerms(s, eOverRValue), eOverRValue, timeWeighted, rule);
+}
+
+} // namespace vez

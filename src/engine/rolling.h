@@ -1,0 +1,83 @@
+#pragma once
+// Trailing VEZ windows: at each reading time t, the readings with time in (t - L, t].
+#include "engine/timeseries.h"
+#include "engine/timeweights.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vez {
+
+// Sums over a window that slides forward through a series. Each step adds the readings that
+// enter and takes off those that leave, with compensated sums; the sums are computed afresh
+// once every reading that was in the window at the last fresh start has left, so rounding
+// never builds up over more than two windows' worth of steps.
+class SlidingWindow {
+public:
+    // `terms` per reading; with `weights` the window's mean is weighted by them, else it is
+    // the sum over the count.
+    SlidingWindow(const std::vector<double> &time, const std::vector<double> &terms, const std::vector<double> *weights,
+                  double length);
+    // Moves the window to end at reading `last` (never backwards) and returns its mean term.
+    double meanEndingAt(size_t last);
+    // Starts the window afresh at reading `last`, earlier readings' sums left aside; for
+    // windows far from where the last one ended.
+    double jumpTo(size_t last);
+    size_t first() const { return m_first; }
+
+private:
+    struct Sum {
+        double s = 0, c = 0;
+        void add(double x);
+        double value() const { return s + c; }
+    };
+    double term(size_t i) const;
+    double mean() const;
+    double weight(size_t i) const { return m_weights ? (*m_weights)[i] : 1.0; }
+    void restart();
+
+    const std::vector<double> &m_time, &m_terms;
+    const std::vector<double> *m_weights;
+    double m_length;
+    size_t m_first = 0, m_end = 0;  // readings m_first .. m_end-1 are in the window
+    size_t m_freshEnd = 0;           // the window's end at the last fresh start
+    Sum m_sum, m_weightSum;
+};
+
+struct RollingVez {
+    double eOverRValue = 0;
+    std::vector<double> end;       // each counted window's end time t; it covers (t - L, t]
+    std::vector<double> meanTerm;  // its mean term; the VEZ rises with it
+    bool shortSpan = false;        // the data span less than L: one window, the whole data
+    size_t best = 0;               // the highest (the earliest of equals)
+    double bestCelsius = 0, bestStart = 0, bestEnd = 0;
+    bool empty() const { return end.empty(); }
+    double celsius(size_t k) const;  // window k's VEZ, unrounded
+};
+
+// A window counts once the data reach back far enough: t - t(first) >= L - nominal.
+RollingVez rollingVez(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue, double length,
+                      bool timeWeighted);
+inline RollingVez rollingVez(const TimedSeries &s, double eOverRValue, double length, bool timeWeighted)
+{
+    return rollingVez(s, seriesTerms(s, eOverRValue), eOverRValue, length, timeWeighted);
+}
+
+enum class CalendarUnit { Day, Month };
+
+struct CalendarVez {
+    std::string label;  // "2026-01-31" or "2026-01", in local time
+    size_t readings = 0;
+    double celsius = 0;
+};
+
+// Seconds to add to a UTC time to get the local wall-clock time there.
+using UtcOffset = std::function<double(double utc)>;
+
+// The VEZ of each calendar day or month that holds readings.
+std::vector<CalendarVez> calendarVez(const TimedSeries &s, double eOverRValue, bool timeWeighted, CalendarUnit unit,
+                                     const UtcOffset &offset = {});
+
+} // namespace vez

@@ -1,0 +1,39 @@
+#pragma once
+// The time analysis of one probe: its timed series, statistics, rolling VEZ, and, when asked,
+// its limits and excursions and their evaluation by a storage class.
+#include "engine/excursions.h"
+#include "engine/probestats.h"
+#include "engine/rolling.h"
+#include "engine/timeseries.h"
+#include "engine/timeweights.h"
+
+#include <optional>
+#include <vector>
+
+namespace vez {
+
+struct TimeAnalysisOptions {
+    double eOverR = 0;
+    bool timeWeighted = false;  // the VEZ weighted by time (durations always are)
+    TimeRule rule = TimeRule::Steps;
+    TimedSeriesOptions series;  // a nominal interval of 0 is taken from the row times
+    double rollingSeconds = 30 * 86400.0;
+    std::optional<Limits> limits;
+    std::optional<StorageClass> storageClass;
+};
+
+struct ProbeAnalysis {
+    TimedSeries series;
+    ProbeStats stats;  // only when the series has readings
+    RollingVez rolling;
+    std::optional<LimitAnalysis> limits;
+    std::vector<ExcursionVerdict> verdicts;
+    bool hasReadings() const { return !series.empty(); }
+};
+
+// `values` by row (NaN: empty cell), row i of the vectors being grid row i + 1. A refused series
+// (a time going backwards) comes back with nothing but its series.
+ProbeAnalysis analyseProbe(const std::vector<double> &rowTimes, const std::vector<double> &values,
+                           const TimeAnalysisOptions &options);
+
+} // namespace vez

@@ -1,0 +1,136 @@
+#include "testregistry.h"
+
+#include "engine/datagrid.h"
+#include "engine/labeltimes.h"
+#include "engine/localzone.h"
+#include "engine/timeseries.h"
+#include "errorof.h"
+
+#include <QTest>
+#include <string>
+#include <vector>
+
+using namespace vez;
+
+namespace {
+
+const double jan1 = 1767225600;  // 2026-01-01 00:00 UTC
+const double mar29 = 1774742400, oct25 = 1792886400;
+const double hour = 3600;
+
+DataGrid labels(const std::vector<std::vector<std::string>> &rows)
+{
+    DataGrid g;
+    g.setCell(1, 0, "Date");
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            g.setCell(int(c) + 1, int(r) + 1, rows[r][c]);
+    return g;
+}
+
+} // namespace
+
+class LabelTimesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void timestampTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("utc");  // read in UTC
+        QTest::newRow("month/day/year") << "01/02/2026 03:04" << true << jan1 + 86400 + 3 * hour + 240;
+        QTest::newRow("ISO with seconds") << "2026-01-02T03:04:05" << true << jan1 + 86400 + 3 * hour + 245;
+        QTest::newRow("date alone") << "2026-01-01" << true << jan1;
+        QTest::newRow("Z") << "2026-01-01 00:00Z" << true << jan1;
+        QTest::newRow("offset") << "2026-01-01 01:30+01:30" << true << jan1;
+        QTest::newRow("negative offset") << "2025-12-31 19:00-05:00" << true << jan1;
+        QTest::newRow("no 30th of February") << "02/30/2026 00:00" << false << 0.0;
+        QTest::newRow("hour 24") << "2026-01-01 24:00" << false << 0.0;
+        QTest::newRow("trailing text") << "2026-01-01 00:00 x" << false << 0.0;
+        QTest::newRow("a reading") << "21.5" << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+    }
+    void timestampTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, utc);
+        const LocalZone zone("UTC");
+        const DataGrid g = labels({{text.toStdString()}});
+        const LabelTimes t = readLabelTimes(g, 1, 1, zone);
+        QCOMPARE(t.ok(), ok);
+        if (ok)
+            QCOMPARE(t.times.front(), utc);
+        else
+            QCOMPARE(t.badRow, 1);
+    }
+
+    // Wall-clock readings through both changes of daylight saving in Berlin: the skipped hour
+    // leaves no gap, the repeated hour no step backwards.
+    void daylightSavingChanges()
+    {
+        const LocalZone berlin("Europe/Berlin");
+        struct Case {
+            const char *name;
+            std::vector<std::vector<std::string>> rows;
+            std::vector<double> utc;
+        };
+        const std::vector<Case> cases = {
+            {"spring forward",
+             {{"03/29/2026", "01:00"}, {"03/29/2026", "01:30"}, {"03/29/2026", "03:00"}, {"03/29/2026", "03:30"}},
+             {mar29, mar29 + 1800, mar29 + 3600, mar29 + 5400}},
+            {"a time in the skipped hour moves on by the hour",
+             {{"03/29/2026", "01:30"}, {"03/29/2026", "02:30"}, {"03/29/2026", "03:30"}},
+             {mar29 + 1800, mar29 + 5400, mar29 + 5400}},
+            {"fall back",
+             {{"10/25/2026", "01:30"}, {"10/25/2026", "02:00"}, {"10/25/2026", "02:30"}, {"10/25/2026", "02:00"},
+              {"10/25/2026", "02:30"}, {"10/25/2026", "03:00"}},
+             {oct25 - 1800, oct25, oct25 + 1800, oct25 + 3600, oct25 + 5400, oct25 + 7200}},
+        };
+        for (const Case &c : cases) {
+            const LabelTimes t = readLabelTimes(labels(c.rows), int(c.rows.size()), 2, berlin);
+            QVERIFY2(t.ok(), c.name);
+            QVERIFY2(t.times == c.utc, c.name);
+        }
+        // A year of half-hourly wall-clock readings in Berlin, days 1 to 29 of each month (28 of
+        // February): the clock skips 02:00-02:59 on 29 March and writes it twice on 25 October.
+        std::vector<std::vector<std::string>> year;
+        for (int m = 1; m <= 12; ++m)
+            for (int d = 1; d <= (m == 2 ? 28 : 29); ++d)
+                for (int h = 0; h < 24; ++h) {
+                    if (m == 3 && d == 29 && h == 2)
+                        continue;
+                    for (int pass = 0; pass < (m == 10 && d == 25 && h == 2 ? 2 : 1); ++pass)
+                        for (int half = 0; half < 2; ++half) {
+                            char date[16], time[8];
+                            std::snprintf(date, sizeof date, "%02d/%02d/2026", m, d);
+                            std::snprintf(time, sizeof time, "%02d:%02d", h, half * 30);
+                            year.push_back({date, time});
+                        }
+                }
+        const LabelTimes t = readLabelTimes(labels(year), int(year.size()), 2, berlin);
+        QVERIFY(t.ok());
+        const TimedSeries s = timedSeries(t.times, std::vector<double>(t.times.size(), 5.0));
+        QVERIFY(!s.refused());
+        QCOMPARE(s.nominal, 1800.0);
+        QCOMPARE(s.size(), t.times.size());
+        // Only the days missing at the months' ends are outages.
+        QCOMPARE(s.outages.size(), size_t(10));
+        QVERIFY(s.merged.empty());
+        QCOMPARE(berlin.offsetAt(mar29 - 1), hour);
+        QCOMPARE(berlin.offsetAt(mar29 + 2 * hour), 2 * hour);
+    }
+
+    void badRowIsNamed()
+    {
+        const LabelTimes t = readLabelTimes(labels({{"2026-01-01 00:00"}, {"2026-01-01 00:01"}, {"n/a"}}), 3, 1,
+                                            LocalZone("UTC"));
+        QVERIFY(!t.ok());
+        QCOMPARE(t.badRow, 3);
+        QCOMPARE(t.badText, std::string("n/a"));
+        QCOMPARE(errorOf([] { LocalZone("Mars/Olympus_Mons"); }), int(ErrInvalidCall));
+    }
+};
+
+VEZ_TEST(LabelTimesTest)
+#include "labeltimestest.moc"

@@ -1,0 +1,181 @@
+#include "testregistry.h"
+
+#include "engine/formula.h"
+#include "engine/timeseries.h"
+#include "engine/timeweights.h"
+
+#include <QTest>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace vez;
+
+namespace {
+
+const double E = eOverR(83.144);
+const double nan_ = std::nan("");
+const double inf = std::numeric_limits<double>::infinity();
+
+std::vector<TimeSpan> spans(std::initializer_list<std::pair<double, double>> list)
+{
+    std::vector<TimeSpan> out;
+    for (auto [a, b] : list)
+        out.push_back({a, b});
+    return out;
+}
+
+bool sameSpans(const std::vector<TimeSpan> &a, const std::vector<TimeSpan> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].start != b[i].start || a[i].end != b[i].end)
+            return false;
+    return true;
+}
+
+} // namespace
+
+class TimeSeriesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void nominalInterval_data()
+    {
+        QTest::addColumn<std::vector<double>>("times");
+        QTest::addColumn<double>("nominal");
+        QTest::newRow("even") << std::vector<double>{0, 60, 120, 180} << 60.0;
+        QTest::newRow("most common wins") << std::vector<double>{0, 60, 120, 300, 360, 420} << 60.0;
+        QTest::newRow("tie goes to the smaller") << std::vector<double>{0, 120, 180, 300, 360} << 60.0;
+        QTest::newRow("repeated times are no step") << std::vector<double>{0, 0, 0, 300, 600} << 300.0;
+        QTest::newRow("backwards row left out") << std::vector<double>{0, 60, 30, 120, 180} << 60.0;
+        QTest::newRow("one row") << std::vector<double>{5} << 0.0;
+    }
+    void nominalInterval()
+    {
+        QFETCH(std::vector<double>, times);
+        QFETCH(double, nominal);
+        QCOMPARE(vez::nominalInterval(times), nominal);
+    }
+
+    // Weights run to the next row; the last and the one before an outage weigh the nominal
+    // interval; an empty cell's time is a probe gap and counts for nobody.
+    void weightsGapsAndOutages()
+    {
+        struct Case {
+            const char *name;
+            std::vector<double> times, values;
+            TimePeriod period;
+            std::vector<double> readingTimes, weights;
+            std::vector<TimeSpan> outages, probeGaps;
+            std::vector<uint8_t> breaks;
+        };
+        const std::vector<Case> cases = {
+            {"even", {0, 60, 120}, {1, 2, 3}, {}, {0, 60, 120}, {60, 60, 60}, {}, {}, {0, 0, 0}},
+            {"uneven, within twice the nominal", {0, 60, 120, 210, 270}, {1, 2, 3, 4, 5}, {},
+             {0, 60, 120, 210, 270}, {60, 60, 90, 60, 60}, {}, {}, {0, 0, 0, 0, 0}},
+            {"outage", {0, 60, 120, 600, 660}, {1, 2, 3, 4, 5}, {}, {0, 60, 120, 600, 660},
+             {60, 60, 60, 60, 60}, spans({{180, 600}}), {}, {0, 0, 1, 0, 0}},
+            {"empty cells", {0, 60, 120, 180, 240}, {1, nan_, nan_, 4, 5}, {}, {0, 180, 240}, {60, 60, 60}, {},
+             spans({{60, 180}}), {1, 0, 0}},
+            {"empty last cell", {0, 60, 120}, {1, 2, nan_}, {}, {0, 60}, {60, 60}, {}, spans({{120, 180}}), {0, 1}},
+            {"period clips the last weight", {0, 60, 120, 180}, {1, 2, 3, 4}, {0, 150}, {0, 60, 120},
+             {60, 60, 30}, {}, {}, {0, 0, 0}},
+            {"period ends inside an outage", {0, 60, 120, 600, 660}, {1, 2, 3, 4, 5}, {60, 400}, {60, 120},
+             {60, 60}, spans({{180, 400}}), {}, {0, 1}},
+            {"period ends inside the nominal step of an outage", {0, 60, 120, 600}, {1, 2, 3, 4}, {0, 150},
+             {0, 60, 120}, {60, 60, 30}, {}, {}, {0, 0, 1}},
+            {"period starts inside an outage", {0, 60, 120, 600, 660}, {1, 2, 3, 4, 5}, {400, inf}, {600, 660},
+             {60, 60}, spans({{400, 600}}), {}, {0, 0}},
+        };
+        for (const Case &c : cases) {
+            TimedSeriesOptions o;
+            o.period = c.period;
+            const TimedSeries s = timedSeries(c.times, c.values, o);
+            QVERIFY2(s.time == c.readingTimes, c.name);
+            QVERIFY2(s.weight == c.weights, c.name);
+            QVERIFY2(sameSpans(s.outages, c.outages), c.name);
+            QVERIFY2(sameSpans(s.probeGaps, c.probeGaps), c.name);
+            QVERIFY2(s.breakAfter == c.breaks, c.name);
+        }
+    }
+
+    void repeatedTimesAreAveragedAndListed()
+    {
+        const TimedSeries s = timedSeries({0, 60, 60, 60, 120}, {10, 20, 23, nan_, 30});
+        QCOMPARE(s.value, (std::vector<double>{10, 21.5, 30}));
+        QCOMPARE(s.weight, (std::vector<double>{60, 60, 60}));
+        QCOMPARE(s.row, (std::vector<size_t>{1, 2, 5}));
+        QCOMPARE(s.merged.size(), size_t(1));
+        QCOMPARE(s.merged[0].time, 60.0);
+        QCOMPARE(s.merged[0].firstRow, size_t(2));
+        QCOMPARE(s.merged[0].readings, 2);
+    }
+
+    void backwardsTimes()
+    {
+        const std::vector<double> times{0, 60, 120, 90, 180, 240};
+        const std::vector<double> values{1, 2, 3, 4, 5, 6};
+        const TimedSeries refused = timedSeries(times, values);
+        QVERIFY(refused.refused());
+        QCOMPARE(refused.backwardsRow, size_t(4));
+        QVERIFY(refused.empty());
+
+        TimedSeriesOptions skip;
+        skip.badTimes = BadTimeRule::Skip;
+        const TimedSeries s = timedSeries(times, values, skip);
+        QVERIFY(!s.refused());
+        QCOMPARE(s.skippedRows, (std::vector<size_t>{4}));
+        QCOMPARE(s.value, (std::vector<double>{1, 2, 3, 5, 6}));
+        QCOMPARE(s.weight, (std::vector<double>{60, 60, 60, 60, 60}));
+    }
+
+    // Equal steps give the untimed formula's very number, whatever the rule of time weights.
+    void equalStepsAreTheUntimedFormula()
+    {
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<double> d(-5, 40);
+        std::vector<double> times, values;
+        for (int i = 0; i < 5000; ++i) {
+            times.push_back(1.7e9 + 300.0 * i);
+            values.push_back(std::round(d(rng) * 100) / 100);
+        }
+        const TimedSeries s = timedSeries(times, values);
+        const VezResult plain = vezFromMean(E, meanTerm(values, E), Plausibility::Unrounded);
+        const VezResult timed = timedVez(s, E, true, TimeRule::Steps);
+        QCOMPARE(timed.kelvin, plain.kelvin);
+        QCOMPARE(timedVez(s, E, false, TimeRule::Steps).kelvin, plain.kelvin);
+    }
+
+    void timeRulesAgainstTheirFormulas()
+    {
+        // Steps of 60 and 120 s and a repeated time; the outage's reading weighs the nominal 60 s.
+        const std::vector<double> times{0, 60, 180, 240, 240, 300, 1000, 1060};
+        const std::vector<double> values{5, 8, 12, 3, 5, 7, 20, 2};
+        const TimedSeries s = timedSeries(times, values);
+        const std::vector<double> t{0, 60, 180, 240, 300, 1000, 1060};
+        const std::vector<double> v{5, 8, 12, 4, 7, 20, 2};
+        const std::vector<double> weight{60, 120, 60, 60, 60, 60, 60};
+        QCOMPARE(s.value, v);
+        QCOMPARE(s.weight, weight);
+        double tw = 0, tsum = 0, trap = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            tw += weight[i] * arrheniusTerm(E, v[i]);
+            tsum += weight[i];
+        }
+        for (size_t i = 0; i + 1 < v.size(); ++i)
+            trap += (t[i + 1] - t[i]) * (arrheniusTerm(E, v[i]) + arrheniusTerm(E, v[i + 1]));
+        trap /= 2 * (t.back() - t.front());
+        const std::vector<double> terms = seriesTerms(s, E);
+        QVERIFY(std::abs(seriesMeanTerm(s, terms, true, TimeRule::Steps) / (tw / tsum) - 1) < 1e-14);
+        QVERIFY(std::abs(seriesMeanTerm(s, terms, true, TimeRule::Trapezoid) / trap - 1) < 1e-14);
+        // Without time weights the trapezoid is not asked for: the plain mean.
+        QCOMPARE(seriesMeanTerm(s, terms, false, TimeRule::Trapezoid), meanTerm(v, E));
+        // The 8 degrees that stand for two steps pull the weighted VEZ below the plain one.
+        QVERIFY(timedVez(s, E, true, TimeRule::Steps).celsius < timedVez(s, E, false, TimeRule::Steps).celsius);
+    }
+};
+
+VEZ_TEST(TimeSeriesTest)
+#include "timeseriestest.moc"
