@@ -52,7 +52,7 @@ for key in Name GenericName Comment Exec Icon Categories MimeType StartupWMClass
     check "desktop entry has $key" grep -q "^$key=." "$DESKTOP"
 done
 check "one main category" grep -qx 'Categories=Science;' "$DESKTOP"
-check "opens CSV files and reading lists" grep -qx 'MimeType=text/csv;text/x-kalorix-vez;' "$DESKTOP"
+check "opens CSV files, workbooks and reading lists" grep -qx 'MimeType=text/csv;application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;text/x-kalorix-vez;' "$DESKTOP"
 check "Exec starts the installed VEZ with a file" grep -qx 'Exec=VEZ %f' "$DESKTOP"
 check "Icon is the installed icon" grep -qx "Icon=$ID" "$DESKTOP"
 check "metainfo names the release" grep -q '<release version="2.0"' "$P/share/metainfo/$ID.metainfo.xml"
