@@ -30,8 +30,15 @@ const char *cliUsage()
            "  --validation-report PATH\n"
            "                      compute the reference cases and write the validation report\n"
            "                      (PDF) to PATH; no FILE (exit 1 when a case fails)\n"
+           "  --report PATH       also write the report of record of the run (PDF) to PATH\n"
+           "  --verify-log [FILE] check the chain of the computation log (default: the program\n"
+           "                      folder's); no FILE to compute (exit 1 on a break)\n"
+           "  --home DIR          the program folder, which holds the computation log\n"
            "  --help, --version\n"
            "\n"
+           "Every computation appends a line to the computation log VEZ_Log.jsonl of the program\n"
+           "folder (--home or VEZ_HOME; else the per-user application data folder); a log that\n"
+           "cannot be written is a warning on standard error.\n"
            "A FILE whose name does not contain \".csv\" is read as a classical reading list.\n"
            "Exit status: 0 success, 1 the computation stopped (message on standard error; with\n"
            "--summary: any file stopped), 2 a usage error or an unreadable file.\n";
@@ -82,6 +89,14 @@ bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
         else if (a == "--output") { if (!value(i, args.output)) return false; }
         else if (a == "--validation-report") { if (!value(i, args.validationReport)) return false; }
         else if (a == "--summary") args.summary = true;
+        else if (a == "--home") { if (!value(i, args.home)) return false; }
+        else if (a == "--report") { if (!value(i, args.report)) return false; }
+        else if (a == "--verify-log") {
+            args.verifyLog = true;
+            // Its FILE is optional: the next argument, unless that is an option.
+            if (i + 1 < argc && argv[i + 1][0] != '-')
+                args.verifyLogFile = argv[++i];
+        }
         else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return false;
@@ -90,7 +105,7 @@ bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
     }
     if (!args.files.empty())
         args.file = args.files.front();
-    if (args.help || args.version || (!args.validationReport.empty() && args.file.empty()))
+    if (args.help || args.version || args.verifyLog || (!args.validationReport.empty() && args.file.empty()))
         return true;
     if (args.file.empty()) {
         error = "no FILE given";

@@ -20,6 +20,10 @@ struct CliArgs {
     bool sweep = false;
     std::string output;
     std::string validationReport;  // --validation-report PATH: write the validation PDF, no FILE
+    std::string home;              // --home DIR: the program folder, which holds the computation log
+    bool verifyLog = false;        // --verify-log [FILE]: check the log's chain, no FILE
+    std::string verifyLogFile;     // its FILE; empty: the log of the program folder
+    std::string report;            // --report PATH: the report of record (PDF) of the run
     bool help = false;
     bool version = false;
 };

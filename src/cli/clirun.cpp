@@ -1,6 +1,8 @@
 #include "cli/clirun.h"
 
+#include "cli/clilog.h"
 #include "cli/clirequest.h"
+#include "cli/recordreportrun.h"
 #include "cli/terminal.h"
 
 #include "engine/classicalfile.h"
@@ -106,10 +108,17 @@ int runCli(const CliArgs &a)
     const bool csv = vez::SourceFiles::isCsvName(info.fileName());
     const vez::NumberLocale locale = SystemLocale::numbers();
     const std::string sourcePath = csv ? "" : info.absoluteFilePath().toStdString();
-    if (const std::optional<vez::Message> stop = energyEntryStop(a.energy, csv ? "vez70" : "vez16", sourcePath)) {
-        say(*stop);
+    const InputFacts input = InputFacts::of(path);
+    // A run that stops is logged with its message, and leaves no report.
+    const auto stopped = [&](const vez::Message &m) {
+        say(m);
+        logComputation(a, input, stopResults(m.text("\n")));
+        if (!a.report.empty())
+            std::fprintf(stderr, "vezcalc: no report written: the computation stopped\n");
         return 1;
-    }
+    };
+    if (const std::optional<vez::Message> stop = energyEntryStop(a.energy, csv ? "vez70" : "vez16", sourcePath))
+        return stopped(*stop);
     try {
         Table t;
         try {
@@ -117,10 +126,13 @@ int runCli(const CliArgs &a)
         } catch (const vez::VezError &e) {
             throw reportStop(e, csv ? "vez70" : "vez16", "p03", sourcePath);
         }
-        return writeTable(t, a, sourceName);
+        const ComputationLog::Appended logged = logComputation(a, input, tableResults(t.header, t.rows));
+        const int status = writeTable(t, a, sourceName);
+        if (status != 0 || a.report.empty())
+            return status;
+        return writeRecordReport(a, input, t.header, t.rows, logged);
     } catch (const Stop &s) {
-        say(s.message);
-        return 1;
+        return stopped(s.message);
     } catch (const std::invalid_argument &e) {
         std::fprintf(stderr, "vezcalc: %s\n", e.what());
         return 2;

@@ -1,5 +1,6 @@
 #include "cli/summary.h"
 
+#include "cli/clilog.h"
 #include "cli/clirequest.h"
 #include "cli/terminal.h"
 #include "engine/classicalfile.h"
@@ -16,6 +17,7 @@
 #include "source/wholefile.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
@@ -28,18 +30,6 @@
 #include <thread>
 
 namespace {
-
-struct SummaryLine {
-    std::string file, series;
-    long readings = 0;
-    std::string vezC, vezF, minC, maxC, meanC, stop;
-};
-
-struct FileSummary {
-    std::vector<SummaryLine> lines;
-    std::vector<std::string> notes;  // boxes after which the window goes on, for standard error
-    bool stopped = false;
-};
 
 // The table's numbers are for other programs: "." as the decimal point whatever the locale.
 const vez::NumberLocale kTableNumbers;
@@ -307,8 +297,8 @@ bool summaryInputs(const std::vector<std::string> &arguments, std::vector<std::s
     return true;
 }
 
-// One file under the options; `threads` for the computation inside the file; `memo`, when
-// given, what cell texts read as in the earlier files of the calling thread.
+} // namespace
+
 FileSummary summariseFile(const CliArgs &options, const std::string &path, const vez::NumberLocale &locale, int threads,
                           vez::ReadingMemo *memo)
 {
@@ -331,6 +321,8 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
     return fs;
 }
 
+namespace {
+
 // A field as RFC 4180 wants it: quoted (quotes doubled) when it holds a comma, quote or line end.
 std::string csvField(const std::string &text)
 {
@@ -343,6 +335,22 @@ std::string csvField(const std::string &text)
         out += c;
     }
     return out + '"';
+}
+
+// A file's lines for the log: its stop, or a line per series.
+QJsonObject summaryResults(const FileSummary &fs)
+{
+    if (fs.stopped)
+        return stopResults(fs.lines.empty() ? std::string("stopped") : fs.lines.front().stop);
+    QJsonArray lines;
+    for (const SummaryLine &l : fs.lines)
+        lines.append(QJsonArray{QString::fromStdString(l.series), double(l.readings), QString::fromStdString(l.vezC),
+                                QString::fromStdString(l.vezF), QString::fromStdString(l.minC),
+                                QString::fromStdString(l.maxC), QString::fromStdString(l.meanC)});
+    return QJsonObject{{QStringLiteral("results"),
+                        QJsonObject{{QStringLiteral("header"), QJsonArray{"series", "readings", "vez_c", "vez_f", "min_c",
+                                                                          "max_c", "mean_c"}},
+                                    {QStringLiteral("rows"), lines}}}};
 }
 
 std::string summaryHeader() { return "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop\r\n"; }
@@ -388,6 +396,7 @@ int runSummary(const CliArgs &a)
         vez::ReadingMemo memo;
         for (size_t i = next++; i < files.size(); i = next++) {
             results[i] = summariseFile(a, files[i], locale, inner, &memo);
+            results[i].input = InputFacts::of(QString::fromLocal8Bit(files[i].c_str()));
             if (showProgress) {
                 std::lock_guard<std::mutex> g(progressLock);
                 ++done;
@@ -405,6 +414,8 @@ int runSummary(const CliArgs &a)
 
     std::string table = summaryHeader();
     bool anyStopped = false;
+    for (size_t i = 0; i < files.size(); ++i)
+        logComputation(a, results[i].input, summaryResults(results[i]));
     for (size_t i = 0; i < files.size(); ++i) {
         for (const std::string &note : results[i].notes)
             writeStderr(files[i] + ":\n" + note + "\n");

@@ -1,0 +1,184 @@
+#include "report/recordreport.h"
+
+#include "source/wholefile.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <QTimeZone>
+
+namespace RecordReport {
+
+namespace {
+
+QString e(const QString &s) { return s.toHtmlEscaped(); }
+
+QString row(const QString &label, const QString &value)
+{
+    return QStringLiteral("<tr><td width=\"22%\"><b>%1</b></td><td>%2</td></tr>").arg(e(label), value);
+}
+
+QString mono(const QString &s) { return QStringLiteral("<span style=\"font-family: monospace;\">%1</span>").arg(e(s)); }
+
+QString when(const QDateTime &t)
+{
+    const int offset = t.offsetFromUtc();
+    const QString zone = QStringLiteral("UTC%1%2:%3")
+                             .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                             .arg(qAbs(offset) / 3600, 2, 10, QLatin1Char('0'))
+                             .arg(qAbs(offset) % 3600 / 60, 2, 10, QLatin1Char('0'));
+    QString name = t.timeZoneAbbreviation();
+    if (t.timeSpec() == Qt::LocalTime)
+        name = QString::fromLatin1(QTimeZone::systemTimeZoneId());
+    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" (") + zone
+           + (name.isEmpty() ? QString() : QStringLiteral(", ") + name) + QLatin1Char(')');
+}
+
+QString table(const QStringList &header, const std::vector<QStringList> &rows)
+{
+    QString h = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+    for (const QString &f : header)
+        h += QStringLiteral("<th>%1</th>").arg(e(f));
+    h += QStringLiteral("</tr>");
+    for (const QStringList &r : rows) {
+        h += QStringLiteral("<tr>");
+        for (const QString &f : r)
+            h += QStringLiteral("<td>%1</td>").arg(e(f));
+        h += QStringLiteral("</tr>");
+    }
+    return h + QStringLiteral("</table>");
+}
+
+QString computationPart(const Facts &f)
+{
+    QString h = QStringLiteral("<h2>Computation</h2><table cellpadding=\"2\" width=\"100%\">");
+    h += row(QStringLiteral("Program"), e(f.program + QStringLiteral(", version ") + f.version));
+    h += row(QStringLiteral("Computed"), e(when(f.computed)));
+    h += row(QStringLiteral("User"), e(f.user));
+    h += row(QStringLiteral("Computer"), e(f.host));
+    h += QStringLiteral("</table><h2>Input file</h2><table cellpadding=\"2\" width=\"100%\">");
+    h += row(QStringLiteral("Path"), e(f.input.path));
+    h += row(QStringLiteral("Size"), e(QStringLiteral("%1 bytes").arg(f.input.size)));
+    h += row(QStringLiteral("Modified"), e(when(f.input.modified)));
+    h += row(QStringLiteral("SHA-256"), mono(f.input.sha256.isEmpty() ? QStringLiteral("(the file could not be read whole)")
+                                                                      : f.input.sha256));
+    h += QStringLiteral("</table><h2>Settings</h2><table cellpadding=\"2\" width=\"100%\">");
+    for (const auto &[name, value] : f.settings)
+        h += row(name, e(value));
+    return h + QStringLiteral("</table>");
+}
+
+QString resultsPart(const Facts &f)
+{
+    QString h = QStringLiteral("<h2>Result table</h2><p>As the result file holds it.</p>") + table(f.header, f.rows);
+    h += QStringLiteral("<h2>Series</h2>");
+    std::vector<QStringList> lines;
+    for (const Series &s : f.series)
+        lines.push_back({s.name, QString::number(s.readings), s.minC, s.maxC, s.meanC, s.vezC, s.vezF});
+    h += table({QStringLiteral("Series"), QStringLiteral("Readings"), QStringLiteral("Min (\u00B0C)"),
+                QStringLiteral("Max (\u00B0C)"), QStringLiteral("Mean (\u00B0C)"), QStringLiteral("VEZ (\u00B0C)"),
+                QStringLiteral("VEZ (\u00B0F)")},
+               lines);
+    return h;
+}
+
+QString validationPart(const Facts &f)
+{
+    QString h = QStringLiteral("<h2>Validation</h2><p>The reference cases of the validation report, computed by this "
+                               "copy when this report was made:</p><p>");
+    for (const ValidationReport::Outcome &o : f.validation)
+        h += QStringLiteral("%1 %2: expected %3, computed %4<br/>")
+                 .arg(o.pass ? QStringLiteral("PASS") : QStringLiteral("FAIL"), e(o.name), e(o.expected), e(o.computed));
+    return h + QStringLiteral("</p><p><b>%1</b></p>").arg(e(ValidationReport::verdictLine(f.validation)));
+}
+
+QString logPart(const Facts &f)
+{
+    QString h = QStringLiteral("<h2>Computation log</h2><table cellpadding=\"2\" width=\"100%\">");
+    h += row(QStringLiteral("Log file"), e(f.logFile));
+    if (f.logSequence > 0) {
+        h += row(QStringLiteral("Entry"), e(QStringLiteral("#%1").arg(f.logSequence)));
+        h += row(QStringLiteral("SHA-256"), mono(f.logSha256));
+        h += QStringLiteral("</table><p>The log checks each entry against the one before it; this entry and its hash "
+                            "tie the log to this page.</p>");
+    } else {
+        h += row(QStringLiteral("Entry"), e(QStringLiteral("not logged: ") + f.logWarning));
+        h += QStringLiteral("</table>");
+    }
+    return h;
+}
+
+QString signaturePart()
+{
+    const QString line = QStringLiteral("<tr><td width=\"16%\"><b>%1</b></td><td width=\"50%\">"
+                                        "______________________________</td><td width=\"8%\"><b>Date</b></td>"
+                                        "<td>________________</td></tr>");
+    return QStringLiteral("<h2>Signatures</h2><table cellpadding=\"8\" width=\"100%\">")
+           + line.arg(QStringLiteral("Performed by")) + line.arg(QStringLiteral("Reviewed by")) + QStringLiteral("</table>");
+}
+
+} // namespace
+
+QString html(const Facts &f)
+{
+    QString h = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body style=\"font-family: sans-serif; "
+                               "font-size: 9pt;\">");
+    h += QStringLiteral("<h1>%1 - Report of Record</h1>").arg(e(f.program));
+    h += computationPart(f) + resultsPart(f) + validationPart(f) + logPart(f) + signaturePart();
+    h += QStringLiteral("<p><i>Archival form: written as PDF/A-1b by the PDF writer of Qt, fonts embedded, no "
+                        "transparency; claimed, not checked with a PDF/A validator.</i></p>");
+    return h + QStringLiteral("</body></html>");
+}
+
+QByteArray pdf(const Facts &f)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        writer.setTitle(f.program + QStringLiteral(" - Report of Record"));
+        writer.setCreator(f.program + QStringLiteral(" ") + f.version);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setResolution(300);
+        const QRectF area = writer.pageLayout().paintRectPixels(writer.resolution());
+        const qreal footer = writer.resolution() * 0.3;  // a line of small text and some room
+        QTextDocument doc;
+        doc.documentLayout()->setPaintDevice(&writer);
+        doc.setHtml(html(f));
+        const QSizeF body(area.width(), area.height() - footer);
+        doc.setPageSize(body);
+        const int pages = doc.pageCount();
+        QPainter painter(&writer);
+        QFont small = painter.font();
+        small.setPointSizeF(8);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                writer.newPage();
+            painter.save();
+            painter.translate(0, -page * body.height());
+            doc.drawContents(&painter, QRectF(QPointF(0, page * body.height()), body));
+            painter.restore();
+            painter.setFont(small);
+            painter.drawText(QRectF(0, body.height(), body.width(), footer), Qt::AlignRight | Qt::AlignBottom,
+                             QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages));
+        }
+    }
+    buffer.close();
+    return bytes;
+}
+
+QByteArray write(const QString &path, const Facts &facts)
+{
+    const QByteArray bytes = pdf(facts);
+    WholeFile::write(path, std::string_view(bytes.constData(), size_t(bytes.size())));
+    return bytes;
+}
+
+} // namespace RecordReport
