@@ -8,6 +8,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QTextDocument>
 #include <QTimeZone>
 
@@ -19,7 +23,7 @@ QString e(const QString &s) { return s.toHtmlEscaped(); }
 
 QString row(const QString &label, const QString &value)
 {
-    return QStringLiteral("<tr><td width=\"22%\"><b>%1</b></td><td>%2</td></tr>").arg(e(label), value);
+    return QStringLiteral("<tr><td width=\"28%\"><b>%1</b></td><td>%2</td></tr>").arg(e(label), value);
 }
 
 QString mono(const QString &s) { return QStringLiteral("<span style=\"font-family: monospace;\">%1</span>").arg(e(s)); }
@@ -89,11 +93,13 @@ QString resultsPart(const Facts &f)
 QString validationPart(const Facts &f)
 {
     QString h = QStringLiteral("<h2>Validation</h2><p>The reference cases of the validation report, computed by this "
-                               "copy when this report was made:</p><p>");
+                               "copy when this report was made:</p>");
+    // A paragraph each: a page only draws the paragraphs it shows, where a line of a longer
+    // paragraph would sit, clipped but still in the text, on the page before or after too.
     for (const ValidationReport::Outcome &o : f.validation)
-        h += QStringLiteral("%1 %2: expected %3, computed %4<br/>")
+        h += QStringLiteral("<p style=\"margin: 0;\">%1 %2: expected %3, computed %4</p>")
                  .arg(o.pass ? QStringLiteral("PASS") : QStringLiteral("FAIL"), e(o.name), e(o.expected), e(o.computed));
-    return h + QStringLiteral("</p><p><b>%1</b></p>").arg(e(ValidationReport::verdictLine(f.validation)));
+    return h + QStringLiteral("<p><b>%1</b></p>").arg(e(ValidationReport::verdictLine(f.validation)));
 }
 
 QString logPart(const Facts &f)
@@ -114,11 +120,33 @@ QString logPart(const Facts &f)
 
 QString signaturePart()
 {
-    const QString line = QStringLiteral("<tr><td width=\"16%\"><b>%1</b></td><td width=\"50%\">"
+    const QString line = QStringLiteral("<tr><td width=\"20%\"><b>%1</b></td><td width=\"46%\">"
                                         "______________________________</td><td width=\"8%\"><b>Date</b></td>"
                                         "<td>________________</td></tr>");
     return QStringLiteral("<h2>Signatures</h2><table cellpadding=\"8\" width=\"100%\">")
            + line.arg(QStringLiteral("Performed by")) + line.arg(QStringLiteral("Reviewed by")) + QStringLiteral("</table>");
+}
+
+// A paragraph split over two pages is drawn whole on both, the part outside the page clipped
+// away but still in the PDF's text, where a reader's tool finds it twice. So a paragraph that
+// would be split (outside the tables) starts a new page instead.
+void keepParagraphsWhole(QTextDocument &doc, qreal pageHeight)
+{
+    for (int pass = 0; pass < 100; ++pass) {
+        bool moved = false;
+        for (QTextBlock b = doc.begin(); b.isValid() && !moved; b = b.next()) {
+            const QRectF r = doc.documentLayout()->blockBoundingRect(b);
+            const bool split = int(r.top() / pageHeight) != int((r.bottom() - 1) / pageHeight);
+            if (!split || r.height() >= pageHeight || b.layout()->lineCount() < 2 || QTextCursor(b).currentTable())
+                continue;
+            QTextBlockFormat format;
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(b).mergeBlockFormat(format);
+            moved = true;
+        }
+        if (!moved)
+            return;
+    }
 }
 
 } // namespace
@@ -154,6 +182,7 @@ QByteArray pdf(const Facts &f)
         doc.setHtml(html(f));
         const QSizeF body(area.width(), area.height() - footer);
         doc.setPageSize(body);
+        keepParagraphsWhole(doc, body.height());
         const int pages = doc.pageCount();
         QPainter painter(&writer);
         QFont small = painter.font();
