@@ -45,39 +45,40 @@ QStringList texts(const std::vector<std::string> &cells)
     return out;
 }
 
-} // namespace
-
-int writeRecordReport(const CliArgs &a, const InputFacts &input, const std::vector<std::string> &header,
-                      const std::vector<std::vector<std::string>> &rows, const ComputationLog::Appended &logged)
+std::vector<RecordReport::Series> seriesOf(const FileSummary &fs)
 {
-    // The PDF needs fonts, not a screen: a script on a server has none.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "vezcalc";
-    char *argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    std::vector<RecordReport::Series> out;
+    if (!fs.stopped)
+        for (const SummaryLine &l : fs.lines)
+            out.push_back({q(l.series), l.readings, q(l.minC), q(l.maxC), q(l.meanC), q(l.vezC), q(l.vezF)});
+    return out;
+}
 
+void setAnchor(RecordReport::FileRecord &file, const ComputationLog::Appended &logged)
+{
+    file.logSequence = logged.ok ? logged.sequence : 0;
+    file.logSha256 = logged.sha256;
+    file.logWarning = logged.warning;
+}
+
+// What every report states beside its files: who, where, when, how, and this copy's validation.
+RecordReport::Facts commonFacts(const CliArgs &a, const ComputationLog::Appended &firstLogged)
+{
     RecordReport::Facts f;
-    f.computed = QDateTime::currentDateTime();
+    // The time of the log line, so that report and log say the same.
+    f.computed = firstLogged.ok ? firstLogged.time : QDateTime::currentDateTime();
     f.user = ComputationLog::userName();
     f.host = ComputationLog::hostName();
-    f.input = input;
     f.settings = settingLines(a);
-    f.header = texts(header);
-    for (const std::vector<std::string> &r : rows)
-        f.rows.push_back(texts(r));
-    // Each series' readings and range, as the summary states them (the same computation).
-    const FileSummary series = summariseFile(a, a.file, SystemLocale::numbers(), 2, nullptr);
-    if (!series.stopped)
-        for (const SummaryLine &l : series.lines)
-            f.series.push_back({q(l.series), l.readings, q(l.minC), q(l.maxC), q(l.meanC), q(l.vezC), q(l.vezF)});
     f.validation = ValidationReport::evaluate(ValidationReport::referenceCases());
     f.logFile = logPath(a);
-    f.logSequence = logged.ok ? logged.sequence : 0;
-    f.logSha256 = logged.sha256;
-    f.logWarning = logged.warning;
+    return f;
+}
 
+// Writes the report and appends its own log line: the computations' lines it shows and the
+// hash of what was written.
+int writeReport(const CliArgs &a, const RecordReport::Facts &f)
+{
     const QString path = QString::fromLocal8Bit(a.report.c_str());
     QByteArray bytes;
     try {
@@ -86,11 +87,13 @@ int writeRecordReport(const CliArgs &a, const InputFacts &input, const std::vect
         std::fprintf(stderr, "vezcalc: cannot write the report %s: %s\n", a.report.c_str(), vez::errorDescription(e.number()));
         return 2;
     }
-    // The report's own line: which computation it shows, and the hash of what was written.
+    QJsonArray computations;
+    for (const RecordReport::FileRecord &file : f.files)
+        computations.append(file.logSequence > 0 ? QJsonValue(file.logSha256) : QJsonValue());
     QJsonObject entry{
         {QStringLiteral("kind"), QStringLiteral("report")},
         {QStringLiteral("by"), QStringLiteral("vezcalc")},
-        {QStringLiteral("computation"), logged.ok ? QJsonValue(logged.sha256) : QJsonValue()},
+        {QStringLiteral("computations"), computations},
         {QStringLiteral("report"),
          QJsonObject{{QStringLiteral("path"), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())},
                      {QStringLiteral("sha256"),
@@ -99,4 +102,60 @@ int writeRecordReport(const CliArgs &a, const InputFacts &input, const std::vect
     if (!own.ok)
         std::fprintf(stderr, "vezcalc: warning: %s\n", qPrintable(own.warning));
     return 0;
+}
+
+// The PDF needs fonts, not a screen: a script on a server has none.
+struct FontsWithoutScreen {
+    FontsWithoutScreen()
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+};
+
+} // namespace
+
+int writeRecordReport(const CliArgs &a, const InputFacts &input, const std::vector<std::string> &header,
+                      const std::vector<std::vector<std::string>> &rows, const ComputationLog::Appended &logged)
+{
+    FontsWithoutScreen offscreen;
+    int argc = 1;
+    char name[] = "vezcalc";
+    char *argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    RecordReport::Facts f = commonFacts(a, logged);
+    RecordReport::FileRecord file;
+    file.input = input;
+    file.header = texts(header);
+    for (const std::vector<std::string> &r : rows)
+        file.rows.push_back(texts(r));
+    // Each series' readings and range, as the summary states them (the same computation).
+    file.series = seriesOf(summariseFile(a, a.file, SystemLocale::numbers(), 2, nullptr));
+    setAnchor(file, logged);
+    f.files.push_back(file);
+    return writeReport(a, f);
+}
+
+int writeSummaryReport(const CliArgs &a, const std::vector<FileSummary> &files,
+                       const std::vector<ComputationLog::Appended> &logged)
+{
+    FontsWithoutScreen offscreen;
+    int argc = 1;
+    char name[] = "vezcalc";
+    char *argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    RecordReport::Facts f = commonFacts(a, logged.empty() ? ComputationLog::Appended() : logged.front());
+    for (size_t i = 0; i < files.size(); ++i) {
+        RecordReport::FileRecord file;
+        file.input = files[i].input;
+        file.series = seriesOf(files[i]);
+        if (files[i].stopped)
+            file.stop = q(files[i].lines.empty() ? std::string("stopped") : files[i].lines.front().stop);
+        if (i < logged.size())
+            setAnchor(file, logged[i]);
+        f.files.push_back(file);
+    }
+    return writeReport(a, f);
 }

@@ -2,6 +2,7 @@
 
 #include "cli/clilog.h"
 #include "cli/clirequest.h"
+#include "cli/recordreportrun.h"
 #include "cli/terminal.h"
 #include "engine/classicalfile.h"
 #include "engine/columnreadings.h"
@@ -414,8 +415,9 @@ int runSummary(const CliArgs &a)
 
     std::string table = summaryHeader();
     bool anyStopped = false;
+    std::vector<ComputationLog::Appended> logged;
     for (size_t i = 0; i < files.size(); ++i)
-        logComputation(a, results[i].input, summaryResults(results[i]));
+        logged.push_back(logComputation(a, results[i].input, summaryResults(results[i])));
     for (size_t i = 0; i < files.size(); ++i) {
         for (const std::string &note : results[i].notes)
             writeStderr(files[i] + ":\n" + note + "\n");
@@ -433,5 +435,8 @@ int runSummary(const CliArgs &a)
     } else if (const int status = writeResultToStdout(table)) {
         return status;
     }
+    if (!a.report.empty())
+        if (const int status = writeSummaryReport(a, results, logged))
+            return status;
     return anyStopped ? 1 : 0;
 }

@@ -133,8 +133,8 @@ ComputationLog::Appended ComputationLog::append(const QJsonObject &fields) const
     QJsonObject entry = fields;
     out.sequence = nextSequence(file, tail.lastLine);
     entry.insert(QStringLiteral("seq"), double(out.sequence));
-    entry.insert(QStringLiteral("time"), QDateTime::currentDateTime().toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
-                                             .toString(Qt::ISODate));
+    const QDateTime now = QDateTime::currentDateTime();
+    entry.insert(QStringLiteral("time"), now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate));
     entry.insert(QStringLiteral("user"), userName());
     entry.insert(QStringLiteral("host"), hostName());
     entry.insert(QStringLiteral("program"), QStringLiteral("KALORIX II"));
@@ -156,5 +156,6 @@ ComputationLog::Appended ComputationLog::append(const QJsonObject &fields) const
         return fail(QString::fromLocal8Bit(std::strerror(PlatformFile::lastError())));
     out.ok = true;
     out.sha256 = lineHash(line);
+    out.time = now;
     return out;
 }

@@ -9,6 +9,7 @@
 // the window, several vezcalc runs and a summary never fork the chain; each append is one whole
 // line followed by a sync to disk. A log that cannot be written never stops a computation: the
 // append says why, and the caller shows that as a warning.
+#include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,7 @@ public:
         bool ok = false;
         qint64 sequence = 0;   // of the line written
         QString sha256;        // of the line written (hex), the anchor a report prints
+        QDateTime time;        // the line's "time": when the computation was logged
         QString warning;       // when not ok: names the log file and the reason
     };
     // Appends `fields` with "seq", "time", "user", "host", "program", "version" and "prev"

@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -64,30 +65,57 @@ QString computationPart(const Facts &f)
     h += row(QStringLiteral("Computed"), e(when(f.computed)));
     h += row(QStringLiteral("User"), e(f.user));
     h += row(QStringLiteral("Computer"), e(f.host));
-    h += QStringLiteral("</table><h2>Input file</h2><table cellpadding=\"2\" width=\"100%\">");
-    h += row(QStringLiteral("Path"), e(f.input.path));
-    h += row(QStringLiteral("Size"), e(QStringLiteral("%1 bytes").arg(f.input.size)));
-    h += row(QStringLiteral("Modified"), e(when(f.input.modified)));
-    h += row(QStringLiteral("SHA-256"), mono(f.input.sha256.isEmpty() ? QStringLiteral("(the file could not be read whole)")
-                                                                      : f.input.sha256));
     h += QStringLiteral("</table><h2>Settings</h2><table cellpadding=\"2\" width=\"100%\">");
     for (const auto &[name, value] : f.settings)
         h += row(name, e(value));
     return h + QStringLiteral("</table>");
 }
 
-QString resultsPart(const Facts &f)
+QString inputPart(const FileRecord &r)
 {
-    QString h = QStringLiteral("<h2>Result table</h2><p>As the result file holds it.</p>") + table(f.header, f.rows);
+    QString h = QStringLiteral("<h2>Input file</h2><table cellpadding=\"2\" width=\"100%\">");
+    h += row(QStringLiteral("Path"), e(r.input.path));
+    h += row(QStringLiteral("Size"), e(QStringLiteral("%1 bytes").arg(r.input.size)));
+    h += row(QStringLiteral("Modified"), e(when(r.input.modified)));
+    h += row(QStringLiteral("SHA-256"), mono(r.input.sha256.isEmpty() ? QStringLiteral("(the file could not be read whole)")
+                                                                      : r.input.sha256));
+    return h + QStringLiteral("</table>");
+}
+
+QString resultsPart(const FileRecord &r)
+{
+    if (!r.stop.isEmpty())
+        return QStringLiteral("<h2>Result</h2><p>The computation stopped:</p><p>%1</p>")
+            .arg(e(r.stop).replace(QLatin1Char('\n'), QStringLiteral("<br/>")));
+    QString h;
+    if (!r.header.isEmpty())
+        h += QStringLiteral("<h2>Result table</h2><p>As the result file holds it.</p>") + table(r.header, r.rows);
     h += QStringLiteral("<h2>Series</h2>");
     std::vector<QStringList> lines;
-    for (const Series &s : f.series)
+    for (const Series &s : r.series)
         lines.push_back({s.name, QString::number(s.readings), s.minC, s.maxC, s.meanC, s.vezC, s.vezF});
     h += table({QStringLiteral("Series"), QStringLiteral("Readings"), QStringLiteral("Min (\u00B0C)"),
                 QStringLiteral("Max (\u00B0C)"), QStringLiteral("Mean (\u00B0C)"), QStringLiteral("VEZ (\u00B0C)"),
                 QStringLiteral("VEZ (\u00B0F)")},
                lines);
     return h;
+}
+
+// The front table of a report over many files: a line per file and series.
+QString frontTable(const Facts &f)
+{
+    std::vector<QStringList> lines;
+    for (const FileRecord &r : f.files) {
+        const QString name = QFileInfo(r.input.path).fileName();
+        if (!r.stop.isEmpty())
+            lines.push_back({name, QStringLiteral("stopped: ") + r.stop.section(QLatin1Char('\n'), 0, 0), QString(), QString()});
+        for (const Series &s : r.series)
+            lines.push_back({name, s.name, s.vezC, s.minC + QStringLiteral(" to ") + s.maxC});
+    }
+    return QStringLiteral("<h2>Files</h2>")
+           + table({QStringLiteral("File"), QStringLiteral("Series"), QStringLiteral("VEZ (\u00B0C)"),
+                    QStringLiteral("Range (\u00B0C)")},
+                   lines);
 }
 
 QString validationPart(const Facts &f)
@@ -102,17 +130,17 @@ QString validationPart(const Facts &f)
     return h + QStringLiteral("<p><b>%1</b></p>").arg(e(ValidationReport::verdictLine(f.validation)));
 }
 
-QString logPart(const Facts &f)
+QString logPart(const Facts &f, const FileRecord &r)
 {
     QString h = QStringLiteral("<h2>Computation log</h2><table cellpadding=\"2\" width=\"100%\">");
     h += row(QStringLiteral("Log file"), e(f.logFile));
-    if (f.logSequence > 0) {
-        h += row(QStringLiteral("Entry"), e(QStringLiteral("#%1").arg(f.logSequence)));
-        h += row(QStringLiteral("SHA-256"), mono(f.logSha256));
+    if (r.logSequence > 0) {
+        h += row(QStringLiteral("Entry"), e(QStringLiteral("#%1").arg(r.logSequence)));
+        h += row(QStringLiteral("SHA-256"), mono(r.logSha256));
         h += QStringLiteral("</table><p>The log checks each entry against the one before it; this entry and its hash "
                             "tie the log to this page.</p>");
     } else {
-        h += row(QStringLiteral("Entry"), e(QStringLiteral("not logged: ") + f.logWarning));
+        h += row(QStringLiteral("Entry"), e(QStringLiteral("not logged: ") + r.logWarning));
         h += QStringLiteral("</table>");
     }
     return h;
@@ -156,7 +184,20 @@ QString html(const Facts &f)
     QString h = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body style=\"font-family: sans-serif; "
                                "font-size: 9pt;\">");
     h += QStringLiteral("<h1>%1 - Report of Record</h1>").arg(e(f.program));
-    h += computationPart(f) + resultsPart(f) + validationPart(f) + logPart(f) + signaturePart();
+    h += computationPart(f);
+    if (f.files.size() == 1) {
+        h += inputPart(f.files.front()) + resultsPart(f.files.front()) + validationPart(f) + logPart(f, f.files.front());
+    } else {
+        h += frontTable(f) + validationPart(f);
+        for (size_t i = 0; i < f.files.size(); ++i) {
+            h += QStringLiteral("<h1 style=\"page-break-before: always;\">File %1 of %2: %3</h1>")
+                     .arg(i + 1)
+                     .arg(f.files.size())
+                     .arg(e(QFileInfo(f.files[i].input.path).fileName()));
+            h += inputPart(f.files[i]) + resultsPart(f.files[i]) + logPart(f, f.files[i]);
+        }
+    }
+    h += signaturePart();
     h += QStringLiteral("<p><i>Archival form: written as PDF/A-1b by the PDF writer of Qt, fonts embedded, no "
                         "transparency; claimed, not checked with a PDF/A validator.</i></p>");
     return h + QStringLiteral("</body></html>");

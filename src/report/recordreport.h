@@ -21,21 +21,27 @@ struct Series {
     QString minC, maxC, meanC, vezC, vezF;
 };
 
+// One computed file: what went in, what came out, and its line in the log.
+struct FileRecord {
+    InputFacts input;
+    QStringList header;                                 // the result file's header fields
+    std::vector<QStringList> rows;                      // its result lines (none in a summary)
+    std::vector<Series> series;
+    QString stop;                                       // the message of a file that stopped
+    qint64 logSequence = 0;        // 0: the computation is not in the log
+    QString logSha256;
+    QString logWarning;            // why it is not
+};
+
 struct Facts {
     QString program = QStringLiteral("KALORIX II");
     QString version = QStringLiteral("2.0");
     QDateTime computed;            // when the computation ran (its local time and zone)
     QString user, host;
-    InputFacts input;
     std::vector<std::pair<QString, QString>> settings;  // name, value
-    QStringList header;                                 // the result file's header fields
-    std::vector<QStringList> rows;                      // its result lines
-    std::vector<Series> series;
+    std::vector<FileRecord> files; // one: the report of that file; more: a front table, then a page each
     std::vector<ValidationReport::Outcome> validation;
-    qint64 logSequence = 0;        // 0: the computation is not in the log
-    QString logSha256;
     QString logFile;
-    QString logWarning;            // why it is not
 };
 
 // The report as HTML for Qt's text document (the pages' footers are drawn apart).

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -118,7 +119,7 @@ private slots:
 
         // The report's own line names the computation's line and the report as written.
         QCOMPARE(log[1]["kind"].toString(), QString("report"));
-        QCOMPARE(log[1]["computation"].toString(), anchor);
+        QCOMPARE(log[1]["computations"].toArray(), QJsonArray{anchor});
         QCOMPARE(log[1]["report"].toObject()["sha256"].toString(),
                  QString(QCryptographicHash::hash(readAll(pdf), QCryptographicHash::Sha256).toHex()));
     }
@@ -139,6 +140,35 @@ private slots:
         const QString one = pdfText(data.filePath("1.pdf")), two = pdfText(data.filePath("2.pdf"));
         QVERIFY(one != two);
         QCOMPARE(masked(one), masked(two));
+    }
+
+    // A summary's report: the front table over every file, then a page per file with its own
+    // input facts and log anchor; a file that stopped says so in both.
+    void summaryReport()
+    {
+        QTemporaryDir home, data;
+        writeFile(data.filePath("a.csv"), kProbes);
+        writeFile(data.filePath("b.VEZ"), "20\r\n2x\r\n");
+        const QString pdf = home.filePath("summary.pdf");
+        QCOMPARE(vezcalc({"--home", home.path(), "--summary", "--report", pdf, data.path()}).status, 1);
+        const QString text = pdfText(pdf);
+        const QList<QByteArray> lines = readAll(home.filePath("VEZ_Log.jsonl")).split('\n');
+        QCOMPARE(lines.size(), 4);  // a, b, the report, and the last line end
+        const QStringList expected = {
+            "Files File Series VEZ (\u00B0C) Range (\u00B0C) a.csv P1 25.9 20 to 30 a.csv P2 25.9 20 to 30 b.VEZ stopped: ",
+            "VERDICT: PASS",
+            "File 1 of 2: a.csv",
+            "SHA-256 " + QCryptographicHash::hash(kProbes, QCryptographicHash::Sha256).toHex(),
+            "Entry #1 SHA-256 " + QCryptographicHash::hash(lines[0], QCryptographicHash::Sha256).toHex(),
+            "File 2 of 2: b.VEZ",
+            "The computation stopped:",
+            "Entry #2 SHA-256 " + QCryptographicHash::hash(lines[1], QCryptographicHash::Sha256).toHex(),
+            "Performed by",
+            "Page 1 of ",
+        };
+        for (const QString &field : expected)
+            QVERIFY2(text.contains(field), qPrintable(field + "\n--- in ---\n" + text));
+        QCOMPARE(QJsonDocument::fromJson(lines[2]).object()["computations"].toArray().size(), 2);
     }
 
     // No report from a run that stops, and none, not even in part, where it cannot be written.
