@@ -3,10 +3,10 @@
 #include "cli/clilog.h"
 #include "cli/summary.h"
 #include "engine/vezerror.h"
+#include "records/sha256.h"
 #include "report/recordreport.h"
 #include "source/systemlocale.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -97,7 +97,7 @@ int writeReport(const CliArgs &a, const RecordReport::Facts &f)
         {QStringLiteral("report"),
          QJsonObject{{QStringLiteral("path"), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())},
                      {QStringLiteral("sha256"),
-                      QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())}}}};
+                      Sha256::hexOf(bytes)}}}};
     const ComputationLog::Appended own = ComputationLog(f.logFile).append(entry);
     if (!own.ok)
         std::fprintf(stderr, "vezcalc: warning: %s\n", qPrintable(own.warning));

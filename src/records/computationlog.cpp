@@ -1,10 +1,10 @@
 #include "records/computationlog.h"
 
 #include "records/accountname.h"
+#include "records/sha256.h"
 #include "source/platformfile.h"
 #include "source/programfolder.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -101,7 +101,7 @@ QString ComputationLog::hostName() { return QSysInfo::machineHostName(); }
 
 QString ComputationLog::lineHash(const QByteArray &line)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(line, QCryptographicHash::Sha256).toHex());
+    return Sha256::hexOf(line);
 }
 
 ComputationLog::Appended ComputationLog::append(const QJsonObject &fields) const

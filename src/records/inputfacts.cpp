@@ -1,6 +1,7 @@
 #include "records/inputfacts.h"
 
-#include <QCryptographicHash>
+#include "records/sha256.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,8 +16,8 @@ InputFacts InputFacts::of(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return f;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    // addData(QIODevice*) stops quietly at a read error; an unreadable piece must leave no hash.
+    Sha256 hash;
+    // An unreadable piece leaves no hash, never the hash of part of the file.
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(buffer.data(), buffer.size());
@@ -24,9 +25,9 @@ InputFacts InputFacts::of(const QString &path)
             return f;
         if (n == 0)
             break;
-        hash.addData(QByteArrayView(buffer.constData(), n));
+        hash.add(QByteArrayView(buffer.constData(), n));
     }
-    f.sha256 = QString::fromLatin1(hash.result().toHex());
+    f.sha256 = hash.hex();
     return f;
 }
 
