@@ -60,17 +60,27 @@ QJsonObject stopResults(const std::string &message)
     return QJsonObject{{QStringLiteral("stop"), QString::fromStdString(message)}};
 }
 
+std::vector<ComputationLog::Appended> logComputations(const CliArgs &a, const std::vector<InputFacts> &inputs,
+                                                      const std::vector<QJsonObject> &outcomes)
+{
+    std::vector<QJsonObject> entries;
+    for (size_t i = 0; i < inputs.size() && i < outcomes.size(); ++i) {
+        QJsonObject entry = outcomes[i];
+        entry.insert(QStringLiteral("kind"), QStringLiteral("compute"));
+        entry.insert(QStringLiteral("by"), QStringLiteral("vezcalc"));
+        entry.insert(QStringLiteral("input"), inputs[i].json());
+        entry.insert(QStringLiteral("settings"), cliSettings(a));
+        entries.push_back(entry);
+    }
+    const std::vector<ComputationLog::Appended> appended = ComputationLog(logPath(a)).appendAll(entries);
+    if (!appended.empty() && !appended.front().ok)
+        std::fprintf(stderr, "vezcalc: warning: %s\n", qPrintable(appended.front().warning));
+    return appended;
+}
+
 ComputationLog::Appended logComputation(const CliArgs &a, const InputFacts &input, const QJsonObject &outcome)
 {
-    QJsonObject entry = outcome;
-    entry.insert(QStringLiteral("kind"), QStringLiteral("compute"));
-    entry.insert(QStringLiteral("by"), QStringLiteral("vezcalc"));
-    entry.insert(QStringLiteral("input"), input.json());
-    entry.insert(QStringLiteral("settings"), cliSettings(a));
-    const ComputationLog::Appended appended = ComputationLog(logPath(a)).append(entry);
-    if (!appended.ok)
-        std::fprintf(stderr, "vezcalc: warning: %s\n", qPrintable(appended.warning));
-    return appended;
+    return logComputations(a, {input}, {outcome}).front();
 }
 
 int runVerifyLog(const CliArgs &a)

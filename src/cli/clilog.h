@@ -24,5 +24,9 @@ QJsonObject stopResults(const std::string &message);
 // that cannot be written is said on standard error; the run goes on as if it had been.
 ComputationLog::Appended logComputation(const CliArgs &a, const InputFacts &input, const QJsonObject &outcome);
 
+// The lines of several computations, in order, appended at once.
+std::vector<ComputationLog::Appended> logComputations(const CliArgs &a, const std::vector<InputFacts> &inputs,
+                                                      const std::vector<QJsonObject> &outcomes);
+
 // --verify-log [FILE]: prints the check; 0 intact, 1 a break or a torn last line, 2 unreadable.
 int runVerifyLog(const CliArgs &a);

@@ -415,9 +415,13 @@ int runSummary(const CliArgs &a)
 
     std::string table = summaryHeader();
     bool anyStopped = false;
-    std::vector<ComputationLog::Appended> logged;
-    for (size_t i = 0; i < files.size(); ++i)
-        logged.push_back(logComputation(a, results[i].input, summaryResults(results[i])));
+    std::vector<InputFacts> inputs;
+    std::vector<QJsonObject> outcomes;
+    for (const FileSummary &fs : results) {
+        inputs.push_back(fs.input);
+        outcomes.push_back(summaryResults(fs));
+    }
+    const std::vector<ComputationLog::Appended> logged = logComputations(a, inputs, outcomes);
     for (size_t i = 0; i < files.size(); ++i) {
         for (const std::string &note : results[i].notes)
             writeStderr(files[i] + ":\n" + note + "\n");

@@ -106,12 +106,21 @@ QString ComputationLog::lineHash(const QByteArray &line)
 
 ComputationLog::Appended ComputationLog::append(const QJsonObject &fields) const
 {
-    Appended out;
+    return appendAll({fields}).front();
+}
+
+std::vector<ComputationLog::Appended> ComputationLog::appendAll(const std::vector<QJsonObject> &entries) const
+{
+    std::vector<Appended> out(entries.size());
     const auto fail = [&](const QString &why) {
-        out.ok = false;
-        out.warning = QStringLiteral("The computation log %1 could not be written: %2").arg(QDir::toNativeSeparators(m_path), why);
+        for (Appended &a : out) {
+            a = Appended();
+            a.warning = QStringLiteral("The computation log %1 could not be written: %2").arg(QDir::toNativeSeparators(m_path), why);
+        }
         return out;
     };
+    if (entries.empty())
+        return out;
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))
         return fail(QStringLiteral("its folder cannot be created"));
@@ -130,32 +139,35 @@ ComputationLog::Appended ComputationLog::append(const QJsonObject &fields) const
     if (!tail.readable)
         return fail(reason(file));
 
-    QJsonObject entry = fields;
-    out.sequence = nextSequence(file, tail.lastLine);
-    entry.insert(QStringLiteral("seq"), double(out.sequence));
+    qint64 sequence = nextSequence(file, tail.lastLine);
+    QString prev = tail.lastLine.isEmpty() ? noPrevious : lineHash(tail.lastLine);
     const QDateTime now = QDateTime::currentDateTime();
-    entry.insert(QStringLiteral("time"), now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate));
-    entry.insert(QStringLiteral("user"), userName());
-    entry.insert(QStringLiteral("host"), hostName());
-    entry.insert(QStringLiteral("program"), QStringLiteral("KALORIX II"));
-    entry.insert(QStringLiteral("version"), QStringLiteral("2.0"));
-    entry.insert(QStringLiteral("prev"), tail.lastLine.isEmpty() ? noPrevious : lineHash(tail.lastLine));
+    const QString time = now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate);
     QByteArray bytes;
-    if (!tail.torn.isEmpty()) {
-        // A write cut short by a crash: it stays as it is, on a line of its own, and this line
-        // names it, so that the check can tell it from a line put in by hand.
-        entry.insert(QStringLiteral("torn"), lineHash(tail.torn));
-        bytes += '\n';
+    for (size_t i = 0; i < entries.size(); ++i) {
+        QJsonObject entry = entries[i];
+        entry.insert(QStringLiteral("seq"), double(sequence));
+        entry.insert(QStringLiteral("time"), time);
+        entry.insert(QStringLiteral("user"), userName());
+        entry.insert(QStringLiteral("host"), hostName());
+        entry.insert(QStringLiteral("program"), QStringLiteral("KALORIX II"));
+        entry.insert(QStringLiteral("version"), QStringLiteral("2.0"));
+        entry.insert(QStringLiteral("prev"), prev);
+        if (i == 0 && !tail.torn.isEmpty()) {
+            // A write cut short by a crash: it stays as it is, on a line of its own, and this
+            // line names it, so that the check can tell it from a line put in by hand.
+            entry.insert(QStringLiteral("torn"), lineHash(tail.torn));
+            bytes += '\n';
+        }
+        const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact);
+        bytes += line + '\n';
+        prev = lineHash(line);
+        out[i] = Appended{true, sequence++, prev, now, QString()};
     }
-    const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact);
-    bytes += line + '\n';
-    // One write of the whole line: the log is opened for appending, so it lands at the end.
+    // One write of the whole lines: the log is opened for appending, so they land at its end.
     if (file.write(bytes) != bytes.size() || !file.flush())
         return fail(reason(file));
     if (!PlatformFile::syncToDisk(file.handle()))
         return fail(QString::fromLocal8Bit(std::strerror(PlatformFile::lastError())));
-    out.ok = true;
-    out.sha256 = lineHash(line);
-    out.time = now;
     return out;
 }

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class ComputationLog {
 public:
@@ -35,6 +36,9 @@ public:
     // Appends `fields` with "seq", "time", "user", "host", "program", "version" and "prev"
     // added (fields of those names are replaced). Never throws.
     Appended append(const QJsonObject &fields) const;
+    // Appends one line per entry, in order, under one lock, in one write and one sync (a
+    // summary of a year of day files would otherwise wait for the disk once per file).
+    std::vector<Appended> appendAll(const std::vector<QJsonObject> &entries) const;
 
     // The fields every line carries about who ran what, where: user and host.
     static QString userName();

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 InputFacts InputFacts::of(const QString &path)
 {
@@ -18,7 +19,7 @@ InputFacts InputFacts::of(const QString &path)
         return f;
     Sha256 hash;
     // An unreadable piece leaves no hash, never the hash of part of the file.
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    QByteArray buffer(qsizetype(std::clamp<qint64>(f.size + 1, 4096, 1 << 20)), Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(buffer.data(), buffer.size());
         if (n < 0)

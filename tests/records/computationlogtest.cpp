@@ -83,6 +83,26 @@ private slots:
         QVERIFY(check.text().contains(", last #2 at " + second["time"].toString()));
     }
 
+    // A batch (a summary's files) goes on from the log's last line, each line chained to the one
+    // before, and says each line's anchor.
+    void batchContinuesTheChain()
+    {
+        QTemporaryDir dir;
+        const QString path = logOf(dir, 2);
+        const std::vector<ComputationLog::Appended> batch =
+            ComputationLog(path).appendAll({computation("/a.csv", "1"), computation("/b.csv", "2"), computation("/c.csv", "3")});
+        QCOMPARE(batch.size(), size_t(3));
+        const QList<QByteArray> lines = readAll(path).split('\n');
+        for (size_t i = 0; i < batch.size(); ++i) {
+            QVERIFY(batch[i].ok);
+            QCOMPARE(batch[i].sequence, qint64(i) + 3);
+            QCOMPARE(batch[i].sha256, ComputationLog::lineHash(lines[qsizetype(i) + 2]));
+        }
+        const LogCheck check = checkLog(readAll(path));
+        QVERIFY2(check.intact(), qPrintable(check.text()));
+        QCOMPARE(check.entries, 5);
+    }
+
     // Each way of changing a log of four entries, and where the check finds it.
     void tamperedLogs_data()
     {
