@@ -171,6 +171,18 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(lines[2]).object()["computations"].toArray().size(), 2);
     }
 
+    // A log that cannot be written leaves the report without an anchor, and it says why.
+    void reportWithoutLog()
+    {
+        QTemporaryDir data;
+        const QString notAFolder = writeFile(data.filePath("home"), "a file where the folder should be");
+        const QString pdf = data.filePath("report.pdf");
+        QCOMPARE(vezcalc({"--home", notAFolder, "--report", pdf, writeFile(data.filePath("probes.csv"), kProbes)}).status, 0);
+        QVERIFY2(pdfText(pdf).contains("Entry not logged: The computation log " + QDir::toNativeSeparators(notAFolder)
+                                       + "/VEZ_Log.jsonl could not be written: "),
+                 qPrintable(pdfText(pdf)));
+    }
+
     // No report from a run that stops, and none, not even in part, where it cannot be written.
     void noHalfReports()
     {
