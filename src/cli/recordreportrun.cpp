@@ -5,6 +5,7 @@
 #include "engine/vezerror.h"
 #include "records/sha256.h"
 #include "report/recordreport.h"
+#include "source/sourcefiles.h"
 #include "source/systemlocale.h"
 
 #include <QDir>
@@ -19,22 +20,28 @@ QString yesNo(bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no");
 
 QString q(const std::string &s) { return QString::fromStdString(s); }
 
-// The settings as a reader of the report names them.
-std::vector<std::pair<QString, QString>> settingLines(const CliArgs &a)
+// The settings as a reader of the report names them; a reading list (not `grid`) has no
+// columns, data sets or row modes.
+std::vector<std::pair<QString, QString>> settingLines(const CliArgs &a, bool grid)
 {
     const QString rows = a.rowAverage ? QStringLiteral("row averages")
                          : a.rowLowHigh ? QStringLiteral("row low/high values")
                                         : QStringLiteral("readings as they are");
-    return {
+    std::vector<std::pair<QString, QString>> lines{
         {QStringLiteral("Activation energy"), q(a.energy) + (a.kcal ? QStringLiteral(" kcal/mole") : QStringLiteral(" kJ/mole"))},
         {QStringLiteral("Energy sweep"), yesNo(a.sweep)},
+        {QStringLiteral("Data in \u00B0F"), yesNo(a.fahrenheit)},
+    };
+    if (!grid)
+        return lines;
+    lines.insert(lines.end(), {
         {QStringLiteral("Column"), q(a.column)},
         {QStringLiteral("Data set"), a.allDataSets ? QStringLiteral("All data sets") : q(a.dataSet)},
         {QStringLiteral("Label columns left out"), a.exclude < 0 ? QStringLiteral("detected") : QString::number(a.exclude)},
         {QStringLiteral("Rows"), rows},
-        {QStringLiteral("Data in \u00B0F"), yesNo(a.fahrenheit)},
         {QStringLiteral("Unequal time intervals"), yesNo(a.unequalTime)},
-    };
+    });
+    return lines;
 }
 
 QStringList texts(const std::vector<std::string> &cells)
@@ -62,14 +69,14 @@ void setAnchor(RecordReport::FileRecord &file, const ComputationLog::Appended &l
 }
 
 // What every report states beside its files: who, where, when, how, and this copy's validation.
-RecordReport::Facts commonFacts(const CliArgs &a, const ComputationLog::Appended &firstLogged)
+RecordReport::Facts commonFacts(const CliArgs &a, const ComputationLog::Appended &firstLogged, bool grid)
 {
     RecordReport::Facts f;
     // The time of the log line, so that report and log say the same.
     f.computed = firstLogged.ok ? firstLogged.time : QDateTime::currentDateTime();
     f.user = ComputationLog::userName();
     f.host = ComputationLog::hostName();
-    f.settings = settingLines(a);
+    f.settings = settingLines(a, grid);
     f.validation = ValidationReport::evaluate(ValidationReport::referenceCases());
     f.logFile = logPath(a);
     return f;
@@ -124,7 +131,7 @@ int writeRecordReport(const CliArgs &a, const InputFacts &input, const std::vect
     char *argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
 
-    RecordReport::Facts f = commonFacts(a, logged);
+    RecordReport::Facts f = commonFacts(a, logged, vez::SourceFiles::isCsvName(QFileInfo(input.path).fileName()));
     RecordReport::FileRecord file;
     file.input = input;
     file.header = texts(header);
@@ -146,7 +153,7 @@ int writeSummaryReport(const CliArgs &a, const std::vector<FileSummary> &files,
     char *argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
 
-    RecordReport::Facts f = commonFacts(a, logged.empty() ? ComputationLog::Appended() : logged.front());
+    RecordReport::Facts f = commonFacts(a, logged.empty() ? ComputationLog::Appended() : logged.front(), true);
     for (size_t i = 0; i < files.size(); ++i) {
         RecordReport::FileRecord file;
         file.input = files[i].input;

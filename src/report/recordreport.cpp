@@ -220,6 +220,11 @@ QByteArray pdf(const Facts &f)
         const qreal footer = writer.resolution() * 0.3;  // a line of small text and some room
         QTextDocument doc;
         doc.documentLayout()->setPaintDevice(&writer);
+        // Without ligatures: "fi" drawn as one glyph comes out of the PDF as one character, and
+        // a search of the text for "file" would miss it.
+        QFont plain = doc.defaultFont();
+        plain.setStyleStrategy(QFont::PreferNoShaping);
+        doc.setDefaultFont(plain);
         doc.setHtml(html(f));
         const QSizeF body(area.width(), area.height() - footer);
         doc.setPageSize(body);

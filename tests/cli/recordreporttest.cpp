@@ -91,7 +91,7 @@ private slots:
         const QStringList expected = {
             "KALORIX II - Report of Record",
             "Program KALORIX II, version 2.0",
-            "Path " + QDir::toNativeSeparators(csv),
+            "Input file Path " + QDir::toNativeSeparators(csv),  // plain letters, no "fi" ligature
             QStringLiteral("Size %1 bytes").arg(kProbes.size()),
             "SHA-256 " + inputHash,
             "Activation energy 19.87 kcal/mole",
@@ -169,6 +169,19 @@ private slots:
         for (const QString &field : expected)
             QVERIFY2(text.contains(field), qPrintable(field + "\n--- in ---\n" + text));
         QCOMPARE(QJsonDocument::fromJson(lines[2]).object()["computations"].toArray().size(), 2);
+    }
+
+    // A reading list has no columns, data sets or row modes: its report names none.
+    void readingListSettings()
+    {
+        QTemporaryDir home, data;
+        const QString pdf = data.filePath("report.pdf");
+        QCOMPARE(vezcalc({"--home", home.path(), "--fahrenheit", "--report", pdf,
+                          writeFile(data.filePath("list.VEZ"), "68\r\n77/86\r\n")}).status, 0);
+        const QString text = pdfText(pdf);
+        const QString settings = text.section("Settings ", 1).section(" Input ", 0, 0);
+        QCOMPARE(settings, QString("Activation energy 83.144 kJ/mole Energy sweep no Data in \u00B0F yes"));
+        QVERIFY(text.contains("Reading list 2 20 27.5 23.75"));  // 68 F, and the pair 77/86 F as its midpoint
     }
 
     // A log that cannot be written leaves the report without an anchor, and it says why.
