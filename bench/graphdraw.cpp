@@ -4,8 +4,8 @@
 // picture keeps. With --export DIR it also writes the picture as PNG, SVG and PDF and prints
 // their sizes and times.
 #include "graphs/allcolumnsgraph.h"
-#include "graphs/graphexport.h"
-#include "graphs/qtcanvas.h"
+#include "graphview/graphexport.h"
+#include "graphview/qtcanvas.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -39,6 +39,19 @@ endforeach()
 add_custom_target(vez_icons ALL DEPENDS ${vez_icon_pngs})
 
 install(TARGETS VEZ vezcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Every object file leaves the compiler's version in a .comment section; stripping keeps it, and
+# an installed program has no use for it.
+if(CMAKE_OBJCOPY)
+  install(CODE "
+    foreach(exe VEZ vezcalc)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${exe}\"
+                      RESULT_VARIABLE rc)
+      if(NOT rc EQUAL 0)
+        message(FATAL_ERROR \"objcopy --remove-section=.comment \${exe} failed\")
+      endif()
+    endforeach()")
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/resources/VEZ.hlp DESTINATION ${VEZ_SHIPPED_DIR})
 install(FILES ${vez_pkg}/${VEZ_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${vez_pkg}/${VEZ_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -48,7 +61,36 @@ foreach(size 48 256)
   install(FILES ${vez_pkg}/icon-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${VEZ_APP_ID}.png)
 endforeach()
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/vezcalc.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Man pages and the changelog are installed gzipped, as Debian wants them; -n keeps the name and
+# time out of the archive so that two builds give the same bytes.
+find_program(VEZ_GZIP gzip REQUIRED)
+function(vez_gzip source)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${vez_pkg}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${vez_pkg}/${name}
+    COMMAND ${VEZ_GZIP} -9nf ${vez_pkg}/${name}
+    DEPENDS ${source}
+    COMMENT "Compressing ${name}")
+  set_property(GLOBAL APPEND PROPERTY VEZ_GZIPPED ${vez_pkg}/${name}.gz)
+endfunction()
+vez_gzip(${CMAKE_SOURCE_DIR}/packaging/vezcalc.1)
+vez_gzip(${CMAKE_SOURCE_DIR}/packaging/VEZ.1)
+vez_gzip(${CMAKE_SOURCE_DIR}/packaging/changelog)
+get_property(vez_gzipped GLOBAL PROPERTY VEZ_GZIPPED)
+add_custom_target(vez_gzipped ALL DEPENDS ${vez_gzipped})
+install(FILES ${vez_pkg}/vezcalc.1.gz ${vez_pkg}/VEZ.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${vez_pkg}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kalorix2)
+
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/vezcalc.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vezcalc)
+
+# Reading lists get a file type of their own, so that a double-click opens them here.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/kalorix2-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME kalorix2.xml)
+# The examples, copied into the default data folder on an installed copy's first start.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${VEZ_SHIPPED_DIR}/examples)
 
 # The Debian package: cpack -G DEB in the build folder.
 set(CPACK_PACKAGE_NAME kalorix2)
@@ -80,4 +122,6 @@ include(CPack)
 if(VEZ_BUILD_TESTS)
   add_test(NAME install COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/check_install.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   set_tests_properties(install PROPERTIES TIMEOUT 180)
+  add_test(NAME package COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/check_package.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(package PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()

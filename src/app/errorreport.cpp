@@ -59,10 +59,16 @@ bool ErrorReport::runUntagged(const std::function<void()> &body) { return trap(b
 bool ErrorReport::trap(const std::function<void()> &body, const std::function<void()> &cleanup)
 {
     int number = vez::ErrInvalidCall;
+    QString description;
     try {
         if (body)
             body();
         return true;
+    } catch (const vez::FileRefused &e) {
+        // "Out of memory" or "Path/File access error" alone would not say why the file is refused.
+        number = e.number();
+        description = QString::fromLatin1(vez::errorDescription(number)) + QStringLiteral(". ")
+                      + QString::fromStdString(e.reason());
     } catch (...) {
         number = numberOfCurrentException();
     }
@@ -74,7 +80,10 @@ bool ErrorReport::trap(const std::function<void()> &body, const std::function<vo
         }
     }
     try {
-        reportError(number);
+        if (description.isEmpty())
+            reportError(number);
+        else
+            reportError(number, description);
     } catch (...) {
     }
     return false;

@@ -3,18 +3,12 @@
 #include "app/gridview.h"
 #include "app/twips.h"
 #include "engine/datagrid.h"
+#include "engine/formula.h"
 #include "engine/numbertext.h"
 #include "source/systemlocale.h"
 
 #include <QLabel>
 #include <cmath>
-
-namespace {
-
-double kJToKcal(double e) { return e * 1.987 / 8.3144; }
-double kcalToKJ(double c) { return c / 1.987 * 8.3144; }
-
-} // namespace
 
 FrmJ2C::FrmJ2C(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -39,8 +33,8 @@ FrmJ2C::FrmJ2C(QWidget *parent) : QWidget(parent, Qt::Window)
 
 void FrmJ2C::fillTables()
 {
-    fillTable(fpJ2C->grid(), "kJ/mole", "kcal/mole", 50, 3000, kJToKcal);
-    fillTable(fpC2J->grid(), "kcal/mole", "kJ/mole", 50, 500, kcalToKJ);
+    fillTable(fpJ2C->grid(), "kJ/mole", "kcal/mole", 50, 3000, vez::kJToKcal);
+    fillTable(fpC2J->grid(), "kcal/mole", "kJ/mole", 50, 500, vez::kcalToKJ);
 }
 
 void FrmJ2C::fillTable(vez::DataGrid &target, const char *fromUnit, const char *toUnit, int fromTenths, int toTenths,

@@ -8,16 +8,20 @@
 #include "app/equationpicture.h"
 #include "app/frmchangepath.h"
 #include "app/gridview.h"
+#include "app/listgridtexts.h"
 #include "app/makerlogo.h"
 #include "app/makertexts.h"
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
+#include "graphview/bgrcolor.h"
 #include "results/resultfile.h"
+#include "source/firststart.h"
 #include "source/programfolder.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -40,12 +44,6 @@ void installFontSubstitutes()
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
 }
-
-// Palette numbers of the all-columns curves, entries 1 to 14 (entry 0 is unused).
-constexpr std::array<int16_t, 15> columnColorTable = {0, 0, 10, 9, 13, 12, 4, 6, 2, 5, 8, 14, 1, 11, 3};
-
-// A colour number 0x00BBGGRR.
-QColor fromBgr(unsigned bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
 } // namespace
 
@@ -77,6 +75,10 @@ FrmMeanKineticTemp::FrmMeanKineticTemp(AppContext &context, QWidget *parent)
 FrmMeanKineticTemp::~FrmMeanKineticTemp()
 {
     delete frmChangePath.data();
+    // The views of the window's data go while it is still there (children outlive members).
+    delete lstTemp;
+    delete lstAverage;
+    delete fpVEZ;
 }
 
 double FrmMeanKineticTemp::formWidth() const { return Twips::fromPixels(width()); }
@@ -88,6 +90,22 @@ void FrmMeanKineticTemp::setVisibleAll(std::initializer_list<QWidget *> widgets,
 {
     for (QWidget *w : widgets)
         w->setVisible(visible);
+}
+
+void FrmMeanKineticTemp::showGroup(session::ControlGroup group, bool visible)
+{
+    using G = session::ControlGroup;
+    switch (group) {
+    case G::Count: setVisibleAll({Label1, lblNtemp, cmdFind}, visible); break;
+    case G::Result: setVisibleAll({Label3, txtVEZ, lblF}, visible); break;
+    case G::CsvChoices:
+        setVisibleAll({Label4, Label6, cboColumn, chkAverages, chkLowHigh, cboDataSet, chkAllDataSet}, visible);
+        break;
+    case G::CsvFrame:
+        showGroup(G::CsvChoices, visible);
+        setVisibleAll({chkExcludeColumn1, cmdComputeVEZ, chkUnequalTime}, visible);
+        break;
+    }
 }
 
 void FrmMeanKineticTemp::fillList(QComboBox *box, const QStringList &items)
@@ -222,7 +240,6 @@ void FrmMeanKineticTemp::Form_Load()
 {
     m_ctx.errors.run("vez02", [this] {
         SharedValues &sh = m_ctx.shared;
-        sh.columnColors = columnColorTable;
         helpFile = m_ctx.programFolder.filePath(QStringLiteral("VEZ.hlp"));
         // A second running copy is refused before the window exists (main.cpp).
 
@@ -237,6 +254,7 @@ void FrmMeanKineticTemp::Form_Load()
         const vez::ProgramFolder &folder = m_ctx.programFolder;
         if (!folder.settingsFileExists()) {
             sh.dataFolder = vez::ProgramFolder::defaultDataFolder();
+            vez::FirstStart::provideExamples(sh.dataFolder, QCoreApplication::applicationDirPath());
             folder.writeDataFolder(sh.dataFolder);
         }
         sh.dataFolder = folder.readDataFolder();
@@ -258,7 +276,7 @@ void FrmMeanKineticTemp::Form_Activate()
 {
     m_ctx.errors.run("vez01", [this] {
         QPalette pal = palette();
-        pal.setColor(QPalette::Window, fromBgr(0xE0E0E0));
+        pal.setColor(QPalette::Window, colorFromBgr(0xE0E0E0));
         setPalette(pal);
         setAutoFillBackground(true);
         if (frmJ2C && frmJ2C->isVisible())
@@ -302,7 +320,7 @@ void FrmMeanKineticTemp::Timer1_Timer()
         else if (r == 4)
             colour = 0xFF00FF; // magenta
         QPalette pal = lblProductName->palette();
-        pal.setColor(QPalette::WindowText, fromBgr(colour));
+        pal.setColor(QPalette::WindowText, colorFromBgr(colour));
         lblProductName->setPalette(pal);
     });
 }
@@ -311,18 +329,19 @@ void FrmMeanKineticTemp::optType_Click(int index)
 {
     m_ctx.errors.run("vez12", [this, index] {
         fillList(cboData, {});
-        setVisibleAll({lstTemp, fpVEZ, cmdGraphSelected, txtVEZ, lblF, Label3}, false);
+        setVisibleAll({lstTemp, fpVEZ, cmdGraphSelected}, false);
+        showGroup(session::ControlGroup::Result, false);
         m_graphs.ClosePlot();
         const QString listTip = QStringLiteral(" Select a source file from the list to compute VEZ. ");
         const QString refreshTip = QStringLiteral(" Refresh list of source files from the path shown above. ");
         if (index == 1) {
-            setVisibleAll({Label4, Label6, cboColumn, chkAverages, chkLowHigh, cboDataSet, chkAllDataSet,
-                           cmdComputeVEZ, chkUnequalTime, cmdGraphAllCols},
-                          true);
+            setVisibleAll({cmdComputeVEZ, chkUnequalTime, cmdGraphAllCols}, true);
+            showGroup(session::ControlGroup::CsvChoices, true);
             fraCSV->setTitle(QStringLiteral("Process CSV file"));
             cmdRecalc->hide();
             picEquation->show();
-            setVisibleAll({fraCSV, cmdFind, Label1, lblNtemp}, false);
+            fraCSV->hide();
+            showGroup(session::ControlGroup::Count, false);
             lstTemp->setToolTip(QStringLiteral(" Displays selected data from source file when appropriate. "));
             cboData->setToolTip(listTip);
             cmdRefresh->setToolTip(refreshTip);
@@ -331,8 +350,9 @@ void FrmMeanKineticTemp::optType_Click(int index)
             m_ctx.shared.rowSummaryMode = 0;
             Twips::move(picEquation, 9885, 360);
             picEquation->show();
-            setVisibleAll({fraCSV, cmdFind, lblNtemp, Label1}, false);
-            lstTemp->setToolTip(QStringLiteral(" Select a source file to load data. "));
+            fraCSV->hide();
+            showGroup(session::ControlGroup::Count, false);
+            lstTemp->setToolTip(ListGridTexts::listTipEmpty);
             cboData->setToolTip(listTip);
             cmdRefresh->setToolTip(refreshTip);
             fillFileList(QStringLiteral("*.VEZ"));
@@ -350,8 +370,8 @@ void FrmMeanKineticTemp::chkF_Click()
         lblF->clear();
         setVisibleAll({fpResult, fpVEZ}, false);
         cboData->setCurrentIndex(-1);
-        setVisibleAll({cmdFind, lblNtemp, Label1}, false);
-        lstTemp->setToolTip(QStringLiteral(" Select a source file to load data. "));
+        showGroup(session::ControlGroup::Count, false);
+        lstTemp->setToolTip(ListGridTexts::listTipEmpty);
         cboData->setToolTip(QStringLiteral(" Select a source file from the list to compute VEZ. "));
         cmdRefresh->setToolTip(QStringLiteral(" Refresh list of source files from the path shown above. "));
         setVisibleAll({cmdRecalc, cmdGraphSelected}, false);

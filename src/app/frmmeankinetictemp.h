@@ -1,8 +1,13 @@
 #pragma once
-// The main window. Its controls are the program's state: the commands read their inputs from
-// them and write their outputs back, so they are plain members, found in tests by object name.
-// Handlers are named after control and event; every user action and every programmatic change
-// of a control runs the same handler (signals that fire on programmatic change are used).
+// The main window.
+//
+// How data flows: a control's event runs its handler (named after control and event); the
+// handler reads the event, asks the layers below for the decision (the engine's request
+// builder and runs, the session's stop table, control groups and label columns), and applies
+// the answer to the controls: what to show, hide or caption, the messages, the graphs to draw
+// and the result file. Every user action and every programmatic change of a control runs the
+// same handler (signals that fire on programmatic change are used), so option cascades run as
+// the program has always run them. The controls are plain members, found in tests by name.
 //
 // The handlers live in several files: start-up, activation, closing, the timer and the option
 // state here (frmmeankinetictemp.cpp), the controls and their layout in
@@ -17,6 +22,9 @@
 #include "app/graphwindows.h"
 #include "engine/series.h"
 #include "graphs/plotframe.h"
+#include "session/controlgroups.h"
+#include "session/windowdata.h"
+#include "session/stopplan.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -46,6 +54,7 @@ namespace vez {
 struct ClassicalResult;
 struct ComputeOutcome;
 struct Message;
+struct ComputeChoices;
 struct ComputeRequest;
 struct RecalcOutcome;
 struct RecalcPart;
@@ -78,7 +87,9 @@ public:
     // no handler (a list that is only refilled loads nothing).
     static void fillList(QComboBox *box, const QStringList &items);
 
-    // ---- Controls (object names as the program knows them) ----
+    // ---- Controls (object names as the program knows them), by group ----
+
+    // The source: the kind of file (reading file or CSV), the data folder, the file list, °F.
     QGroupBox *Frame1;
     QRadioButton *optType(int index) const { return m_optType.at(size_t(index)); }
     QLabel *Label5;
@@ -87,15 +98,21 @@ public:
     QPushButton *cmdRefresh;
     ReselectComboBox *cboData;
     QCheckBox *chkF;
+
+    // The activation energy as typed, its unit, the default and the quarter-to-double sweep.
     QLabel *Label2;
     QLineEdit *txtActivationEnergy;
     QRadioButton *optUnit(int index) const { return m_optUnit.at(size_t(index)); }
     QPushButton *cmdDefault;
     QCheckBox *chkAE;
+
+    // The single result (group Result) and the command that computes the list again.
     QLabel *Label3;
     QLineEdit *txtVEZ;
     QLabel *lblF;
     QPushButton *cmdRecalc;
+
+    // The reading list with its count (group Count), the row averages, and its commands.
     QLabel *Label1;
     QLabel *lblNtemp;
     ReadingListView *lstTemp;
@@ -104,7 +121,12 @@ public:
     QPushButton *cmdGraph;
     QPushButton *cmdGraphSelected;
     QCheckBox *chkPointOnly;
+
+    // The loaded CSV file.
     GridView *fpVEZ;
+
+    // The CSV frame: the choices (groups CsvChoices, CsvFrame), Get VEZ, the results grid
+    // (the green box) and the status line over it.
     QGroupBox *fraCSV;
     QLabel *Label4;
     ReselectComboBox *cboColumn;
@@ -120,6 +142,8 @@ public:
     GridView *fpResult;
     QPushButton *cmdExpandGreenBox;
     QLabel *lblStatus;
+
+    // The equation, the maker's lines and links, and the timer of the title colour.
     EquationPicture *picEquation;
     QLabel *lblProductName;
     QLabel *lblCopyright;
@@ -173,7 +197,8 @@ public:
     void cboColumn_Click();
     void cboDataSet_Change();
     void cboDataSet_Click();
-    // Leading columns that take no part: 0, or 1 / 2 by the caption of chkExcludeColumn1.
+    // Leading columns that take no part: 0 while chkExcludeColumn1 is clear, else the file's
+    // label columns.
     int exclusionCount() const;
 
     // ---- Opening a file from outside (frmmeankinetictemp_openfile.cpp) ----
@@ -228,18 +253,22 @@ private:
     void setDesignTexts();     // frmmeankinetictemp_controls.cpp
     void connectHandlers();
     void setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible);
+    void showGroup(session::ControlGroup group, bool visible);
     // The busy state the handlers respect: the hourglass, or a computation that has not shown
     // it yet.
     bool busy() const;
 
     // Loading (frmmeankinetictemp_load.cpp).
     void loadCsvFile(const QString &path);
+    // The file's label columns, and the caption of chkExcludeColumn1 that names them.
+    void setLabelColumns(int count);
     void measureSourceColumns();
     void markLabelColumn(int col);
 
     // The compute command (frmmeankinetictemp_compute.cpp).
     void computeRun();
-    vez::ComputeRequest computeRequest();
+    vez::ComputeChoices computeChoices() const;
+    void prepareRequest(vez::ComputeRequest &request);
     void runUnequalTimeMode(vez::ComputeRequest &request);
     void runMainMode(vez::ComputeRequest &request);
     void openResultFile(const std::vector<std::string> &header);
@@ -248,6 +277,8 @@ private:
     void showResults(const vez::ComputeOutcome &outcome);
     void finishRun();
     void closeOpenFiles() noexcept;
+    // Walks the stop's row of the stop table (frmmeankinetictemp_stops.cpp).
+    void applyStop(session::Stop stop, const vez::Message *message, int errorNumber = 0);
 
     // The graphs (frmmeankinetictemp_graphs.cpp).
     enum class ProfileUse { Command, Repaint };
@@ -257,20 +288,17 @@ private:
         std::function<void(Canvas &, double scale)> afterBody;
     };
     vez::SeriesContext seriesContext() const;
-    void keepPlotColumns(std::vector<vez::PlotColumn> columns);
-    void forgetPlotColumns();
     const vez::PlotColumn &plotColumnsFrom(int first, int last, int col);
     plot::ReadingRange gridRangeScan();
     plot::SeriesValues listValues(size_t first, size_t count) const;
     plot::ReadingRange listRangeScan(const plot::SeriesValues &v) const;
     void keepRange(const plot::ReadingRange &r);
     plot::ReadingRange keptRange() const;
-    plot::Axis keepAxis(const plot::ReadingRange &r);
     bool decimalCommaStop(const plot::ReadingRange &r, int blankLines);
     plot::Captions baseCaptions() const;
     std::string vezCaptionLine(long readings) const;
     std::vector<double> averageValues(size_t first = 0, size_t count = SIZE_MAX) const;
-    void showGraph(PlotWindow *w, std::unique_ptr<QtCanvas> drawing, bool focusGraph);
+    double drawInto(PlotWindow *w, const std::function<double(Canvas &)> &draw, bool focusGraph);
     bool profilePairCheck();
     bool drawProfileGraph(ProfileUse use, const std::function<void(Canvas &, double)> &afterCaption);
     bool drawAllColumnsGraph(const AllColumnsUse &use);
@@ -306,18 +334,16 @@ private:
     void resetResultsDisplay();
 
     AppContext &m_ctx;
+    session::WindowData m_data;  // before the controls: the views show it
     GraphWindows m_graphs;
     std::array<QRadioButton *, 2> m_optType{};
     std::array<QRadioButton *, 2> m_optUnit{};
-    bool m_fillingDataList = false;
 
     std::unique_ptr<ResultFile> m_resultFile;
     bool m_computing = false;        // the compute command is running (also before the hourglass shows)
     int m_optionDepth = 0;           // option handlers running, the outermost first
     bool m_recomputePending = false; // an option handler asked for a computation
     QString m_statusText;            // "Processing " and its dots
-    std::vector<vez::PlotColumn> m_plotColumns;  // converted columns of the loaded file, by grid column
-    int16_t m_plotColumnsInF = 0;    // the unit they were converted under
     bool m_pressInDrawing = false;   // a press marked a block start on the graph now shown
     long m_selectedFirst = 0;        // the selected-range window's first reading and scale
     double m_selectedScale = 0;

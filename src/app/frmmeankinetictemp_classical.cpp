@@ -9,6 +9,7 @@
 #include "app/dialogs.h"
 #include "app/equationpicture.h"
 #include "app/gridview.h"
+#include "app/listgridtexts.h"
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
@@ -25,15 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-namespace {
-
-const QString kListTipLoaded = QStringLiteral(
-    " Select a continuous block of data and click <Graph selected> button to examine the temperature profile. "
-    "Double-click to edit. ");
-const QString kListTipEmpty = QStringLiteral(" Select a source file to load data. ");
-
-} // namespace
 
 void FrmMeanKineticTemp::processClassicalFile(const QString &path)
 {
@@ -55,7 +47,7 @@ void FrmMeanKineticTemp::classicalRun(const QString &path)
 
     BusyPointer::setBusy();
     lstAverage->list().clear();
-    setVisibleAll({txtVEZ, Label3, lblF}, true);
+    showGroup(session::ControlGroup::Result, true);
     txtVEZ->clear();
     lblF->clear();  // Label3 keeps its caption
     lblNtemp->clear();
@@ -72,18 +64,18 @@ void FrmMeanKineticTemp::classicalRun(const QString &path)
     sh.lowHighMode = 0;
     sh.sourceFilePath = QDir::toNativeSeparators(path);
     const vez::NumberLocale locale = SystemLocale::numbers();
-    const vez::ClassicalList read = vez::readClassicalLines(TextLines::read(path), sh.dataInF != 0, locale);
+    vez::ClassicalList read = vez::readClassicalLines(TextLines::read(path), sh.dataInF != 0, locale);
     if (read.stop) {
         classicalListStop(*read.stop);
         return;
     }
     sh.lowHighMode = read.lowHighMode ? 1 : 0;
-    lstTemp->list().assign(read.entries);
-
     lblNtemp->setText(QString::number(read.countShown()));
+    // The list holds the entries from here on; the computation reads them there.
+    lstTemp->list().assign(std::move(read.entries));
     lstTemp->list().selectNone();
     setVisibleAll({cmdRecalc, cmdFind}, true);
-    lstTemp->setToolTip(kListTipLoaded);
+    lstTemp->setToolTip(ListGridTexts::listTipLoaded);
 
     const std::string typed = txtActivationEnergy->text().toStdString();
     const bool kcal = optUnit(1)->isChecked();
@@ -92,9 +84,10 @@ void FrmMeanKineticTemp::classicalRun(const QString &path)
     sh.activationEnergyText = QString::fromStdString(vez::typedEnergyText(typed, energy.unitWord, locale));
 
     const bool sweep = chkAE->isChecked();
-    const vez::ClassicalResult result = vez::computeClassical(read, typed, kcal, sweep, locale);
+    vez::ClassicalResult result =
+        vez::computeClassical(lstTemp->list().items(), read.lowHighMode, typed, kcal, sweep, locale);
     if (read.lowHighMode)
-        lstAverage->list().assign(result.averages);
+        lstAverage->list().assign(std::move(result.averages));
     if (result.stop && !result.sweepStopped) {
         classicalGuardStop(result);
         return;
@@ -117,31 +110,15 @@ void FrmMeanKineticTemp::classicalRun(const QString &path)
 // Message A or B: nothing of the file stays listed.
 void FrmMeanKineticTemp::classicalListStop(const vez::Message &message)
 {
-    BusyPointer::setNormal();
-    m_graphs.ClosePlot();
-    fpResult->hide();
-    m_ctx.dialogs.show(message);
-    lstTemp->list().clear();
-    setVisibleAll({cmdRecalc, cmdFind}, false);
-    lstTemp->setToolTip(kListTipEmpty);
+    applyStop(session::Stop::ClassicalList, &message);
 }
 
 // The guards of the single result. The list stays after the logarithm guard; after the
 // decimal-separator guard it goes, since its readings were most likely misread.
 void FrmMeanKineticTemp::classicalGuardStop(const vez::ClassicalResult &result)
 {
-    fpResult->hide();
-    if (result.plausibilityStop) {
-        lstTemp->list().clear();
-        setVisibleAll({Label1, lblNtemp, cmdFind}, false);
-        m_graphs.ClosePlot();
-        BusyPointer::setNormal();
-    } else {
-        BusyPointer::setNormal();
-        m_ctx.dialogs.beep();
-        m_graphs.ClosePlot();
-    }
-    m_ctx.dialogs.show(*result.stop);
+    applyStop(result.plausibilityStop ? session::Stop::ClassicalPlausibility : session::Stop::ClassicalLogGuard,
+              &*result.stop);
 }
 
 void FrmMeanKineticTemp::classicalSweep(const vez::ClassicalResult &result, double step)
@@ -150,9 +127,7 @@ void FrmMeanKineticTemp::classicalSweep(const vez::ClassicalResult &result, doub
     fraCSV->setTitle(QStringLiteral("Process VEZ file"));
     fraCSV->show();
     picEquation->hide();
-    setVisibleAll({Label4, Label6, cboColumn, chkExcludeColumn1, chkAverages, chkLowHigh, cboDataSet, chkAllDataSet,
-                   cmdComputeVEZ, chkUnequalTime},
-                  false);
+    showGroup(session::ControlGroup::CsvFrame, false);
     // A reading file has no columns: the all-columns graph would draw whatever CSV file the
     // source grid still holds, or end in the error report. The CSV source type shows it again.
     cmdGraphAllCols->hide();

@@ -8,9 +8,11 @@
 #include "app/clock.h"
 #include "app/dialogs.h"
 #include "app/gridview.h"
+#include "app/listgridtexts.h"
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
+#include "engine/computerequest.h"
 #include "engine/computerun.h"
 #include "engine/messages.h"
 #include "engine/series.h"
@@ -50,47 +52,44 @@ void FrmMeanKineticTemp::computeRun()
         m_ctx.dialogs.show(vez::messages::mustSelectSourceFile());
         return;
     }
-    if (chkAllDataSet->isChecked() && sh.dataRowCount < 10) {
-        m_ctx.dialogs.show(vez::messages::notEnoughRowsForAllDataSets(true));
-        chkAllDataSet->setChecked(false);
-    }
-    if (chkUnequalTime->isChecked() && !vez::unequalTimeCheck(fpVEZ->grid())) {
-        m_ctx.dialogs.show(vez::messages::unequalTimeCheckFailed());
-        chkUnequalTime->setChecked(false);
+    // The checks that clear an option say so and clear its box (its handler runs) first.
+    vez::BuiltRequest built = vez::buildComputeRequest(fpVEZ->grid(), computeChoices(), SystemLocale::numbers());
+    for (const vez::RequestNote &note : built.notes) {
+        m_ctx.dialogs.show(note.message);
+        (note.cleared == vez::RequestNote::Cleared::AllDataSets ? chkAllDataSet : chkUnequalTime)->setChecked(false);
     }
 
     QCoreApplication::processEvents();
     setVisibleAll({fpResult, lstTemp}, false);
-    sh.dataInF = chkF->isChecked() ? 1 : 0;
-
-    vez::ComputeRequest request = computeRequest();
-    if (chkUnequalTime->isChecked())
+    vez::ComputeRequest &request = built.request;
+    sh.dataInF = request.dataInF ? 1 : 0;
+    prepareRequest(request);
+    if (request.unequalTime)
         runUnequalTimeMode(request);
     else
         runMainMode(request);
 }
 
-vez::ComputeRequest FrmMeanKineticTemp::computeRequest()
+// The options as the controls show them.
+vez::ComputeChoices FrmMeanKineticTemp::computeChoices() const
 {
-    const SharedValues &sh = m_ctx.shared;
-    vez::ComputeRequest rq;
-    rq.grid = &fpVEZ->grid();
-    rq.dataColumnCount = sh.dataColumnCount;
-    rq.dataRowCount = sh.dataRowCount;
-    rq.columnChoice = cboColumn->currentText().toStdString();
-    for (int i = 1; i < cboColumn->count(); ++i)
-        rq.columnItems.push_back(cboColumn->itemText(i).toStdString());
-    rq.exclusionCount = exclusionCount();
-    rq.dataSetIndex = vez::dataSetIndex(cboDataSet->currentText().toStdString());
-    rq.allDataSets = chkAllDataSet->isChecked();
-    rq.average = chkAverages->isChecked();
-    rq.lowHigh = chkLowHigh->isChecked();
-    rq.sweep = chkAE->isChecked();
-    rq.unequalTime = chkUnequalTime->isChecked();
-    rq.dataInF = sh.dataInF != 0;
-    rq.energyText = txtActivationEnergy->text().toStdString();
-    rq.kcal = optUnit(1)->isChecked();
-    rq.locale = SystemLocale::numbers();
+    vez::ComputeChoices c;
+    c.columnChoice = cboColumn->currentText().toStdString();
+    c.exclusionCount = exclusionCount();
+    c.dataSet = cboDataSet->currentText().toStdString();
+    c.allDataSets = chkAllDataSet->isChecked();
+    c.average = chkAverages->isChecked();
+    c.lowHigh = chkLowHigh->isChecked();
+    c.sweep = chkAE->isChecked();
+    c.unequalTime = chkUnequalTime->isChecked();
+    c.dataInF = chkF->isChecked();
+    c.energyText = txtActivationEnergy->text().toStdString();
+    c.kcal = optUnit(1)->isChecked();
+    return c;
+}
+
+void FrmMeanKineticTemp::prepareRequest(vez::ComputeRequest &rq)
+{
     rq.keepColumns = true;  // the graphs draw what the run converted
     // Pending events run inside the long loops so the window repaints and the dots appear.
     rq.progress = [this](bool dot) {
@@ -102,7 +101,6 @@ vez::ComputeRequest FrmMeanKineticTemp::computeRequest()
         if (m_statusShown)
             lblStatus->show();
     };
-    return rq;
 }
 
 void FrmMeanKineticTemp::openResultFile(const std::vector<std::string> &header)
@@ -115,7 +113,7 @@ void FrmMeanKineticTemp::openResultFile(const std::vector<std::string> &header)
 void FrmMeanKineticTemp::runUnequalTimeMode(vez::ComputeRequest &request)
 {
     SharedValues &sh = m_ctx.shared;
-    openResultFile({"Activation Energy", "VEZ (C)"});
+    openResultFile(vez::resultHeader(request));
     m_statusText.clear();
     m_statusShown = false;
     const vez::ComputeOutcome out = vez::runCompute(request);
@@ -125,7 +123,7 @@ void FrmMeanKineticTemp::runUnequalTimeMode(vez::ComputeRequest &request)
         lstAverage->list().assign(out.averages);
     sh.activationEnergyText = QString::fromStdString(out.activationEnergyText);
     lstTemp->list().clear();
-    setVisibleAll({lblNtemp, Label1, cmdFind}, false);
+    showGroup(session::ControlGroup::Count, false);
     txtVEZ->setText(QString::fromStdString(out.vezText));
     lblF->setText(QString::fromStdString(out.fahrenheitText));
     if (out.stopped()) {
@@ -149,15 +147,9 @@ void FrmMeanKineticTemp::runMainMode(vez::ComputeRequest &request)
         sh.rowSummaryMode = 0;
 
     BusyPointer::setBusy();
-    std::vector<std::string> header{"Data set"};
-    const int dsFirst = request.allDataSets ? 0 : request.dataSetIndex;
-    const int dsLast = request.allDataSets ? 9 : request.dataSetIndex;
-    for (int k = dsFirst; k <= dsLast; ++k)
-        header.emplace_back(vez::kDataSetNames[size_t(k)]);
-    openResultFile(header);
+    openResultFile(vez::resultHeader(request));
     cmdGraphSelected->hide();
-    lstTemp->setToolTip(QStringLiteral(" Select a continuous block of data and click <Graph selected> button to "
-                                       "examine the temperature profile. Double-click to edit. "));
+    lstTemp->setToolTip(ListGridTexts::listTipLoaded);
     // The status line sits over the results grid, a little in from its corner.
     const QRectF grid = Twips::geometry(fpResult);
     Twips::move(lblStatus, grid.left() + 100, grid.top() + 500);
@@ -168,7 +160,7 @@ void FrmMeanKineticTemp::runMainMode(vez::ComputeRequest &request)
     lblStatus->show();
 
     vez::ComputeOutcome out = vez::runCompute(request);
-    keepPlotColumns(std::move(out.columns));
+    m_data.plotColumns.keep(std::move(out.columns), request.dataInF);
     sh.kcalUnit = request.kcal ? 1 : 0;
     showMainOutcome(out);
     if (out.stopped()) {
@@ -198,7 +190,7 @@ void FrmMeanKineticTemp::showMainOutcome(vez::ComputeOutcome &out)
         sh.multiResultMode = out.multiResultMode;
 
     cmdRecalc->hide();
-    setVisibleAll({Label3, txtVEZ, lblF}, !out.multiAtStart);
+    showGroup(session::ControlGroup::Result, !out.multiAtStart);
     const bool columnResults = !out.average && !out.lowHigh;
     if (columnResults && sh.multiResultMode == 0)
         cmdGraph->hide();
@@ -207,7 +199,7 @@ void FrmMeanKineticTemp::showMainOutcome(vez::ComputeOutcome &out)
     lblF->setText(QString::fromStdString(out.fahrenheitText));
     const bool countShown = out.countShown >= 0;
     lblNtemp->setText(countShown ? QString::number(out.countShown) : QString());
-    setVisibleAll({lblNtemp, Label1, cmdFind}, countShown);
+    showGroup(session::ControlGroup::Count, countShown);
     // Moved, not copied: a year of readings is a big list, and the old one goes first.
     lstTemp->list().clear();
     lstTemp->list().assign(std::move(out.entries));
@@ -217,41 +209,12 @@ void FrmMeanKineticTemp::showMainOutcome(vez::ComputeOutcome &out)
     }
 }
 
-// The stops: each tidies up in its own order, then says why.
+// A stop tidies up in its own order (the stop table), then says why; the error exit closes
+// every open file before the report.
 void FrmMeanKineticTemp::stopRun(const vez::ComputeOutcome &out)
 {
-    Dialogs &dialogs = m_ctx.dialogs;
-    switch (out.stop) {
-    case vez::StopKind::NoData:
-        closeOpenFiles();
-        lblStatus->hide();
-        BusyPointer::setNormal();
-        dialogs.beep();
-        dialogs.show(*out.message);
-        break;
-    case vez::StopKind::LogGuard:
-        BusyPointer::setNormal();
-        dialogs.beep();
-        m_graphs.ClosePlot();
-        closeOpenFiles();
-        dialogs.show(*out.message);
-        break;
-    case vez::StopKind::PlausibilityGuard:
-        m_graphs.ClosePlot();
-        closeOpenFiles();
-        lblStatus->clear();
-        lblStatus->hide();
-        BusyPointer::setNormal();
-        dialogs.show(*out.message);
-        break;
-    case vez::StopKind::Error:
-        // The error exit: every open file is closed before the report.
-        closeOpenFiles();
-        m_ctx.errors.reportError(out.errorNumber);
-        break;
-    case vez::StopKind::None:
-        break;
-    }
+    if (const std::optional<session::Stop> stop = session::computeStop(out.stop))
+        applyStop(*stop, out.message ? &*out.message : nullptr, out.errorNumber);
 }
 
 // All results are in: the result file gets its rows and trailer and is shown in the grid.

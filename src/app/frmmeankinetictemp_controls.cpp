@@ -10,6 +10,7 @@
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
+#include "engine/formula.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,11 +25,16 @@
 namespace {
 
 template <class T>
-T *make(QWidget *parent, const char *name)
+T *named(T *w, const char *name)
 {
-    T *w = new T(parent);
     w->setObjectName(QString::fromLatin1(name));
     return w;
+}
+
+template <class T>
+T *make(QWidget *parent, const char *name)
+{
+    return named(new T(parent), name);
 }
 
 QString tip(const char *text) { return QString::fromUtf8(text); }
@@ -71,9 +77,9 @@ void FrmMeanKineticTemp::createControls()
     cmdGraphSelected = make<QPushButton>(this, "cmdGraphSelected");
     chkPointOnly = make<QCheckBox>(this, "chkPointOnly");
 
-    lstTemp = make<ReadingListView>(this, "lstTemp");
-    lstAverage = make<ReadingListView>(this, "lstAverage");
-    fpVEZ = make<GridView>(this, "fpVEZ");
+    lstTemp = named(new ReadingListView(m_data.readings, this), "lstTemp");
+    lstAverage = named(new ReadingListView(m_data.rowAverages, this), "lstAverage");
+    fpVEZ = named(new GridView(m_data.sourceGrid, this), "fpVEZ");
 
     fraCSV = make<QGroupBox>(this, "fraCSV");
     Label4 = make<QLabel>(fraCSV, "Label4");
@@ -134,7 +140,7 @@ void FrmMeanKineticTemp::setDesignTexts()
 
     Label2->setText(QStringLiteral("Input Activation Energy:"));
     Label2->setToolTip(tip(" Double-click to display correlation tables between kJ/mole and kcal/mole. "));
-    txtActivationEnergy->setText(QStringLiteral("83.144"));
+    txtActivationEnergy->setText(QString::fromLatin1(vez::kDefaultEnergyText));
     const QString unitTip = tip(" kJ/mole = kcal/mole *  8.3144 / 1.987 ");
     m_optUnit[0]->setText(QStringLiteral("kJ/mole"));
     m_optUnit[0]->setToolTip(unitTip);

@@ -3,6 +3,7 @@
 #include "app/frmmeankinetictemp.h"
 
 #include "app/appcontext.h"
+#include "engine/formula.h"
 #include "engine/numbertext.h"
 #include "source/systemlocale.h"
 
@@ -15,7 +16,7 @@ void FrmMeanKineticTemp::resetActivationEnergy()
 {
     // kcalUnit first, so that choosing kJ/mole below is no change of unit (no message).
     m_ctx.shared.kcalUnit = 0;
-    txtActivationEnergy->setText(QStringLiteral("83.144"));
+    txtActivationEnergy->setText(QString::fromLatin1(vez::kDefaultEnergyText));
     optUnit(0)->setChecked(true);
 }
 
@@ -24,7 +25,7 @@ void FrmMeanKineticTemp::updateConversionHint(bool extraBlank)
     const QString text = txtActivationEnergy->text();
     const double v = vez::leadingNumber(text.toStdString());
     const bool kJ = optUnit(0)->isChecked();
-    double x = kJ ? v * 1.987 / 8.3144 : v * 8.3144 / 1.987;
+    double x = kJ ? vez::kJToKcal(v) : vez::kcalToKJ(v);
     x = std::floor(x * 1000 + 0.5) / 1000;
     const QString own = kJ ? QStringLiteral(" kJ/mole ") : QStringLiteral(" kcal/mole ");
     const QString other = kJ ? QStringLiteral(" kcal/mole ") : QStringLiteral(" kJ/mole ");

@@ -7,6 +7,7 @@
 #include "app/equationpicture.h"
 #include "app/frmchangepath.h"
 #include "app/gridview.h"
+#include "app/listgridtexts.h"
 #include "app/placebeside.h"
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
@@ -65,7 +66,7 @@ void FrmMeanKineticTemp::cmdRefresh_Click()
         txtVEZ->clear();
         lblF->clear();
         cmdRecalc->hide();
-        lstTemp->setToolTip(QStringLiteral(" Select a source file to load data. "));
+        lstTemp->setToolTip(ListGridTexts::listTipEmpty);
         setVisibleAll({cmdFind, lstTemp}, false);
         picEquation->show();
         setVisibleAll({fraCSV, fpVEZ}, false);
@@ -102,11 +103,11 @@ void FrmMeanKineticTemp::cmdChangePath_Click()
         setEnabled(false);
 
         fillList(cboData, {});
-        lstTemp->setToolTip(QStringLiteral(" Select a source file to load data. "));
+        lstTemp->setToolTip(ListGridTexts::listTipEmpty);
         lstTemp->list().clear();
         txtVEZ->clear();
         lblF->clear();
-        setVisibleAll({lblNtemp, Label1, cmdFind}, false);
+        showGroup(session::ControlGroup::Count, false);
         picEquation->show();
         setVisibleAll({fraCSV, fpVEZ, lstTemp}, false);
         chkAE->setChecked(false);

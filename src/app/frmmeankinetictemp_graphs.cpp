@@ -12,9 +12,7 @@
 #include "app/gridview.h"
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
-#include "engine/columnreadings.h"
 #include "engine/messages.h"
-#include "engine/parallel.h"
 #include "engine/readinglist.h"
 #include "engine/recalculate.h"
 #include "engine/vezerror.h"
@@ -47,52 +45,9 @@ vez::SeriesContext FrmMeanKineticTemp::seriesContext() const
     return vez::SeriesContext{fpVEZ->grid(), sh.dataRowCount, sh.dataInF != 0, SystemLocale::numbers()};
 }
 
-// The converted columns of the loaded file: what the last computation converted, the rest
-// converted now, a few at a time, and kept until the next file or a change of "Data in F".
-void FrmMeanKineticTemp::keepPlotColumns(std::vector<vez::PlotColumn> columns)
-{
-    const SharedValues &sh = m_ctx.shared;
-    if (m_plotColumnsInF != sh.dataInF) {
-        m_plotColumns.clear();
-        m_plotColumnsInF = sh.dataInF;
-    }
-    for (vez::PlotColumn &c : columns) {
-        if (m_plotColumns.size() <= size_t(c.col))
-            m_plotColumns.resize(size_t(c.col) + 1);
-        m_plotColumns[size_t(c.col)] = std::move(c);
-    }
-}
-
-void FrmMeanKineticTemp::forgetPlotColumns()
-{
-    m_plotColumns.clear();
-}
-
 const vez::PlotColumn &FrmMeanKineticTemp::plotColumnsFrom(int first, int last, int col)
 {
-    keepPlotColumns({});  // drops columns converted under the other unit
-    const auto missing = [this](int c) { return size_t(c) >= m_plotColumns.size() || m_plotColumns[size_t(c)].col != c; };
-    if (missing(col)) {
-        const vez::SeriesContext ctx = seriesContext();
-        vez::WorkerPool pool(2);
-        constexpr int kBatch = 4;
-        for (int c = first; c <= last;) {
-            if (!missing(c)) {
-                ++c;
-                continue;
-            }
-            int count = 1;
-            while (count < kBatch && c + count <= last && missing(c + count))
-                ++count;
-            std::vector<vez::ColumnReadings> values = vez::columnReadings(ctx, c, count, pool);
-            std::vector<vez::PlotColumn> converted;
-            for (int j = 0; j < count; ++j)
-                converted.push_back(vez::plotColumn(c + j, values[size_t(j)]));
-            keepPlotColumns(std::move(converted));
-            c += count;
-        }
-    }
-    return m_plotColumns[size_t(col)];
+    return m_data.plotColumns.column(seriesContext(), first, last, col);
 }
 
 // The temperature range of every graphed column over all data rows: the profiles of different
@@ -118,7 +73,7 @@ plot::ReadingRange FrmMeanKineticTemp::gridRangeScan()
 
 // The readings of entries first .. first + count - 1 of the list, NaN for a blank value text.
 // While the list holds pairs, a text without a slash is a single reading, drawn as both low
-// and high.
+// and high; otherwise a pair is one reading, its midpoint.
 plot::SeriesValues FrmMeanKineticTemp::listValues(size_t first, size_t count) const
 {
     const vez::ReadingList &list = lstTemp->list();
@@ -132,16 +87,16 @@ plot::SeriesValues FrmMeanKineticTemp::listValues(size_t first, size_t count) co
     auto item = list.items().begin() + std::ptrdiff_t(first);
     for (size_t i = 0; i < count; ++i, ++item) {
         const std::string_view t = vez::trimBlanks(vez::ReadingList::valueText(*item));
-        const size_t slash = t.find('/');
+        const std::optional<vez::PairTexts> pair = pairs ? vez::splitPair(t) : std::nullopt;
         if (t.empty()) {
             v.low[i] = kNoReading;
             if (pairs)
                 v.high[i] = kNoReading;
-        } else if (pairs && slash != std::string_view::npos) {
-            v.low[i] = vez::convertReading(vez::trimBlanks(t.substr(0, slash)), locale);
-            v.high[i] = vez::convertReading(vez::trimBlanks(t.substr(slash + 1)), locale);
+        } else if (pair) {
+            v.low[i] = vez::convertReading(pair->low, locale);
+            v.high[i] = vez::convertReading(pair->high, locale);
         } else {
-            v.low[i] = vez::convertReading(t, locale);
+            v.low[i] = vez::listReading(t, !pairs, locale);
             if (pairs)
                 v.high[i] = v.low[i];
         }
@@ -180,23 +135,13 @@ plot::ReadingRange FrmMeanKineticTemp::keptRange() const
     return plot::ReadingRange{sh.readingMax, sh.readingMin, text(sh.readingMaxText), text(sh.readingMinText)};
 }
 
-plot::Axis FrmMeanKineticTemp::keepAxis(const plot::ReadingRange &r)
-{
-    const plot::Axis axis = plot::axisRange(r.max, r.min, SystemLocale::numbers());
-    m_ctx.shared.plotAxisMin = axis.min;
-    m_ctx.shared.plotYScale = axis.yScale;
-    return axis;
-}
-
 // A smallest reading above 100 degrees: most likely decimal commas read as digit groups.
 bool FrmMeanKineticTemp::decimalCommaStop(const plot::ReadingRange &r, int blankLines)
 {
     if (!(r.min > 100))
         return false;
-    m_graphs.ClosePlot();
-    closeOpenFiles();
-    BusyPointer::setNormal();
-    m_ctx.dialogs.show(vez::messages::graphDecimalComma(blankLines));
+    const vez::Message message = vez::messages::graphDecimalComma(blankLines);
+    applyStop(session::Stop::GraphDecimalComma, &message);
     return true;
 }
 
@@ -229,9 +174,14 @@ std::vector<double> FrmMeanKineticTemp::averageValues(size_t first, size_t count
     return out;
 }
 
-// Shows a finished drawing in its window, placed as the window's kind asks.
-void FrmMeanKineticTemp::showGraph(PlotWindow *w, std::unique_ptr<QtCanvas> drawing, bool focusGraph)
+// The one way a graph reaches the screen: its window placed as the window's kind asks, the
+// whole graph drawn into a fresh picture, and that picture shown only once the drawing is done
+// (a failure leaves the old one). `draw` returns the drawing's reading scale.
+double FrmMeanKineticTemp::drawInto(PlotWindow *w, const std::function<double(Canvas &)> &draw, bool focusGraph)
 {
+    w->placeOnScreen();
+    std::unique_ptr<QtCanvas> drawing = w->newDrawing();
+    const double scale = draw(*drawing);
     w->showDrawing(std::move(drawing));
     w->show();
     if (focusGraph) {
@@ -240,6 +190,7 @@ void FrmMeanKineticTemp::showGraph(PlotWindow *w, std::unique_ptr<QtCanvas> draw
     } else {
         activateWindow();
     }
+    return scale;
 }
 
 // ---- The profile graph ----
@@ -254,14 +205,15 @@ void FrmMeanKineticTemp::cmdGraph_Click()
     });
 }
 
-// Whether the list holds low/high pairs, decided as the recalculation decides it; a slash at
-// either end of the deciding entry is an error in the data. False when the message stopped the
-// drawing.
+// Whether the list holds low/high pairs: a CSV column's first cell decides, a reading list's
+// first slash entry (as the recalculation decides it); a slash at either end of the deciding
+// entry is an error in the data. False when the message stopped the drawing.
 bool FrmMeanKineticTemp::profilePairCheck()
 {
     SharedValues &sh = m_ctx.shared;
     sh.lowHighMode = 0;
-    switch (vez::listPairMode(lstTemp->list().items())) {
+    const vez::TextList &entries = lstTemp->list().items();
+    switch (optType(1)->isChecked() ? vez::firstEntryPairMode(entries) : vez::listPairMode(entries)) {
     case vez::PairMode::SlashAtEnds:
         m_ctx.dialogs.show(vez::messages::graphSlashAtEnds());
         return false;
@@ -296,7 +248,7 @@ bool FrmMeanKineticTemp::drawProfileGraph(ProfileUse use, const std::function<vo
     g.captions = baseCaptions();
     g.captions.line1 = vezCaptionLine(readings);
     g.captions.line2 = plot::energyCaption(text(sh.activationEnergyText), text(cboData->currentText()));
-    g.axis = keepAxis(range);
+    g.axis = plot::axisRange(range.max, range.min, SystemLocale::numbers());
     g.vez = plot::vezValue(text(txtVEZ->text()), SystemLocale::numbers());
     g.pointsOnly = sh.pointsOnly != 0;
     g.overlay = use == ProfileUse::Command ? (sh.rowSummaryMode == 1 || sh.lowHighMode == 1) : sh.lowHighMode == 1;
@@ -306,11 +258,8 @@ bool FrmMeanKineticTemp::drawProfileGraph(ProfileUse use, const std::function<vo
     g.averages = averages;
     g.afterCaption = afterCaption;
 
-    PlotWindow *w = m_graphs.plot();
-    w->placeOnScreen();
-    std::unique_ptr<QtCanvas> drawing = w->newDrawing();
-    sh.plotXScale = plot::drawProfile(*drawing, g, SystemLocale::numbers());
-    showGraph(w, std::move(drawing), true);
+    sh.plotXScale = drawInto(m_graphs.plot(), [&](Canvas &c) { return plot::drawProfile(c, g, SystemLocale::numbers()); },
+                             true);
     return true;
 }
 
@@ -351,7 +300,7 @@ bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
         g.headers.emplace_back(vez::trimBlanks(fpVEZ->grid().cell(c, 0)));
     g.captions = baseCaptions();
     g.captions.line2 = "File: " + std::string(vez::trimBlanks(text(cboData->currentText())));
-    g.axis = keepAxis(range);
+    g.axis = plot::axisRange(range.max, range.min, SystemLocale::numbers());
     g.pointsOnly = sh.pointsOnly != 0;
     std::vector<double> averages;
     if (use.kind == AllColumnsUse::Command || sh.rowSummaryMode == 1)
@@ -367,14 +316,17 @@ bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
     g.afterBody = use.afterBody;
 
     PlotWindow *w = use.block ? m_graphs.selected() : m_graphs.plot();
-    w->placeOnScreen();
-    std::unique_ptr<QtCanvas> drawing = w->newDrawing();
-    const plot::AllColumnsResult r = plot::drawAllColumns(*drawing, g, locale);
-    sh.plotXScale = r.scale;
-    // The reading list is left holding the last column's series, nothing selected.
-    if (!use.block && last >= first)
-        lstTemp->list().assign(vez::columnEntries(seriesContext(), last, k));
-    showGraph(w, std::move(drawing), use.kind != AllColumnsUse::Command);
+    sh.plotXScale = drawInto(w, [&](Canvas &c) {
+        const double scale = plot::drawAllColumns(c, g, locale).scale;
+        // The reading list is left holding the last column's series, nothing selected.
+        if (!use.block && last >= first)
+            lstTemp->list().assign(vez::columnEntries(seriesContext(), last, k));
+        return scale;
+    }, use.kind != AllColumnsUse::Command);
+    if (use.block) {  // the selected-range window's readout counts from the block's start
+        m_selectedFirst = long(use.block->first);
+        m_selectedScale = sh.plotXScale;
+    }
     return true;
 }
 
@@ -408,7 +360,8 @@ void FrmMeanKineticTemp::drawSelectedGraph(const plot::Run &run, long readings, 
     const QString unit = optUnit(0)->isChecked() ? QStringLiteral("kJ/mole") : QStringLiteral("kcal/mole");
     g.captions.line2 = plot::energyCaption(text(txtActivationEnergy->text() + QLatin1Char(' ') + unit),
                                            text(cboData->currentText()));
-    g.axis = keepAxis(keptRange());
+    const plot::ReadingRange kept = keptRange();
+    g.axis = plot::axisRange(kept.max, kept.min, locale);
     g.vez = plot::vezValue(text(txtVEZ->text()), locale);
     plot::xScale(double(run.size()));  // a block of one reading has no scale
     const plot::SeriesValues values = listValues(size_t(run.first), size_t(run.size()));
@@ -434,11 +387,7 @@ void FrmMeanKineticTemp::drawSelectedGraph(const plot::Run &run, long readings, 
     g.overlay = overlay;
     g.averages = averages;
 
-    PlotWindow *w = m_graphs.selected();
-    w->placeOnScreen();
-    std::unique_ptr<QtCanvas> drawing = w->newDrawing();
-    sh.plotXScale = plot::drawSelected(*drawing, g, locale);
+    sh.plotXScale = drawInto(m_graphs.selected(), [&](Canvas &c) { return plot::drawSelected(c, g, locale); }, true);
     m_selectedFirst = run.first;
     m_selectedScale = sh.plotXScale;
-    showGraph(w, std::move(drawing), true);
 }

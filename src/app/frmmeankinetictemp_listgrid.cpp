@@ -14,6 +14,7 @@
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
 #include "engine/readinglist.h"
+#include "source/sourcefiles.h"
 #include "graphs/plotframe.h"
 
 #include <QCheckBox>
@@ -162,7 +163,7 @@ void FrmMeanKineticTemp::offerToEditSource(bool fromList)
     QString kind;
     if (name.endsWith(QLatin1String(".vez")))
         kind = QStringLiteral("VEZ");
-    else if (name.endsWith(QLatin1String(".csv")))
+    else if (vez::SourceFiles::isSpreadsheetName(name))
         kind = QStringLiteral("CSV");
     const std::string reselect = fromList ? "If changes are made, you must re-select the " + kind.toStdString() + " file"
                                           : std::string("If changes are made, you must re-select the CSV file");

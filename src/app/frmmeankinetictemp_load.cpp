@@ -10,14 +10,17 @@
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
+#include "engine/computerequest.h"
 #include "engine/csvlayout.h"
 #include "engine/messages.h"
 #include "engine/numbertext.h"
 #include "engine/series.h"
 #include "engine/vezerror.h"
 #include "source/delimitedload.h"
+#include "source/refusedfile.h"
 #include "source/sourcefiles.h"
 
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -56,17 +59,17 @@ void FrmMeanKineticTemp::cboData_Click()
             return;
         if (optType(0)->isChecked())
             sh.multiResultMode = 0;
-        const std::string energy = txtActivationEnergy->text().toStdString();
-        const bool noEnergy = vez::trimBlanks(energy).empty();
-        if (noEnergy || vez::leadingNumber(energy) <= 0) {
+        if (const std::optional<vez::Message> stop = vez::energyEntryStop(txtActivationEnergy->text().toStdString())) {
             BusyPointer::setNormal();
             m_graphs.ClosePlot();
             m_graphs.CloseGraphSelected();
-            m_ctx.dialogs.show(noEnergy ? vez::messages::mustEnterActivationEnergy()
-                                        : vez::messages::activationEnergyNotPositive());
+            m_ctx.dialogs.show(*stop);
             return;
         }
-        const QString name = cboData->currentText().trimmed();
+        // The entry is a name from the folder's listing: a file whose name has blanks at its
+        // ends is that file, not the one the trimmed name would be.
+        const QString listed = cboData->currentText();
+        const QString name = QFileInfo(sh.dataFolder + listed).isFile() ? listed : listed.trimmed();
         setWindowTitle(name.isEmpty() ? baseTitle : baseTitle + QStringLiteral(" - Using ") + name);
         const QString path = sh.dataFolder + name;
         if (vez::SourceFiles::isCsvName(name))
@@ -79,7 +82,7 @@ void FrmMeanKineticTemp::cboData_Click()
 void FrmMeanKineticTemp::loadCsvFile(const QString &path)
 {
     SharedValues &sh = m_ctx.shared;
-    chkExcludeColumn1->setText(QStringLiteral("Exclude column 1"));
+    setLabelColumns(1);
     sh.suppressRecompute = 1; // the options set below run their handlers without computing
 
     // The reading list down the left, the source grid beside it, the CSV frame and the
@@ -103,9 +106,20 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     m_graphs.ClosePlot();
 
     vez::DataGrid &g = fpVEZ->grid();
-    forgetPlotColumns();
+    m_data.plotColumns.forget();
     lstAverage->list().clear();  // no graph draws the averages of the file before
-    vez::loadDelimitedText(g, path.toStdString(), ',', true); // whatever it holds afterwards is used
+    try {
+        vez::loadDelimitedText(g, path.toStdString(), ',', true); // whatever it holds afterwards is used
+    } catch (const vez::RefusedFile &refused) {
+        // A file the program cannot read for sure (a legacy workbook, a damaged one) says why
+        // and leaves nothing loaded.
+        g.clear();
+        sh.dataColumnCount = 0;
+        sh.dataRowCount = 0;
+        sh.suppressRecompute = 2;
+        m_ctx.dialogs.show(refused.message());
+        return;
+    }
     g.setActiveCol(-1);
     g.setActiveRow(-1);
     g.setFontName("Arial");
@@ -133,13 +147,13 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
 
     chkExcludeColumn1->setChecked(false);
     int exclusion = vez::CsvLayout::isLabelCell(g, 1) ? 1 : 0;
-    chkExcludeColumn1->setText(QStringLiteral("Exclude column 1"));
+    setLabelColumns(1);
     chkExcludeColumn1->setChecked(exclusion == 1);
     if (exclusion == 1)
         markLabelColumn(1);
     if (vez::CsvLayout::isLabelCell(g, 2)) {
         exclusion = 2; // column 1 keeps its look, whatever it is
-        chkExcludeColumn1->setText(QStringLiteral("Exclude columns 1, 2"));
+        setLabelColumns(2);
         chkExcludeColumn1->setChecked(true);
         markLabelColumn(2);
     }

@@ -67,8 +67,13 @@ void FrmMeanKineticTemp::openFile(const QString &path)
             optType_Click(type);
         else
             optType(type)->setChecked(true);
-        const int index = cboData->findText(info.fileName());
-        if (index >= 0)
-            cboData->setCurrentIndex(index);
+        int index = cboData->findText(info.fileName());
+        if (index < 0) {
+            // A name the folder's pattern does not list ("data.csv " with its blank) is still
+            // the file asked for: it joins the list for this pick.
+            cboData->addItem(info.fileName());
+            index = cboData->count() - 1;
+        }
+        cboData->setCurrentIndex(index);
     });
 }

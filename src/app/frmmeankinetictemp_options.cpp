@@ -24,9 +24,13 @@
 
 int FrmMeanKineticTemp::exclusionCount() const
 {
-    if (!chkExcludeColumn1->isChecked())
-        return 0;
-    return chkExcludeColumn1->text() == QLatin1String("Exclude column 1") ? 1 : 2;
+    return m_data.labelColumns.excluded(chkExcludeColumn1->isChecked());
+}
+
+void FrmMeanKineticTemp::setLabelColumns(int count)
+{
+    m_data.labelColumns.count = count;
+    chkExcludeColumn1->setText(QString::fromLatin1(m_data.labelColumns.caption()));
 }
 
 // Setting one option from another's handler runs that option's handler as a click would. Each
@@ -73,13 +77,16 @@ void FrmMeanKineticTemp::chkAverages_Click()
             m_graphs.ClosePlot();
             // With "All data sets" set, the recalculation goes too.
             lstTemp->list().clear();
-            setVisibleAll({cmdGraphSelected, lblNtemp, Label1, cmdFind}, false);
+            cmdGraphSelected->hide();
+            showGroup(session::ControlGroup::Count, false);
             if (chkAllDataSet->isChecked())
                 cmdRecalc->hide();
         } else {
-            setVisibleAll({cmdRecalc, Label3, txtVEZ, lblF}, false);
+            cmdRecalc->hide();
+            showGroup(session::ControlGroup::Result, false);
             lstTemp->list().clear();
-            setVisibleAll({cmdGraphSelected, lblNtemp, Label1, cmdFind}, false);
+            cmdGraphSelected->hide();
+            showGroup(session::ControlGroup::Count, false);
         }
         m_ctx.shared.rowSummaryMode = 0;
         recompute();
@@ -97,17 +104,20 @@ void FrmMeanKineticTemp::chkLowHigh_Click()
             cboColumn->setCurrentIndex(0);
             m_graphs.ClosePlot();
             if (chkAllDataSet->isChecked()) {
-                setVisibleAll({cmdRecalc, Label3, txtVEZ, lblF}, false);
+                cmdRecalc->hide();
+                showGroup(session::ControlGroup::Result, false);
             } else {
-                setVisibleAll({Label3, txtVEZ, lblF}, true);
+                showGroup(session::ControlGroup::Result, true);
                 txtVEZ->clear();
                 lblF->clear();
             }
         } else {
-            setVisibleAll({cmdRecalc, Label3, txtVEZ, lblF}, false);
+            cmdRecalc->hide();
+            showGroup(session::ControlGroup::Result, false);
         }
         lstTemp->list().clear();
-        setVisibleAll({cmdGraphSelected, lblNtemp, Label1, cmdFind}, false);
+        cmdGraphSelected->hide();
+        showGroup(session::ControlGroup::Count, false);
         recompute();
     });
 }
@@ -141,7 +151,7 @@ void FrmMeanKineticTemp::chkUnequalTime_Click()
         fraCSV->setTitle(QStringLiteral("Process CSV file"));
         fraCSV->show();
         // The time-weighted series reads columns 1 and 2 only: no column, row or data-set choice.
-        setVisibleAll({Label4, Label6, cboColumn, chkAverages, chkLowHigh, cboDataSet, chkAllDataSet}, !on);
+        showGroup(session::ControlGroup::CsvChoices, !on);
         if (on)
             chkExcludeColumn1->hide();
         setVisibleAll({cmdComputeVEZ, chkUnequalTime}, true);
@@ -163,9 +173,12 @@ void FrmMeanKineticTemp::chkAE_Click()
         }
         fpResult->hide();
         lstTemp->list().clear();
-        setVisibleAll({cmdFind, lblNtemp, Label1, txtVEZ, lblF, Label3}, false);
+        showGroup(session::ControlGroup::Count, false);
+        showGroup(session::ControlGroup::Result, false);
         m_graphs.ClosePlot();
-        if (optType(1)->isChecked())
+        // Without a file there is nothing to compute: the box cleared by Change folder must not
+        // end in "Must select a source file first.".
+        if (optType(1)->isChecked() && cboData->currentIndex() >= 0)
             recompute(/*honourSuppress*/ false);
     });
 }
@@ -185,9 +198,10 @@ void FrmMeanKineticTemp::chkAllDataSet_Click()
         }
         const bool singleColumn = cboColumn->currentIndex() > 0;
         if (on || chkAverages->isChecked() || chkLowHigh->isChecked() || singleColumn) {
-            setVisibleAll({cmdRecalc, Label3, txtVEZ, lblF}, false);
+            cmdRecalc->hide();
+            showGroup(session::ControlGroup::Result, false);
             lstTemp->list().clear();
-            setVisibleAll({lblNtemp, Label1, cmdFind}, false);
+            showGroup(session::ControlGroup::Count, false);
             m_graphs.ClosePlot();
         }
         recompute();
@@ -213,9 +227,11 @@ void FrmMeanKineticTemp::cboColumn_Click()
             return;
         resetResultsDisplay();
         if (cboColumn->currentIndex() == 0) {
-            setVisibleAll({cmdRecalc, Label3, txtVEZ, lblF, Label1, lblNtemp, cmdFind}, false);
+            cmdRecalc->hide();
+            showGroup(session::ControlGroup::Count, false);
+            showGroup(session::ControlGroup::Result, false);
         } else if (!chkAllDataSet->isChecked()) {
-            setVisibleAll({Label3, txtVEZ, lblF}, true);
+            showGroup(session::ControlGroup::Result, true);
             txtVEZ->clear();
             lblF->clear();
         }
@@ -234,7 +250,7 @@ void FrmMeanKineticTemp::dataSetChanged(const char *tag)
             return;
         fpResult->hide();
         lstTemp->list().clear();
-        setVisibleAll({Label1, lblNtemp, cmdFind}, false);
+        showGroup(session::ControlGroup::Count, false);
         m_graphs.ClosePlot();
         recompute();
     });

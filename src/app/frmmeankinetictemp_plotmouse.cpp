@@ -10,7 +10,7 @@
 #include "app/readinglistview.h"
 #include "engine/readinglist.h"
 #include "engine/vezerror.h"
-#include "graphs/graphexport.h"
+#include "graphview/graphexport.h"
 #include "graphs/plotframe.h"
 
 #include <QCoreApplication>

@@ -38,37 +38,10 @@ void FrmMeanKineticTemp::cmdRecalc_Click()
 // ends through the error exit, which closes the open files first.
 void FrmMeanKineticTemp::recalcStop(const vez::RecalcPart &part)
 {
-    switch (part.stop) {
-    case vez::RecalcStop::MustEnterEnergy:
-    case vez::RecalcStop::NotPositive:
-        m_graphs.ClosePlot();
-        m_ctx.dialogs.show(*part.message);
-        break;
-    case vez::RecalcStop::SlashAtEnds:
-        BusyPointer::setNormal();
-        m_graphs.ClosePlot();
-        m_ctx.dialogs.show(*part.message);
-        break;
-    case vez::RecalcStop::LogGuard:
-        BusyPointer::setNormal();
-        m_ctx.dialogs.beep();
-        m_graphs.ClosePlot();
-        closeOpenFiles();
-        m_ctx.dialogs.show(*part.message);
-        break;
-    case vez::RecalcStop::PlausibilityGuard:
-        m_graphs.ClosePlot();
-        closeOpenFiles();
-        lblStatus->clear();
-        lblStatus->hide();
-        BusyPointer::setNormal();
-        m_ctx.dialogs.show(*part.message);
-        break;
-    case vez::RecalcStop::Error:
+    if (part.stop == vez::RecalcStop::Error)
         throw vez::VezError(part.errorNumber, part.errorDetail);
-    case vez::RecalcStop::None:
-        break;
-    }
+    if (const std::optional<session::Stop> stop = session::recalcStop(part.stop))
+        applyStop(*stop, part.message ? &*part.message : nullptr);
 }
 
 void FrmMeanKineticTemp::recalcRun()
@@ -125,9 +98,7 @@ void FrmMeanKineticTemp::recalcSweep(const vez::RecalcOutcome &out)
     picEquation->hide();
     fraCSV->setTitle(QStringLiteral("Process VEZ file"));
     fraCSV->show();
-    setVisibleAll({Label4, Label6, cboColumn, chkExcludeColumn1, chkAverages, chkLowHigh, cboDataSet, chkAllDataSet,
-                   cmdComputeVEZ, chkUnequalTime},
-                  false);
+    showGroup(session::ControlGroup::CsvFrame, false);
 
     openResultFile({"Activation Energy", "VEZ (C)"});
     if (!out.sweepEnergyText.empty())

@@ -3,7 +3,7 @@
 // (frmPlot) and the selected-range window (frmGraphSelected). Each records its trace tag and
 // runs under the error trap. A window is created on first use and dropped when closed, so the
 // next use starts with an empty picture.
-#include "graphs/plotwindow.h"
+#include "graphview/plotwindow.h"
 
 #include <QPointer>
 #include <functional>

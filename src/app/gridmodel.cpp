@@ -1,5 +1,7 @@
 #include "app/gridmodel.h"
 
+#include "graphview/bgrcolor.h"
+
 #include <QBrush>
 #include <QFont>
 #include <algorithm>
@@ -104,5 +106,5 @@ QString GridModel::columnLetters(int col)
 
 QColor GridModel::color(uint32_t bgr)
 {
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    return colorFromBgr(bgr);
 }

@@ -65,7 +65,13 @@ std::vector<std::pair<int, int>> merged(std::vector<std::pair<int, int>> spans)
 
 } // namespace
 
-GridView::GridView(QWidget *parent) : QTableView(parent), m_model(new GridModel(m_grid, this))
+GridView::GridView(QWidget *parent) : GridView(*new vez::DataGrid, parent)
+{
+    m_own.reset(&m_grid);
+}
+
+GridView::GridView(vez::DataGrid &grid, QWidget *parent)
+    : QTableView(parent), m_grid(grid), m_model(new GridModel(m_grid, this))
 {
     installTipDelayStyle();
     setModel(m_model);

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <optional>
 
@@ -16,7 +17,10 @@ class GridModel;
 class GridView : public QTableView {
     Q_OBJECT
 public:
+    // A view of a grid of its own (the results grid, the tables), or of one that someone else
+    // keeps and that outlives the view (the loaded file).
     explicit GridView(QWidget *parent = nullptr);
+    GridView(vez::DataGrid &grid, QWidget *parent);
     ~GridView() override;
 
     vez::DataGrid &grid() { return m_grid; }
@@ -53,7 +57,8 @@ private:
     int charUnit(int col) const;
     mutable std::map<std::string, int> m_charUnits;
     int m_refreshCount = 0;
-    vez::DataGrid m_grid;
+    std::unique_ptr<vez::DataGrid> m_own;
+    vez::DataGrid &m_grid;
     GridModel *m_model;
     TipFetch m_tipFetch;
     DoubleClick m_doubleClick;

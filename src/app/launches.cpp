@@ -33,21 +33,31 @@ std::optional<QString> messageFor(int result)
     }
 }
 
+namespace {
+
+// Shows the launcher's message for a failed start; false when the program started.
+bool reportFailure(AppContext &ctx, const QString &program, int result)
+{
+    const std::optional<QString> message = messageFor(result);
+    if (!message)
+        return false;
+    vez::Message box;
+    box.title = (QStringLiteral("Error running ") + program).toStdString();
+    box.lines = {message->toStdString()};
+    ctx.dialogs.show(box);
+    return true;
+}
+
+} // namespace
+
 bool runProgram(AppContext &ctx, const QString &program, const QString &parameters, const QString &folder)
 {
     // Resetting the pointer mid-run would drop the busy state every other guard reads.
     if (BusyPointer::isBusy())
         return false;
     BusyPointer::setNormal();
-    const int result = ctx.shell.runProgram(program, parameters, folder);
-    const std::optional<QString> message = messageFor(result);
-    if (!message)
-        return true;
-    vez::Message box;
-    box.title = (QStringLiteral("Error running ") + program).toStdString();
-    box.lines = {message->toStdString()};
-    ctx.dialogs.show(box);
-    return false;
+    ctx.shell.onLateFailure = [&ctx](const QString &name, int late) { reportFailure(ctx, name, late); };
+    return !reportFailure(ctx, program, ctx.shell.runProgram(program, parameters, folder));
 }
 
 void openDocument(AppContext &ctx, const QString &document)

@@ -16,7 +16,8 @@ std::optional<QString> messageFor(int result);
 
 // Starts `program` with `parameters` (one file argument) in `folder`. True when it started;
 // false after the message "Error running " + program, or when a computation runs (nothing is
-// started then, and the busy pointer stays).
+// started then, and the busy pointer stays). A start that the desktop's opener gives up on
+// later shows the same message then.
 bool runProgram(AppContext &ctx, const QString &program, const QString &parameters, const QString &folder);
 
 // "p01": opens a file path or web address; the desktop's answer is not examined.

@@ -1,4 +1,4 @@
-// KALORIX II: one main window for the whole run, one copy per user.
+// KALORIX II: one main window for the whole run, one copy per user, program folder and display.
 #include "app/appcontext.h"
 #include "app/clock.h"
 #include "app/frmmeankinetictemp.h"
@@ -26,8 +26,10 @@ int main(int argc, char **argv)
     // "VEZ FILE", as a file manager starts the program to open a file.
     const QString fileToOpen = FrmMeanKineticTemp::fileArgument(QApplication::arguments());
 
-    SingleInstance instance;
-    if (!instance.tryAcquire()) {
+    // One copy per user, program folder and display; without a safe place for the lock each
+    // start runs on its own.
+    SingleInstance instance(SingleInstance::instanceKey(folder.path()));
+    if (instance.acquire() == SingleInstance::Start::Running) {
         // The running copy takes the file and comes to the front.
         if (!fileToOpen.isEmpty() && instance.handOver(fileToOpen))
             return 0;

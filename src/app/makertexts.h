@@ -2,7 +2,7 @@
 // Everything the window says about its maker, in one place: the product line, the copyright
 // notice, the credit line, the promotional text, the tips of the maker's labels and pictures,
 // and the maker's web addresses.
-#include "results/makerinfo.h"
+#include "engine/makerinfo.h"
 
 #include <QString>
 

@@ -55,8 +55,13 @@ private:
     int m_rows = 0;
 };
 
-ReadingListView::ReadingListView(QWidget *parent)
-    : QListView(parent), m_model(new ReadingListModel(m_list, this))
+ReadingListView::ReadingListView(QWidget *parent) : ReadingListView(*new vez::ReadingList, parent)
+{
+    m_own.reset(&m_list);
+}
+
+ReadingListView::ReadingListView(vez::ReadingList &list, QWidget *parent)
+    : QListView(parent), m_list(list), m_model(new ReadingListModel(m_list, this))
 {
     setModel(m_model);
     setUniformItemSizes(true);
@@ -146,10 +151,16 @@ void ReadingListView::mouseReleaseEvent(QMouseEvent *event)
 // A held Down key on a year of readings must not queue hundreds of graph redraws: the repeated
 // releases are dropped, and the release that counts is handed on once the events already
 // waiting have run, so a burst of quick presses redraws once, with the last selection.
+void ReadingListView::keyPressEvent(QKeyEvent *event)
+{
+    m_pressedKeys.insert(event->key());
+    QListView::keyPressEvent(event);
+}
+
 void ReadingListView::keyReleaseEvent(QKeyEvent *event)
 {
     QListView::keyReleaseEvent(event);
-    if (event->isAutoRepeat())
+    if (event->isAutoRepeat() || !m_pressedKeys.remove(event->key()))
         return;
     m_releasedKey = event->key();
     m_releasedModifiers = event->modifiers();
@@ -160,4 +171,11 @@ void ReadingListView::keyReleaseEvent(QKeyEvent *event)
         m_keyReleasePending = false;
         emit keyReleased(m_releasedKey, m_releasedModifiers);
     });
+}
+
+// A key held while the focus moves on is released elsewhere.
+void ReadingListView::focusOutEvent(QFocusEvent *event)
+{
+    m_pressedKeys.clear();
+    QListView::focusOutEvent(event);
 }

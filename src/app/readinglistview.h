@@ -10,13 +10,17 @@
 #include "engine/readinglist.h"
 
 #include <QListView>
+#include <QSet>
+#include <memory>
 
 class ReadingListModel;
 
 class ReadingListView : public QListView {
     Q_OBJECT
 public:
+    // A view of a list of its own, or of one that someone else keeps and that outlives the view.
     explicit ReadingListView(QWidget *parent = nullptr);
+    ReadingListView(vez::ReadingList &list, QWidget *parent);
     ~ReadingListView() override;
 
     vez::ReadingList &list() { return m_list; }
@@ -33,22 +37,28 @@ signals:
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
     // A key was released. While a key is held the platform repeats press and release; those
     // releases are dropped, and releases that pile up while a handler runs arrive as one.
+    // A release whose press went elsewhere (the Esc that closed a graph window) is no key of
+    // the list's and is dropped too.
     void keyReleased(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void listChanged();
     void viewSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void scheduleSync();
 
-    vez::ReadingList m_list;
+    std::unique_ptr<vez::ReadingList> m_own;
+    vez::ReadingList &m_list;
     ReadingListModel *m_model;
     bool m_syncPending = false;
     bool m_syncing = false;    // the view's selection is being set from the list
     bool m_fromView = false;   // the list's flags are being set from the view
+    QSet<int> m_pressedKeys;  // keys pressed in the list and not yet released
     bool m_keyReleasePending = false;
     int m_releasedKey = 0;
     Qt::KeyboardModifiers m_releasedModifiers;

@@ -2,7 +2,6 @@
 // The few values one command leaves for another (mostly for the graphs). Everything else
 // lives in the window's controls, which are the program's state. None of this is saved.
 #include <QString>
-#include <array>
 #include <cstdint>
 
 struct SharedValues {
@@ -20,10 +19,9 @@ struct SharedValues {
     int16_t multiResultMode = 0;
     int16_t pointsOnly = 0;
     int16_t suppressRecompute = 0;
-    double readingMax = 0, readingMin = 0, plotAxisMin = 0, plotXScale = 0, plotYScale = 0;
+    double readingMax = 0, readingMin = 0, plotXScale = 0;
     QString readingMaxText, readingMinText;
     double blockStart = 0, blockEnd = 0;
-    std::array<int16_t, 15> columnColors{};
 
     // Trace tags: the window procedure and the shared-module procedure entered last.
     QString formTraceTag;

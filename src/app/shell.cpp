@@ -1,5 +1,6 @@
 #include "app/shell.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -97,14 +98,47 @@ int QtShell::runProgram(const QString &program, const QString &file, const QStri
     }
     if (refused)
         return AccessDenied;
-    // No such program on this desktop: let the file's default program have it (the desktop's
-    // opener reports success even when it shows nothing, so only an existing file goes there).
+    // No such program on this desktop: let the file's default program have it (only an
+    // existing file goes there).
     const QString name = QFileInfo(program).fileName().toUpper();
     const bool standIn = name.startsWith(QLatin1String("NOTEPAD")) || name.startsWith(QLatin1String("EXCEL"));
-    if (standIn && !target.isEmpty()
-        && QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath())))
-        return Started;
+    if (standIn && !target.isEmpty())
+        return openWithDesktop(program, QFileInfo(target).absoluteFilePath());
     return NoSuchProgram;
+}
+
+// QDesktopServices answers true as soon as it has started the free desktops' opener, even when
+// the opener then finds no program for the file. So that opener is run here and its exit status
+// watched; it may only end when the program it started ends, hence the late report.
+int QtShell::openWithDesktop(const QString &program, const QString &file)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+#else
+    const QString opener;
+#endif
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(file)) ? Started : NoSuchProgram;
+    auto *process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({file});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    const auto report = [process, program, failed = onLateFailure](bool ok) {
+        process->disconnect();
+        process->deleteLater();
+        if (!ok && failed)
+            failed(program, NoSuchProgram);
+    };
+    QObject::connect(process, &QProcess::finished, process, [report](int code, QProcess::ExitStatus status) {
+        report(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [report](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            report(false);
+    });
+    process->start();
+    return Started;
 }
 
 bool QtShell::openDocument(const QString &pathOrUrl)

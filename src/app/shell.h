@@ -2,6 +2,7 @@
 // Handing things to the desktop: starting an outside program with a file, opening a
 // document or a web address with its default program. Tests use a recording fake.
 #include <QString>
+#include <functional>
 
 class Shell {
 public:
@@ -23,6 +24,11 @@ public:
     // Opens a local file (by path) or a web address with the desktop's default action.
     // False when the file is missing or the desktop refuses.
     virtual bool openDocument(const QString &pathOrUrl) = 0;
+
+    // A launch that runProgram reported as started but that the desktop's opener gave up on
+    // later (the opener may wait for the program it started): the program asked for and the
+    // launcher's number for the failure. The one set when runProgram was called is called.
+    std::function<void(const QString &program, int result)> onLateFailure;
 };
 
 class QtShell : public Shell {
@@ -33,4 +39,7 @@ public:
     // The command lines tried for a program name, best first (a program and its leading
     // arguments); empty when only the desktop's default action is left.
     static QList<QStringList> candidates(const QString &program);
+
+private:
+    int openWithDesktop(const QString &program, const QString &file);
 };

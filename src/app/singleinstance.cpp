@@ -1,68 +1,116 @@
 #include "app/singleinstance.h"
 
+#include "app/handoffmessage.h"
+#include "source/platformfile.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
-// A handed-over path is one line; anything longer than a path can be is not one.
-constexpr qint64 kMaxLine = 64 * 1024;
+// A later start that connects and then says nothing is dropped after this long.
+constexpr int kReceiveMs = 10000;
+// The bytes a local socket's path may have (sun_path, with its closing NUL).
+constexpr qsizetype kSocketPathBytes = 108;
+
+SingleInstance::Checks &checks()
+{
+    static SingleInstance::Checks instance;
+    return instance;
+}
+
+bool ownedByUser(const QString &path)
+{
+    return checks().ownedByUser ? checks().ownedByUser(path) : PlatformFile::ownedByUser(path);
+}
+
+bool peerIsUser(qintptr socket)
+{
+    const std::optional<unsigned> uid =
+        checks().peerUserId ? checks().peerUserId(socket) : PlatformFile::peerUserId(socket);
+    return uid && *uid == PlatformFile::userId();
+}
+
+QString uidText() { return QString::number(PlatformFile::userId()); }
 
 } // namespace
 
-QString SingleInstance::lockFileName()
+void SingleInstance::setChecksForTests(Checks c) { checks() = std::move(c); }
+
+QString SingleInstance::instanceKey(const QString &programFolder)
 {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
-    user.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
-    return QStringLiteral("kalorix2-%1.lock").arg(user.isEmpty() ? QStringLiteral("user") : user);
+    const QFileInfo folder(programFolder);
+    const QString path = folder.canonicalFilePath().isEmpty() ? folder.absoluteFilePath() : folder.canonicalFilePath();
+    return uidText() + QLatin1Char('\n') + path + QLatin1Char('\n') + qEnvironmentVariable("DISPLAY")
+           + QLatin1Char('\n') + qEnvironmentVariable("WAYLAND_DISPLAY");
 }
 
-SingleInstance::SingleInstance(const QString &folder, QObject *parent)
-    : QObject(parent),
-      m_path(QDir(folder.isEmpty() ? QDir::tempPath() : folder).filePath(lockFileName())),
-      m_lock(std::make_unique<QLockFile>(m_path))
+QString SingleInstance::privateRuntimeFolder()
 {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (PlatformFile::isPrivateFolder(runtime))
+        return runtime;
+    const QString own = QDir(QDir::tempPath()).filePath(QStringLiteral("kalorix2-runtime-") + uidText());
+    return PlatformFile::makePrivateFolder(own) ? own : QString();
+}
+
+SingleInstance::SingleInstance(const QString &key, const QString &runtimeFolder, QObject *parent) : QObject(parent)
+{
+    const QString folder = runtimeFolder.isEmpty() ? privateRuntimeFolder() : runtimeFolder;
+    if (!PlatformFile::isPrivateFolder(folder))
+        return;
+    // The key holds a folder path of any length: hashed, so the socket's path stays short.
+    const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    const QString base = QDir(folder).filePath(QStringLiteral("kalorix2-%1-%2").arg(uidText(), QString::fromLatin1(hash)));
+    if (QFile::encodeName(base + QStringLiteral(".socket")).size() >= kSocketPathBytes)
+        return;
+    m_base = base;
+    m_lock = std::make_unique<QLockFile>(lockFilePath());
     // The lock is held for the whole run, however long; only a dead holder makes it stale.
     m_lock->setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::serverName() const
+SingleInstance::Start SingleInstance::acquire()
 {
-    QString name = m_path;
-    name.chop(5);  // ".lock"
-    name += QStringLiteral(".socket");
-#ifdef Q_OS_WIN
-    // A pipe name, not a path.
-    return QFileInfo(name).fileName();
-#else
-    return name;
-#endif
-}
-
-bool SingleInstance::tryAcquire()
-{
+    if (!m_lock)
+        return Start::Alone;
     if (m_lock->isLocked())
-        return true;
-    if (!m_lock->tryLock(0))
-        return false;
-    listen();
-    return true;
+        return Start::First;
+    if (QFileInfo::exists(lockFilePath()) || QFileInfo(lockFilePath()).isSymLink()) {
+        if (!ownedByUser(lockFilePath())) {
+            qWarning("KALORIX II: %s belongs to someone else; running without hand-off", qPrintable(lockFilePath()));
+            return Start::Alone;
+        }
+    }
+    if (m_lock->tryLock(0)) {
+        listen();
+        return Start::First;
+    }
+    return m_lock->error() == QLockFile::LockFailedError ? Start::Running : Start::Alone;
 }
 
 void SingleInstance::listen()
 {
+    const QString name = serverName();
+    // We hold the lock: a socket of ours left by a copy that was killed is ours to replace;
+    // one that is someone else's is left alone, and later starts will not talk to it.
+    if (QFileInfo::exists(name) || QFileInfo(name).isSymLink()) {
+        if (!ownedByUser(name)) {
+            qWarning("KALORIX II: %s belongs to someone else; no hand-over of files", qPrintable(name));
+            return;
+        }
+        QLocalServer::removeServer(name);
+    }
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // We hold the lock: a socket left by a copy that was killed is ours to replace.
-    QLocalServer::removeServer(serverName());
-    if (!m_server->listen(serverName())) {
+    if (!m_server->listen(name)) {
         // The program runs on without it; a later start then says it is already running.
         qWarning("KALORIX II: no hand-over of files from later starts: %s", qPrintable(m_server->errorString()));
         return;
@@ -74,34 +122,53 @@ void SingleInstance::acceptConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > kMaxLine)
-                    socket->abort();
-                return;
-            }
-            const QString path = QString::fromUtf8(socket->readLine(kMaxLine)).trimmed();
-            socket->write("ok\n");
-            socket->flush();
-            socket->disconnectFromServer();
-            if (!path.isEmpty())
-                emit fileHandedOver(path);
-        });
+        if (!peerIsUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        QTimer::singleShot(kReceiveMs, socket, [socket] { socket->abort(); });
+        auto received = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] { receive(socket, *received); });
     }
+}
+
+void SingleInstance::receive(QLocalSocket *socket, QByteArray &received)
+{
+    received += socket->readAll();
+    QString path;
+    switch (HandOffMessage::decode(received, path)) {
+    case HandOffMessage::Status::Incomplete:
+        return;
+    case HandOffMessage::Status::Invalid:
+        socket->abort();
+        return;
+    case HandOffMessage::Status::Complete:
+        break;
+    }
+    received.clear();
+    socket->write(HandOffMessage::kTaken);
+    socket->flush();
+    socket->disconnectFromServer();
+    emit fileHandedOver(path);
 }
 
 bool SingleInstance::handOver(const QString &path, int timeoutMs) const
 {
+    // Only to a socket of this user's, and only when the copy behind it runs as this user.
+    if (m_base.isEmpty() || !ownedByUser(serverName()))
+        return false;
     QLocalSocket socket;
     socket.connectToServer(serverName());
-    if (!socket.waitForConnected(timeoutMs))
+    if (!socket.waitForConnected(timeoutMs) || !peerIsUser(socket.socketDescriptor()))
         return false;
-    socket.write(path.toUtf8() + '\n');
+    socket.write(HandOffMessage::encode(path));
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
-    while (!socket.canReadLine()) {
+    const qsizetype answerBytes = qsizetype(sizeof HandOffMessage::kTaken) - 1;
+    while (socket.bytesAvailable() < answerBytes) {
         if (!socket.waitForReadyRead(timeoutMs))
             return false;
     }
-    return socket.readLine().trimmed() == "ok";
+    return socket.read(answerBytes) == HandOffMessage::kTaken;
 }

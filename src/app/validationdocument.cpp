@@ -1,26 +1,21 @@
 #include "app/validationdocument.h"
 
 #include "report/validationreport.h"
-#include "results/makerinfo.h"
+#include "engine/makerinfo.h"
 #include "source/wholefile.h"
 
 #include <QDir>
+#include <QUrl>
 
 namespace ValidationDocument {
 
 QString reportHref(const QString &programFolder)
 {
-    QString folder = QDir::fromNativeSeparators(QDir(programFolder).absolutePath());
-    if (folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    // "%" first, so the encodings that follow are not encoded again.
-    folder.replace(QLatin1Char('%'), QStringLiteral("%25"));
-    folder.replace(QLatin1Char('#'), QStringLiteral("%23"));
-    folder.replace(QLatin1Char('?'), QStringLiteral("%3F"));
-    // A drive path ("C:/...") needs the third slash; a Unix path brings its own.
-    const QString url = QStringLiteral("file://") + (folder.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
-                        + folder + QLatin1Char('/') + ValidationReport::pdfName;
-    return url.toHtmlEscaped();
+    const QString report = QDir(programFolder).absoluteFilePath(ValidationReport::pdfName);
+    // Every character a link cannot hold as it is gets encoded (a backslash, a line break, "%",
+    // "#", "?" ...); blanks go back to blanks, as the link of a plain folder always had them.
+    const QString url = QString::fromLatin1(QUrl::fromLocalFile(report).toEncoded());
+    return QString(url).replace(QStringLiteral("%20"), QStringLiteral(" ")).toHtmlEscaped();
 }
 
 QString generalDate(const QDateTime &when, const QLocale &locale)

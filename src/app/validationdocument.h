@@ -10,8 +10,8 @@ namespace ValidationDocument {
 
 inline const QString fileName = QStringLiteral("KalorixII.htm");
 
-// The report's address for the link: a file:// URL of its absolute path, with "%", "#" and "?"
-// of the folder encoded (blanks stay as they are), then escaped for an HTML attribute.
+// The report's address for the link: a file:// URL of its absolute path, encoded as URLs are
+// (blanks stay as they are), then escaped for an HTML attribute.
 QString reportHref(const QString &programFolder);
 
 // The date and time in the locale's short date and its time of day with seconds.

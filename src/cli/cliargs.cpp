@@ -2,107 +2,253 @@
 
 #include "engine/series.h"
 
-#include <cstring>
+#include <CLI/CLI.hpp>
 
-const char *cliUsage()
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Our usage lines head the help, with what vezcalc does; CLI11's own usage line knows one form.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_description(const CLI::App *) const override { return {}; }
+    std::string make_usage(const CLI::App *, std::string) const override
+    {
+        return "Usage: vezcalc [options] FILE\n"
+               "       vezcalc --summary [options] FILE|FOLDER...\n"
+               "Computes the Mean Kinetic Temperature (VEZ) of a logger file as KALORIX II does and\n"
+               "writes the result table (tab-separated, CR LF) to standard output. FILE - is\n"
+               "standard input. With --summary, computes every FILE and every *.csv and *.VEZ file\n"
+               "of every FOLDER into one table: file,series,readings,vez_c,vez_f,min_c,max_c,\n"
+               "mean_c,stop (one line per file and series).\n";
+    }
+};
+
+const char *const kFooter =
+    "Every computation appends a line to the computation log VEZ_Log.jsonl of the program\n"
+    "folder (--home or VEZ_HOME; else the per-user application data folder); a log that\n"
+    "cannot be written is a warning on standard error.\n"
+    "A FILE whose name does not contain \".csv\" is read as a classical reading list.\n"
+    "--format csv and json write one record per series, data set and energy: file, date,\n"
+    "options, series, data_set, energy, unit, readings, vez_c, vez_f, min_c, max_c, mean_c,\n"
+    "stop (\".\" decimals, ISO date, no trailer; see man vezcalc).\n"
+    "\n"
+    "Examples:\n"
+    "  vezcalc warehouse_probes.csv\n"
+    "  vezcalc --column \"Probe 1\" --data-set \"Every 2nd row\" -o result.csv probes.csv\n"
+    "  vezcalc --energy=19.87 --kcal --sweep stability_chamber.VEZ\n"
+    "  logger-export | vezcalc --format json -\n"
+    "  vezcalc --summary --format json logs/2026-03 > march.json\n"
+    "\n"
+    "Exit status: 0 success, 1 the computation stopped (message on standard error; with\n"
+    "--summary: any file stopped), 2 a usage error or an unreadable file.";
+
+// The parser over `a`; `exclude` receives --exclude's text, checked after the parse.
+struct Parser {
+    CLI::App app{"", "vezcalc"};
+    std::string exclude;
+    CLI::Option *verifyLog = nullptr;  // given with or without its FILE
+
+    explicit Parser(CliArgs &a)
+    {
+        app.formatter(std::make_shared<HelpFormatter>());
+        app.footer(kFooter);
+        app.set_help_flag();  // --help is ours: it prints and ends with status 0, no exception
+        app.allow_extras();   // unknown options are reported in our words, below
+        app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        app.get_formatter()->column_width(26);
+
+        const char *read = "Reading the file";
+        app.add_option("--column", a.column, "a column identifier, or \"All columns\" (default)")
+            ->type_name("TEXT")->group(read);
+        app.add_option("--data-set", a.dataSet, "\"All rows\" (default), \"Every 2nd row\" ... \"Every 10th row\"")
+            ->type_name("TEXT")->group(read);
+        app.add_flag("--all-data-sets", a.allDataSets, "all ten data sets")->group(read);
+        app.add_option("--exclude", exclude, "leading label columns: 0, 1 or 2 (default: detected)")
+            ->type_name("N")->group(read);
+        app.add_flag("--row-average", a.rowAverage, "use row averages")->group(read);
+        app.add_flag("--row-low-high", a.rowLowHigh, "use row low/high values")->group(read);
+        app.add_flag("--unequal-time", a.unequalTime, "unequal time intervals (column 1 weights, column 2 readings)")
+            ->group(read);
+        app.add_flag("--fahrenheit", a.fahrenheit, "the data is in degrees F")->group(read);
+        app.add_option("--type", a.type, "read FILE as csv, or vez: a reading list (default: by its name)")
+            ->type_name("csv|vez")->group(read);
+
+        const char *energy = "Activation energy";
+        app.add_option("--energy", a.energy, "activation energy (default 83.144)")->type_name("TEXT")->group(energy);
+        app.add_flag("--kcal", a.kcal, "the energy is in kcal/mole (default kJ/mole)")->group(energy);
+        app.add_flag("--sweep", a.sweep, "energies from 1/4 to 2 times the energy in 1/4 steps")->group(energy);
+
+        const char *output = "Output";
+        app.add_option("-o,--output", a.output, "write the table to PATH instead of standard output")
+            ->type_name("PATH")->group(output);
+        app.add_option("--format", a.format,
+                       "tsv: the result file (default); csv, json: records for programs")
+            ->type_name("tsv|csv|json")->group(output);
+        app.add_flag("--summary", a.summary, "several files and folders into one table (see above)")->group(output);
+        app.add_flag("-q,--quiet", a.quiet, "no progress and no notes on standard error")->group(output);
+        app.add_flag("-v,--verbose", a.verbose, "say how each file was read and the time taken")->group(output);
+
+        const char *other = "Other";
+        app.add_option("--validation-report", a.validationReport,
+                       "compute the reference cases and write the validation\nreport (PDF) to PATH; no FILE "
+                       "(exit 1 when a case fails)")
+            ->type_name("PATH")->group(other);
+        app.add_option("--report", a.report, "also write the report of record of the run (PDF) to PATH")
+            ->type_name("PATH")->group(other);
+        verifyLog = app.add_option("--verify-log", a.verifyLogFile,
+                                   "check the chain of the computation log (default: the\nprogram "
+                                   "folder's); no FILE to compute (exit 1 on a break)")
+                        ->expected(0, 1)->type_name("[FILE]")->group(other);
+        app.add_option("--home", a.home, "the program folder, which holds the computation log")
+            ->type_name("DIR")->group(other);
+        app.add_flag("-h,--help", a.help, "print this help and exit")->group(other);
+        app.add_flag("-V,--version", a.version, "print the version and exit")->group(other);
+
+        app.add_option("FILE", a.files, "")->group("");
+    }
+
+    std::vector<std::string> longNames() const
+    {
+        std::vector<std::string> names;
+        for (const CLI::Option *o : app.get_options())
+            for (const std::string &n : o->get_lnames())
+                names.push_back("--" + n);
+        return names;
+    }
+};
+
+// The option a CLI11 error is about: the first word of its message that starts with "-"
+// ("--column: 1 required TEXT missing", "Could not convert: --kcal = maybe").
+std::string optionOf(const CLI::Error &e)
 {
-    return "Usage: vezcalc [options] FILE\n"
-           "       vezcalc --summary [options] FILE|FOLDER...\n"
-           "Computes the Mean Kinetic Temperature (VEZ) of a logger file as KALORIX II does and\n"
-           "writes the result table (tab-separated, CR LF) to standard output.\n"
-           "With --summary, computes every FILE and every *.csv and *.VEZ file of every FOLDER\n"
-           "and writes one comma-separated table: file,series,readings,vez_c,vez_f,min_c,max_c,\n"
-           "mean_c,stop (one line per file and series).\n"
-           "\n"
-           "  --summary           several files and folders into one table (see above)\n"
-           "  --column TEXT       a column identifier, or \"All columns\" (default)\n"
-           "  --data-set TEXT     \"All rows\" (default), \"Every 2nd row\" ... \"Every 10th row\"\n"
-           "  --all-data-sets     all ten data sets\n"
-           "  --exclude N         leading label columns: 0, 1 or 2 (default: detected)\n"
-           "  --row-average       use row averages\n"
-           "  --row-low-high      use row low/high values\n"
-           "  --unequal-time      unequal time intervals (column 1 weights, column 2 readings)\n"
-           "  --fahrenheit        the data is in degrees F\n"
-           "  --energy TEXT       activation energy (default 83.144)\n"
-           "  --kcal              the energy is in kcal/mole (default kJ/mole)\n"
-           "  --sweep             energies from 1/4 to 2 times the energy in 1/4 steps\n"
-           "  --output PATH       write the table to PATH instead of standard output\n"
-           "  --validation-report PATH\n"
-           "                      compute the reference cases and write the validation report\n"
-           "                      (PDF) to PATH; no FILE (exit 1 when a case fails)\n"
-           "  --report PATH       also write the report of record of the run (PDF) to PATH\n"
-           "  --verify-log [FILE] check the chain of the computation log (default: the program\n"
-           "                      folder's); no FILE to compute (exit 1 on a break)\n"
-           "  --home DIR          the program folder, which holds the computation log\n"
-           "  --help, --version\n"
-           "\n"
-           "Every computation appends a line to the computation log VEZ_Log.jsonl of the program\n"
-           "folder (--home or VEZ_HOME; else the per-user application data folder); a log that\n"
-           "cannot be written is a warning on standard error.\n"
-           "A FILE whose name does not contain \".csv\" is read as a classical reading list.\n"
-           "Exit status: 0 success, 1 the computation stopped (message on standard error; with\n"
-           "--summary: any file stopped), 2 a usage error or an unreadable file.\n";
+    const std::string what = e.what();
+    size_t at = what.rfind(" -", 0) == 0 || what.rfind('-', 0) == 0 ? 0 : what.find(" -");
+    if (at == std::string::npos)
+        return "an option";
+    at = what.find('-', at);
+    return what.substr(at, what.find_first_of(" :=", at) - at);
+}
+
+size_t editDistance(const std::string &a, const std::string &b)
+{
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+bool oneOf(const std::string &value, std::initializer_list<const char *> allowed)
+{
+    return std::any_of(allowed.begin(), allowed.end(), [&](const char *a) { return value == a; });
+}
+
+// The checks of the values, in our words.
+bool checkValues(CliArgs &args, const std::string &exclude, std::string &error)
+{
+    if (!std::any_of(std::begin(vez::kDataSetNames), std::end(vez::kDataSetNames),
+                     [&](const char *name) { return args.dataSet == name; })) {
+        error = "unknown data set \"" + args.dataSet + "\"";
+        return false;
+    }
+    if (!exclude.empty()) {
+        if (!oneOf(exclude, {"0", "1", "2"})) {
+            error = "--exclude takes 0, 1 or 2";
+            return false;
+        }
+        args.exclude = exclude[0] - '0';
+    }
+    if (!oneOf(args.format, {"", "tsv", "csv", "json"})) {
+        error = "--format takes tsv, csv or json";
+        return false;
+    }
+    if (!oneOf(args.type, {"", "csv", "vez"})) {
+        error = "--type takes csv or vez";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string closestOption(const std::string &typed, const std::vector<std::string> &names)
+{
+    // "-colum", "--colum" and "--colum=x" all mean the word "colum".
+    std::string word = typed.substr(0, typed.find('='));
+    word.erase(0, word.find_first_not_of('-'));
+    if (word.size() < 3)
+        return {};
+    std::string best;
+    size_t bestDistance = std::max<size_t>(2, word.size() / 4) + 1;  // farther is no likely typo
+    std::vector<std::string> extending;                            // the names `word` starts
+    for (const std::string &name : names) {
+        const std::string bare = name.substr(name.find_first_not_of('-'));
+        if (bare.rfind(word, 0) == 0)
+            extending.push_back(name);
+        const size_t d = editDistance(word, bare);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = name;
+        }
+    }
+    if (best.empty() && extending.size() == 1)
+        return extending.front();
+    return best;
+}
+
+std::string cliUsage()
+{
+    CliArgs unused;
+    std::string text = Parser(unused).app.help();
+    // One empty line between the groups, not CLI11's two.
+    for (size_t at; (at = text.find("\n\n\n")) != std::string::npos;)
+        text.erase(at, 1);
+    return text;
 }
 
 bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
 {
-    auto value = [&](int &i, std::string &out) {
-        if (i + 1 >= argc) {
-            error = std::string(argv[i]) + " needs a value";
-            return false;
-        }
-        out = argv[++i];
-        return true;
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        std::string v;
-        if (a == "--help" || a == "-h") args.help = true;
-        else if (a == "--version") args.version = true;
-        else if (a == "--column") { if (!value(i, args.column)) return false; }
-        else if (a == "--data-set") {
-            if (!value(i, args.dataSet)) return false;
-            bool known = false;
-            for (const char *name : vez::kDataSetNames)
-                known = known || args.dataSet == name;
-            if (!known) {
-                error = "unknown data set \"" + args.dataSet + "\"";
-                return false;
-            }
-        }
-        else if (a == "--all-data-sets") args.allDataSets = true;
-        else if (a == "--exclude") {
-            if (!value(i, v)) return false;
-            if (v != "0" && v != "1" && v != "2") {
-                error = "--exclude takes 0, 1 or 2";
-                return false;
-            }
-            args.exclude = v[0] - '0';
-        }
-        else if (a == "--row-average") args.rowAverage = true;
-        else if (a == "--row-low-high") args.rowLowHigh = true;
-        else if (a == "--unequal-time") args.unequalTime = true;
-        else if (a == "--fahrenheit") args.fahrenheit = true;
-        else if (a == "--energy") { if (!value(i, args.energy)) return false; }
-        else if (a == "--kcal") args.kcal = true;
-        else if (a == "--sweep") args.sweep = true;
-        else if (a == "--output") { if (!value(i, args.output)) return false; }
-        else if (a == "--validation-report") { if (!value(i, args.validationReport)) return false; }
-        else if (a == "--summary") args.summary = true;
-        else if (a == "--home") { if (!value(i, args.home)) return false; }
-        else if (a == "--report") { if (!value(i, args.report)) return false; }
-        else if (a == "--verify-log") {
-            args.verifyLog = true;
-            // Its FILE is optional: the next argument, unless that is an option.
-            if (i + 1 < argc && argv[i + 1][0] != '-')
-                args.verifyLogFile = argv[++i];
-        }
-        else if (a.size() > 1 && a[0] == '-') {
-            error = "unknown option " + a;
-            return false;
-        }
-        else args.files.push_back(a);
+    Parser parser(args);
+    try {
+        parser.app.parse(argc, argv);
+    } catch (const CLI::ArgumentMismatch &e) {
+        error = optionOf(e) + " needs a value";
+        return false;
+    } catch (const CLI::ConversionError &e) {
+        error = optionOf(e) + " takes no value";
+        return false;
+    } catch (const CLI::ParseError &e) {
+        error = std::string("cannot read the command line: ") + e.what();
+        return false;
     }
+    bool optionsEnded = false;
+    for (const std::string &extra : parser.app.remaining()) {
+        if (extra == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && extra.size() > 1 && extra[0] == '-') {
+            error = "unknown option " + extra;
+            const std::string suggestion = closestOption(extra, parser.longNames());
+            if (!suggestion.empty())
+                error += "; did you mean " + suggestion + "?";
+            return false;
+        }
+        args.files.push_back(extra);
+    }
+    args.verifyLog = parser.verifyLog->count() > 0;
+    if (!checkValues(args, parser.exclude, error))
+        return false;
     if (!args.files.empty())
         args.file = args.files.front();
     if (args.help || args.version || args.verifyLog || (!args.validationReport.empty() && args.file.empty()))
@@ -115,8 +261,16 @@ bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
         error = "several FILEs given: use --summary for one table over all of them";
         return false;
     }
+    if (args.summary && args.format == "tsv") {
+        error = "--summary writes csv or json";
+        return false;
+    }
     if (args.rowAverage && args.rowLowHigh) {
         error = "--row-average and --row-low-high exclude each other";
+        return false;
+    }
+    if (args.quiet && args.verbose) {
+        error = "--quiet and --verbose exclude each other";
         return false;
     }
     return true;

@@ -20,6 +20,14 @@ struct CliArgs {
     bool sweep = false;
     std::string output;
     std::string validationReport;  // --validation-report PATH: write the validation PDF, no FILE
+    // How a FILE is read: "" by its name (a name with ".csv" is a CSV file; standard input,
+    // "-", is one too), "csv" or "vez" (a reading list).
+    std::string type;
+    // The table's form: "tsv" the result file's bytes, "csv" and "json" the records for other
+    // programs; "" when not given: tsv for one file, the summary table with --summary.
+    std::string format;
+    bool quiet = false;    // no progress and no notes on standard error
+    bool verbose = false;  // the form of each file and the time taken on standard error
     std::string home;              // --home DIR: the program folder, which holds the computation log
     bool verifyLog = false;        // --verify-log [FILE]: check the log's chain, no FILE
     std::string verifyLogFile;     // its FILE; empty: the log of the program folder
@@ -28,5 +36,12 @@ struct CliArgs {
     bool version = false;
 };
 
+// The name standard input goes by, as FILE and in the results.
+inline const char *const kStandardInput = "-";
+
+// False with `error` (in our words, for "vezcalc: ERROR (try --help)") on a usage error.
 bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error);
-const char *cliUsage();
+std::string cliUsage();
+
+// The option among `names` that `typed` most likely meant ("--colum" -> "--column"), or "".
+std::string closestOption(const std::string &typed, const std::vector<std::string> &names);

@@ -1,5 +1,7 @@
 #include "cli/clilog.h"
 
+#include "cli/cliinput.h"
+
 #include "records/logcheck.h"
 #include "engine/vezerror.h"
 #include "source/wholefile.h"
@@ -20,6 +22,15 @@ QJsonArray texts(const std::vector<std::string> &cells)
 }
 
 } // namespace
+
+InputFacts inputFactsOf(const std::string &file)
+{
+    if (!isStandardInput(file))
+        return InputFacts::of(QString::fromLocal8Bit(file.c_str()));
+    InputFacts f;
+    f.path = QString::fromStdString(file);
+    return f;
+}
 
 QString logPath(const CliArgs &a)
 {

@@ -11,6 +11,9 @@
 // The computation log of vezcalc's program folder (--home, VEZ_HOME, else the per-user one).
 QString logPath(const CliArgs &a);
 
+// The facts of FILE as given on the command line; standard input ("-") is named, not read.
+InputFacts inputFactsOf(const std::string &file);
+
 // The options that shaped a result, as given.
 QJsonObject cliSettings(const CliArgs &a);
 

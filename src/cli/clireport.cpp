@@ -4,14 +4,24 @@
 #include "report/validationreport.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 
 int runValidationReport(const std::string &path, int argc, char **argv)
 {
     // The PDF needs fonts, not a screen: a script on a server has none.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Under cron or su there is no runtime folder: Qt would warn and fall back on a folder of a
+    // guessable name in /tmp. A private one of our own (mode 0700) lives as long as the run.
+    std::optional<QTemporaryDir> runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.emplace().isValid()) {
+        QFile::setPermissions(runtime->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+    }
     QGuiApplication app(argc, argv);
     std::vector<ValidationReport::Outcome> outcomes;
     try {

@@ -1,6 +1,7 @@
 #include "cli/clirequest.h"
 
-#include "engine/csvlayout.h"
+#include "cli/cliwords.h"
+#include "engine/computerequest.h"
 #include "engine/errorreporttext.h"
 #include "engine/messages.h"
 #include "engine/vezerror.h"
@@ -8,42 +9,62 @@
 #include <QDate>
 #include <QString>
 #include <algorithm>
+#include <string_view>
 #include <stdexcept>
+
+namespace {
+
+// A cell that reads as a time, a date or both: "10:30", "12/05/2007", "2007-05-12T10:30:00Z".
+bool looksLikeTimestamp(std::string_view cell)
+{
+    int groups = 0;  // runs of digits
+    bool digits = false, colon = false;
+    for (const char c : vez::trimBlanks(cell)) {
+        if (c >= '0' && c <= '9') {
+            groups += digits ? 0 : 1;
+            digits = true;
+            continue;
+        }
+        digits = false;
+        colon = colon || c == ':';
+        if (std::string_view(":/-. TZ+APMapm").find(c) == std::string_view::npos)
+            return false;
+    }
+    return colon ? groups >= 2 : groups >= 3;
+}
+
+} // namespace
 
 vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const vez::DataGrid &grid,
                                const vez::NumberLocale &locale, std::vector<vez::Message> &notes)
 {
-    vez::ComputeRequest rq;
-    rq.grid = &grid;
-    rq.dataColumnCount = vez::CsvLayout::dataColumnCount(grid);
-    rq.dataRowCount = grid.rowsInUse();
-    rq.exclusionCount = a.exclude >= 0 ? a.exclude : vez::CsvLayout::detectExclusion(grid);
-    rq.columnItems = vez::CsvLayout::columnItems(grid, rq.dataColumnCount, rq.exclusionCount);
+    vez::ComputeChoices c;
+    c.columnChoice = a.column;
+    if (a.exclude >= 0)
+        c.exclusionCount = a.exclude;
+    c.dataSet = a.dataSet;
+    c.allDataSets = a.allDataSets;
+    c.average = a.rowAverage;
+    c.lowHigh = a.rowLowHigh;
+    c.sweep = a.sweep;
+    c.unequalTime = a.unequalTime;
+    c.dataInF = a.fahrenheit;
+    c.energyText = a.energy;
+    c.kcal = a.kcal;
+    vez::BuiltRequest built = vez::buildComputeRequest(grid, c, locale);
+    vez::ComputeRequest &rq = built.request;
     if (a.column != vez::kAllColumns
         && std::find(rq.columnItems.begin(), rq.columnItems.end(), a.column) == rq.columnItems.end())
         throw std::invalid_argument("no column \"" + a.column + "\" in " + file);
-    rq.columnChoice = a.column;
-    rq.dataSetIndex = vez::dataSetIndex(a.dataSet);
-    rq.allDataSets = a.allDataSets;
-    rq.average = a.rowAverage;
-    rq.lowHigh = a.rowLowHigh;
-    rq.sweep = a.sweep;
-    rq.unequalTime = a.unequalTime;
-    rq.dataInF = a.fahrenheit;
-    rq.energyText = a.energy;
-    rq.kcal = a.kcal;
-    rq.locale = locale;
     rq.buildDisplay = false;
-
-    if (rq.allDataSets && rq.dataRowCount < 10) {
-        notes.push_back(vez::messages::notEnoughRowsForAllDataSets(true));
-        rq.allDataSets = false;
+    for (vez::RequestNote &n : built.notes) {
+        // Without the time column the box would speak of, vezcalc stops instead of going on.
+        if (n.cleared == vez::RequestNote::Cleared::UnequalTime && !looksLikeTimestamp(grid.cell(1, 1))
+            && !looksLikeTimestamp(grid.cell(2, 1)))
+            throw RequestStop{unequalTimeRefused()};
+        notes.push_back(std::move(n.message));
     }
-    if (rq.unequalTime && !vez::unequalTimeCheck(grid)) {
-        notes.push_back(vez::messages::unequalTimeCheckFailed());
-        rq.unequalTime = false;
-    }
-    return rq;
+    return std::move(rq);
 }
 
 vez::Message errorStopMessage(const vez::VezError &e, const char *formTag, const char *moduleTag,
@@ -64,13 +85,9 @@ vez::Message errorStopMessage(const vez::VezError &e, const char *formTag, const
 std::optional<vez::Message> energyEntryStop(const std::string &energy, const char *formTag,
                                             const std::string &sourceFilePath)
 {
-    if (vez::trimBlanks(energy).empty())
-        return vez::messages::mustEnterActivationEnergy();
     try {
-        if (vez::leadingNumber(energy) <= 0)
-            return vez::messages::activationEnergyNotPositive();
+        return vez::energyEntryStop(energy);
     } catch (const vez::VezError &e) {
         return errorStopMessage(e, formTag, "p03", sourceFilePath);
     }
-    return std::nullopt;
 }

@@ -10,8 +10,15 @@
 #include <string>
 #include <vector>
 
+// A request that cannot be made: the run of the file stops with the message.
+struct RequestStop {
+    vez::Message message;
+};
+
 // Throws std::invalid_argument when the file (`file`, loaded into `grid`) has no column of the
-// chosen name. The boxes after which the window goes on with the option cleared are added to
+// chosen name, RequestStop for --unequal-time on a file the unequal-time check refuses whose
+// first two columns hold no time or date (the window would clear the box and compute equal
+// intervals, which is not what a script asked for). The boxes after which the window goes on with the option cleared are added to
 // `notes`.
 vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const vez::DataGrid &grid,
                                const vez::NumberLocale &locale, std::vector<vez::Message> &notes);

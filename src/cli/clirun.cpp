@@ -1,8 +1,12 @@
 #include "cli/clirun.h"
 
+#include "cli/cliinput.h"
 #include "cli/clilog.h"
 #include "cli/clirequest.h"
+#include "cli/outputguard.h"
+#include "cli/cliwords.h"
 #include "cli/recordreportrun.h"
+#include "cli/summary.h"
 #include "cli/terminal.h"
 
 #include "engine/classicalfile.h"
@@ -12,20 +16,23 @@
 #include "engine/vezerror.h"
 #include "results/resultfile.h"
 #include "source/delimitedload.h"
+#include "source/platformfile.h"
+#include "source/refusedfile.h"
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
-#include "source/textlines.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
 
 namespace {
 
-// What the window would show in a box goes to standard error, lines joined by newlines.
+// What the window would show in a box goes to standard error, lines joined by newlines, in
+// vezcalc's words.
 void say(const vez::Message &m)
 {
-    const std::string text = m.text("\n");
+    const std::string text = inCliWords(m).text("\n");
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
@@ -46,15 +53,23 @@ Stop reportStop(const vez::VezError &e, const char *formTag, const char *moduleT
     return Stop{errorStopMessage(e, formTag, moduleTag, sourceFilePath)};
 }
 
-Table csvTable(const CliArgs &a, const QString &path, const vez::NumberLocale &locale)
+Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
 {
     vez::DataGrid grid;
-    if (!vez::loadDelimitedText(grid, path.toStdString(), ',', true))
-        throw std::runtime_error("cannot read " + a.file);
+    try {
+        if (!loadCsvInput(grid, a.file))
+            throw std::runtime_error("cannot read " + a.file);
+    } catch (const vez::RefusedFile &refused) {
+        throw Stop{refused.message()};
+    }
     std::vector<vez::Message> notes;
     const vez::ComputeRequest rq = csvRequest(a, a.file, grid, locale, notes);
-    for (const vez::Message &m : notes)
-        say(m);
+    if (a.verbose)
+        std::fprintf(stderr, "vezcalc: %s: a CSV file of %d columns (%d label columns) and %d rows\n", a.file.c_str(),
+                     rq.dataColumnCount, rq.exclusionCount, rq.dataRowCount);
+    if (!a.quiet)
+        for (const vez::Message &m : notes)
+            say(m);
     const vez::ComputeOutcome out = vez::runCompute(rq);
     if (out.stop == vez::StopKind::Error)
         throw reportStop(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", "");
@@ -63,10 +78,13 @@ Table csvTable(const CliArgs &a, const QString &path, const vez::NumberLocale &l
     return Table{out.header, out.table, out.tableColumns, true};
 }
 
-Table classicalTable(const CliArgs &a, const QString &path, const vez::NumberLocale &locale)
+Table classicalTable(const CliArgs &a, const vez::NumberLocale &locale)
 {
-    const std::vector<std::string> lines = TextLines::read(path);
+    vez::TextList lines = readingListLines(a.file);
+    if (a.verbose)
+        std::fprintf(stderr, "vezcalc: %s: a reading list of %zu lines\n", a.file.c_str(), lines.size());
     const vez::ClassicalList list = vez::readClassicalLines(lines, a.fahrenheit, locale);
+    lines.clear();  // the entries hold the readings from here on
     if (list.stop)
         throw Stop{*list.stop};
     const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
@@ -99,16 +117,29 @@ int runCli(const CliArgs &a)
 {
     const QString path = QString::fromLocal8Bit(a.file.c_str());
     const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable()) {
-        std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(),
-                     info.exists() ? (info.isDir() ? "it is a folder" : "permission denied") : "no such file");
+    if (!isStandardInput(a.file)) {
+        const PlatformFile::Kind kind = PlatformFile::kindOf(path);
+        if (kind != PlatformFile::Kind::Regular || !info.isReadable()) {
+            const std::string why = kind == PlatformFile::Kind::Missing   ? "no such file"
+                                    : kind == PlatformFile::Kind::Regular ? "permission denied"
+                                    : kind == PlatformFile::Kind::Folder  ? "it is a folder"
+                                                                           : std::string("it is ") + PlatformFile::kindName(kind) + ", not a file";
+            std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    if (const std::string clash = outputOverwritesInput(a.output, {a.file}); !clash.empty()) {
+        std::fprintf(stderr, "vezcalc: %s\n", clash.c_str());
         return 2;
     }
-    const std::string sourceName = info.fileName().toStdString();
-    const bool csv = vez::SourceFiles::isCsvName(info.fileName());
+    // The records for other programs are the summary's, of one file.
+    if (a.format == "csv" || a.format == "json")
+        return runSummary(a);
+    const std::string sourceName = isStandardInput(a.file) ? a.file : info.fileName().toStdString();
+    const bool csv = readsAsCsv(a, a.file);
     const vez::NumberLocale locale = SystemLocale::numbers();
-    const std::string sourcePath = csv ? "" : info.absoluteFilePath().toStdString();
-    const InputFacts input = InputFacts::of(path);
+    const std::string sourcePath = csv ? "" : isStandardInput(a.file) ? a.file : info.absoluteFilePath().toStdString();
+    const InputFacts input = inputFactsOf(a.file);
     // A run that stops is logged with its message, and leaves no report.
     const auto stopped = [&](const vez::Message &m) {
         say(m);
@@ -119,19 +150,33 @@ int runCli(const CliArgs &a)
     };
     if (const std::optional<vez::Message> stop = energyEntryStop(a.energy, csv ? "vez70" : "vez16", sourcePath))
         return stopped(*stop);
+    if (const std::optional<std::string> note = energyReadingNote(a.energy, a.kcal); note && !a.quiet)
+        std::fprintf(stderr, "%s\n", note->c_str());
+    QElapsedTimer clock;
+    clock.start();
     try {
         Table t;
         try {
-            t = csv ? csvTable(a, path, locale) : classicalTable(a, path, locale);
+            t = csv ? csvTable(a, locale) : classicalTable(a, locale);
+        } catch (const vez::FileRefused &e) {
+            std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(), e.reason().c_str());
+            return 2;
         } catch (const vez::VezError &e) {
             throw reportStop(e, csv ? "vez70" : "vez16", "p03", sourcePath);
         }
+        if (a.verbose)
+            std::fprintf(stderr, "vezcalc: computed in %lld ms\n", static_cast<long long>(clock.elapsed()));
         const ComputationLog::Appended logged = logComputation(a, input, tableResults(t.header, t.rows));
         const int status = writeTable(t, a, sourceName);
         if (status != 0 || a.report.empty())
             return status;
         return writeRecordReport(a, input, t.header, t.rows, logged);
     } catch (const Stop &s) {
+        return stopped(s.message);
+    } catch (const vez::FileRefused &e) {
+        std::fprintf(stderr, "vezcalc: cannot write %s: %s\n", a.output.c_str(), e.reason().c_str());
+        return 2;
+    } catch (const RequestStop &s) {
         return stopped(s.message);
     } catch (const std::invalid_argument &e) {
         std::fprintf(stderr, "vezcalc: %s\n", e.what());

@@ -23,7 +23,7 @@ int run(int argc, char **argv)
         return 2;
     }
     if (args.help) {
-        std::fputs(cliUsage(), stdout);
+        std::fputs(cliUsage().c_str(), stdout);
         return 0;
     }
     if (args.version) {

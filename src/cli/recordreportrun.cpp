@@ -56,7 +56,7 @@ std::vector<RecordReport::Series> seriesOf(const FileSummary &fs)
 {
     std::vector<RecordReport::Series> out;
     if (!fs.stopped)
-        for (const SummaryLine &l : fs.lines)
+        for (const ResultRecord &l : fs.lines)
             out.push_back({q(l.series), l.readings, q(l.minC), q(l.maxC), q(l.meanC), q(l.vezC), q(l.vezF)});
     return out;
 }

@@ -1,8 +1,12 @@
 #include "cli/summary.h"
 
+#include "cli/cliinput.h"
 #include "cli/clilog.h"
 #include "cli/clirequest.h"
+#include "cli/outputguard.h"
+#include "cli/cliwords.h"
 #include "cli/recordreportrun.h"
+#include "cli/resultrecord.h"
 #include "cli/terminal.h"
 #include "engine/classicalfile.h"
 #include "engine/columnreadings.h"
@@ -11,13 +15,16 @@
 #include "engine/messages.h"
 #include "engine/series.h"
 #include "engine/vezerror.h"
+#include "results/summarytable.h"
 #include "source/delimitedload.h"
+#include "source/refusedfile.h"
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
-#include "source/textlines.h"
 #include "source/wholefile.h"
 
+#include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QFileInfo>
 #include <algorithm>
@@ -65,11 +72,26 @@ struct Stats {
     }
 };
 
-SummaryLine lineOf(const std::string &file, const std::string &series, const Stats &s, const vez::VezResult &r)
+// What a line is of: the series alone, its data set (none for a reading list) and the energy of
+// its result `energyIndex` (1 ..) of the run.
+struct LineOf {
+    std::string series, dataSet;
+    int energyIndex = 1;
+};
+
+ResultRecord lineOf(const std::string &file, const std::string &series, const Stats &s, const vez::VezResult &r,
+                    const LineOf &of, const CliArgs &a)
 {
-    SummaryLine line;
+    ResultRecord line;
     line.file = file;
     line.series = series;
+    line.seriesName = of.series;
+    line.dataSet = of.dataSet;
+    // The energy as the result table labels it ("20.786 kJ/mole"), with "." decimals.
+    const vez::ActivationEnergy ae = vez::readActivationEnergy(a.energy, a.kcal);
+    line.energy = vez::energyText(of.energyIndex, a.sweep ? ae.kJ / 4 : ae.kJ, a.kcal, kTableNumbers);
+    line.unit = ae.unitWord;
+    line.energy.resize(line.energy.size() - std::min(line.energy.size(), ae.unitWord.size() + 1));
     line.readings = s.n;
     line.vezC = vez::formatGeneral(r.celsiusRounded, kTableNumbers);
     line.vezF = vez::formatGeneral(r.fahrenheitRounded, kTableNumbers);
@@ -135,7 +157,7 @@ using SeriesStats = std::vector<Stats>;
 
 // `stats` holds the time-weighted readings as the computation handed them over: all of them
 // are the first data set's.
-void unequalTimeLines(FileSummary &fs, const std::string &file, const vez::ComputeRequest &rq,
+void unequalTimeLines(FileSummary &fs, const std::string &file, const CliArgs &a, const vez::ComputeRequest &rq,
                       const vez::ComputeOutcome &out, const std::vector<SeriesStats> &stats)
 {
     if (stats.empty() || stats.front().empty())
@@ -143,7 +165,8 @@ void unequalTimeLines(FileSummary &fs, const std::string &file, const vez::Compu
     const Stats &s = stats.front().front();
     for (int i = 1; i <= out.nAE; ++i) {
         const std::string series = rq.sweep ? "Time-weighted (" + out.table[size_t(i - 1)][0] + ")" : "Time-weighted";
-        fs.lines.push_back(lineOf(file, series, s, resultOf(out, size_t(i - 1), out.dsFirst)));
+        fs.lines.push_back(lineOf(file, series, s, resultOf(out, size_t(i - 1), out.dsFirst),
+                                  {"Time-weighted", vez::kDataSetNames[size_t(out.dsFirst)], i}, a));
     }
 }
 
@@ -156,7 +179,7 @@ SeriesStats seriesStats(const Values &values, int dsFirst, int dsLast)
     return stats;
 }
 
-void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeRequest &rq,
+void mainModeLines(FileSummary &fs, const std::string &file, const CliArgs &a, const vez::ComputeRequest &rq,
                    const vez::ComputeOutcome &out, const std::vector<SeriesStats> &stats)
 {
     const vez::ColumnRange &range = out.range;
@@ -182,7 +205,8 @@ void mainModeLines(FileSummary &fs, const std::string &file, const vez::ComputeR
             for (int ds = out.dsFirst; ds <= out.dsLast; ++ds) {
                 const std::string name =
                     severalDataSets ? base + " [" + vez::kDataSetNames[size_t(ds)] + "]" : base;
-                fs.lines.push_back(lineOf(file, name, stats[j][size_t(ds - out.dsFirst)], resultOf(out, tableRow, ds)));
+                fs.lines.push_back(lineOf(file, name, stats[j][size_t(ds - out.dsFirst)], resultOf(out, tableRow, ds),
+                                          {names[j], vez::kDataSetNames[size_t(ds)], i}, a));
             }
         }
     }
@@ -192,14 +216,20 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
               vez::ReadingMemo *memo)
 {
     vez::DataGrid grid;
-    if (!vez::loadDelimitedText(grid, path, ',', true))
-        throw FileStop{"the file cannot be read"};
+    try {
+        if (!loadCsvInput(grid, path))
+            throw FileStop{"the file cannot be read"};
+    } catch (const vez::RefusedFile &refused) {
+        throw FileStop{refused.message().text(" ")};
+    }
     std::vector<vez::Message> notes;
     vez::ComputeRequest rq;
     try {
         rq = csvRequest(a, path, grid, locale, notes);
     } catch (const std::invalid_argument &) {
         throw FileStop{"no column \"" + a.column + "\""};
+    } catch (const RequestStop &s) {
+        throw stopOf(s.message);
     }
     rq.threads = threads;
     rq.readingMemo = memo;
@@ -216,16 +246,16 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
             series[size_t(index)] = seriesStats(column, dsFirst, dsLast);
     };
     for (const vez::Message &m : notes)
-        fs.notes.push_back(m.text("\n"));
+        fs.notes.push_back(inCliWords(m).text("\n"));
     const vez::ComputeOutcome out = vez::runCompute(rq);
     if (out.stop == vez::StopKind::Error)
         throw stopOf(errorStopMessage(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", ""), true);
     if (out.stopped())
         throw stopOf(*out.message);
     if (out.unequalTimeMode)
-        unequalTimeLines(fs, path, rq, out, series);
+        unequalTimeLines(fs, path, a, rq, out, series);
     else
-        mainModeLines(fs, path, rq, out, series);
+        mainModeLines(fs, path, a, rq, out, series);
     // A file without a single data column computes nothing and stops nowhere; it must not
     // vanish from the table.
     if (fs.lines.empty())
@@ -234,14 +264,26 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
 
 void classicalLines(FileSummary &fs, const CliArgs &a, const std::string &path, const vez::NumberLocale &locale)
 {
-    std::vector<std::string> text;
+    vez::TextList text;
     try {
-        text = TextLines::read(QString::fromLocal8Bit(path.c_str()));
+        text = readingListLines(path);
+    } catch (const vez::FileRefused &) {
+        throw;
     } catch (const vez::VezError &e) {
-        throw stopOf(errorStopMessage(e, "vez16", "p03", QFileInfo(QString::fromLocal8Bit(path.c_str())).absoluteFilePath().toStdString()),
-                     true);
+        FileStop stop = stopOf(
+            errorStopMessage(e, "vez16", "p03", QFileInfo(QString::fromLocal8Bit(path.c_str())).absoluteFilePath().toStdString()),
+            true);
+        // The report's number and description say little about a file that is no file: the
+        // reason goes with them, without the path the file column already shows.
+        std::string reason = e.detail();
+        if (reason.rfind(path + ": ", 0) == 0)
+            reason.erase(0, path.size() + 2);
+        if (!reason.empty())
+            stop.text += " (" + reason + ")";
+        throw stop;
     }
     const vez::ClassicalList list = vez::readClassicalLines(text, a.fahrenheit, locale);
+    text.clear();  // the entries hold the readings from here on
     if (list.stop)
         throw stopOf(*list.stop);
     const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
@@ -251,14 +293,15 @@ void classicalLines(FileSummary &fs, const CliArgs &a, const std::string &path, 
     for (double x : r.readings)
         s.add(x);
     if (!a.sweep)
-        fs.lines.push_back(lineOf(path, "Reading list", s, r.result));
+        fs.lines.push_back(lineOf(path, "Reading list", s, r.result, {"Reading list", "", 1}, a));
     for (size_t i = 0; i < r.sweepResults.size(); ++i)
-        fs.lines.push_back(lineOf(path, "Reading list (" + r.sweep[i][0] + ")", s, r.sweepResults[i]));
+        fs.lines.push_back(lineOf(path, "Reading list (" + r.sweep[i][0] + ")", s, r.sweepResults[i],
+                                  {"Reading list", "", int(i) + 1}, a));
 }
 
 void stopFile(FileSummary &fs, const std::string &path, const std::string &text)
 {
-    SummaryLine line;
+    ResultRecord line;
     line.file = path;
     line.stop = text.empty() ? std::string("stopped") : text;
     fs.lines = {line};
@@ -271,7 +314,7 @@ void writeStderr(const std::string &text)
 }
 
 // The files of the arguments in order: a file as given, a folder as its *.csv (not the result
-// file) and *.VEZ files, sorted as the window's list. False (and `error`) for an argument that
+// file), *.xlsx and *.VEZ files, sorted as the window's list. False (and `error`) for an argument that
 // is neither a file nor a folder.
 bool summaryInputs(const std::vector<std::string> &arguments, std::vector<std::string> &files, std::string &error)
 {
@@ -288,7 +331,7 @@ bool summaryInputs(const std::vector<std::string> &arguments, std::vector<std::s
                                        : path + QDir::separator();
             for (const QString &name : names)
                 files.push_back((prefix + name).toLocal8Bit().toStdString());
-        } else if (info.exists()) {
+        } else if (info.exists() || isStandardInput(argument)) {
             files.push_back(argument);
         } else {
             error = "cannot read " + argument + ": no such file or folder";
@@ -304,7 +347,7 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
                           vez::ReadingMemo *memo)
 {
     FileSummary fs;
-    const bool csv = vez::SourceFiles::isCsvName(QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName());
+    const bool csv = readsAsCsv(options, path);
     try {
         if (csv)
             csvLines(fs, options, path, locale, threads, memo);
@@ -312,6 +355,8 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
             classicalLines(fs, options, path, locale);
     } catch (const FileStop &s) {
         stopFile(fs, path, s.text);
+    } catch (const vez::FileRefused &e) {
+        stopFile(fs, path, e.reason());
     } catch (const vez::VezError &e) {
         stopFile(fs, path, stopOf(errorStopMessage(e, csv ? "vez70" : "vez16", "p03", ""), true).text);
     } catch (const std::bad_alloc &) {
@@ -324,27 +369,13 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
 
 namespace {
 
-// A field as RFC 4180 wants it: quoted (quotes doubled) when it holds a comma, quote or line end.
-std::string csvField(const std::string &text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + '"';
-}
-
 // A file's lines for the log: its stop, or a line per series.
 QJsonObject summaryResults(const FileSummary &fs)
 {
     if (fs.stopped)
         return stopResults(fs.lines.empty() ? std::string("stopped") : fs.lines.front().stop);
     QJsonArray lines;
-    for (const SummaryLine &l : fs.lines)
+    for (const ResultRecord &l : fs.lines)
         lines.append(QJsonArray{QString::fromStdString(l.series), double(l.readings), QString::fromStdString(l.vezC),
                                 QString::fromStdString(l.vezF), QString::fromStdString(l.minC),
                                 QString::fromStdString(l.maxC), QString::fromStdString(l.meanC)});
@@ -354,15 +385,9 @@ QJsonObject summaryResults(const FileSummary &fs)
                                     {QStringLiteral("rows"), lines}}}};
 }
 
-std::string summaryHeader() { return "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop\r\n"; }
-
-std::string summaryRow(const SummaryLine &l)
+std::string summaryRow(const ResultRecord &l)
 {
-    const bool stopped = !l.stop.empty();
-    std::string row = csvField(l.file) + ',' + csvField(l.series) + ',' + (stopped ? "" : std::to_string(l.readings));
-    for (const std::string *field : {&l.vezC, &l.vezF, &l.minC, &l.maxC, &l.meanC, &l.stop})
-        row += ',' + csvField(*field);
-    return row + "\r\n";
+    return SummaryTable::row({l.file, l.series, l.readings, l.vezC, l.vezF, l.minC, l.maxC, l.meanC, l.stop});
 }
 
 } // namespace
@@ -375,11 +400,19 @@ int runSummary(const CliArgs &a)
         std::fprintf(stderr, "vezcalc: %s\n", error.c_str());
         return 2;
     }
+    if (const std::string clash = outputOverwritesInput(a.output, files); !clash.empty()) {
+        std::fprintf(stderr, "vezcalc: %s\n", clash.c_str());
+        return 2;
+    }
     // The entry checks of a file selection hold for every file alike.
     if (const std::optional<vez::Message> stop = energyEntryStop(a.energy, "vez70", "")) {
         writeStderr(stop->text("\n") + "\n");
         return 1;
     }
+    if (const std::optional<std::string> note = energyReadingNote(a.energy, a.kcal); note && !a.quiet)
+        writeStderr(*note + "\n");
+    QElapsedTimer clock;
+    clock.start();
     const vez::NumberLocale locale = SystemLocale::numbers();
     keepFreedMemory();
 
@@ -391,13 +424,13 @@ int runSummary(const CliArgs &a)
     std::atomic<size_t> next{0};
     std::mutex progressLock;
     size_t done = 0;
-    const bool showProgress = standardErrorIsTerminal();
+    const bool showProgress = standardErrorIsTerminal() && !a.quiet;
     auto work = [&] {
         // The files of one thread share what their cell texts read as.
         vez::ReadingMemo memo;
         for (size_t i = next++; i < files.size(); i = next++) {
             results[i] = summariseFile(a, files[i], locale, inner, &memo);
-            results[i].input = InputFacts::of(QString::fromLocal8Bit(files[i].c_str()));
+            results[i].input = inputFactsOf(files[i]);
             if (showProgress) {
                 std::lock_guard<std::mutex> g(progressLock);
                 ++done;
@@ -413,7 +446,7 @@ int runSummary(const CliArgs &a)
     for (std::thread &t : pool)
         t.join();
 
-    std::string table = summaryHeader();
+    std::vector<ResultRecord> records;
     bool anyStopped = false;
     std::vector<InputFacts> inputs;
     std::vector<QJsonObject> outcomes;
@@ -423,17 +456,39 @@ int runSummary(const CliArgs &a)
     }
     const std::vector<ComputationLog::Appended> logged = logComputations(a, inputs, outcomes);
     for (size_t i = 0; i < files.size(); ++i) {
-        for (const std::string &note : results[i].notes)
-            writeStderr(files[i] + ":\n" + note + "\n");
-        for (const SummaryLine &line : results[i].lines)
-            table += summaryRow(line);
+        if (a.verbose)
+            writeStderr("vezcalc: " + files[i] + ": read as " + (readsAsCsv(a, files[i]) ? "a CSV file" : "a reading list")
+                        + "\n");
+        if (!a.quiet)
+            for (const std::string &note : results[i].notes)
+                writeStderr(files[i] + ":\n" + note + "\n");
+        // One file's records: its stop is the run's, and goes where a stop's message goes.
+        if (!a.summary && results[i].stopped)
+            writeStderr("vezcalc: " + files[i] + ": " + results[i].lines.front().stop + "\n");
+        records.insert(records.end(), results[i].lines.begin(), results[i].lines.end());
         anyStopped = anyStopped || results[i].stopped;
+    }
+    if (a.verbose)
+        writeStderr("vezcalc: " + std::to_string(files.size()) + " file(s) computed in " + std::to_string(clock.elapsed())
+                    + " ms\n");
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    std::string table;
+    if (a.format == "json")
+        table = recordsJson(records, a, today);
+    else if (a.format == "csv")
+        table = recordsCsv(records, a, today);
+    else {
+        table = SummaryTable::header();
+        for (const ResultRecord &line : records)
+            table += summaryRow(line);
     }
     if (!a.output.empty()) {
         try {
             WholeFile::write(QString::fromLocal8Bit(a.output.c_str()), table);
         } catch (const vez::VezError &e) {
-            std::fprintf(stderr, "vezcalc: cannot write %s: %s\n", a.output.c_str(), vez::errorDescription(e.number()));
+            const auto *refused = dynamic_cast<const vez::FileRefused *>(&e);
+            std::fprintf(stderr, "vezcalc: cannot write %s: %s\n", a.output.c_str(),
+                         refused ? refused->reason().c_str() : vez::errorDescription(e.number()));
             return 2;
         }
     } else if (const int status = writeResultToStdout(table)) {

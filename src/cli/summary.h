@@ -5,6 +5,7 @@
 // one line per file and result. A file that stops gets one line with the stop's message in
 // `stop` and no numbers, and the others go on. Files are shared out over the cores.
 #include "cli/cliargs.h"
+#include "cli/resultrecord.h"
 #include "records/inputfacts.h"
 
 #include <string>
@@ -15,15 +16,9 @@ struct NumberLocale;
 class ReadingMemo;
 }
 
-struct SummaryLine {
-    std::string file, series;
-    long readings = 0;
-    std::string vezC, vezF, minC, maxC, meanC, stop;
-};
-
 struct FileSummary {
     InputFacts input;                // the file as it was read, for the log (set by the summary)
-    std::vector<SummaryLine> lines;
+    std::vector<ResultRecord> lines;
     std::vector<std::string> notes;  // boxes after which the window goes on, for standard error
     bool stopped = false;
 };

@@ -7,20 +7,22 @@
 
 namespace vez {
 
-ClassicalList readClassicalLines(const std::vector<std::string> &lines, bool dataInF, const NumberLocale &locale)
+ClassicalList readClassicalLines(const TextList &lines, bool dataInF, const NumberLocale &locale)
 {
     ClassicalList list;
+    // An entry is the line and its number in 10 characters.
+    list.entries.reserve(lines.size(), 14);
     long n = 0;
-    for (const std::string &raw : lines) {
-        const std::string line(trimBlanks(raw));
+    std::string value;
+    for (const std::string_view raw : lines) {
+        const std::string_view line = trimBlanks(raw);
         if (!line.empty() && !isNumericText(line)) {
-            list.stop = messages::nonNumericEntry(line);
+            list.stop = messages::nonNumericEntry(std::string(line));
             return list;
         }
         if (!list.lowHighMode) {
-            const size_t slash = line.find('/');
-            if (slash != std::string::npos) {
-                if (slash == 0 || slash == line.size() - 1) {
+            if (const std::optional<PairTexts> pair = splitPair(line)) {
+                if (pair->low.empty() || pair->high.empty()) {
                     list.stop = messages::slashAtEnds();
                     return list;
                 }
@@ -30,16 +32,15 @@ ClassicalList readClassicalLines(const std::vector<std::string> &lines, bool dat
         if (line.empty())
             continue;
         ++n;
-        std::string value = line;
+        value = line;
         if (dataInF) {
-            const size_t slash = line.find('/');
-            if (list.lowHighMode && slash != std::string::npos)
-                value = fahrenheitCellText(trimBlanks(line.substr(0, slash)), locale) + " / "
-                        + fahrenheitCellText(trimBlanks(line.substr(slash + 1)), locale);
+            const std::optional<PairTexts> pair = list.lowHighMode ? splitPair(line) : std::nullopt;
+            if (pair)
+                value = fahrenheitCellText(pair->low, locale) + " / " + fahrenheitCellText(pair->high, locale);
             else
                 value = fahrenheitCellText(line, locale);
         }
-        list.entries.push_back(ReadingList::entry(formatGeneral(double(n), locale), value));
+        list.entries.pushEntry(formatGeneral(double(n), locale), value);
     }
     return list;
 }
@@ -48,16 +49,16 @@ namespace {
 
 // The readings of the list: in low/high mode each entry's midpoint (a line without a slash is
 // taken as a single reading, and is its own mean).
-std::vector<double> readingsOf(const ClassicalList &list, const NumberLocale &locale, std::vector<std::string> *midpoints)
+std::vector<double> readingsOf(const TextList &entries, bool lowHighMode, const NumberLocale &locale, TextList *midpoints)
 {
     std::vector<double> readings;
-    readings.reserve(list.entries.size());
-    for (const std::string &entry : list.entries) {
+    readings.reserve(entries.size());
+    for (const std::string_view entry : entries) {
         const std::string_view value = ReadingList::valueText(entry);
-        const size_t slash = value.find('/');
-        if (list.lowHighMode && slash != std::string_view::npos) {
-            const double low = convertReading(trimBlanks(value.substr(0, slash)), locale);
-            const double high = convertReading(trimBlanks(value.substr(slash + 1)), locale);
+        const std::optional<PairTexts> pair = lowHighMode ? splitPair(value) : std::nullopt;
+        if (pair) {
+            const double low = convertReading(pair->low, locale);
+            const double high = convertReading(pair->high, locale);
             const std::string mid = formatGeneral((high + low) / 2, locale);
             if (midpoints)
                 midpoints->push_back(mid);
@@ -65,7 +66,7 @@ std::vector<double> readingsOf(const ClassicalList &list, const NumberLocale &lo
         } else {
             readings.push_back(convertReading(value, locale));
             // Listed as its own mean, so the averages keep in step with the entries.
-            if (list.lowHighMode && midpoints)
+            if (lowHighMode && midpoints)
                 midpoints->push_back(formatGeneral(readings.back(), locale));
         }
     }
@@ -77,10 +78,16 @@ std::vector<double> readingsOf(const ClassicalList &list, const NumberLocale &lo
 ClassicalResult computeClassical(const ClassicalList &list, const std::string &energyText, bool kcal, bool sweep,
                                  const NumberLocale &locale)
 {
+    return computeClassical(list.entries, list.lowHighMode, energyText, kcal, sweep, locale);
+}
+
+ClassicalResult computeClassical(const TextList &entries, bool lowHighMode, const std::string &energyText, bool kcal,
+                                 bool sweep, const NumberLocale &locale)
+{
     ClassicalResult out;
     const ActivationEnergy energy = readActivationEnergy(energyText, kcal);
     out.activationEnergyText = typedEnergyText(energyText, energy.unitWord, locale);
-    out.readings = readingsOf(list, locale, list.lowHighMode ? &out.averages : nullptr);
+    out.readings = readingsOf(entries, lowHighMode, locale, lowHighMode ? &out.averages : nullptr);
     const std::vector<double> &readings = out.readings;
 
     const double eor = eOverR(energy.kJ);

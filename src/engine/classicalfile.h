@@ -4,6 +4,7 @@
 #include "engine/formula.h"
 #include "engine/message.h"
 #include "engine/numbertext.h"
+#include "engine/readinglist.h"
 
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@
 namespace vez {
 
 struct ClassicalList {
-    std::vector<std::string> entries;  // reading entries: number in 10 characters, value text
+    TextList entries;                  // reading entries: number in 10 characters, value text
     bool lowHighMode = false;
     std::optional<Message> stop;       // the non-numeric (A) or slash (B) message
     long count() const { return long(entries.size()); }
@@ -21,13 +22,13 @@ struct ClassicalList {
 
 // Lines as read (line ends removed). Degrees F are converted to degrees C on reading; a value
 // that cannot be converted raises error 13.
-ClassicalList readClassicalLines(const std::vector<std::string> &lines, bool dataInF, const NumberLocale &locale);
+ClassicalList readClassicalLines(const TextList &lines, bool dataInF, const NumberLocale &locale);
 
 struct ClassicalResult {
     std::string activationEnergyText;  // the typed text, a blank and the unit word
     std::string vezText, fahrenheitText;
     std::string resultValue;            // the rounded VEZ alone, as the result file holds it
-    std::vector<std::string> averages;  // low/high mode: each entry's midpoint
+    TextList averages;                  // low/high mode: each entry's midpoint
     std::optional<Message> stop;        // logarithm or plausibility guard
     bool plausibilityStop = false;
     // The energy sweep: rows of (energy text, VEZ), empty without the sweep.
@@ -43,5 +44,9 @@ struct ClassicalResult {
 // the eight sweep energies without that guard.
 ClassicalResult computeClassical(const ClassicalList &list, const std::string &energyText, bool kcal, bool sweep,
                                  const NumberLocale &locale);
+// The same for entries already moved elsewhere (the window's reading list), so a year of
+// readings is not held twice.
+ClassicalResult computeClassical(const TextList &entries, bool lowHighMode, const std::string &energyText, bool kcal,
+                                 bool sweep, const NumberLocale &locale);
 
 } // namespace vez

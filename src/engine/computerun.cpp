@@ -1,5 +1,7 @@
 #include "engine/computerun.h"
 
+#include "engine/computerequest.h"
+
 #include "engine/columnreadings.h"
 #include "engine/formula.h"
 #include "engine/messages.h"
@@ -93,7 +95,7 @@ private:
     void unequalMode()
     {
         out.unequalTimeMode = true;
-        out.header = {"Activation Energy", "VEZ (C)"};
+        out.header = resultHeader(rq);
         out.tableColumns = 2;
         out.table.assign(size_t(out.nAE), std::vector<std::string>(2));
         std::optional<WeightedSeries> series;
@@ -151,9 +153,7 @@ private:
             out.dataSelectionText = "Row low/high";
         std::tie(out.dsFirst, out.dsLast) = dataSetRange(rq);
         out.lowHighMode = out.lowHigh ? 1 : 0;
-        out.header = {"Data set"};
-        for (int k = out.dsFirst; k <= out.dsLast; ++k)
-            out.header.push_back(kDataSetNames[size_t(k)]);
+        out.header = resultHeader(rq);
         out.tableColumns = out.dsLast - out.dsFirst + 2;
         const bool rowMode = out.average || out.lowHigh;
         out.nres = rowMode ? 1 : std::max(0, out.range.count());

@@ -35,7 +35,7 @@ struct ComputeRequest {
     bool sweep = false;
     bool unequalTime = false;  // after the check of cell (1, 1)
     bool dataInF = false;
-    std::string energyText = "83.144";
+    std::string energyText = kDefaultEnergyText;
     bool kcal = false;
     NumberLocale locale;
     int threads = 2;

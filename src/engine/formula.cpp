@@ -9,7 +9,7 @@ ActivationEnergy readActivationEnergy(std::string_view text, bool kcal)
     ActivationEnergy e;
     const double value = leadingNumber(text);
     if (kcal) {
-        e.kJ = (8.3144 * value) / 1.987;
+        e.kJ = kcalToKJ(value);
         e.unitWord = "kcal/mole";
         e.kcalUnit = 1;
     } else {
@@ -67,7 +67,7 @@ std::string typedEnergyText(std::string_view typed, std::string_view unitWord, c
 std::string energyText(int i, double step, bool kcal, const NumberLocale &locale)
 {
     if (kcal)
-        return formatGeneral(i * ((1.987 * step) / 8.3144), locale) + " kcal/mole";
+        return formatGeneral(i * kJToKcal(step), locale) + " kcal/mole";
     return formatGeneral(i * step, locale) + " kJ/mole";
 }
 

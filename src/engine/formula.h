@@ -18,6 +18,10 @@ constexpr const char *kDefaultEnergyText = "83.144";
 // U+00BA, which the program shows as its degree sign.
 constexpr const char *kDegreeSign = "\xC2\xBA";
 
+// The two energy units: kJ/mole = kcal/mole x 8.3144 / 1.987, each product taken first.
+inline double kcalToKJ(double kcal) { return (8.3144 * kcal) / 1.987; }
+inline double kJToKcal(double kJ) { return (1.987 * kJ) / 8.3144; }
+
 struct ActivationEnergy {
     double kJ = 0;             // AE in kJ/mole
     std::string unitWord;      // "kJ/mole" or "kcal/mole"

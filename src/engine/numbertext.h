@@ -3,6 +3,7 @@
 // converted reading is written in, the reading conversion under the user's regional settings,
 // and the leading-number rule of typed energies and time weights. All locale-free underneath
 // (the C library's number functions follow setlocale, which Qt changes).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,20 @@ inline std::string_view trimBlanks(std::string_view text)
     while (e > b && text[e - 1] == ' ')
         --e;
     return text.substr(b, e - b);
+}
+
+// A low/high pair "20/30" or "20 / 30": the texts either side of the first slash, blanks
+// trimmed. Nothing for a text without a slash. In a text trimmed of blanks, a slash at either
+// end leaves that side empty.
+struct PairTexts {
+    std::string_view low, high;
+};
+inline std::optional<PairTexts> splitPair(std::string_view text)
+{
+    const size_t slash = text.find('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
+    return PairTexts{trimBlanks(text.substr(0, slash)), trimBlanks(text.substr(slash + 1))};
 }
 
 // Characters of a UTF-8 text (grids measure their widths in characters).

@@ -6,29 +6,45 @@
 #include "engine/vezerror.h"
 
 #include <new>
+#include <optional>
 
 namespace vez {
 
 double listReading(std::string_view valueText, bool lowHighMode, const NumberLocale &locale)
 {
-    const size_t slash = valueText.find('/');
-    if (!lowHighMode || slash == std::string_view::npos)
+    const std::optional<PairTexts> pair = lowHighMode ? splitPair(valueText) : std::nullopt;
+    if (!pair)
         return convertReading(valueText, locale);
-    const double low = convertReading(trimBlanks(valueText.substr(0, slash)), locale);
-    const double high = convertReading(trimBlanks(valueText.substr(slash + 1)), locale);
+    const double low = convertReading(pair->low, locale);
+    const double high = convertReading(pair->high, locale);
     return convertReading(formatGeneral((low + high) / 2, locale), locale);
 }
 
+namespace {
+
+std::optional<PairMode> entryPairMode(std::string_view entry)
+{
+    const std::optional<PairTexts> pair = splitPair(trimBlanks(ReadingList::valueText(entry)));
+    if (!pair)
+        return std::nullopt;
+    return pair->low.empty() || pair->high.empty() ? PairMode::SlashAtEnds : PairMode::Pairs;
+}
+
+} // namespace
+
 PairMode listPairMode(const TextList &entries)
 {
-    for (const std::string_view e : entries) {
-        const std::string_view v = trimBlanks(ReadingList::valueText(e));
-        const size_t slash = v.find('/');
-        if (slash == std::string_view::npos)
-            continue;
-        return slash == 0 || slash == v.size() - 1 ? PairMode::SlashAtEnds : PairMode::Pairs;
-    }
+    for (const std::string_view e : entries)
+        if (const std::optional<PairMode> mode = entryPairMode(e))
+            return *mode;
     return PairMode::Single;
+}
+
+PairMode firstEntryPairMode(const TextList &entries)
+{
+    if (entries.empty())
+        return PairMode::Single;
+    return entryPairMode(entries.front()).value_or(PairMode::Single);
 }
 
 namespace {

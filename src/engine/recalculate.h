@@ -55,6 +55,10 @@ RecalcOutcome runRecalculate(const RecalcRequest &request);
 // entry is an error in the data.
 enum class PairMode { Single, Pairs, SlashAtEnds };
 PairMode listPairMode(const TextList &entries);
+// The same decision on the first entry alone: a CSV column is a low/high column only when its
+// first cell is a pair; a later pair cell in a column of single readings is one reading, its
+// midpoint, as the computation counts it.
+PairMode firstEntryPairMode(const TextList &entries);
 
 // The reading of a value text of the list: the number itself, or, while the list holds low/high
 // pairs, the midpoint of the pair. A text without a slash in such a list is a single reading.

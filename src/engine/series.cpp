@@ -82,12 +82,11 @@ CellReading columnCellReading(std::string_view text, const SeriesContext &ctx, d
         return cellNumber(text, ctx, v) ? CellReading::Number : CellReading::NoNumber;
     if (parseReading(text, ctx.locale, v))
         return CellReading::Number;  // a text with a slash is never a number, so this order changes nothing
-    const size_t slash = text.find('/');
-    if (slash == std::string_view::npos)
+    const std::optional<PairTexts> pair = splitPair(text);
+    if (!pair)
         return CellReading::NoNumber;
     double low, high;
-    if (!parseReading(trimBlanks(text.substr(0, slash)), ctx.locale, low)
-        || !parseReading(trimBlanks(text.substr(slash + 1)), ctx.locale, high))
+    if (!parseReading(pair->low, ctx.locale, low) || !parseReading(pair->high, ctx.locale, high))
         return CellReading::NoNumber;
     v = throughText((low + high) / 2, ctx.locale);
     return CellReading::Pair;

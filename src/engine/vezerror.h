@@ -38,4 +38,29 @@ private:
     std::string m_detail;
 };
 
+// A file the program does not read at all, with a reason in words for the report to show
+// after the number's description (the number alone would name the wrong cause).
+class FileRefused : public VezError {
+public:
+    FileRefused(int number, const std::string &path, const std::string &reason);
+    const std::string &reason() const { return m_reason; }
+
+private:
+    std::string m_reason;
+};
+
+// A file past the size the program reads (error 7, out of memory), refused before it is read:
+// "The file holds 5 GB; the program reads files of up to 4294967294 bytes (4.0 GB)."
+class FileTooLarge : public FileRefused {
+public:
+    FileTooLarge(const std::string &path, unsigned long long size, unsigned long long limit);
+};
+
+// A file with NUL bytes and no UTF-16 byte-order mark: binary data or UTF-16 without its mark,
+// which would otherwise read as cells that are no numbers (error 75, path/file access error).
+class NotText : public FileRefused {
+public:
+    explicit NotText(const std::string &path);
+};
+
 } // namespace vez

@@ -2,7 +2,7 @@
 
 #include "engine/formula.h"
 #include "engine/vezerror.h"
-#include "results/makerinfo.h"
+#include "engine/makerinfo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,11 +11,10 @@ std::string blockEndText(const std::string &valueText, bool pair, bool dataInF, 
         return dataInF ? rangeText(vez::convertReading(t, locale), true, locale) : std::string(t);
     };
     std::string text(1, '(');
-    const size_t slash = valueText.find('/');
-    if (pair && slash != std::string::npos) {
-        text += show(std::string_view(valueText).substr(0, slash));
+    if (const std::optional<vez::PairTexts> p = pair ? vez::splitPair(valueText) : std::nullopt) {
+        text += show(p->low);
         text += ',';
-        text += show(std::string_view(valueText).substr(slash + 1));
+        text += show(p->high);
     } else {
         text += show(valueText);
     }

@@ -1,6 +1,7 @@
 #include "records/inputfacts.h"
 
 #include "records/sha256.h"
+#include "source/platformfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,9 @@ InputFacts InputFacts::of(const QString &path)
     f.path = QDir::toNativeSeparators(info.absoluteFilePath());
     f.size = info.size();
     f.modified = info.lastModified();
+    // Only a regular file has content to hash: a FIFO or a device would block or never end.
+    if (PlatformFile::kindOf(path) != PlatformFile::Kind::Regular)
+        return f;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return f;

@@ -9,7 +9,7 @@ struct InputFacts {
     QString path;        // absolute, native separators
     qint64 size = -1;
     QDateTime modified;
-    QString sha256;      // hex; empty when the file could not be read whole
+    QString sha256;      // hex; empty when the file could not be read whole or is no regular file
 
     // Reads the file once, in pieces, for its hash.
     static InputFacts of(const QString &path);

@@ -81,7 +81,7 @@ QString shown(const vez::ComputeOutcome &out)
 
 QString classical(const std::vector<std::string> &lines)
 {
-    const vez::ClassicalList list = vez::readClassicalLines(lines, false, reference);
+    const vez::ClassicalList list = vez::readClassicalLines(vez::TextList(lines), false, reference);
     if (list.stop)
         return QStringLiteral("stopped: ") + q(list.stop->text(" "));
     const vez::ClassicalResult r = vez::computeClassical(list, "83.144", false, false, reference);
@@ -194,7 +194,7 @@ QString verdictLine(const std::vector<Outcome> &outcomes)
 
 QString thisBuild()
 {
-    return QStringLiteral("compiled " __DATE__ " " __TIME__ ", Qt ") + QString::fromLatin1(qVersion());
+    return QStringLiteral("compiled " VEZ_BUILD_STAMP ", Qt ") + QString::fromLatin1(qVersion());
 }
 
 QString html(const Facts &facts, const std::vector<Outcome> &outcomes)

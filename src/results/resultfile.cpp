@@ -2,8 +2,9 @@
 
 #include "engine/numbertext.h"
 #include "engine/vezerror.h"
-#include "results/makerinfo.h"
+#include "engine/makerinfo.h"
 #include "source/fileerrors.h"
+#include "source/platformfile.h"
 #include "source/wholefile.h"
 
 #include <QDate>
@@ -13,7 +14,15 @@
 
 namespace {
 constexpr const char *kLineEnd = "\r\n";
+
+// A control character in a cell or a file name would start a new line (CR, LF) or shift the
+// row (a tab), so that a name could write lines of its own into the file and the grid: a blank.
+void blankControls(std::string &text, size_t from)
+{
+    std::replace_if(text.begin() + std::ptrdiff_t(from), text.end(),
+                    [](unsigned char c) { return c < 0x20 || c == 0x7f; }, ' ');
 }
+} // namespace
 
 std::string ResultFile::dateText(const QDate &date)
 {
@@ -30,8 +39,7 @@ std::string ResultFile::line(const std::vector<std::string> &cells, int columns,
             continue;
         const size_t from = out.size();
         out += trim ? std::string(vez::trimBlanks(cells[size_t(c)])) : cells[size_t(c)];
-        // A tab inside a cell (a column name may hold one) would shift the row: a blank.
-        std::replace(out.begin() + std::ptrdiff_t(from), out.end(), '\t', ' ');
+        blankControls(out, from);
     }
     return out;
 }
@@ -48,7 +56,10 @@ std::string ResultFile::body(const std::vector<std::vector<std::string>> &rows, 
     for (const auto &row : rows)
         out += line(row, columns, trim) + kLineEnd;
     out += kLineEnd;
-    out += sourceName + kLineEnd;
+    const size_t from = out.size();
+    out += sourceName;
+    blankControls(out, from);
+    out += kLineEnd;
     out += date + kLineEnd;
     out += std::string(maker::kProductVersionLine) + kLineEnd;
     out += std::string(maker::kCompanyUrl) + kLineEnd;
@@ -61,9 +72,12 @@ void ResultFile::open(const QString &path, const std::vector<std::string> &heade
     discard();
     // What would refuse the file at the end refuses it now, before anything is computed: a
     // folder that is gone, a write-protected file, a new file in a folder that takes none.
+    // A pipe or a device (vezcalc --output /dev/stdout) is written as it comes, when closed.
     const QFileInfo info(path);
     const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir() || (info.exists() ? !info.isFile() || !info.isWritable() : !folder.isWritable()))
+    const PlatformFile::Kind kind = PlatformFile::kindOf(path);
+    const bool stream = kind == PlatformFile::Kind::Fifo || kind == PlatformFile::Kind::CharDevice;
+    if (!stream && (!folder.isDir() || (info.exists() ? !info.isFile() || !info.isWritable() : !folder.isWritable())))
         throw vez::fileError(path, QFileDevice::OpenError, QIODevice::WriteOnly);
     m_path = path;
     m_text = headerLine(header) + kLineEnd;

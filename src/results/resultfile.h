@@ -1,8 +1,9 @@
 #pragma once
 // The result file VEZ_Result.csv: a header line, one line per result row, then a six-line
 // trailer (empty line, source file name, date, product, web address, rights notice). Fields are
-// tab-separated, lines end with CR LF, nothing is quoted; a tab inside a cell is written as a
-// blank, so it cannot shift the row. The header is taken before the first result and the rows
+// tab-separated, lines end with CR LF, nothing is quoted; a control character (a tab, a line
+// break) inside a cell or the source file's name is written as a blank, so it can neither shift
+// a row nor add one. The header is taken before the first result and the rows
 // and the trailer when all results are in; the file itself is replaced only on close, whole, so
 // a full disk never leaves it emptied or cut short (a run that stops closes it with its header
 // line alone).

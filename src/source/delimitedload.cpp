@@ -3,6 +3,7 @@
 #include "engine/parallel.h"
 #include "engine/vezerror.h"
 #include "source/wholefile.h"
+#include "source/workbookload.h"
 
 #include <QString>
 
@@ -30,8 +31,9 @@ bool readWholeFile(const std::string &path, std::string &data)
     if (!std::filesystem::is_regular_file(fsPath, ec))
         return false;
     try {
-        // Cell offsets are 32-bit.
-        data = WholeFile::read(QString::fromStdString(path), qint64(std::numeric_limits<uint32_t>::max()) - 1);
+        data = WholeFile::read(QString::fromStdString(path), qint64(kMaxDelimitedBytes));
+    } catch (const FileRefused &) {
+        throw;  // its reason says more than "cannot read"
     } catch (const VezError &e) {
         if (e.number() == ErrDeviceIO)
             throw;
@@ -430,6 +432,13 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
     return out;
 }
 
+void refuseBinary(std::string_view data, const std::string &path)
+{
+    const std::string_view mark = data.substr(0, 2);
+    if (mark != "\xFF\xFE" && mark != "\xFE\xFF" && data.find('\0') != std::string_view::npos)
+        throw NotText(path);
+}
+
 size_t decodeText(std::string &data)
 {
     const std::string_view view(data);
@@ -455,6 +464,12 @@ bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, 
     std::string data;
     if (!readWholeFile(path, data))
         return false;
+    // A workbook becomes the comma-separated text of its first sheet; from here on it is a CSV file.
+    const std::string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().string();
+    if (WorkbookLoad::isWorkbook(name, data))
+        data = WorkbookLoad::toCsv(data, name, kMaxDelimitedBytes);
+    else
+        refuseBinary(data, path);
     return loadBytes(grid, std::move(data), delimiter, firstLineToHeader);
 }
 

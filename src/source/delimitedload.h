@@ -13,10 +13,14 @@
 
 namespace vez {
 
+// Cell offsets are 32-bit: the largest file the load takes.
+inline constexpr unsigned long long kMaxDelimitedBytes = 0xFFFFFFFFull - 1;
+
 // The first line goes to row 0 when `firstLineToHeader`, else to row 1; field n of a line goes
 // to column n. The grid becomes a fresh sheet (cells and formatting replaced). A file that
 // cannot be opened returns false and leaves the grid empty; a read that fails half-way raises
-// error 57 (device I/O error), so part of a file is never taken for the whole.
+// error 57 (device I/O error), so part of a file is never taken for the whole; a file past
+// kMaxDelimitedBytes raises vez::FileTooLarge, which names the limit.
 bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, bool firstLineToHeader);
 
 // The same load from the file's bytes (false when they are too many for the grid).
@@ -26,6 +30,9 @@ bool loadDelimitedBytes(DataGrid &grid, std::string data, char delimiter, bool f
 bool isValidUtf8(std::string_view bytes);
 std::string windows1252ToUtf8(std::string_view bytes);
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
+// Raises vez::NotText for bytes that hold a NUL byte without a UTF-16 byte-order mark: no text
+// file of any code page has one, and its cells would only read as no numbers.
+void refuseBinary(std::string_view data, const std::string &path);
 // A file's bytes as UTF-8 by the rules above; returns where the text starts in `data` (after a
 // UTF-8 byte order mark), `data` being rewritten when it was converted.
 size_t decodeText(std::string &data);

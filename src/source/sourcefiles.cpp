@@ -14,7 +14,10 @@ QStringList SourceFiles::list(const QString &dataFolder, const QString &pattern,
         return {};
     // Name filters of QDir ignore case unless told otherwise; hidden files stay out, as they
     // stay out of a folder search on the desktop.
-    QStringList names = dir.entryList({pattern}, QDir::Files, QDir::NoSort);
+    QStringList filters{pattern};
+    if (pattern.compare(QLatin1String("*.csv"), Qt::CaseInsensitive) == 0)
+        filters << QStringLiteral("*.xlsx");
+    QStringList names = dir.entryList(filters, QDir::Files, QDir::NoSort);
     if (leaveOutResultFile)
         names.removeAll(QStringLiteral("VEZ_Result.csv"));
     std::sort(names.begin(), names.end(), lessThan);
@@ -23,7 +26,14 @@ QStringList SourceFiles::list(const QString &dataFolder, const QString &pattern,
 
 bool SourceFiles::isCsvName(const QString &fileName)
 {
-    return fileName.toLower().contains(QStringLiteral(".csv"));
+    const QString name = fileName.toLower();
+    return name.contains(QStringLiteral(".csv")) || name.contains(QStringLiteral(".xls"));
+}
+
+bool SourceFiles::isSpreadsheetName(const QString &fileName)
+{
+    const QString name = fileName.trimmed().toLower();
+    return name.endsWith(QLatin1String(".csv")) || name.endsWith(QLatin1String(".xlsx"));
 }
 
 bool SourceFiles::lessThan(const QString &a, const QString &b)

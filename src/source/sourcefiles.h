@@ -9,14 +9,18 @@ namespace vez {
 class SourceFiles {
 public:
     // `dataFolder` ends in a separator; a folder that does not exist (or an empty text) gives an
-    // empty list. With `leaveOutResultFile`, a file named exactly "VEZ_Result.csv" (same
+    // empty list. The CSV pattern ("*.csv" in any case) lists Excel workbooks (*.xlsx) too: they
+    // take the CSV file's road. With `leaveOutResultFile`, a file named exactly "VEZ_Result.csv" (same
     // capitalisation) is not listed.
     static QStringList list(const QString &dataFolder, const QString &pattern, bool leaveOutResultFile = false);
     // The order of the list: without regard to case, ties broken by the exact text.
     static bool lessThan(const QString &a, const QString &b);
-    // A file named with ".csv" anywhere in its name (any case) is read as a CSV file, any other
-    // as a classical list.
+    // A file named with ".csv" or ".xls" anywhere in its name (any case) is read as a CSV file
+    // (a workbook as the text of its first sheet, a legacy .xls refused there), any other as a
+    // classical list.
     static bool isCsvName(const QString &fileName);
+    // A file the spreadsheet program edits: one ending in ".csv" or ".xlsx".
+    static bool isSpreadsheetName(const QString &fileName);
 };
 
 } // namespace vez

@@ -26,8 +26,12 @@ namespace WholeFile {
 void write(const QString &path, std::string_view content);
 
 // Opens the file (the open failure raises the file error: 53, 70, 76, 75) and reads it whole.
-// `maxBytes` limits what is read; a bigger file raises error 7 (out of memory).
+// `maxBytes` limits what is read; a bigger file raises vez::FileTooLarge (error 7, out of
+// memory, with a reason naming the limit).
 std::string read(const QString &path, qint64 maxBytes = std::numeric_limits<qint64>::max());
+// Raises error 75 (path/file access error, naming the kind) unless `path` is a regular file
+// or missing: a FIFO, a device, a socket or a folder is never opened for reading.
+void refuseUnlessRegular(const QString &path);
 // The reading loop itself, on an open device whose size() is what it should deliver (0 for a
 // device of unknown size, read to its end).
 std::string readDevice(QIODevice &device, const QString &path, qint64 maxBytes);

@@ -239,6 +239,24 @@ private slots:
             QVERIFY(fx.dialogs().lastText().contains(QDir::toNativeSeparators(fx.dataFolder() + "bad.VEZ")));
     }
 
+    // A list past what the program reads: the error report says so and names the limit, and
+    // nothing of the file is read (it is sparse: no disk space is used).
+    void listPastTheLimit()
+    {
+        WindowFixture fx;
+        fx.addFile("big.VEZ", "");
+        QFile big(fx.dataFolder() + "big.VEZ");
+        if (!big.resize((qint64(1) << 30) + 1))
+            QSKIP("no sparse file of that size here");
+        startClassical(fx, /*sweep*/ false);
+        QVERIFY(fx.pick("big.VEZ"));
+        QCOMPARE(fx.dialogs().count(), 1);
+        QCOMPARE(fx.dialogs().lastTitle(), kErrorTitle);
+        QCOMPARE(QString::fromStdString(fx.dialogs().last().lines.at(1)),
+                 QString("VB error message: Out of memory. The file holds 1.0 GB; the program reads files of up to "
+                         "1073741824 bytes (1 GB)."));
+    }
+
     // The decimal-separator guard in its classical wording, with Help to topic 11.
     void decimalSeparatorGuardOffersHelp()
     {

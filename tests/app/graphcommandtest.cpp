@@ -5,7 +5,7 @@
 #include "app/gridview.h"
 #include "app/readinglistview.h"
 #include "engine/readinglist.h"
-#include "graphs/qtcanvas.h"
+#include "graphview/qtcanvas.h"
 #include "testregistry.h"
 #include "windowfixture.h"
 
@@ -92,6 +92,23 @@ private slots:
         w.cmdGraph_Click();
         QVERIFY(shown(w.graphWindows().frmPlot));
         w.chkUnequalTime->setChecked(true);  // an option that closes the graphs and computes nothing
+        settle();
+        QVERIFY(!w.graphWindows().frmPlot);
+    }
+
+    // Esc pressed on the graph closes it; its release lands on the reading list, which must
+    // not take it for a key of its own and draw the graph again.
+    void escFromTheGraphLeavesItClosed()
+    {
+        WindowFixture f({"ten_rows.csv"});
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick("ten_rows.csv"));
+        QVERIFY(WindowFixture::choose(w.cboColumn, "T"));
+        QVERIFY(shown(w.graphWindows().frmPlot));
+        QTest::sendKeyEvent(QTest::Press, w.graphWindows().frmPlot.data(), Qt::Key_Escape, QString(), Qt::NoModifier);
+        settle();
+        QVERIFY(!w.graphWindows().frmPlot);
+        QTest::sendKeyEvent(QTest::Release, w.lstTemp, Qt::Key_Escape, QString(), Qt::NoModifier);
         settle();
         QVERIFY(!w.graphWindows().frmPlot);
     }
@@ -256,6 +273,56 @@ private slots:
         QCOMPARE(w.fraCSV->title(), QString("Process VEZ file"));
         QVERIFY(!shown(w.cmdComputeVEZ) && shown(w.fpResult));
         QCOMPARE(f.shared().activationEnergyText, QString("166.288 kJ/mole"));
+    }
+
+    // A CSV column is drawn as low/high pairs only when its first cell is a pair; a later pair
+    // cell among single readings is one reading, its midpoint, as the computation counts it.
+    void aColumnsFirstCellDecidesPairs_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("lowHighMode");
+        QTest::newRow("single first, pair later") << QByteArray("T\r\n20\r\n21\r\n20/30\r\n22\r\n") << 0;
+        QTest::newRow("pair first") << QByteArray("T\r\n20/30\r\n21\r\n22/24\r\n") << 1;
+    }
+    void aColumnsFirstCellDecidesPairs()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, lowHighMode);
+        WindowFixture f;
+        f.addFile("pairs.csv", file);
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick("pairs.csv"));
+        QVERIFY(WindowFixture::choose(w.cboColumn, "T"));
+        QVERIFY(shown(w.graphWindows().frmPlot));
+        QCOMPARE(f.shared().lowHighMode, int16_t(lowHighMode));  // the caption's count doubles with it
+        QCOMPARE(f.dialogs().count(), 0);
+    }
+
+    // After a block on the all-columns graph, the selected-range window's readout counts from
+    // that block, not from a block of an earlier single-column graph.
+    void theSelectedReadoutFollowsTheAllColumnsBlock()
+    {
+        QByteArray file("A,B\r\n");
+        for (int i = 0; i < 10; ++i)
+            file += QByteArray::number(20 + i) + "," + QByteArray::number(40 + i) + "\r\n";
+        WindowFixture f;
+        f.addFile("two.csv", file);
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick("two.csv"));
+        QVERIFY(WindowFixture::choose(w.cboColumn, "A"));
+        const double scale = 479.0 / 9;
+        w.picPlot_MouseDown(80 + 5 * scale, 100);
+        w.picPlot_MouseUp(80 + 8 * scale, 100);
+        QVERIFY(shown(w.graphWindows().frmGraphSelected));
+
+        QVERIFY(WindowFixture::choose(w.cboColumn, "All columns"));
+        w.picPlot_MouseDown(80 + 1 * scale, 100);
+        w.picPlot_MouseUp(80 + 3 * scale, 100);
+        PlotWindow *selected = w.graphWindows().frmGraphSelected;
+        QVERIFY(shown(selected));
+        QCOMPARE(selected->hoverText(80, 100), QString("Reading 2, row 2: 41"));
+        QCOMPARE(selected->hoverText(559, 100), QString("Reading 4, row 4: 43"));
+        QCOMPARE(f.dialogs().count(), 0);
     }
 
     void aGapInOneProbeStillGraphsAllColumns()

@@ -106,6 +106,21 @@ private slots:
         QCOMPARE(f.program->shell.runs[0].workingFolder, f.dataFolder());
     }
 
+    // The desktop's opener found no program after the start was reported: the missing
+    // program's message then, under the name asked for.
+    void aLateFailureShowsTheMissingProgramMessage()
+    {
+        WindowFixture f;
+        f.start();
+        QVERIFY(Launches::runProgram(f.program->context, "NOTEPAD.EXE", "a.VEZ", f.dataFolder()));
+        QCOMPARE(f.dialogs().count(), 0);
+        QVERIFY(f.program->shell.onLateFailure);
+        f.program->shell.onLateFailure("NOTEPAD.EXE", Shell::NoSuchProgram);
+        QCOMPARE(f.dialogs().count(), 1);
+        QCOMPARE(f.dialogs().lastTitle(), QString("Error running NOTEPAD.EXE"));
+        QCOMPARE(f.dialogs().lastText(), QString("File not found."));
+    }
+
     // During a computation nothing starts and the hourglass stays for the other guards.
     void nothingStartsDuringARun()
     {
@@ -174,7 +189,7 @@ private slots:
             {42, "<table align=\"center\" class=\"vga\">"},
             {47, "<p><b>Click link to view the information in PDF format: </b>"},
             {48, "<a href=\"file://" + QDir(root.path()).absolutePath().toHtmlEscaped()
-                     + "/my &quot;VEZ&quot; %231 &amp; 100%25 sure%3F/KALORIX II - Validation.pdf\">"
+                     + "/my %22VEZ%22 %231 &amp; 100%25 sure%3F/KALORIX II - Validation.pdf\">"
                        "KALORIX II - Validation Document</a>"},
             {53, "This HTML file was created by KALORIX II on " + created + "."},
             {55, "KALORIX II, Version 2.0, October 2007. Copyright \u00A9 2007 Kalorix Labs. All rights reserved."},
@@ -212,6 +227,25 @@ private slots:
         QCOMPARE(f.dialogs().count(), 1);
         QCOMPARE(f.dialogs().lastTitle(), QString("KALORIX II - Error encountered!"));
         QCOMPARE(QString::fromStdString(f.dialogs().last().lines.at(0)), QString("VB error code:  76"));
+    }
+
+    // The link holds any folder name as one URL on one line; a folder of blanks only keeps
+    // its blanks.
+    void reportLinkOfAnyFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("href");
+        QTest::newRow("blanks") << "/opt/VEZ data" << "file:///opt/VEZ data/KALORIX II - Validation.pdf";
+        QTest::newRow("backslash") << "/opt/a\\b" << "file:///opt/a%5Cb/KALORIX II - Validation.pdf";
+        QTest::newRow("line break") << "/opt/a\nb" << "file:///opt/a%0Ab/KALORIX II - Validation.pdf";
+        QTest::newRow("encoded-looking name") << "/opt/a%20b" << "file:///opt/a%2520b/KALORIX II - Validation.pdf";
+        QTest::newRow("non-ASCII") << "/opt/K\u00fchl" << "file:///opt/K%C3%BChl/KALORIX II - Validation.pdf";
+    }
+    void reportLinkOfAnyFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, href);
+        QCOMPARE(ValidationDocument::reportHref(folder), href);
     }
 
     void generalDateHasSeconds()

@@ -6,7 +6,7 @@
 #include "app/readinglistview.h"
 #include "app/twips.h"
 #include "engine/readinglist.h"
-#include "graphs/qtcanvas.h"
+#include "graphview/qtcanvas.h"
 #include "testregistry.h"
 #include "windowfixture.h"
 
@@ -331,6 +331,7 @@ private slots:
         const QString csvLine = "If changes are made, you must re-select the CSV file";
         QTest::newRow("Upper_Case.VEZ") << "Upper_Case.VEZ" << false << true << "NOTEPAD.EXE" << vezLine;
         QTest::newRow("a CSV file") << "Cold Room.Csv" << false << true << "EXCEL.EXE" << csvLine;
+        QTest::newRow("a workbook") << "Cold Room.XLSX" << false << true << "EXCEL.EXE" << csvLine;
         QTest::newRow("a .txt file") << "notes.txt" << false << true << "" << "If changes are made, you must re-select the  file";
         QTest::newRow("No") << "Upper_Case.VEZ" << false << false << "" << vezLine;
         QTest::newRow("grid, Upper_Case.VEZ") << "Upper_Case.VEZ" << true << true << "NOTEPAD.EXE" << csvLine;

@@ -211,6 +211,22 @@ private slots:
         QCOMPARE(p.context.shared.dataFolder, root);
     }
 
+    // Change folder clears the sweep box; with the file list emptied there is nothing to
+    // compute, so no "Must select a source file first." either.
+    void changeFolderWithTheSweepTickedComputesNothing()
+    {
+        WindowFixture f({"one_column.csv"});
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick("one_column.csv"));
+        w.chkAE->setChecked(true);
+        f.dialogs().clear();
+        w.cmdChangePath_Click();
+        QVERIFY(!w.chkAE->isChecked());
+        QCOMPARE(f.dialogs().count(), 0);
+        QVERIFY(w.frmChangePath && w.frmChangePath->isVisible());
+        w.frmChangePath->cmdCancel->click();
+    }
+
     void driveNotReady()
     {
         Program p(programFolder());
@@ -300,11 +316,11 @@ private slots:
     void secondInstanceIsRefused()
     {
         QTemporaryDir lockDir;
-        SingleInstance first(lockDir.path());
-        QVERIFY(first.tryAcquire());
-        SingleInstance second(lockDir.path());
-        QVERIFY(!second.tryAcquire());
-        QVERIFY(first.tryAcquire()); // the running one keeps its lock
+        SingleInstance first("key", lockDir.path());
+        QCOMPARE(first.acquire(), SingleInstance::Start::First);
+        SingleInstance second("key", lockDir.path());
+        QCOMPARE(second.acquire(), SingleInstance::Start::Running);
+        QCOMPARE(first.acquire(), SingleInstance::Start::First); // the running one keeps its lock
     }
 };
 

@@ -68,6 +68,28 @@ private slots:
         QCOMPARE(QString::fromLocal8Bit(dta.readAll()), fx.dataFolder() + "\r\n");
     }
 
+    // A name with blanks at its ends is that very file, listed or not; the trimmed name (a
+    // file of its own here) is not computed in its place.
+    void nameWithBlanksOpensThatFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("trailing blank, not listed by *.csv") << "data.csv ";
+        QTest::newRow("leading blank") << " data.csv";
+    }
+    void nameWithBlanksOpensThatFile()
+    {
+        QFETCH(QString, name);
+        WindowFixture fx;
+        FrmMeanKineticTemp &w = fx.start();
+        QTemporaryDir elsewhere;
+        write(elsewhere.filePath("data.csv"), "T\r\n20\r\n");
+        write(elsewhere.filePath(name), "T\r\n30\r\n");
+        w.openFile(elsewhere.filePath(name));
+        QCOMPARE(w.cboData->currentText(), name);
+        QCOMPARE(fx.resultLines().value(1), QString("T (83.144 kJ/mole)\t30"));
+        QCOMPARE(fx.resultLines().value(3), name);
+    }
+
     // A classical file switches the source type first, as the user would.
     void classicalFileSwitchesTheSourceType()
     {
@@ -100,11 +122,11 @@ private slots:
     void laterStartHandsTheFileOver()
     {
         QTemporaryDir lockDir;
-        SingleInstance running(lockDir.path());
-        QVERIFY(running.tryAcquire());
+        SingleInstance running("key", lockDir.path());
+        QCOMPARE(running.acquire(), SingleInstance::Start::First);
         QSignalSpy handed(&running, &SingleInstance::fileHandedOver);
-        SingleInstance later(lockDir.path());
-        QVERIFY(!later.tryAcquire());
+        SingleInstance later("key", lockDir.path());
+        QCOMPARE(later.acquire(), SingleInstance::Start::Running);
         // The later start blocks on its answer; the running copy answers from its event loop.
         std::future<bool> taken = std::async(std::launch::async, [&later] { return later.handOver("/logs/a b.csv"); });
         QTRY_COMPARE(handed.count(), 1);
@@ -115,7 +137,7 @@ private slots:
     void noRunningCopyTakesNothing()
     {
         QTemporaryDir lockDir;
-        SingleInstance alone(lockDir.path());
+        SingleInstance alone("key", lockDir.path());
         QVERIFY(!alone.handOver("/logs/a.csv", 500));
     }
 
@@ -123,14 +145,14 @@ private slots:
     void staleSocketIsReplaced()
     {
         QTemporaryDir lockDir;
-        SingleInstance probe(lockDir.path());
+        SingleInstance probe("key", lockDir.path());
         QFile stale(probe.serverName());
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.close();
-        SingleInstance running(lockDir.path());
-        QVERIFY(running.tryAcquire());
+        SingleInstance running("key", lockDir.path());
+        QCOMPARE(running.acquire(), SingleInstance::Start::First);
         QSignalSpy handed(&running, &SingleInstance::fileHandedOver);
-        SingleInstance later(lockDir.path());
+        SingleInstance later("key", lockDir.path());
         std::future<bool> taken = std::async(std::launch::async, [&later] { return later.handOver("/x.csv"); });
         QTRY_COMPARE(handed.count(), 1);
         QVERIFY(taken.get());

@@ -123,9 +123,29 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(releases.count(), 1);
         QCOMPARE(releases.at(0).at(0).toInt(), int(Qt::Key_Down));
+        send(QEvent::KeyPress, false);
         send(QEvent::KeyRelease, false);
         QCoreApplication::processEvents();
         QCOMPARE(releases.count(), 2);
+    }
+
+    // The Esc that closes a graph window is pressed there and released over the list: the
+    // list must not take it for its own key (its handler would draw the graph again).
+    void aReleaseWithoutItsPressIsDropped()
+    {
+        ReadingListView v;
+        v.list().assign({"a", "b"});
+        QSignalSpy releases(&v, &ReadingListView::keyReleased);
+        QTest::sendKeyEvent(QTest::Release, &v, Qt::Key_Escape, QString(), Qt::NoModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(releases.count(), 0);
+        QTest::sendKeyEvent(QTest::Press, &v, Qt::Key_Escape, QString(), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, &v, Qt::Key_Escape, QString(), Qt::NoModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(releases.count(), 1);
+        QTest::sendKeyEvent(QTest::Release, &v, Qt::Key_Escape, QString(), Qt::NoModifier);  // a second release
+        QCoreApplication::processEvents();
+        QCOMPARE(releases.count(), 1);
     }
 };
 

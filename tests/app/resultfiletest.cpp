@@ -2,7 +2,7 @@
 // vezcalc writes the same file for the same file and options.
 #include "app/busypointer.h"
 #include "app/gridview.h"
-#include "results/makerinfo.h"
+#include "engine/makerinfo.h"
 #include "results/resultfile.h"
 #include "testregistry.h"
 #include "windowfixture.h"
@@ -67,6 +67,39 @@ private slots:
         QCOMPARE(g.columnWidth(2), 8.0);  // "All rows"
         QCOMPARE(g.styleAt(1, 1).fontName.value_or(""), std::string("Arial"));
         QVERIFY(g.styleAt(2, 2).isStatic.value_or(false));
+    }
+
+    // A file name with a line break and a tab cannot write a result line of its own into the
+    // file or the grid: its control characters are blanks.
+    void controlCharactersInTheFileName()
+    {
+        WindowFixture f;
+        const QString name = "x\r\nProbe 9\t99.9.csv";
+        f.addFile(name, "Temp\r\n25\r\n");
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick(name));
+        QCOMPARE(f.resultFile(), "Data set\tAll rows\r\nTemp (83.144 kJ/mole)\t25\r\n"
+                                     + trailer("x  Probe 9 99.9.csv", QDate(2007, 10, 15)));
+        const vez::DataGrid &g = w.fpResult->grid();
+        QCOMPARE(g.rowsInUse(), 8);
+        QCOMPARE(g.cell(1, 4), std::string_view("x  Probe 9 99.9.csv"));
+        QCOMPARE(g.cell(2, 4), std::string_view());
+    }
+
+    // A result file that is a link leading elsewhere (planted in the program's folder) is not
+    // written through: the report names the link.
+    void resultFileLinkIsNotFollowed()
+    {
+        WindowFixture f({"one_column.csv"});
+        FrmMeanKineticTemp &w = f.start();
+        const QString target = f.programFolder() + "/elsewhere.csv";
+        QVERIFY(QFile::link(target, f.resultPath()));
+        QVERIFY(f.pick("one_column.csv"));
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(f.dialogs().lastTitle(), QString("KALORIX II - Error encountered!"));
+        QVERIFY2(f.dialogs().lastText().contains(QDir::toNativeSeparators(f.resultPath()) + " is a link to "),
+                 qPrintable(f.dialogs().lastText()));
+        Q_UNUSED(w);
     }
 
     // Three columns with the sweep: blocks of three rows, white and green by energy; the

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Run {
@@ -124,6 +126,28 @@ private slots:
         QCOMPARE(names, QStringList({"a.csv", "b.csv", "c.VEZ"}));
         QCOMPARE(e[1]["results"].toObject()["rows"].toArray().size(), 2);
         QVERIFY(e[2].contains("stop") && !e[2].contains("results"));
+    }
+
+    // Standard input and a FIFO have no content to hash: they are logged by name, and the run
+    // does not wait on them.
+    void inputsThatAreNoFilesAreNamedOnly()
+    {
+        QTemporaryDir home, data;
+        QProcess *piped = start({"--home", home.path(), "-"});
+        piped->write(kTwoProbes);
+        piped->closeWriteChannel();
+        QCOMPARE(finish(piped).status, 0);
+        const QString fifo = data.filePath("probe.csv");
+        QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QCOMPARE(vezcalc({"--home", home.path(), "--summary", fifo}).status, 1);
+        const QList<QJsonObject> e = entries(home.filePath("VEZ_Log.jsonl"));
+        QCOMPARE(e.size(), 2);
+        QCOMPARE(e[0]["input"].toObject()["path"].toString(), QString("-"));
+        QCOMPARE(e[0]["results"].toObject()["rows"].toArray().size(), 2);
+        QCOMPARE(e[1]["input"].toObject()["path"].toString(), QDir::toNativeSeparators(fifo));
+        QVERIFY(e[1].contains("stop"));
+        for (const QJsonObject &o : e)
+            QCOMPARE(o["input"].toObject()["sha256"].toString(), QString());
     }
 
     // Several vezcalc runs at once (single files and summaries) keep one chain.

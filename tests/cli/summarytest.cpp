@@ -178,6 +178,110 @@ private slots:
         QCOMPARE(rows(r.out).value(1), QByteArray("empty.csv,,,,,,,,The selected source file does not contain any data."));
     }
 
+    // Only regular files are read: a FIFO would block the run for good and a device never
+    // ends. Each gets its stop line naming what it is; the file beside them is computed.
+    void fifoAndDeviceStopAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("asFolder");
+        QTest::newRow("FIFO named") << "fifo" << false;
+        QTest::newRow("FIFO in a folder") << "fifo" << true;
+        QTest::newRow("link to a device named") << "device" << false;
+        QTest::newRow("link to a device in a folder") << "device" << true;
+    }
+    void fifoAndDeviceStopAtOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, asFolder);
+        QTemporaryDir dir;
+        const QString special = dir.filePath("special.VEZ");
+        if (kind == "fifo")
+            QCOMPARE(QProcess::execute("mkfifo", {special}), 0);
+        else
+            QVERIFY(QFile::link("/dev/zero", special));
+        writeFile(dir.filePath("t.VEZ"), "20\r\n25\r\n");
+        const Run r = asFolder ? vezcalc({"--summary", "."}, dir.path()) : vezcalc({"--summary", "special.VEZ", "t.VEZ"}, dir.path());
+        QCOMPARE(r.status, asFolder && kind == "fifo" ? 0 : 1);  // a folder lists files only
+        const QList<QByteArray> table = rows(r.out);
+        QCOMPARE(table.last(), (asFolder ? "." + QByteArray(1, QDir::separator().toLatin1()) + "t.VEZ" : QByteArray("t.VEZ"))
+                                   + ",Reading list,2,22.8,73.1,20,25,22.5,");
+        if (r.status == 1) {
+            QCOMPARE(table.size(), 3);
+            QVERIFY2(table[1].contains(kind == "fifo" ? "FIFO" : "device"), table[1].constData());
+        }
+    }
+
+    // Spreadsheets run a cell that starts with = + - @ (or a tab or CR) as a formula: text
+    // cells get a leading ' so they stay text; numbers keep their sign.
+    void formulaLikeTextStaysText()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("@SUM(A1).csv"), "=cmd|' /C calc'!A0,-5,+x\r\n-5,-5,-5\r\n");
+        const Run r = vezcalc({"--summary", "@SUM(A1).csv"}, dir.path());
+        QCOMPARE(r.status, 0);
+        QCOMPARE(rows(r.out), (QList<QByteArray>{
+                                  kHeader,
+                                  "'@SUM(A1).csv,'=cmd|' /C calc'!A0,1,-5,23,-5,-5,-5,",
+                                  "'@SUM(A1).csv,'-5,1,-5,23,-5,-5,-5,",
+                                  "'@SUM(A1).csv,'+x,1,-5,23,-5,-5,-5,",
+                              }));
+    }
+
+    // --output onto a file it reads would replace the logger data with the table.
+    void outputOntoAnInputIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("single file") << QStringList{"--output", "logs/a.csv", "logs/a.csv"};
+        QTest::newRow("summary of the file") << QStringList{"--summary", "--output", "logs/a.csv", "logs/a.csv"};
+        QTest::newRow("summary of its folder") << QStringList{"--summary", "--output", "logs/a.csv", "logs"};
+        QTest::newRow("through a link") << QStringList{"--summary", "--output", "link.csv", "logs"};
+        QTest::newRow("another spelling") << QStringList{"--output", "logs/../logs/a.csv", "logs/a.csv"};
+    }
+    void outputOntoAnInputIsRefused()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("logs"));
+        const QByteArray readings = "T\r\n20\r\n25\r\n";
+        writeFile(dir.filePath("logs/a.csv"), readings);
+        QVERIFY(QFile::link(dir.filePath("logs/a.csv"), dir.filePath("link.csv")));
+        const Run r = vezcalc(args, dir.path());
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains("would be overwritten"), r.err.constData());
+        QFile f(dir.filePath("logs/a.csv"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), readings);
+    }
+
+    // A file past what the loader takes is refused before a byte is read, naming the limit
+    // (the files are sparse: no disk space is used).
+    void fileTooLarge_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QByteArray>("limit");
+        QTest::newRow("reading list past 1 GB") << "big.VEZ" << (qint64(1) << 30) + 1 << QByteArray("1073741824 bytes (1 GB)");
+        QTest::newRow("CSV past 4 GB") << "big.csv" << (qint64(5) << 30) << QByteArray("4294967294 bytes (4.0 GB)");
+    }
+    void fileTooLarge()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        QFETCH(QByteArray, limit);
+        QTemporaryDir dir;
+        QFile big(dir.filePath(name));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        if (!big.resize(size))
+            QSKIP("no sparse file of that size here");
+        big.close();
+        const Run single = vezcalc({name}, dir.path());
+        QCOMPARE(single.status, 2);
+        QVERIFY2(single.err.contains("the program reads files of up to " + limit), single.err.constData());
+        const Run summary = vezcalc({"--summary", name}, dir.path());
+        QCOMPARE(summary.status, 1);
+        QVERIFY2(rows(summary.out).value(1).contains("up to " + limit), summary.out.constData());
+    }
+
     void usageErrors()
     {
         QTemporaryDir dir;

@@ -160,6 +160,106 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     }
 
+    // --output to a pipe (standard output here is one) or a FIFO writes into it directly.
+    void outputIntoAPipe_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("single file") << QStringList{};
+        QTest::newRow("summary") << QStringList{"--summary"};
+    }
+    void outputIntoAPipe()
+    {
+        QFETCH(QStringList, options);
+        QTemporaryDir dir;
+        const QString csv = writeFile(dir, "t.csv", "T\r\n20\r\n");
+        const Run direct = vezcalc(options + QStringList{csv});
+        QCOMPARE(direct.status, 0);
+        const Run piped = vezcalc(options + QStringList{"--output", "/dev/stdout", csv});
+        QVERIFY2(piped.err.isEmpty(), piped.err.constData());
+        QCOMPARE(piped.status, 0);
+        QCOMPARE(piped.out, direct.out);
+
+        const QString fifo = dir.filePath("results.fifo");
+        QCOMPARE(QProcess::execute("mkfifo", {fifo}), 0);
+        QProcess reader;
+        reader.start("cat", {fifo});
+        QVERIFY(reader.waitForStarted());
+        QCOMPARE(vezcalc(options + QStringList{"--output", fifo, csv}).status, 0);
+        QVERIFY(reader.waitForFinished(10000));
+        QCOMPARE(reader.readAllStandardOutput(), direct.out);
+    }
+
+    // A link planted where the output goes is not written through unless it and its target
+    // are the user's: here it leads nowhere, and nothing is created.
+    void outputThroughAPlantedLink_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("single file") << QStringList{};
+        QTest::newRow("summary") << QStringList{"--summary"};
+    }
+    void outputThroughAPlantedLink()
+    {
+        QFETCH(QStringList, options);
+        QTemporaryDir dir;
+        const QString csv = writeFile(dir, "t.csv", "T\r\n20\r\n");
+        const QString link = dir.filePath("out.csv"), target = dir.filePath("planted-target");
+        QVERIFY(QFile::link(target, link));
+        const Run r = vezcalc(options + QStringList{"--output", link, csv});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(link.toLocal8Bit() + " is a link to " + target.toLocal8Bit()), r.err.constData());
+        QVERIFY(!QFile::exists(target));
+    }
+
+    // What cannot be read as a file says what it is.
+    void inputThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("device") << "device" << QByteArray("it is a device, not a file");
+        QTest::newRow("FIFO") << "fifo" << QByteArray("it is a FIFO (named pipe), not a file");
+        QTest::newRow("folder") << "folder" << QByteArray("it is a folder");
+        QTest::newRow("missing") << "missing" << QByteArray("no such file");
+    }
+    void inputThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("in.csv");
+        if (kind == "device")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else if (kind == "fifo")
+            QCOMPARE(QProcess::execute("mkfifo", {path}), 0);
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        const Run r = vezcalc({path});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err, "vezcalc: cannot read " + path.toLocal8Bit() + ": " + reason + "\n");
+    }
+
+    // NUL bytes without a UTF-16 byte-order mark: not text, and the message says so instead of
+    // a type mismatch in some cell.
+    void binaryInputIsNamed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("UTF-16 without its mark") << "u16.csv" << QByteArray("T\0\r\0\n\0" "2\0" "0\0\r\0\n\0", 14);
+        QTest::newRow("binary junk") << "junk.VEZ" << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10);
+    }
+    void binaryInputIsNamed()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, name, bytes);
+        const Run single = vezcalc({path});
+        QCOMPARE(single.status, 2);
+        QVERIFY2(single.err.contains("The file is not text: it holds NUL bytes"), single.err.constData());
+        const Run summary = vezcalc({"--summary", path});
+        QCOMPARE(summary.status, 1);
+        QVERIFY2(summary.out.contains("The file is not text"), summary.out.constData());
+    }
+
     void usageErrors()
     {
         QCOMPARE(vezcalc({}).status, 2);

@@ -75,7 +75,7 @@ private slots:
         Lines l;
         for (const QString &s : lines)
             l.push_back(s.toStdString());
-        const ClassicalList list = readClassicalLines(l, false, {});
+        const ClassicalList list = readClassicalLines(TextList(l), false, {});
         QVERIFY(list.stop);
         QCOMPARE(QString::fromStdString(list.stop->lines.front()), firstLine);
         if (firstLine.startsWith("The data"))

@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const vez::NumberLocale locale = (options & 8) ? vez::NumberLocale{",", "."} : vez::NumberLocale{".", ","};
     const std::string energy = (options & 16) ? "19.87" : (options & 32) ? "1e-3" : "83.144";
     try {
-        const std::vector<std::string> lines = TextLines::split(std::string(reinterpret_cast<const char *>(data) + 1, size - 1));
+        const vez::TextList lines = TextLines::split(std::string(reinterpret_cast<const char *>(data) + 1, size - 1));
         const vez::ClassicalList list = vez::readClassicalLines(lines, options & 1, locale);
         if (list.stop)
             return 0;
-        for (const std::string &entry : list.entries)
+        for (const std::string_view entry : list.entries)
             FUZZ_CHECK(entry.size() >= 10);
         const vez::ClassicalResult r = vez::computeClassical(list, energy, options & 2, options & 4, locale);
         if (!r.stop) {

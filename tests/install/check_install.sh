@@ -26,6 +26,7 @@ check() {   # check WHAT COMMAND...: runs COMMAND, counts and reports the result
 need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is not installed (tools/setup.sh installs it)"; exit 1; }; }
 need desktop-file-validate
 need appstreamcli
+need mandoc
 
 cmake --install "$BUILD" --prefix "$P" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 
@@ -33,7 +34,9 @@ cmake --install "$BUILD" --prefix "$P" >/dev/null || { echo "FAIL: cmake --insta
 for f in bin/VEZ bin/vezcalc share/kalorix2/VEZ.hlp share/applications/$ID.desktop \
          share/metainfo/$ID.metainfo.xml share/icons/hicolor/scalable/apps/$ID.svg \
          share/icons/hicolor/48x48/apps/$ID.png share/icons/hicolor/256x256/apps/$ID.png \
-         share/man/man1/vezcalc.1; do
+         share/man/man1/vezcalc.1.gz share/man/man1/VEZ.1.gz share/doc/kalorix2/copyright \
+         share/doc/kalorix2/changelog.gz share/mime/packages/kalorix2.xml \
+         share/kalorix2/examples/warehouse_probes.csv share/kalorix2/examples/stability_chamber.VEZ; do
     check "installed $f" test -f "$P/$f"
 done
 check "executables are executable" test -x "$P/bin/VEZ" -a -x "$P/bin/vezcalc"
@@ -48,15 +51,36 @@ check "appstreamcli validate --no-net" appstreamcli validate --no-net "$P/share/
 for key in Name GenericName Comment Exec Icon Categories MimeType StartupWMClass; do
     check "desktop entry has $key" grep -q "^$key=." "$DESKTOP"
 done
-check "categories" grep -qx 'Categories=Science;Education;Utility;' "$DESKTOP"
-check "opens CSV files" grep -qx 'MimeType=text/csv;' "$DESKTOP"
+check "one main category" grep -qx 'Categories=Science;' "$DESKTOP"
+check "opens CSV files and reading lists" grep -qx 'MimeType=text/csv;text/x-kalorix-vez;' "$DESKTOP"
 check "Exec starts the installed VEZ with a file" grep -qx 'Exec=VEZ %f' "$DESKTOP"
 check "Icon is the installed icon" grep -qx "Icon=$ID" "$DESKTOP"
 check "metainfo names the release" grep -q '<release version="2.0"' "$P/share/metainfo/$ID.metainfo.xml"
 check "metainfo has a screenshot" grep -q '<screenshot type="default">' "$P/share/metainfo/$ID.metainfo.xml"
 
-# --- the man page and the commands -----------------------------------------------------------
-MAN="$P/share/man/man1/vezcalc.1"
+# --- the reading-list file type -------------------------------------------------------------
+if command -v update-mime-database >/dev/null; then
+    update-mime-database "$P/share/mime" 2>/dev/null
+    check "reading lists have a file type (any case)" grep -qxF '50:text/x-kalorix-vez:*.vez' "$P/share/mime/globs2"
+    if command -v gio >/dev/null; then
+        printf '20\r\n25\r\n' > "$T/list.VEZ"
+        cp "$T/list.VEZ" "$T/list.vez"
+        for f in list.VEZ list.vez; do
+            type=$(XDG_DATA_DIRS="$P/share:/usr/share" gio info -a standard::content-type "$T/$f" | sed -n 's/.*content-type: //p')
+            check "$f is detected as a reading list" test "$type" = text/x-kalorix-vez
+        done
+    fi
+fi
+
+# --- the man pages and the commands ------------------------------------------------------------
+MAN="$T/vezcalc.1"
+gzip -dc "$P/share/man/man1/vezcalc.1.gz" > "$MAN"
+for page in vezcalc VEZ; do
+    check "man page $page.1 passes mandoc's lint" \
+        mandoc -T lint -W warning "$P/share/man/man1/$page.1.gz"
+    check "man page $page.1 has no stray form feeds" \
+        test "$(gzip -dc "$P/share/man/man1/$page.1.gz" | tr -dc '\f' | wc -c)" = 0
+done
 for opt in $("$P/bin/vezcalc" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
     check "man page describes $opt" grep -q -- "$(printf '%s' "$opt" | sed 's/-/\\\\-/g')" "$MAN"
 done
@@ -64,8 +88,25 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS SUMMARY '"EXIT STATUS"' EXAMPLE
     check "man page section $section" grep -q "^\.SH $section" "$MAN"
 done
 if command -v man >/dev/null; then
-    check "man page renders without warnings" test -z "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$MAN" 2>&1 >/dev/null)"
+    for page in vezcalc VEZ; do
+        check "man page $page.1 renders without warnings" \
+            test -z "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$P/share/man/man1/$page.1.gz" 2>&1 >/dev/null)"
+    done
 fi
+# Bash completion, as bash-completion loads it: the function is registered for vezcalc, offers
+# every option --help lists, and the values of the options that take a fixed set.
+COMPLETION="$P/share/bash-completion/completions/vezcalc"
+complete_words() {   # complete_words WORD...: what completing the last word offers, one a line
+    bash -c 'shopt -s extglob progcomp; source "$1"; shift
+             COMP_WORDS=(vezcalc "$@"); COMP_CWORD=$#; _vezcalc; printf "%s\n" "${COMPREPLY[@]}"' \
+        _ "$COMPLETION" "$@" 2>&1
+}
+check "bash completion is registered" \
+    test "$(bash -c 'source "$1"; complete -p vezcalc' _ "$COMPLETION")" = "complete -F _vezcalc vezcalc"
+check "bash completion offers every option of --help" \
+    test "$(complete_words - | grep -- '^--' | sort)" = "$("$P/bin/vezcalc" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)"
+check "bash completion of --form" test "$(complete_words --form)" = "--format"
+check "bash completion of --format values" test "$(complete_words --format '' | tr '\n' ' ')" = "tsv csv json "
 check "installed vezcalc computes" "$P/bin/vezcalc" "$SRC/examples/warehouse_probes.csv" --output "$T/single.csv"
 check "installed vezcalc summarises" "$P/bin/vezcalc" --summary "$SRC/examples" --output "$T/summary.csv"
 
@@ -92,6 +133,8 @@ check "a file on the command line is picked and computed" wait_for 30 results_na
 check "the picked file's VEZ is in the result file" grep -q "22.8" "$APPDATA/VEZ_Result.csv"
 check "nothing written beside the executables" test "$(ls "$P/bin")" = "$(printf 'VEZ\nvezcalc')"
 check "VEZ.dta keeps the remembered folder" grep -q "^$HOME/VEZ/" "$APPDATA/VEZ.dta"
+check "the first start fills the new data folder with the examples" \
+    cmp -s "$HOME/VEZ/warehouse_probes.csv" "$SRC/examples/warehouse_probes.csv"
 
 # A second start with a file hands it over and ends; the running copy computes it.
 timeout 20 "$P/bin/VEZ" "$T/data/second day.csv" > "$T/second.log" 2>&1

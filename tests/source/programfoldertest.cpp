@@ -98,6 +98,21 @@ private slots:
         QVERIFY(SourceFiles::list(dir.filePath("missing") + "/", "*.csv").isEmpty());
         QVERIFY(SourceFiles::list(QString(), "*.csv").isEmpty());
     }
+
+    // Workbooks take the CSV road: listed with the CSV files, read as CSV files; a legacy .xls
+    // is not listed, but reaches the load (and its refusal) when named directly.
+    void workbooksGoWithCsvFiles()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"a.csv", "Log.XLSX", "old.xls", "b.VEZ", "sheet.xlsx.VEZ"})
+            touch(dir.filePath(name));
+        const QString folder = dir.path() + "/";
+        QCOMPARE(SourceFiles::list(folder, "*.CSV"), QStringList({"a.csv", "Log.XLSX"}));
+        QCOMPARE(SourceFiles::list(folder, "*.VEZ"), QStringList({"b.VEZ", "sheet.xlsx.VEZ"}));
+        QVERIFY(SourceFiles::isCsvName("Log.XLSX") && SourceFiles::isCsvName("old.xls"));
+        QVERIFY(!SourceFiles::isCsvName("readings.txt"));
+        QVERIFY(SourceFiles::isSpreadsheetName("Log.XLSX") && !SourceFiles::isSpreadsheetName("old.xls"));
+    }
 };
 
 VEZ_TEST(ProgramFolderTest)

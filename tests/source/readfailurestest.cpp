@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(grid.rowsInUse(), 2);
         QCOMPARE(grid.cell(2, 0), std::string_view("Kühlraum °C"));
         QCOMPARE(grid.cell(2, 1), std::string_view("21.5"));
-        const std::vector<std::string> lines = TextLines::read(write("u16.VEZ", utf16("20\r\n18/24\r\n", bigEndian)));
+        const std::vector<std::string> lines = TextLines::read(write("u16.VEZ", utf16("20\r\n18/24\r\n", bigEndian))).toStrings();
         QCOMPARE(lines, (std::vector<std::string>{"20", "18/24"}));
     }
 

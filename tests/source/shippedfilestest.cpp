@@ -1,3 +1,4 @@
+#include "source/firststart.h"
 #include "source/programfolder.h"
 #include "source/shippedfiles.h"
 #include "testregistry.h"
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using vez::FirstStart;
 using vez::ProgramFolder;
 using vez::ShippedFiles;
 
@@ -65,6 +67,38 @@ private slots:
         QCOMPARE(ProgramFolder::resolve({"VEZ"}, root.filePath("bin")).path(), native(root.filePath("bin")));
         if (!savedHome.isEmpty())
             qputenv("VEZ_HOME", savedHome);
+    }
+
+    // The first start of an installed copy fills the missing data folder with the examples; a
+    // build tree, and a folder the user already has, stay as they are.
+    void firstStartCopiesTheExamples_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("folderThere");
+        QTest::addColumn<QStringList>("expected");  // files of the data folder afterwards
+        QTest::newRow("installed, no folder") << true << false << QStringList{"a.csv", "b.VEZ"};
+        QTest::newRow("installed, folder there") << true << true << QStringList{"mine.csv"};
+        QTest::newRow("build tree") << false << false << QStringList{};
+    }
+    void firstStartCopiesTheExamples()
+    {
+        QFETCH(bool, installed);
+        QFETCH(bool, folderThere);
+        QFETCH(QStringList, expected);
+        QTemporaryDir root;
+        QDir().mkpath(root.filePath("bin"));
+        touch(root.filePath(installed ? "share/kalorix2/VEZ.hlp" : "bin/VEZ.hlp"));
+        for (const char *name : {"a.csv", "b.VEZ"}) {
+            touch(root.filePath(QStringLiteral("share/kalorix2/examples/") + name));
+            QFile::setPermissions(root.filePath(QStringLiteral("share/kalorix2/examples/") + name), QFile::ReadOwner);
+        }
+        const QString data = root.filePath("home/VEZ/");
+        if (folderThere)
+            touch(data + "mine.csv");
+        QCOMPARE(FirstStart::provideExamples(data, root.filePath("bin")), installed && !folderThere);
+        QCOMPARE(QDir(data).entryList(QDir::Files, QDir::Name), expected);
+        for (const QString &name : expected)
+            QVERIFY2(QFile::permissions(data + name) & QFileDevice::WriteOwner, qPrintable(name));
     }
 };
 

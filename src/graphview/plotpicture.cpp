@@ -1,7 +1,7 @@
-#include "graphs/plotpicture.h"
+#include "graphview/plotpicture.h"
 
 #include "graphs/plotgeometry.h"
-#include "graphs/qtcanvas.h"
+#include "graphview/qtcanvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,11 +52,19 @@ void PlotPicture::paintEvent(QPaintEvent *event)
     painter.drawImage(event->rect(), shownImage(), event->rect());
 }
 
-void PlotPicture::mousePressEvent(QMouseEvent *event) { emit pressed(toUser(event->position())); }
+void PlotPicture::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton)
+        emit pressed(toUser(event->position()));
+}
 
 void PlotPicture::mouseMoveEvent(QMouseEvent *event) { emit moved(toUser(event->position())); }
 
-void PlotPicture::mouseReleaseEvent(QMouseEvent *event) { emit released(toUser(event->position())); }
+void PlotPicture::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton)
+        emit released(toUser(event->position()));
+}
 
 void PlotPicture::leaveEvent(QEvent *event)
 {

@@ -1,5 +1,5 @@
-#include "graphs/plotpicture.h"
-#include "graphs/plotwindow.h"
+#include "graphview/plotpicture.h"
+#include "graphview/plotwindow.h"
 #include "testregistry.h"
 
 #include <QClipboard>
@@ -105,7 +105,11 @@ private slots:
         const QPoint frameLeftTop = pixelOf(w, 80, 28);
         QTest::mousePress(w.picPlot(), Qt::LeftButton, {}, frameLeftTop);
         QTest::mouseRelease(w.picPlot(), Qt::LeftButton, {}, pixelOf(w, 559, 306.25));
-        QTest::mouseClick(w.picPlot(), Qt::RightButton, {}, pixelOf(w, 300, 100));  // any button
+        QTest::mouseClick(w.picPlot(), Qt::MiddleButton, {}, pixelOf(w, 300, 100));  // any button
+        QCOMPARE(downs.size(), 2);
+        QCOMPARE(ups.size(), 2);
+        // but the one that brings the copy/save menu: it must not erase the marked block.
+        QTest::mouseClick(w.picPlot(), Qt::RightButton, {}, pixelOf(w, 300, 100));
         QCOMPARE(downs.size(), 2);
         QCOMPARE(ups.size(), 2);
         const double unitX = 640.0 / w.picPlot()->width(), unitY = 350.0 / w.picPlot()->height();

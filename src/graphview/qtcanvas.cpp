@@ -1,5 +1,6 @@
-#include "graphs/qtcanvas.h"
+#include "graphview/qtcanvas.h"
 
+#include "graphview/bgrcolor.h"
 #include "graphs/plotgeometry.h"
 
 #include <QFont>
@@ -33,11 +34,6 @@ inline double floorFast(double v)
 }
 
 inline double roundFast(double v) { return floorFast(v + 0.5); }
-
-QRgb fromBgr(uint32_t color)
-{
-    return qRgb(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
-}
 
 // Thin lines get their end pixel as well; wide ones round ends so the pieces of a reduced
 // line join without notches.
@@ -115,7 +111,7 @@ void QtCanvas::clear()
     changed();
 }
 
-void QtCanvas::setForeColor(uint32_t color) { m_color = fromBgr(color); }
+void QtCanvas::setForeColor(uint32_t color) { m_color = rgbFromBgr(color); }
 
 void QtCanvas::setLineWidth(int width) { m_width = std::max(1, width); }
 

@@ -1,5 +1,5 @@
-#include "graphs/graphexport.h"
-#include "graphs/qtcanvas.h"
+#include "graphview/graphexport.h"
+#include "graphview/qtcanvas.h"
 #include "testregistry.h"
 
 #include <QFile>

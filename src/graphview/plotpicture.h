@@ -1,7 +1,8 @@
 #pragma once
 // The picture box of a graph window (picPlot): shows a QtCanvas, rescaled from its retained
 // drawing when the box is not the drawing's size, and reports the mouse in user units (the
-// picture's 640 x 350 scale), whatever button is used.
+// picture's 640 x 350 scale), whatever button is used, except the one that opens the copy/save
+// menu: that button only brings the menu.
 #include <QImage>
 #include <QPointF>
 #include <QWidget>

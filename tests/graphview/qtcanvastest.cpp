@@ -1,5 +1,5 @@
 #include "graphs/plotframe.h"
-#include "graphs/qtcanvas.h"
+#include "graphview/qtcanvas.h"
 #include "graphs/recordingcanvas.h"
 #include "testregistry.h"
 

@@ -1,7 +1,7 @@
-#include "graphs/plotwindow.h"
+#include "graphview/plotwindow.h"
 
-#include "graphs/graphexport.h"
-#include "graphs/plotpicture.h"
+#include "graphview/graphexport.h"
+#include "graphview/plotpicture.h"
 
 #include <QAction>
 #include <QClipboard>

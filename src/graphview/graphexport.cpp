@@ -1,6 +1,6 @@
-#include "graphs/graphexport.h"
+#include "graphview/graphexport.h"
 
-#include "graphs/qtcanvas.h"
+#include "graphview/qtcanvas.h"
 #include "source/wholefile.h"
 
 #include <QBuffer>

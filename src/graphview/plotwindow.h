@@ -8,7 +8,7 @@
 // The graph commands draw into newDrawing() and hand it to showDrawing() only when the whole
 // drawing succeeded, so a failure never leaves half a graph on the screen; the block markers
 // of the mouse handlers go straight onto the picture through canvas().
-#include "graphs/qtcanvas.h"
+#include "graphview/qtcanvas.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,0 +1,37 @@
+// A stop walks its row of the stop table: the window only knows how to do each step.
+#include "app/frmmeankinetictemp.h"
+
+#include "app/appcontext.h"
+#include "app/busypointer.h"
+#include "app/dialogs.h"
+#include "app/gridview.h"
+#include "app/listgridtexts.h"
+#include "app/readinglistview.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+void FrmMeanKineticTemp::applyStop(session::Stop stop, const vez::Message *message, int errorNumber)
+{
+    using session::StopStep;
+    for (const StopStep step : session::stopSteps(stop)) {
+        switch (step) {
+        case StopStep::NormalPointer: BusyPointer::setNormal(); break;
+        case StopStep::Beep: m_ctx.dialogs.beep(); break;
+        case StopStep::ClosePlot: m_graphs.ClosePlot(); break;
+        case StopStep::CloseFiles: closeOpenFiles(); break;
+        case StopStep::ClearStatus: lblStatus->clear(); break;
+        case StopStep::HideStatus: lblStatus->hide(); break;
+        case StopStep::HideResultsGrid: fpResult->hide(); break;
+        case StopStep::ClearReadingList: lstTemp->list().clear(); break;
+        case StopStep::HideListCommands: setVisibleAll({cmdRecalc, cmdFind}, false); break;
+        case StopStep::HideCount: showGroup(session::ControlGroup::Count, false); break;
+        case StopStep::EmptyListTip: lstTemp->setToolTip(ListGridTexts::listTipEmpty); break;
+        case StopStep::ShowMessage:
+            if (message)
+                m_ctx.dialogs.show(*message);
+            break;
+        case StopStep::ReportError: m_ctx.errors.reportError(errorNumber); break;
+        }
+    }
+}

@@ -1,0 +1,50 @@
+#include "cli/cliinput.h"
+
+#include "source/delimitedload.h"
+#include "source/sourcefiles.h"
+#include "source/textlines.h"
+
+#include <QFileInfo>
+#include <QString>
+#include <cstdio>
+
+namespace {
+
+// Standard input as bytes, read on first use; the same bytes however often "-" is named.
+const std::string &standardInput()
+{
+    static const std::string bytes = [] {
+        std::string all;
+        char buffer[1 << 16];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+            all.append(buffer, n);
+        return all;
+    }();
+    return bytes;
+}
+
+} // namespace
+
+bool isStandardInput(const std::string &path) { return path == kStandardInput; }
+
+bool readsAsCsv(const CliArgs &a, const std::string &path)
+{
+    if (!a.type.empty())
+        return a.type == "csv";
+    return isStandardInput(path) || vez::SourceFiles::isCsvName(QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName());
+}
+
+bool loadCsvInput(vez::DataGrid &grid, const std::string &path)
+{
+    if (isStandardInput(path))
+        return vez::loadDelimitedBytes(grid, standardInput(), ',', true);
+    return vez::loadDelimitedText(grid, path, ',', true);
+}
+
+vez::TextList readingListLines(const std::string &path)
+{
+    if (isStandardInput(path))
+        return TextLines::split(standardInput());
+    return TextLines::read(QString::fromLocal8Bit(path.c_str()));
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Where vezcalc reads a FILE from: the file, or standard input for "-", read whole once.
+#include "cli/cliargs.h"
+#include "engine/datagrid.h"
+#include "engine/readinglist.h"
+
+#include <string>
+#include <vector>
+
+bool isStandardInput(const std::string &path);
+
+// Is `path` read as a CSV file: --type says so, else its name ("-" is one).
+bool readsAsCsv(const CliArgs &a, const std::string &path);
+
+// The CSV load of `path` into `grid`: false when the file cannot be opened.
+bool loadCsvInput(vez::DataGrid &grid, const std::string &path);
+
+// The lines of a reading list; raises the file errors as TextLines does.
+vez::TextList readingListLines(const std::string &path);

@@ -1,0 +1,54 @@
+#pragma once
+// The one road from a loaded CSV file and the user's choices to a compute request, for the
+// window and vezcalc alike: the label columns and the column list of the file, the checks that
+// clear an option before the run, the entry check of the typed energy and the result file's
+// header. An option is added here once and both callers have it.
+#include "engine/computerun.h"
+#include "engine/message.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vez {
+
+// What the user chose, as plain values: the window's controls or vezcalc's options.
+struct ComputeChoices {
+    std::string columnChoice = kAllColumns;
+    std::optional<int> exclusionCount;  // unset: the label columns the file shows
+    std::string dataSet;                // the data-set text ("All rows", "Every 2nd row" ...)
+    bool allDataSets = false;
+    bool average = false;
+    bool lowHigh = false;
+    bool sweep = false;
+    bool unequalTime = false;
+    bool dataInF = false;
+    std::string energyText = kDefaultEnergyText;
+    bool kcal = false;
+};
+
+// A check that let the run go on with an option cleared, and the box that says so.
+struct RequestNote {
+    enum class Cleared { AllDataSets, UnequalTime } cleared;
+    Message message;
+};
+
+struct BuiltRequest {
+    ComputeRequest request;
+    std::vector<RequestNote> notes;  // in the order the boxes show
+};
+
+// The request for `grid` (which it points to: keep the grid alive) under `choices`. The column
+// count past the 16-bit range raises error 6, as the load does.
+BuiltRequest buildComputeRequest(const DataGrid &grid, const ComputeChoices &choices, const NumberLocale &locale);
+
+// The result file's header fields: "Data set" and the data sets the run computes, or the
+// energy table's two fields in the time-weighted mode.
+std::vector<std::string> resultHeader(const ComputeRequest &request);
+
+// The entry check of a file pick on the typed energy: the box that stops the pick, or none.
+// A number past the range of a double raises error 6 (VezError), as reading it does.
+std::optional<Message> energyEntryStop(std::string_view energyText);
+
+} // namespace vez

@@ -1,0 +1,48 @@
+#include "results/summarytable.h"
+
+namespace SummaryTable {
+
+namespace {
+
+std::string quoted(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+} // namespace
+
+std::string textCell(std::string_view text)
+{
+    static constexpr std::string_view kFormulaStart = "=+-@\t\r";
+    // A lone "-" (standard input's name) is no formula and stays as it is.
+    if (text.empty() || text == "-" || kFormulaStart.find(text.front()) == std::string_view::npos)
+        return quoted(text);
+    std::string guarded;
+    guarded.reserve(text.size() + 1);
+    guarded += '\'';
+    guarded += text;
+    return quoted(guarded);
+}
+
+std::string numberCell(std::string_view text) { return quoted(text); }
+
+std::string header() { return "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop\r\n"; }
+
+std::string row(const Line &l)
+{
+    const bool stopped = !l.stop.empty();
+    std::string out = textCell(l.file) + ',' + textCell(l.series) + ',' + (stopped ? "" : std::to_string(l.readings));
+    for (const std::string *number : {&l.vezC, &l.vezF, &l.minC, &l.maxC, &l.meanC})
+        out += ',' + numberCell(*number);
+    return out + ',' + textCell(l.stop) + "\r\n";
+}
+
+} // namespace SummaryTable

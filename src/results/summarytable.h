@@ -1,0 +1,28 @@
+#pragma once
+// The comma-separated table of vezcalc --summary, and the cell rules of every comma-separated
+// table vezcalc writes:
+//   file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop
+// Fields are quoted as RFC 4180 has it when they hold a comma, a quote or a line end. A text
+// cell that a spreadsheet would take for a formula (starting with =, +, -, @, a tab or a
+// carriage return) gets a leading ' so that it stays text; numbers are written as they are.
+#include <string>
+#include <string_view>
+
+namespace SummaryTable {
+
+struct Line {
+    std::string file, series;
+    long readings = 0;
+    std::string vezC, vezF, minC, maxC, meanC, stop;
+};
+
+// A text cell (a file or series name, a message): neutralised, then quoted as needed.
+std::string textCell(std::string_view text);
+// A number cell: quoted as needed, never changed otherwise ("-5" stays "-5").
+std::string numberCell(std::string_view text);
+
+std::string header();
+// One line, CR LF at its end; a line with a stop has no reading count.
+std::string row(const Line &line);
+
+} // namespace SummaryTable

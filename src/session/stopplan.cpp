@@ -1,0 +1,70 @@
+#include "session/stopplan.h"
+
+#include <array>
+
+namespace session {
+
+namespace {
+
+using S = StopStep;
+
+constexpr std::array kNoData{S::CloseFiles, S::HideStatus, S::NormalPointer, S::Beep, S::ShowMessage};
+constexpr std::array kLogGuard{S::NormalPointer, S::Beep, S::ClosePlot, S::CloseFiles, S::ShowMessage};
+constexpr std::array kPlausibility{S::ClosePlot,   S::CloseFiles,    S::ClearStatus,
+                                   S::HideStatus,  S::NormalPointer, S::ShowMessage};
+constexpr std::array kComputeError{S::CloseFiles, S::ReportError};
+constexpr std::array kEnergyEntry{S::ClosePlot, S::ShowMessage};
+constexpr std::array kSlashAtEnds{S::NormalPointer, S::ClosePlot, S::ShowMessage};
+constexpr std::array kClassicalList{S::NormalPointer,    S::ClosePlot,        S::HideResultsGrid, S::ShowMessage,
+                                    S::ClearReadingList, S::HideListCommands, S::EmptyListTip};
+constexpr std::array kClassicalPlausibility{S::HideResultsGrid, S::ClearReadingList, S::HideCount,
+                                            S::ClosePlot,       S::NormalPointer,    S::ShowMessage};
+constexpr std::array kClassicalLogGuard{S::HideResultsGrid, S::NormalPointer, S::Beep, S::ClosePlot, S::ShowMessage};
+constexpr std::array kGraphDecimalComma{S::ClosePlot, S::CloseFiles, S::NormalPointer, S::ShowMessage};
+
+} // namespace
+
+std::span<const StopStep> stopSteps(Stop stop)
+{
+    switch (stop) {
+    case Stop::NoData: return kNoData;
+    case Stop::LogGuard: return kLogGuard;
+    case Stop::PlausibilityGuard: return kPlausibility;
+    case Stop::ComputeError: return kComputeError;
+    case Stop::EnergyEntry: return kEnergyEntry;
+    case Stop::SlashAtEnds: return kSlashAtEnds;
+    case Stop::ClassicalList: return kClassicalList;
+    case Stop::ClassicalPlausibility: return kClassicalPlausibility;
+    case Stop::ClassicalLogGuard: return kClassicalLogGuard;
+    case Stop::GraphDecimalComma: return kGraphDecimalComma;
+    }
+    return {};
+}
+
+std::optional<Stop> computeStop(vez::StopKind kind)
+{
+    switch (kind) {
+    case vez::StopKind::NoData: return Stop::NoData;
+    case vez::StopKind::LogGuard: return Stop::LogGuard;
+    case vez::StopKind::PlausibilityGuard: return Stop::PlausibilityGuard;
+    case vez::StopKind::Error: return Stop::ComputeError;
+    case vez::StopKind::None: break;
+    }
+    return std::nullopt;
+}
+
+std::optional<Stop> recalcStop(vez::RecalcStop stop)
+{
+    switch (stop) {
+    case vez::RecalcStop::MustEnterEnergy:
+    case vez::RecalcStop::NotPositive: return Stop::EnergyEntry;
+    case vez::RecalcStop::SlashAtEnds: return Stop::SlashAtEnds;
+    case vez::RecalcStop::LogGuard: return Stop::LogGuard;
+    case vez::RecalcStop::PlausibilityGuard: return Stop::PlausibilityGuard;
+    case vez::RecalcStop::Error:
+    case vez::RecalcStop::None: break;
+    }
+    return std::nullopt;
+}
+
+} // namespace session

@@ -1,0 +1,28 @@
+#include "source/firststart.h"
+
+#include "source/shippedfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vez {
+
+bool FirstStart::provideExamples(const QString &dataFolder, const QString &executableFolder)
+{
+    if (!ShippedFiles::isInstalledLayout(executableFolder) || QFileInfo::exists(dataFolder))
+        return false;
+    const QDir examples(QDir(ShippedFiles::installedFolder(executableFolder)).filePath(QStringLiteral("examples")));
+    if (!examples.exists() || !QDir().mkpath(dataFolder))
+        return false;
+    const QDir target(dataFolder);
+    for (const QFileInfo &file : examples.entryInfoList(QDir::Files, QDir::Name)) {
+        const QString copy = target.filePath(file.fileName());
+        // The shipped files are read-only; the user's copies are the user's to change.
+        if (QFile::copy(file.absoluteFilePath(), copy))
+            QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
+    }
+    return true;
+}
+
+} // namespace vez

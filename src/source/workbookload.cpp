@@ -1,0 +1,720 @@
+#include "source/workbookload.h"
+
+#include "source/refusedfile.h"
+#include "source/workbookcells.h"
+#include "source/xmlscan.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QXmlStreamReader>
+#include <expat.h>
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+#include <optional>
+#include <vector>
+
+namespace vez {
+
+namespace {
+
+using workbook::DateKind;
+
+constexpr std::string_view kZipSignature = "PK\x03\x04";
+constexpr std::string_view kEmptyZipSignature = "PK\x05\x06";
+constexpr std::string_view kCompoundSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+// The largest sheet the spreadsheet program makes.
+constexpr long kMaxRows = 1'048'576;
+constexpr int kMaxColumns = 16'384;
+
+bool endsWithNoCase(std::string_view text, std::string_view suffix)
+{
+    if (text.size() < suffix.size())
+        return false;
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        char c = text[text.size() - suffix.size() + i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != suffix[i])
+            return false;
+    }
+    return true;
+}
+
+std::string quoted(const std::string &text) { return "\"" + text + "\""; }
+
+[[noreturn]] void refuse(const std::string &file, const QString &part, const std::string &why)
+{
+    std::vector<std::string> lines{"The workbook " + quoted(file) + " cannot be read:"};
+    lines.push_back(part.isEmpty() ? why : "part " + quoted(part.toStdString()) + ": " + why);
+    throw RefusedFile(std::move(lines));
+}
+
+[[noreturn]] void refuseLegacyWorkbook(const std::string &file)
+{
+    throw RefusedFile({quoted(file) + " is an Excel 97-2003 workbook (.xls), which this program does not read.",
+                       "Open it in the spreadsheet program and save it as an Excel workbook (.xlsx) or as CSV (.csv),",
+                       "then pick the saved file."});
+}
+
+// The packed workbook, its parts read whole under the size and ratio limits.
+class Archive {
+public:
+    Archive(const std::string &bytes, const std::string &file, size_t maxBytes)
+        : m_raw(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))), m_buffer(&m_raw),
+          m_zip(&m_buffer), m_file(file), m_maxBytes(maxBytes)
+    {
+        if (!m_zip.open(QuaZip::mdUnzip))
+            refuse(m_file, {}, "the zip archive is damaged");
+    }
+    bool has(const QString &part) { return m_zip.setCurrentFile(part, QuaZip::csInsensitive); }
+    // The most a part packed into `packed` bytes may unpack to.
+    size_t limitFor(qint64 packed) const
+    {
+        const size_t fromRatio = size_t(std::clamp<qint64>(packed, 1, m_raw.size())) * WorkbookLoad::kMaxRatio;
+        return std::min(m_maxBytes, std::max(WorkbookLoad::kRatioFloor, fromRatio));
+    }
+    // Unpacks the part chunk by chunk into `take`; `limit`, when given, receives the part's cap.
+    template <class Take>
+    void stream(const QString &part, Take &&take, size_t *limit = nullptr)
+    {
+        if (!has(part))
+            refuse(m_file, part, "it is missing");
+        QuaZipFileInfo64 info;
+        if (!m_zip.getCurrentFileInfo(&info))
+            refuse(m_file, part, "the zip archive is damaged");
+        const size_t cap = limitFor(info.compressedSize);
+        if (limit)
+            *limit = cap;
+        if (info.uncompressedSize > cap)
+            tooBig(part, cap);
+        QuaZipFile f(&m_zip);
+        if (!f.open(QIODevice::ReadOnly))
+            refuse(m_file, part, "it cannot be unpacked (damaged or encrypted)");
+        // The sizes the archive states are not trusted: what comes out is counted.
+        std::vector<char> chunk(size_t(1) << 18);
+        size_t total = 0;
+        for (;;) {
+            const qint64 n = f.read(chunk.data(), qint64(chunk.size()));
+            if (n < 0)
+                refuse(m_file, part, "it cannot be unpacked (the data is damaged)");
+            total += size_t(n);
+            if (total > cap)
+                tooBig(part, cap);
+            if (n == 0)
+                break;
+            take(std::string_view(chunk.data(), size_t(n)));
+        }
+        f.close();
+        if (f.getZipError() != UNZ_OK)
+            refuse(m_file, part, "it cannot be unpacked (the data is damaged)");
+    }
+    QByteArray read(const QString &part)
+    {
+        QByteArray out;
+        stream(part, [&out](std::string_view chunk) { out.append(chunk.data(), qsizetype(chunk.size())); });
+        return out;
+    }
+    [[noreturn]] void tooBig(const QString &part, size_t cap) const
+    {
+        refuse(m_file, part,
+               cap == m_maxBytes ? "it unpacks to more than the program can load"
+                                 : "it unpacks to more than " + std::to_string(WorkbookLoad::kMaxRatio)
+                                       + " times its packed size (a zip bomb?)");
+    }
+    const std::string &file() const { return m_file; }
+
+private:
+    QByteArray m_raw;
+    QBuffer m_buffer;
+    QuaZip m_zip;
+    std::string m_file;
+    size_t m_maxBytes;
+};
+
+[[noreturn]] void refuseXml(const Archive &zip, const QString &part, const QXmlStreamReader &xml)
+{
+    refuse(zip.file(), part,
+           "it is not well-formed XML (line " + std::to_string(xml.lineNumber()) + ", column "
+               + std::to_string(xml.columnNumber()) + ": " + xml.errorString().toStdString() + ")");
+}
+
+struct Relationship {
+    QString id, type, target;
+};
+
+// A part's relationships, targets resolved against the part's folder; none without the file.
+std::vector<Relationship> relationshipsOf(Archive &zip, const QString &part)
+{
+    const int slash = int(part.lastIndexOf(QLatin1Char('/')));
+    const QString folder = part.left(slash + 1);
+    const QString relsPart = folder + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+    std::vector<Relationship> out;
+    if (!zip.has(relsPart))
+        return out;
+    QXmlStreamReader xml(zip.read(relsPart));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (a.value(QLatin1String("TargetMode")) == u"External")
+            continue;
+        const QString target = a.value(QLatin1String("Target")).toString();
+        QString resolved = QDir::cleanPath(target.startsWith(QLatin1Char('/')) ? target.mid(1) : folder + target);
+        if (resolved.startsWith(QLatin1String("..")))
+            continue;  // outside the archive: no part of it
+        out.push_back({a.value(QLatin1String("Id")).toString(), a.value(QLatin1String("Type")).toString(), resolved});
+    }
+    if (xml.hasError())
+        refuseXml(zip, relsPart, xml);
+    return out;
+}
+
+const Relationship *ofType(const std::vector<Relationship> &rels, QStringView suffix)
+{
+    for (const Relationship &r : rels)
+        if (r.type.endsWith(suffix))
+            return &r;
+    return nullptr;
+}
+
+// The text of a shared or inline string: its runs' texts, phonetic hints left out.
+QString richText(QXmlStreamReader &xml)
+{
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        const QXmlStreamReader::TokenType t = xml.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+            if (xml.name() == u"rPh")
+                xml.skipCurrentElement();
+            else if (xml.name() == u"t")
+                text += xml.readElementText(QXmlStreamReader::SkipChildElements);
+            else
+                ++depth;
+        } else if (t == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    return text;
+}
+
+std::string cellText(const QString &text) { return workbook::unescapeText(text.toStdString()); }
+
+struct Workbook {
+    QString sheetPart;
+    QString sharedStringsPart;
+    QString stylesPart;
+    bool date1904 = false;
+};
+
+Workbook findParts(Archive &zip)
+{
+    QString bookPart = QStringLiteral("xl/workbook.xml");
+    const std::vector<Relationship> packageRels = relationshipsOf(zip, QString());
+    if (const Relationship *r = ofType(packageRels, u"/officeDocument"))
+        bookPart = r->target;
+    const std::vector<Relationship> rels = relationshipsOf(zip, bookPart);
+    Workbook book;
+    std::vector<QString> sheetIds;
+    QXmlStreamReader xml(zip.read(bookPart));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"workbookPr") {
+            const QStringView v = xml.attributes().value(QLatin1String("date1904"));
+            book.date1904 = v == u"1" || v == u"true";
+        } else if (xml.name() == u"sheet") {
+            // r:id, whatever the prefix: the relationship namespace differs between dialects.
+            for (const QXmlStreamAttribute &a : xml.attributes())
+                if (a.name() == u"id" && !a.namespaceUri().isEmpty())
+                    sheetIds.push_back(a.value().toString());
+        }
+    }
+    if (xml.hasError())
+        refuseXml(zip, bookPart, xml);
+    for (const QString &id : sheetIds) {
+        const auto r = std::find_if(rels.begin(), rels.end(), [&id](const Relationship &x) { return x.id == id; });
+        if (r != rels.end() && r->type.endsWith(u"/worksheet")) {
+            book.sheetPart = r->target;
+            break;
+        }
+    }
+    if (book.sheetPart.isEmpty())
+        refuse(zip.file(), bookPart, "it lists no worksheet");
+    if (const Relationship *r = ofType(rels, u"/sharedStrings"))
+        book.sharedStringsPart = r->target;
+    if (const Relationship *r = ofType(rels, u"/styles"))
+        book.stylesPart = r->target;
+    return book;
+}
+
+std::vector<std::string> sharedStrings(Archive &zip, const QString &part)
+{
+    std::vector<std::string> out;
+    if (part.isEmpty())
+        return out;
+    QXmlStreamReader xml(zip.read(part));
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
+            out.push_back(cellText(richText(xml)));
+    }
+    if (xml.hasError())
+        refuseXml(zip, part, xml);
+    return out;
+}
+
+// What each cell style shows of a number: a date, a time, or the number itself.
+std::vector<DateKind> styleKinds(Archive &zip, const QString &part)
+{
+    std::vector<DateKind> out;
+    if (part.isEmpty())
+        return out;
+    std::vector<std::pair<int, DateKind>> custom;
+    QXmlStreamReader xml(zip.read(part));
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType t = xml.readNext();
+        if (t == QXmlStreamReader::EndElement && xml.name() == u"cellXfs")
+            inCellXfs = false;
+        if (t != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const int id = a.value(QLatin1String("numFmtId")).toInt();
+        if (xml.name() == u"numFmt") {
+            custom.emplace_back(id, workbook::formatCodeKind(a.value(QLatin1String("formatCode")).toString().toStdString()));
+        } else if (xml.name() == u"cellXfs") {
+            inCellXfs = true;
+        } else if (inCellXfs && xml.name() == u"xf") {
+            const auto c = std::find_if(custom.begin(), custom.end(), [id](const auto &x) { return x.first == id; });
+            out.push_back(c != custom.end() ? c->second : workbook::builtinFormatKind(id));
+        }
+    }
+    if (xml.hasError())
+        refuseXml(zip, part, xml);
+    return out;
+}
+
+// "C7" -> column 3; 0 when the reference names no column.
+int columnOf(std::string_view ref)
+{
+    int col = 0;
+    for (const char c : ref) {
+        if (c >= 'A' && c <= 'Z')
+            col = col * 26 + (c - 'A' + 1);
+        else if (c >= 'a' && c <= 'z')
+            col = col * 26 + (c - 'a' + 1);
+        else
+            break;
+        if (col > kMaxColumns)
+            return kMaxColumns + 1;
+    }
+    return col;
+}
+
+// Appends one field: quoted when it holds a delimiter or a quote. The loader keeps no line end
+// inside a field, so a line break in a cell (a two-line header) becomes a blank.
+void appendField(std::string &out, std::string_view text)
+{
+    if (text.find_first_of(",;\t\"\r\n") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"')
+            out += "\"\"";
+        else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        else
+            out += (c == '\r' || c == '\n') ? ' ' : c;
+    }
+    out += '"';
+}
+
+// Writes the sheet's rows as lines, then pads each to the widest row's field count.
+class SheetText {
+public:
+    SheetText(Archive &zip, const QString &part, size_t limit) : m_zip(zip), m_part(part), m_limit(limit) {}
+
+    void startRow(long row)
+    {
+        if (row <= m_rows || row > kMaxRows)
+            refuse(m_zip.file(), m_part, "row " + std::to_string(row) + " is out of order or out of range");
+        while (m_rows < row - 1)
+            endRow();
+        m_fields = 0;
+    }
+    void endRow()
+    {
+        m_out += "\r\n";
+        m_lineEnds.push_back(m_out.size());
+        m_fieldCounts.push_back(m_fields);
+        m_widest = std::max(m_widest, m_fields);
+        if (m_fields > 0)
+            m_usedLines = m_lineEnds.size();
+        ++m_rows;
+        m_fields = 0;
+        if (m_out.size() > m_limit)
+            tooBig();
+    }
+    // A cell of the current row; `column` 0 for the one after the last.
+    void cell(int column, std::string_view text)
+    {
+        if (column == 0)
+            column = m_lastColumn + 1;
+        if (column <= m_lastColumn || column > kMaxColumns)
+            refuse(m_zip.file(), m_part,
+                   "row " + std::to_string(m_rows + 1) + ": a cell is out of order or out of range");
+        m_lastColumn = column;
+        if (text.empty())
+            return;
+        m_out.append(size_t(column - m_fields - (m_fields == 0 ? 1 : 0)), ',');
+        appendField(m_out, text);
+        m_fields = column;
+    }
+    void newRow() { m_lastColumn = 0; }
+    long rows() const { return m_rows; }
+
+    std::string finish()
+    {
+        // Rows without a value at the end (formatting only) are no data.
+        m_lineEnds.resize(m_usedLines);
+        m_fieldCounts.resize(m_usedLines);
+        m_out.resize(m_lineEnds.empty() ? 0 : m_lineEnds.back());
+        size_t padded = m_out.size();
+        for (const int fields : m_fieldCounts)
+            padded += size_t(m_widest - std::max(fields, 1));
+        if (padded == m_out.size())
+            return std::move(m_out);
+        if (padded > m_limit)
+            tooBig();
+        std::string out;
+        out.reserve(padded);
+        size_t start = 0;
+        for (size_t i = 0; i < m_lineEnds.size(); ++i) {
+            const size_t end = m_lineEnds[i] - 2;
+            out.append(m_out, start, end - start);
+            out.append(size_t(m_widest - std::max(m_fieldCounts[i], 1)), ',');
+            out += "\r\n";
+            start = m_lineEnds[i];
+        }
+        return out;
+    }
+
+private:
+    [[noreturn]] void tooBig() { refuse(m_zip.file(), m_part, "its cells make more text than the program can load"); }
+
+    Archive &m_zip;
+    QString m_part;
+    size_t m_limit;
+    std::string m_out;
+    std::vector<size_t> m_lineEnds;
+    std::vector<int> m_fieldCounts;
+    size_t m_usedLines = 0;
+    long m_rows = 0;
+    int m_fields = 0, m_widest = 0, m_lastColumn = 0;
+};
+
+std::string_view trimmedView(std::string_view v)
+{
+    const size_t first = v.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    return v.substr(first, v.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+struct CellReader {
+    const std::vector<std::string> &strings;
+    const std::vector<DateKind> &styles;
+    bool date1904;
+
+    // The text of a cell of type `type` with stored value `v` (or inline text `inl`).
+    std::string text(std::string_view type, int style, std::string_view v, std::string_view inl, bool &badString) const
+    {
+        if (type == "s") {
+            const std::string_view t = trimmedView(v);
+            size_t index = 0;
+            const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), index);
+            if (t.empty() || ec != std::errc() || p != t.data() + t.size() || index >= strings.size()) {
+                badString = true;
+                return {};
+            }
+            return strings[index];
+        }
+        if (type == "inlineStr")
+            return workbook::unescapeText(inl);
+        if (type == "b")
+            return v.empty() ? std::string() : trimmedView(v) == "1" ? "TRUE" : "FALSE";
+        if (!type.empty() && type != "n")
+            return workbook::unescapeText(v);  // str (a formula's text), e (an error such as #DIV/0!), d (ISO date)
+        return numberCell(v, style);
+    }
+
+    std::string numberCell(std::string_view v, int style) const
+    {
+        const std::string_view t = trimmedView(v);
+        double value = 0;
+        const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+        if (t.empty() || ec != std::errc() || p != t.data() + t.size())
+            return workbook::unescapeText(v);
+        const DateKind kind = style >= 0 && size_t(style) < styles.size() ? styles[size_t(style)] : DateKind::None;
+        if (kind != DateKind::None)
+            if (std::optional<std::string> date = workbook::dateText(value, date1904, kind))
+                return *date;
+        return workbook::numberText(value);
+    }
+};
+
+// The local name of a prefixed name ("x:row" -> "row"): the sheet's elements are told by
+// their local names, as everywhere in this reader.
+std::string_view localName(std::string_view name)
+{
+    for (size_t i = name.size(); i > 0; --i)
+        if (name[i - 1] == ':')
+            return name.substr(i);
+    return name;
+}
+
+const std::string_view *attribute(const std::vector<XmlAttribute> &attributes, std::string_view name)
+{
+    for (const XmlAttribute &a : attributes)
+        if (localName(a.name) == name)
+            return &a.value;
+    return nullptr;
+}
+
+// The cells of the sheet's rows, from the parser's events into the sheet's text.
+class SheetCells : public XmlScanHandler {
+public:
+    SheetCells(Archive &zip, const QString &part, size_t limit, const CellReader &reader)
+        : m_zip(zip), m_part(part), m_sheet(zip, part, limit), m_reader(reader)
+    {
+    }
+    std::string finish() { return m_sheet.finish(); }
+
+    void start(std::string_view qualified, const std::vector<XmlAttribute> &atts) override
+    {
+        const std::string_view name = localName(qualified);
+        if (!m_inData) {
+            m_inData = name == "sheetData";
+            return;
+        }
+        if (!m_inRow) {
+            if (name == "row") {
+                long row = m_sheet.rows() + 1;
+                if (const std::string_view *r = attribute(atts, "r")) {
+                    const std::string_view t = trimmedView(*r);
+                    const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), row);
+                    if (ec != std::errc() || p != t.data() + t.size())
+                        row = 0;
+                }
+                m_sheet.startRow(row);
+                m_sheet.newRow();
+                m_inRow = true;
+            }
+            return;
+        }
+        if (!m_inCell) {
+            if (name == "c") {
+                m_inCell = true;
+                const std::string_view *r = attribute(atts, "r");
+                m_ref.assign(r ? *r : std::string_view());
+                const std::string_view *t = attribute(atts, "t");
+                m_type.assign(t ? *t : std::string_view());
+                m_style = -1;
+                if (const std::string_view *st = attribute(atts, "s"))
+                    std::from_chars(st->data(), st->data() + st->size(), m_style);
+                m_value.clear();
+                m_inline.clear();
+            }
+            return;
+        }
+        ++m_depth;
+        if (name == "rPh")
+            m_phonetic = m_phonetic ? m_phonetic : m_depth;
+        else if (m_phonetic)
+            return;
+        else if (name == "v" && m_depth == 1)
+            m_capture = &m_value;
+        else if (name == "is" && m_depth == 1)
+            m_inInline = true;
+        else if (name == "t" && m_inInline)
+            m_capture = &m_inline;
+    }
+
+    void end(std::string_view qualified) override
+    {
+        if (m_inCell) {
+            if (m_depth > 0) {
+                if (m_phonetic == m_depth)
+                    m_phonetic = 0;
+                if (m_depth == 1)
+                    m_inInline = false;
+                --m_depth;
+                m_capture = nullptr;
+                return;
+            }
+            bool badString = false;
+            const std::string text = m_reader.text(m_type, m_style, m_value, m_inline, badString);
+            if (badString)
+                refuse(m_zip.file(), m_part, "cell " + m_ref + " names a shared string that is missing");
+            m_sheet.cell(columnOf(m_ref), text);
+            m_inCell = false;
+            return;
+        }
+        const std::string_view name = localName(qualified);
+        if (m_inRow && name == "row") {
+            m_sheet.endRow();
+            m_inRow = false;
+        } else if (!m_inRow && name == "sheetData") {
+            m_inData = false;
+        }
+    }
+
+    void text(std::string_view text) override
+    {
+        if (m_capture)
+            m_capture->append(text);
+    }
+
+private:
+    Archive &m_zip;
+    QString m_part;
+    SheetText m_sheet;
+    const CellReader &m_reader;
+    bool m_inData = false, m_inRow = false, m_inCell = false, m_inInline = false;
+    int m_depth = 0;     // elements open inside the cell
+    int m_phonetic = 0;  // the depth of an open phonetic hint (its text is no cell text)
+    std::string *m_capture = nullptr;
+    std::string m_ref, m_type, m_value, m_inline;
+    int m_style = -1;
+};
+
+// The full parser for a sheet the quick reader gives up on: expat, which reads any XML and
+// says where it is not well-formed.
+class SheetExpat {
+public:
+    explicit SheetExpat(SheetCells &cells) : m_cells(cells), m_parser(XML_ParserCreate(nullptr))
+    {
+        if (!m_parser)
+            throw std::bad_alloc();
+        XML_SetUserData(m_parser, this);
+        XML_SetElementHandler(m_parser, &SheetExpat::onStart, &SheetExpat::onEnd);
+        XML_SetCharacterDataHandler(m_parser, &SheetExpat::onText);
+    }
+    ~SheetExpat() { XML_ParserFree(m_parser); }
+    SheetExpat(const SheetExpat &) = delete;
+    SheetExpat &operator=(const SheetExpat &) = delete;
+
+    // Refuses with the parser's own words when the text is not well-formed.
+    void parse(std::string_view xml, const std::string &file, const QString &part)
+    {
+        // In steps: the parser takes an int's worth at a time.
+        constexpr size_t kStep = size_t(1) << 30;
+        size_t at = 0;
+        do {
+            const size_t n = std::min(kStep, xml.size() - at);
+            const bool last = at + n == xml.size();
+            if (XML_Parse(m_parser, xml.data() + at, int(n), last) != XML_STATUS_OK) {
+                if (m_failure)
+                    std::rethrow_exception(m_failure);
+                refuse(file, part,
+                       "it is not well-formed XML (line " + std::to_string(XML_GetCurrentLineNumber(m_parser))
+                           + ", column " + std::to_string(XML_GetCurrentColumnNumber(m_parser) + 1) + ": "
+                           + XML_ErrorString(XML_GetErrorCode(m_parser)) + ")");
+            }
+            at += n;
+        } while (at < xml.size());
+    }
+
+private:
+    // Callbacks run inside the C parser: a refusal is kept and the parser stopped, never
+    // thrown through it.
+    template <class F>
+    static void guarded(void *self, F &&f)
+    {
+        auto *p = static_cast<SheetExpat *>(self);
+        if (p->m_failure)
+            return;
+        try {
+            f(*p);
+        } catch (...) {
+            p->m_failure = std::current_exception();
+            XML_StopParser(p->m_parser, XML_FALSE);
+        }
+    }
+    static void XMLCALL onStart(void *self, const XML_Char *name, const XML_Char **atts)
+    {
+        guarded(self, [&](SheetExpat &p) {
+            p.m_attributes.clear();
+            for (; atts[0]; atts += 2)
+                p.m_attributes.push_back({atts[0], atts[1]});
+            p.m_cells.start(name, p.m_attributes);
+        });
+    }
+    static void XMLCALL onEnd(void *self, const XML_Char *name)
+    {
+        guarded(self, [&](SheetExpat &p) { p.m_cells.end(name); });
+    }
+    static void XMLCALL onText(void *self, const XML_Char *text, int length)
+    {
+        guarded(self, [&](SheetExpat &p) { p.m_cells.text(std::string_view(text, size_t(length))); });
+    }
+
+    SheetCells &m_cells;
+    XML_Parser m_parser;
+    std::exception_ptr m_failure;
+    std::vector<XmlAttribute> m_attributes;
+};
+
+std::string sheetCsv(Archive &zip, const Workbook &book, const CellReader &reader)
+{
+    size_t limit = 0;
+    std::string xml;
+    zip.stream(book.sheetPart, [&xml](std::string_view chunk) { xml.append(chunk); }, &limit);
+    {
+        SheetCells cells(zip, book.sheetPart, limit, reader);
+        if (scanXml(xml, cells))
+            return cells.finish();
+    }
+    // Something the quick reader does not take (or a fault): the full parser from the start.
+    SheetCells cells(zip, book.sheetPart, limit, reader);
+    SheetExpat(cells).parse(xml, zip.file(), book.sheetPart);
+    return cells.finish();
+}
+
+} // namespace
+
+bool WorkbookLoad::isWorkbook(std::string_view fileName, std::string_view bytes)
+{
+    return bytes.starts_with(kZipSignature) || bytes.starts_with(kEmptyZipSignature)
+           || bytes.starts_with(kCompoundSignature) || endsWithNoCase(fileName, ".xlsx")
+           || endsWithNoCase(fileName, ".xls");
+}
+
+std::string WorkbookLoad::toCsv(const std::string &bytes, const std::string &fileName, size_t maxBytes)
+{
+    const std::string_view view(bytes);
+    if (view.starts_with(kCompoundSignature))
+        refuseLegacyWorkbook(fileName);
+    if (!view.starts_with(kZipSignature) && !view.starts_with(kEmptyZipSignature)) {
+        if (endsWithNoCase(fileName, ".xls"))
+            refuseLegacyWorkbook(fileName);
+        refuse(fileName, {}, "it is not a zip archive");
+    }
+    Archive zip(bytes, fileName, maxBytes);
+    const Workbook book = findParts(zip);
+    const std::vector<std::string> strings = sharedStrings(zip, book.sharedStringsPart);
+    const std::vector<DateKind> styles = styleKinds(zip, book.stylesPart);
+    return sheetCsv(zip, book, CellReader{strings, styles, book.date1904});
+}
+
+} // namespace vez

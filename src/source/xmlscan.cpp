@@ -1,0 +1,335 @@
+#include "source/xmlscan.h"
+
+#include "source/delimitedload.h"
+
+#include <charconv>
+#include <deque>
+#include <string>
+
+namespace vez {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Names in ASCII only: anything else goes to the full parser, which knows every name character.
+bool isNameStart(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+}
+bool isNameChar(unsigned char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+bool isXmlChar(char32_t u)
+{
+    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD)
+           || (u >= 0x10000 && u <= 0x10FFFF);
+}
+
+void appendUtf8(std::string &out, char32_t u)
+{
+    if (u < 0x80) {
+        out += char(u);
+    } else if (u < 0x800) {
+        out += char(0xC0 | (u >> 6));
+        out += char(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += char(0xE0 | (u >> 12));
+        out += char(0x80 | ((u >> 6) & 0x3F));
+        out += char(0x80 | (u & 0x3F));
+    } else {
+        out += char(0xF0 | (u >> 18));
+        out += char(0x80 | ((u >> 12) & 0x3F));
+        out += char(0x80 | ((u >> 6) & 0x3F));
+        out += char(0x80 | (u & 0x3F));
+    }
+}
+
+class Scanner {
+public:
+    Scanner(std::string_view xml, XmlScanHandler &handler) : m_x(xml), m_h(handler) {}
+
+    bool run()
+    {
+        // Valid UTF-8 without the two non-characters XML leaves out (U+FFFE, U+FFFF).
+        if (!isValidUtf8(m_x) || m_x.find("\xEF\xBF\xBE") != std::string_view::npos
+            || m_x.find("\xEF\xBF\xBF") != std::string_view::npos)
+            return false;
+        if (m_x.starts_with("\xEF\xBB\xBF"))
+            m_i = 3;
+        bool rootSeen = false;
+        while (m_i < m_x.size()) {
+            // Between tags there is mostly nothing, or a short value: a plain loop beats a search call.
+            size_t lt = m_i;
+            while (lt < m_x.size() && m_x[lt] != '<')
+                ++lt;
+            const std::string_view between = m_x.substr(m_i, lt - m_i);
+            if (lt == m_x.size())
+                lt = std::string_view::npos;
+            if (!between.empty()) {
+                if (m_open.empty()) {
+                    for (const char c : between)
+                        if (!isSpace(c))
+                            return false;  // text outside the root
+                } else if (!deliverText(between)) {
+                    return false;
+                }
+            }
+            if (lt == std::string_view::npos)
+                break;
+            m_i = lt + 1;
+            if (m_i >= m_x.size())
+                return false;
+            const char c = m_x[m_i];
+            bool ok;
+            if (c == '?')
+                ok = skipProcessingInstruction(!rootSeen && lt == (m_x.starts_with("\xEF\xBB\xBF") ? 3u : 0u));
+            else if (c == '!')
+                ok = skipComment();
+            else if (c == '/')
+                ok = endTag();
+            else if (m_open.empty() && rootSeen)
+                ok = false;  // a second root
+            else
+                ok = (rootSeen = true, startTag());
+            if (!ok)
+                return false;
+        }
+        return rootSeen && m_open.empty();
+    }
+
+private:
+    // Text with its references resolved and line ends made LF, as the XML rules want.
+    bool decode(std::string_view raw, bool attribute, std::string &out)
+    {
+        out.clear();
+        for (size_t i = 0; i < raw.size(); ++i) {
+            const char c = raw[i];
+            if (c == '&') {
+                const size_t semi = raw.find(';', i);
+                if (semi == std::string_view::npos)
+                    return false;
+                const std::string_view ref = raw.substr(i + 1, semi - i - 1);
+                if (ref == "amp") out += '&';
+                else if (ref == "lt") out += '<';
+                else if (ref == "gt") out += '>';
+                else if (ref == "quot") out += '"';
+                else if (ref == "apos") out += '\'';
+                else if (ref.size() > 1 && ref[0] == '#') {
+                    const bool hex = ref[1] == 'x';
+                    const std::string_view digits = ref.substr(hex ? 2 : 1);
+                    uint32_t u = 0;
+                    const auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), u, hex ? 16 : 10);
+                    if (digits.empty() || ec != std::errc() || p != digits.data() + digits.size() || !isXmlChar(u))
+                        return false;
+                    appendUtf8(out, u);
+                } else {
+                    return false;  // an entity of a DTD: beyond this reader
+                }
+                i = semi;
+            } else if (c == '\r') {
+                out += attribute ? ' ' : '\n';
+                if (i + 1 < raw.size() && raw[i + 1] == '\n')
+                    ++i;
+            } else if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
+                return false;
+            } else if (c == '<' || (c == '>' && !attribute && i >= 2 && raw[i - 1] == ']' && raw[i - 2] == ']')) {
+                return false;
+            } else {
+                out += attribute && (c == '\t' || c == '\n') ? ' ' : c;
+            }
+        }
+        return true;
+    }
+
+    bool deliverText(std::string_view raw)
+    {
+        bool plain = true;
+        for (const char c : raw) {
+            if (c == '&' || c == '\r' || c == ']') {
+                plain = false;
+                break;
+            }
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n')
+                return false;
+        }
+        if (plain) {
+            m_h.text(raw);
+            return true;
+        }
+        if (!decode(raw, false, m_text))
+            return false;
+        m_h.text(m_text);
+        return true;
+    }
+
+    bool skipProcessingInstruction(bool declaration)
+    {
+        const size_t close = m_x.find("?>", m_i);
+        if (close == std::string_view::npos)
+            return false;
+        ++m_i;
+        const std::string_view target = name();
+        if (target.empty() || (m_i < close && !isSpace(m_x[m_i])))
+            return false;
+        std::string lower(target);
+        for (char &ch : lower)
+            ch = char(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+        const std::string_view body = m_x.substr(m_i, close - m_i);
+        m_i = close + 2;
+        if (lower != "xml")
+            return true;
+        return declaration && target == "xml" && plainDeclaration(body);
+    }
+
+    // version="1.0", then maybe encoding="UTF-8", then maybe standalone="yes" or "no": the
+    // declaration spreadsheet programs write. Anything else is the full parser's to judge.
+    static bool plainDeclaration(std::string_view body)
+    {
+        static const std::string_view names[] = {"version", "encoding", "standalone"};
+        size_t i = 0, next = 0;
+        while (true) {
+            const size_t start = i;
+            while (i < body.size() && isSpace(body[i]))
+                ++i;
+            if (i == body.size())
+                return next > 0;
+            if (i == start)
+                return false;
+            const size_t eq = body.find('=', i);
+            if (eq == std::string_view::npos || eq + 1 >= body.size())
+                return false;
+            const std::string_view key = body.substr(i, eq - i);
+            const char quote = body[eq + 1];
+            const size_t end = body.find(quote, eq + 2);
+            if ((quote != '"' && quote != '\'') || end == std::string_view::npos)
+                return false;
+            const std::string_view value = body.substr(eq + 2, end - eq - 2);
+            while (next < 3 && names[next] != key)
+                ++next;
+            if (next == 3 || (next == 0 && value != "1.0") || (next == 1 && value != "UTF-8" && value != "utf-8")
+                || (next == 2 && value != "yes" && value != "no") || (next > 0 && i == 0))
+                return false;
+            if (start == 0 && next != 0)
+                return false;
+            ++next;
+            i = end + 1;
+        }
+    }
+
+    bool skipComment()
+    {
+        if (m_x.substr(m_i, 3) != "!--")
+            return false;  // CDATA or a DOCTYPE: beyond this reader
+        const size_t close = m_x.find("--", m_i + 3);
+        if (close == std::string_view::npos || close + 2 >= m_x.size() || m_x[close + 2] != '>')
+            return false;
+        m_i = close + 3;
+        return true;
+    }
+
+    // A name from m_i on; empty when there is none.
+    std::string_view name()
+    {
+        const size_t start = m_i;
+        if (m_i >= m_x.size() || !isNameStart(static_cast<unsigned char>(m_x[m_i])))
+            return {};
+        while (m_i < m_x.size() && isNameChar(static_cast<unsigned char>(m_x[m_i])))
+            ++m_i;
+        return m_x.substr(start, m_i - start);
+    }
+    void skipSpace()
+    {
+        while (m_i < m_x.size() && isSpace(m_x[m_i]))
+            ++m_i;
+    }
+
+    bool endTag()
+    {
+        ++m_i;
+        const std::string_view n = name();
+        skipSpace();
+        if (n.empty() || m_i >= m_x.size() || m_x[m_i] != '>' || m_open.empty() || m_open.back() != n)
+            return false;
+        ++m_i;
+        m_open.pop_back();
+        m_h.end(n);
+        return true;
+    }
+
+    bool startTag()
+    {
+        const std::string_view n = name();
+        if (n.empty())
+            return false;
+        m_attributes.clear();
+        size_t decoded = 0;
+        for (;;) {
+            const size_t before = m_i;
+            skipSpace();
+            if (m_i >= m_x.size())
+                return false;
+            const char c = m_x[m_i];
+            if (c == '>' || c == '/') {
+                if (c == '/' && (m_i + 1 >= m_x.size() || m_x[m_i + 1] != '>'))
+                    return false;
+                m_i += c == '/' ? 2 : 1;
+                m_h.start(n, m_attributes);
+                if (c == '/')
+                    m_h.end(n);
+                else
+                    m_open.push_back(n);
+                return true;
+            }
+            if (m_i == before)
+                return false;  // attributes are set apart by blanks
+            const std::string_view an = name();
+            skipSpace();
+            if (an.empty() || m_i >= m_x.size() || m_x[m_i] != '=')
+                return false;
+            ++m_i;
+            skipSpace();
+            if (m_i >= m_x.size() || (m_x[m_i] != '"' && m_x[m_i] != '\''))
+                return false;
+            const char quote = m_x[m_i++];
+            size_t close = m_i;
+            bool plain = true;
+            for (; close < m_x.size() && m_x[close] != quote; ++close) {
+                const char v = m_x[close];
+                // References, line ends and control characters take the careful road (decode).
+                plain = plain && v != '&' && v != '<' && static_cast<unsigned char>(v) >= 0x20;
+            }
+            if (close == m_x.size())
+                return false;
+            std::string_view value = m_x.substr(m_i, close - m_i);
+            m_i = close + 1;
+            if (!plain) {
+                if (decoded == m_values.size())
+                    m_values.emplace_back();
+                if (!decode(value, true, m_values[decoded]))
+                    return false;
+                value = m_values[decoded++];
+            }
+            for (const XmlAttribute &a : m_attributes)
+                if (a.name == an)
+                    return false;
+            m_attributes.push_back({an, value});
+        }
+    }
+
+    std::string_view m_x;
+    XmlScanHandler &m_h;
+    size_t m_i = 0;
+    std::vector<std::string_view> m_open;
+    std::vector<XmlAttribute> m_attributes;
+    std::deque<std::string> m_values;  // decoded attribute values of the current tag (a deque: views stay put)
+    std::string m_text;
+};
+
+} // namespace
+
+bool scanXml(std::string_view xml, XmlScanHandler &handler)
+{
+    return Scanner(xml, handler).run();
+}
+
+} // namespace vez

@@ -1,0 +1,2 @@
+#include "graphs/plotframe.h"
+#include "results/resultfile.h"
