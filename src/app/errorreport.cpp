@@ -3,6 +3,7 @@
 #include "app/busypointer.h"
 #include "app/clock.h"
 #include "app/dialogs.h"
+#include "engine/csvformat.h"
 #include "engine/errorreporttext.h"
 #include "engine/vezerror.h"
 #include "source/fileerrors.h"
@@ -60,6 +61,7 @@ bool ErrorReport::trap(const std::function<void()> &body, const std::function<vo
 {
     int number = vez::ErrInvalidCall;
     QString description;
+    std::string refusal, refusedFile;
     try {
         if (body)
             body();
@@ -69,6 +71,10 @@ bool ErrorReport::trap(const std::function<void()> &body, const std::function<vo
         number = e.number();
         description = QString::fromLatin1(vez::errorDescription(number)) + QStringLiteral(". ")
                       + QString::fromStdString(e.reason());
+    } catch (const vez::ReadRefusal &e) {
+        number = e.number();
+        refusal = e.where();
+        refusedFile = e.file();
     } catch (...) {
         number = numberOfCurrentException();
     }
@@ -80,7 +86,9 @@ bool ErrorReport::trap(const std::function<void()> &body, const std::function<vo
         }
     }
     try {
-        if (description.isEmpty())
+        if (!refusal.empty())
+            reportRefusal(refusal, refusedFile);
+        else if (description.isEmpty())
             reportError(number);
         else
             reportError(number, description);
@@ -89,9 +97,10 @@ bool ErrorReport::trap(const std::function<void()> &body, const std::function<vo
     return false;
 }
 
-vez::Message ErrorReport::build(int number, const QString &description) const
+vez::Message ErrorReport::build(int number, const QString &description, const std::string &refusal) const
 {
     vez::ErrorReportFacts facts;
+    facts.refusal = refusal;
     facts.number = number;
     facts.description = description.toStdString();
     facts.sourceFilePath = m_shared.sourceFilePath.toStdString();
@@ -101,10 +110,20 @@ vez::Message ErrorReport::build(int number, const QString &description) const
     return vez::errorReportMessage(facts);
 }
 
-void ErrorReport::reportError(int number, const QString &description)
+void ErrorReport::reportRefusal(const std::string &where, const std::string &file)
+{
+    vez::Message report = build(vez::ErrTypeMismatch, QString::fromLatin1(vez::errorDescription(vez::ErrTypeMismatch)), where);
+    if (!file.empty() && report.lines.size() > 3)
+        report.lines[3] = "Filename: " + file;
+    show(report);
+}
+
+void ErrorReport::reportError(int number, const QString &description) { show(build(number, description)); }
+
+void ErrorReport::show(const vez::Message &report)
 {
     BusyPointer::setNormal();
-    m_dialogs.show(build(number, description));
+    m_dialogs.show(report);
     if (m_mainWindow) {
         m_mainWindow->show();
         m_mainWindow->raise();

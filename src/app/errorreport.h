@@ -29,12 +29,16 @@ public:
     bool runUntagged(const std::function<void()> &body);
 
     // The eight lines of the report for an error number and description.
-    vez::Message build(int number, const QString &description) const;
+    vez::Message build(int number, const QString &description, const std::string &refusal = {}) const;
     // reportError: pointer to normal, the box, the main window brought back.
     void reportError(int number, const QString &description);
     void reportError(int number);
+    // Content refused (error 13): the report names where in the file and why, and the file
+    // (the classical file opened last when `file` is empty).
+    void reportRefusal(const std::string &where, const std::string &file = {});
 
 private:
+    void show(const vez::Message &report);
     bool trap(const std::function<void()> &body, const std::function<void()> &cleanup);
     SharedValues &m_shared;
     Dialogs &m_dialogs;

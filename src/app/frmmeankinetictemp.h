@@ -35,6 +35,7 @@
 #include <optional>
 
 struct AppContext;
+class CsvFormatPanel;
 class EquationPicture;
 class FrmChangePath;
 class GridView;
@@ -124,6 +125,7 @@ public:
 
     // The loaded CSV file.
     GridView *fpVEZ;
+    CsvFormatPanel *m_formatPanel;  // how the loaded CSV file was read, under fpVEZ
 
     // The CSV frame: the choices (groups CsvChoices, CsvFrame), Get VEZ, the results grid
     // (the green box) and the status line over it.

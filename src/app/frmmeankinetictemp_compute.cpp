@@ -5,6 +5,7 @@
 
 #include "app/appcontext.h"
 #include "app/busypointer.h"
+#include "app/csvformatpanel.h"
 #include "app/clock.h"
 #include "app/dialogs.h"
 #include "app/gridview.h"
@@ -53,7 +54,8 @@ void FrmMeanKineticTemp::computeRun()
         return;
     }
     // The checks that clear an option say so and clear its box (its handler runs) first.
-    vez::BuiltRequest built = vez::buildComputeRequest(fpVEZ->grid(), computeChoices(), SystemLocale::numbers());
+    vez::BuiltRequest built =
+        vez::buildComputeRequest(fpVEZ->grid(), computeChoices(), SystemLocale::numbers(), &m_formatPanel->format());
     for (const vez::RequestNote &note : built.notes) {
         m_ctx.dialogs.show(note.message);
         (note.cleared == vez::RequestNote::Cleared::AllDataSets ? chkAllDataSet : chkUnequalTime)->setChecked(false);
@@ -62,6 +64,9 @@ void FrmMeanKineticTemp::computeRun()
     QCoreApplication::processEvents();
     setVisibleAll({fpResult, lstTemp}, false);
     vez::ComputeRequest &request = built.request;
+    // The file's own unit and separators, as its load found them.
+    request.dataInF = m_formatPanel->dataInF(chkF->isChecked());
+    request.cellNumbers = m_formatPanel->cellNumbers();
     sh.dataInF = request.dataInF ? 1 : 0;
     prepareRequest(request);
     if (request.unequalTime)
@@ -213,8 +218,13 @@ void FrmMeanKineticTemp::showMainOutcome(vez::ComputeOutcome &out)
 // every open file before the report.
 void FrmMeanKineticTemp::stopRun(const vez::ComputeOutcome &out)
 {
-    if (const std::optional<session::Stop> stop = session::computeStop(out.stop))
+    if (out.stop == vez::StopKind::Error && !out.refusal.empty()) {
+        // Content that cannot be read for sure: the report names its row, column and cell.
+        closeOpenFiles();
+        m_ctx.errors.reportRefusal(out.refusal, m_formatPanel->path().toStdString());
+    } else if (const std::optional<session::Stop> stop = session::computeStop(out.stop)) {
         applyStop(*stop, out.message ? &*out.message : nullptr, out.errorNumber);
+    }
 }
 
 // All results are in: the result file gets its rows and trailer and is shown in the grid.

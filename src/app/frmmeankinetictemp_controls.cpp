@@ -1,6 +1,7 @@
 // The controls of the main window: creation, design texts and tips, and their places in twips.
 // The window is laid out absolutely (no layouts), because the commands move and size controls
 // by twips rules of their own.
+#include "app/csvformatpanel.h"
 #include "app/frmmeankinetictemp.h"
 
 #include "app/equationpicture.h"
@@ -80,6 +81,8 @@ void FrmMeanKineticTemp::createControls()
     lstTemp = named(new ReadingListView(m_data.readings, this), "lstTemp");
     lstAverage = named(new ReadingListView(m_data.rowAverages, this), "lstAverage");
     fpVEZ = named(new GridView(m_data.sourceGrid, this), "fpVEZ");
+    m_formatPanel = new CsvFormatPanel(this, fpVEZ);
+    m_formatPanel->setReload([this] { cboData_Click(); });
 
     fraCSV = make<QGroupBox>(this, "fraCSV");
     Label4 = make<QLabel>(fraCSV, "Label4");

@@ -3,6 +3,7 @@
 // a graph shows (readings, range, texts) from its controls; the drawing itself is the graph
 // layer's. Every graph is drawn into a fresh picture that replaces the shown one only once the
 // whole drawing succeeded.
+#include "app/csvformatpanel.h"
 #include "app/frmmeankinetictemp.h"
 
 #include "app/appcontext.h"
@@ -42,7 +43,7 @@ std::string text(const QString &s) { return s.toStdString(); }
 vez::SeriesContext FrmMeanKineticTemp::seriesContext() const
 {
     const SharedValues &sh = m_ctx.shared;
-    return vez::SeriesContext{fpVEZ->grid(), sh.dataRowCount, sh.dataInF != 0, SystemLocale::numbers()};
+    return vez::SeriesContext{fpVEZ->grid(), sh.dataRowCount, sh.dataInF != 0, m_formatPanel->cellNumbers()};
 }
 
 const vez::PlotColumn &FrmMeanKineticTemp::plotColumnsFrom(int first, int last, int col)

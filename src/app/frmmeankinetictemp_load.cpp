@@ -4,6 +4,7 @@
 
 #include "app/appcontext.h"
 #include "app/busypointer.h"
+#include "app/csvformatpanel.h"
 #include "app/dialogs.h"
 #include "app/equationpicture.h"
 #include "app/gridview.h"
@@ -16,7 +17,6 @@
 #include "engine/numbertext.h"
 #include "engine/series.h"
 #include "engine/vezerror.h"
-#include "source/delimitedload.h"
 #include "source/refusedfile.h"
 #include "source/sourcefiles.h"
 
@@ -109,7 +109,7 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     m_data.plotColumns.forget();
     lstAverage->list().clear();  // no graph draws the averages of the file before
     try {
-        vez::loadDelimitedText(g, path.toStdString(), ',', true); // whatever it holds afterwards is used
+        m_formatPanel->load(g, path); // whatever it holds afterwards is used; refused content ends here
     } catch (const vez::RefusedFile &refused) {
         // A file the program cannot read for sure (a legacy workbook, a damaged one) says why
         // and leaves nothing loaded.
@@ -125,7 +125,8 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     g.setFontName("Arial");
     g.setBackColor(kWhite);
 
-    sh.dataColumnCount = int16_t(vez::CsvLayout::dataColumnCount(g));
+    const vez::CsvFormat &format = m_formatPanel->format();
+    sh.dataColumnCount = int16_t(vez::CsvLayout::dataColumnCount(g, format));
     sh.dataRowCount = g.rowsInUse();
     measureSourceColumns();
     g.setActiveCol(-1);
@@ -146,12 +147,14 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     cboDataSet->setCurrentIndex(0);
 
     chkExcludeColumn1->setChecked(false);
-    int exclusion = vez::CsvLayout::isLabelCell(g, 1) ? 1 : 0;
+    // A date beside a time keeps the look of its characters, as it always had.
+    const bool label2 = vez::CsvLayout::isLabelColumn(g, format, 2);
+    int exclusion = (label2 ? vez::CsvLayout::isLabelCell(g, 1) : vez::CsvLayout::isLabelColumn(g, format, 1)) ? 1 : 0;
     setLabelColumns(1);
     chkExcludeColumn1->setChecked(exclusion == 1);
     if (exclusion == 1)
         markLabelColumn(1);
-    if (vez::CsvLayout::isLabelCell(g, 2)) {
+    if (label2) {
         exclusion = 2; // column 1 keeps its look, whatever it is
         setLabelColumns(2);
         chkExcludeColumn1->setChecked(true);

@@ -1,6 +1,8 @@
 // The recalculate command: the VEZ of the readings already listed, with the energy now typed,
 // the profile graph drawn again with the block of the list's selection marked on it, and, with
 // the energy sweep, the sweep's result file and grid.
+#include "app/csvformatpanel.h"
+#include "engine/csvformat.h"
 #include "app/frmmeankinetictemp.h"
 
 #include "app/appcontext.h"
@@ -38,8 +40,11 @@ void FrmMeanKineticTemp::cmdRecalc_Click()
 // ends through the error exit, which closes the open files first.
 void FrmMeanKineticTemp::recalcStop(const vez::RecalcPart &part)
 {
-    if (part.stop == vez::RecalcStop::Error)
+    if (part.stop == vez::RecalcStop::Error) {
+        if (!part.refusal.empty())
+            throw vez::ReadRefusal(part.refusal);
         throw vez::VezError(part.errorNumber, part.errorDetail);
+    }
     if (const std::optional<session::Stop> stop = session::recalcStop(part.stop))
         applyStop(*stop, part.message ? &*part.message : nullptr);
 }
@@ -55,6 +60,8 @@ void FrmMeanKineticTemp::recalcRun()
     rq.kcal = optUnit(1)->isChecked();
     rq.sweep = chkAE->isChecked();
     rq.locale = SystemLocale::numbers();
+    if (optType(1)->isChecked())  // the list came from the CSV file
+        rq.listNumbers = m_formatPanel->cellNumbers();
     const vez::RecalcOutcome out = vez::runRecalculate(rq);
 
     if (out.energyRead) {

@@ -44,10 +44,12 @@ const char *const kFooter =
     "Exit status: 0 success, 1 the computation stopped (message on standard error; with\n"
     "--summary: any file stopped), 2 a usage error or an unreadable file.";
 
-// The parser over `a`; `exclude` receives --exclude's text, checked after the parse.
+// The parser over `a`; `exclude` and the CSV format options receive their texts, checked after
+// the parse.
 struct Parser {
     CLI::App app{"", "vezcalc"};
     std::string exclude;
+    std::string delimiter, decimal, skipLines, dateOrder;
     CLI::Option *verifyLog = nullptr;  // given with or without its FILE
 
     explicit Parser(CliArgs &a)
@@ -72,6 +74,16 @@ struct Parser {
         app.add_flag("--unequal-time", a.unequalTime, "unequal time intervals (column 1 weights, column 2 readings)")
             ->group(read);
         app.add_flag("--fahrenheit", a.fahrenheit, "the data is in degrees F")->group(read);
+        app.add_option("--delimiter", delimiter, "CSV fields are separated by comma, semicolon or tab\n(default: as the file shows)")
+            ->type_name("D")->group(read);
+        app.add_option("--decimal", decimal, "decimal separator of CSV cells: point or comma\n(default: as the file shows)")
+            ->type_name("D")->group(read);
+        app.add_option("--skip-lines", skipLines, "lines above the CSV header (default: found in the file)")
+            ->type_name("N")->group(read);
+        app.add_option("--date-order", dateOrder, "day-month or month-day (default: as the dates show)")
+            ->type_name("O")->group(read);
+        app.add_option("--keep-column", a.csv.keepColumns, "compute the column headed TEXT although its header\nnames another quantity; may be given again")
+            ->type_name("TEXT")->group(read)->allow_extra_args(false)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         app.add_option("--type", a.type, "read FILE as csv, or vez: a reading list (default: by its name)")
             ->type_name("csv|vez")->group(read);
 
@@ -154,8 +166,56 @@ bool oneOf(const std::string &value, std::initializer_list<const char *> allowed
 }
 
 // The checks of the values, in our words.
-bool checkValues(CliArgs &args, const std::string &exclude, std::string &error)
+// The CSV format options of `p` into `csv`.
+bool checkCsvOverrides(const Parser &p, vez::CsvOverrides &csv, std::string &error)
 {
+    if (!p.delimiter.empty()) {
+        if (oneOf(p.delimiter, {"comma", ","}))
+            csv.delimiter = ',';
+        else if (oneOf(p.delimiter, {"semicolon", ";"}))
+            csv.delimiter = ';';
+        else if (oneOf(p.delimiter, {"tab", "\t"}))
+            csv.delimiter = '\t';
+        else {
+            error = "--delimiter takes comma, semicolon or tab";
+            return false;
+        }
+    }
+    if (!p.decimal.empty()) {
+        if (oneOf(p.decimal, {"point", "."}))
+            csv.decimal = '.';
+        else if (oneOf(p.decimal, {"comma", ","}))
+            csv.decimal = ',';
+        else {
+            error = "--decimal takes point or comma";
+            return false;
+        }
+    }
+    if (!p.skipLines.empty()) {
+        if (p.skipLines.size() > 6 || p.skipLines.find_first_not_of("0123456789") != std::string::npos) {
+            error = "--skip-lines takes a number of lines";
+            return false;
+        }
+        csv.skipLines = std::stoi(p.skipLines);
+    }
+    if (!p.dateOrder.empty()) {
+        if (oneOf(p.dateOrder, {"day-month", "dmy"}))
+            csv.dateOrder = vez::DateOrder::DayMonth;
+        else if (oneOf(p.dateOrder, {"month-day", "mdy"}))
+            csv.dateOrder = vez::DateOrder::MonthDay;
+        else {
+            error = "--date-order takes day-month or month-day";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
+{
+    const std::string &exclude = parser.exclude;
+    if (!checkCsvOverrides(parser, args.csv, error))
+        return false;
     if (!std::any_of(std::begin(vez::kDataSetNames), std::end(vez::kDataSetNames),
                      [&](const char *name) { return args.dataSet == name; })) {
         error = "unknown data set \"" + args.dataSet + "\"";
@@ -247,7 +307,7 @@ bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
         args.files.push_back(extra);
     }
     args.verifyLog = parser.verifyLog->count() > 0;
-    if (!checkValues(args, parser.exclude, error))
+    if (!checkValues(args, parser, error))
         return false;
     if (!args.files.empty())
         args.file = args.files.front();

@@ -1,5 +1,7 @@
 #pragma once
 // The command line of vezcalc: each option maps onto the window's control of that name.
+#include "engine/csvformat.h"
+
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ struct CliArgs {
     std::string energy = "83.144";
     bool kcal = false;
     bool sweep = false;
+    vez::CsvOverrides csv;           // --delimiter, --decimal, --skip-lines, --date-order, --keep-column
     std::string output;
     std::string validationReport;  // --validation-report PATH: write the validation PDF, no FILE
     // How a FILE is read: "" by its name (a name with ".csv" is a CSV file; standard input,
@@ -27,7 +30,7 @@ struct CliArgs {
     // programs; "" when not given: tsv for one file, the summary table with --summary.
     std::string format;
     bool quiet = false;    // no progress and no notes on standard error
-    bool verbose = false;  // the form of each file and the time taken on standard error
+    bool verbose = false;  // how each file was read (a CSV file's format line) and the time taken
     std::string home;              // --home DIR: the program folder, which holds the computation log
     bool verifyLog = false;        // --verify-log [FILE]: check the log's chain, no FILE
     std::string verifyLogFile;     // its FILE; empty: the log of the program folder

@@ -1,6 +1,7 @@
 #include "cli/cliinput.h"
 
-#include "source/delimitedload.h"
+#include "source/csvload.h"
+#include "source/systemlocale.h"
 #include "source/sourcefiles.h"
 #include "source/textlines.h"
 
@@ -35,11 +36,13 @@ bool readsAsCsv(const CliArgs &a, const std::string &path)
     return isStandardInput(path) || vez::SourceFiles::isCsvName(QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName());
 }
 
-bool loadCsvInput(vez::DataGrid &grid, const std::string &path)
+bool loadCsvInput(const CliArgs &a, vez::DataGrid &grid, const std::string &path, vez::CsvFormat &format)
 {
-    if (isStandardInput(path))
-        return vez::loadDelimitedBytes(grid, standardInput(), ',', true);
-    return vez::loadDelimitedText(grid, path, ',', true);
+    if (isStandardInput(path)) {
+        format = vez::CsvFormat();
+        return vez::loadCsvBytes(grid, standardInput(), a.csv, SystemLocale::numbers(), SystemLocale::dateOrder(), format);
+    }
+    return vez::loadCsvSource(grid, path, a.csv, SystemLocale::numbers(), SystemLocale::dateOrder(), format);
 }
 
 vez::TextList readingListLines(const std::string &path)

@@ -1,6 +1,7 @@
 #pragma once
 // Where vezcalc reads a FILE from: the file, or standard input for "-", read whole once.
 #include "cli/cliargs.h"
+#include "engine/csvformat.h"
 #include "engine/datagrid.h"
 #include "engine/readinglist.h"
 
@@ -12,8 +13,10 @@ bool isStandardInput(const std::string &path);
 // Is `path` read as a CSV file: --type says so, else its name ("-" is one).
 bool readsAsCsv(const CliArgs &a, const std::string &path);
 
-// The CSV load of `path` into `grid`: false when the file cannot be opened.
-bool loadCsvInput(vez::DataGrid &grid, const std::string &path);
+// The CSV load of `path` into `grid`, read as the file and the format options say (`format`
+// tells how): false when the file cannot be opened; raises ReadRefusal for content that cannot
+// be read for sure.
+bool loadCsvInput(const CliArgs &a, vez::DataGrid &grid, const std::string &path, vez::CsvFormat &format);
 
 // The lines of a reading list; raises the file errors as TextLines does.
 vez::TextList readingListLines(const std::string &path);

@@ -5,6 +5,8 @@
 #include "engine/errorreporttext.h"
 #include "engine/messages.h"
 #include "engine/vezerror.h"
+#include "source/csvload.h"
+#include "source/systemlocale.h"
 
 #include <QDate>
 #include <QString>
@@ -35,8 +37,11 @@ bool looksLikeTimestamp(std::string_view cell)
 
 } // namespace
 
+std::string fileNote(const std::string &file, const std::string &text) { return file + ": " + text; }
+
 vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const vez::DataGrid &grid,
-                               const vez::NumberLocale &locale, std::vector<vez::Message> &notes)
+                               const vez::CsvFormat &format, const vez::NumberLocale &locale,
+                               std::vector<vez::Message> &notes)
 {
     vez::ComputeChoices c;
     c.columnChoice = a.column;
@@ -51,7 +56,7 @@ vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const 
     c.dataInF = a.fahrenheit;
     c.energyText = a.energy;
     c.kcal = a.kcal;
-    vez::BuiltRequest built = vez::buildComputeRequest(grid, c, locale);
+    vez::BuiltRequest built = vez::buildComputeRequest(grid, c, locale, &format);
     vez::ComputeRequest &rq = built.request;
     if (a.column != vez::kAllColumns
         && std::find(rq.columnItems.begin(), rq.columnItems.end(), a.column) == rq.columnItems.end())
@@ -59,8 +64,8 @@ vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const 
     rq.buildDisplay = false;
     for (vez::RequestNote &n : built.notes) {
         // Without the time column the box would speak of, vezcalc stops instead of going on.
-        if (n.cleared == vez::RequestNote::Cleared::UnequalTime && !looksLikeTimestamp(grid.cell(1, 1))
-            && !looksLikeTimestamp(grid.cell(2, 1)))
+        if (n.cleared == vez::RequestNote::Cleared::UnequalTime && format.timeLabels == 0
+            && !looksLikeTimestamp(grid.cell(1, 1)) && !looksLikeTimestamp(grid.cell(2, 1)))
             throw RequestStop{unequalTimeRefused()};
         notes.push_back(std::move(n.message));
     }
@@ -76,6 +81,8 @@ vez::Message errorStopMessage(const vez::VezError &e, const char *formTag, const
     f.sourceFilePath = sourceFilePath;
     f.formTraceTag = formTag;
     f.moduleTraceTag = moduleTag;
+    if (const auto *refused = dynamic_cast<const vez::ReadRefusal *>(&e))
+        f.refusal = refused->where();
     f.date = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy")).toStdString();
     vez::Message m = vez::errorReportMessage(f);
     m.lines.pop_back();  // the report's final line end

@@ -3,6 +3,7 @@
 // window builds it when that file is picked with the same options.
 #include "cli/cliargs.h"
 #include "engine/computerun.h"
+#include "engine/csvformat.h"
 #include "engine/message.h"
 #include "engine/vezerror.h"
 
@@ -21,7 +22,12 @@ struct RequestStop {
 // intervals, which is not what a script asked for). The boxes after which the window goes on with the option cleared are added to
 // `notes`.
 vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const vez::DataGrid &grid,
-                               const vez::NumberLocale &locale, std::vector<vez::Message> &notes);
+                               const vez::CsvFormat &format, const vez::NumberLocale &locale,
+                               std::vector<vez::Message> &notes);
+
+// Loads a CSV file as its content says it is written, under the command line's format options
+// What --verbose and a refusal print: "FILE: TEXT".
+std::string fileNote(const std::string &file, const std::string &text);
 
 // The error report of an unforeseen failure, as the window shows it, without its final line end.
 vez::Message errorStopMessage(const vez::VezError &e, const char *formTag, const char *moduleTag,

@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -48,6 +49,14 @@ struct Stop {
     vez::Message message;
 };
 
+// Content that cannot be read for sure: the file, and where and why.
+Stop refusal(const std::string &file, const std::string &where)
+{
+    vez::Message m;
+    m.lines = {fileNote(file, where)};
+    return Stop{m};
+}
+
 Stop reportStop(const vez::VezError &e, const char *formTag, const char *moduleTag, const std::string &sourceFilePath)
 {
     return Stop{errorStopMessage(e, formTag, moduleTag, sourceFilePath)};
@@ -56,14 +65,22 @@ Stop reportStop(const vez::VezError &e, const char *formTag, const char *moduleT
 Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
 {
     vez::DataGrid grid;
+    vez::CsvFormat format;
     try {
-        if (!loadCsvInput(grid, a.file))
+        if (!loadCsvInput(a, grid, a.file, format))
             throw std::runtime_error("cannot read " + a.file);
     } catch (const vez::RefusedFile &refused) {
         throw Stop{refused.message()};
+    } catch (const vez::ReadRefusal &e) {
+        throw refusal(a.file, e.where());
+    }
+    if (a.verbose) {
+        std::fprintf(stderr, "%s\n", fileNote(a.file, format.line()).c_str());
+        if (!format.leftOut.empty())
+            std::fprintf(stderr, "%s\n", fileNote(a.file, format.leftOutText()).c_str());
     }
     std::vector<vez::Message> notes;
-    const vez::ComputeRequest rq = csvRequest(a, a.file, grid, locale, notes);
+    const vez::ComputeRequest rq = csvRequest(a, a.file, grid, format, locale, notes);
     if (a.verbose)
         std::fprintf(stderr, "vezcalc: %s: a CSV file of %d columns (%d label columns) and %d rows\n", a.file.c_str(),
                      rq.dataColumnCount, rq.exclusionCount, rq.dataRowCount);
@@ -71,10 +88,15 @@ Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
         for (const vez::Message &m : notes)
             say(m);
     const vez::ComputeOutcome out = vez::runCompute(rq);
+    if (!out.refusal.empty())
+        throw refusal(a.file, out.refusal);
     if (out.stop == vez::StopKind::Error)
         throw reportStop(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", "");
     if (out.stopped())
         throw Stop{*out.message};
+    // No probe column: nothing was computed, which is no success.
+    if (out.results.empty() || std::none_of(out.results.begin(), out.results.end(), [](const auto &r) { return r.has_value(); }))
+        throw Stop{vez::messages::noData()};
     return Table{out.header, out.table, out.tableColumns, true};
 }
 

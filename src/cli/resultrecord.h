@@ -18,6 +18,7 @@ struct ResultRecord {
     // format with "." whatever the locale. Empty when the file stopped.
     std::string vezC, vezF, minC, maxC, meanC;
     std::string stop;  // the stop's message; empty when computed
+    std::string format;  // how a CSV file was read (its format line); empty for a reading list
 };
 
 // The records in the documented csv and json forms (see --help and the man page). `date` is the

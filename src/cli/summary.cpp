@@ -16,7 +16,6 @@
 #include "engine/series.h"
 #include "engine/vezerror.h"
 #include "results/summarytable.h"
-#include "source/delimitedload.h"
 #include "source/refusedfile.h"
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
@@ -216,16 +215,26 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
               vez::ReadingMemo *memo)
 {
     vez::DataGrid grid;
+    vez::CsvFormat format;
     try {
-        if (!loadCsvInput(grid, path))
+        if (!loadCsvInput(a, grid, path, format))
             throw FileStop{"the file cannot be read"};
     } catch (const vez::RefusedFile &refused) {
         throw FileStop{refused.message().text(" ")};
+    } catch (const vez::ReadRefusal &e) {
+        throw FileStop{e.where()};
+    }
+    fs.format = format.line();
+    if (a.verbose) {
+        std::string note = format.line();
+        if (!format.leftOut.empty())
+            note.append(1, '\n').append(format.leftOutText());
+        fs.notes.push_back(note);
     }
     std::vector<vez::Message> notes;
     vez::ComputeRequest rq;
     try {
-        rq = csvRequest(a, path, grid, locale, notes);
+        rq = csvRequest(a, path, grid, format, locale, notes);
     } catch (const std::invalid_argument &) {
         throw FileStop{"no column \"" + a.column + "\""};
     } catch (const RequestStop &s) {
@@ -248,6 +257,8 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
     for (const vez::Message &m : notes)
         fs.notes.push_back(inCliWords(m).text("\n"));
     const vez::ComputeOutcome out = vez::runCompute(rq);
+    if (!out.refusal.empty())
+        throw FileStop{out.refusal};
     if (out.stop == vez::StopKind::Error)
         throw stopOf(errorStopMessage(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", ""), true);
     if (out.stopped())
@@ -364,6 +375,8 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
     } catch (const std::exception &e) {
         stopFile(fs, path, e.what());
     }
+    for (ResultRecord &line : fs.lines)
+        line.format = fs.format;
     return fs;
 }
 
@@ -387,7 +400,7 @@ QJsonObject summaryResults(const FileSummary &fs)
 
 std::string summaryRow(const ResultRecord &l)
 {
-    return SummaryTable::row({l.file, l.series, l.readings, l.vezC, l.vezF, l.minC, l.maxC, l.meanC, l.stop});
+    return SummaryTable::row({l.file, l.series, l.readings, l.vezC, l.vezF, l.minC, l.maxC, l.meanC, l.stop, l.format});
 }
 
 } // namespace

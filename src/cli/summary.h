@@ -21,6 +21,7 @@ struct FileSummary {
     std::vector<ResultRecord> lines;
     std::vector<std::string> notes;  // boxes after which the window goes on, for standard error
     bool stopped = false;
+    std::string format;              // how a CSV file was read
 };
 
 // One file under the options; `threads` for the computation inside the file; `memo`, when

@@ -1,5 +1,7 @@
 #include "engine/classicalfile.h"
 
+#include "engine/csvformat.h"
+
 #include "engine/formula.h"
 #include "engine/messages.h"
 #include "engine/readinglist.h"
@@ -55,6 +57,10 @@ std::vector<double> readingsOf(const TextList &entries, bool lowHighMode, const 
     readings.reserve(entries.size());
     for (const std::string_view entry : entries) {
         const std::string_view value = ReadingList::valueText(entry);
+        const auto physical = [&](double celsius) {
+            refuseBelowAbsoluteZero(celsius, "line " + std::string(trimBlanks(std::string_view(entry).substr(0, 10))), value);
+            return celsius;
+        };
         const std::optional<PairTexts> pair = lowHighMode ? splitPair(value) : std::nullopt;
         if (pair) {
             const double low = convertReading(pair->low, locale);
@@ -62,9 +68,11 @@ std::vector<double> readingsOf(const TextList &entries, bool lowHighMode, const 
             const std::string mid = formatGeneral((high + low) / 2, locale);
             if (midpoints)
                 midpoints->push_back(mid);
+            physical(low);
+            physical(high);
             readings.push_back(convertReading(mid, locale));
         } else {
-            readings.push_back(convertReading(value, locale));
+            readings.push_back(physical(convertReading(value, locale)));
             // Listed as its own mean, so the averages keep in step with the entries.
             if (lowHighMode && midpoints)
                 midpoints->push_back(formatGeneral(readings.back(), locale));

@@ -7,15 +7,21 @@
 
 namespace vez {
 
-BuiltRequest buildComputeRequest(const DataGrid &grid, const ComputeChoices &c, const NumberLocale &locale)
+BuiltRequest buildComputeRequest(const DataGrid &grid, const ComputeChoices &c, const NumberLocale &locale,
+                                 const CsvFormat *format)
 {
     BuiltRequest built;
     ComputeRequest &rq = built.request;
-    rq.grid = &grid;
-    rq.dataColumnCount = CsvLayout::dataColumnCount(grid);
-    rq.dataRowCount = grid.rowsInUse();
-    rq.exclusionCount = c.exclusionCount ? *c.exclusionCount : CsvLayout::detectExclusion(grid);
-    rq.columnItems = CsvLayout::columnItems(grid, rq.dataColumnCount, rq.exclusionCount);
+    if (format) {
+        CsvLayout::describeFile(rq, grid, *format, c.exclusionCount.value_or(-1), c.dataInF);
+    } else {
+        rq.grid = &grid;
+        rq.dataColumnCount = CsvLayout::dataColumnCount(grid);
+        rq.dataRowCount = grid.rowsInUse();
+        rq.exclusionCount = c.exclusionCount ? *c.exclusionCount : CsvLayout::detectExclusion(grid);
+        rq.columnItems = CsvLayout::columnItems(grid, rq.dataColumnCount, rq.exclusionCount);
+        rq.dataInF = c.dataInF;
+    }
     rq.columnChoice = c.columnChoice;
     rq.dataSetIndex = dataSetIndex(c.dataSet);
     rq.allDataSets = c.allDataSets;
@@ -23,7 +29,6 @@ BuiltRequest buildComputeRequest(const DataGrid &grid, const ComputeChoices &c, 
     rq.lowHigh = c.lowHigh;
     rq.sweep = c.sweep;
     rq.unequalTime = c.unequalTime;
-    rq.dataInF = c.dataInF;
     rq.energyText = c.energyText;
     rq.kcal = c.kcal;
     rq.locale = locale;

@@ -4,6 +4,7 @@
 // clear an option before the run, the entry check of the typed energy and the result file's
 // header. An option is added here once and both callers have it.
 #include "engine/computerun.h"
+#include "engine/csvformat.h"
 #include "engine/message.h"
 
 #include <optional>
@@ -39,9 +40,12 @@ struct BuiltRequest {
     std::vector<RequestNote> notes;  // in the order the boxes show
 };
 
-// The request for `grid` (which it points to: keep the grid alive) under `choices`. The column
-// count past the 16-bit range raises error 6, as the load does.
-BuiltRequest buildComputeRequest(const DataGrid &grid, const ComputeChoices &choices, const NumberLocale &locale);
+// The request for `grid` (which it points to: keep the grid alive) under `choices`, read as
+// `format` found the file (its probe columns, time labels, separators and unit); without a
+// format, a grid of the program's own rules read with `locale`. The column count past the
+// 16-bit range raises error 6, as the load does.
+BuiltRequest buildComputeRequest(const DataGrid &grid, const ComputeChoices &choices, const NumberLocale &locale,
+                                 const CsvFormat *format = nullptr);
 
 // The result file's header fields: "Data set" and the data sets the run computes, or the
 // energy table's two fields in the time-weighted mode.

@@ -3,6 +3,7 @@
 #include "engine/computerequest.h"
 
 #include "engine/columnreadings.h"
+#include "engine/csvformat.h"
 #include "engine/formula.h"
 #include "engine/messages.h"
 #include "engine/parallel.h"
@@ -28,9 +29,18 @@ struct Series {
     double sum(int i, int ds) const { return sums[size_t((i - 1) * 10 + ds)]; }
 };
 
+// The first of the rows that data set k takes.
+int firstHit(const std::vector<int> &rows, int k)
+{
+    for (const int r : rows)
+        if (r % (k + 1) == 0)
+            return r;
+    return 0;
+}
+
 class Run {
 public:
-    explicit Run(const ComputeRequest &rq) : rq(rq), ctx{*rq.grid, rq.dataRowCount, rq.dataInF, rq.locale} {}
+    explicit Run(const ComputeRequest &rq) : rq(rq), ctx{*rq.grid, rq.dataRowCount, rq.dataInF, rq.cellNumbers.value_or(rq.locale)} {}
 
     ComputeOutcome go()
     {
@@ -43,6 +53,9 @@ public:
                 unequalMode();
             else
                 mainMode();
+        } catch (const ReadRefusal &e) {
+            fail(e.number(), e.detail());
+            out.refusal = e.where();
         } catch (const VezError &e) {
             fail(e.number(), e.detail());
         } catch (const std::bad_alloc &) {
@@ -274,7 +287,7 @@ private:
             out.fahrenheitText.clear();
             out.countShown = -1;
             if (dataSetHits(s.failRows, ds))
-                throw VezError(ErrTypeMismatch, "column " + std::to_string(c) + " holds a cell that is no number");
+                refuseCell(ctx, c, firstHit(s.failRows, ds));
             const long n = s.count[ds];
             if (n == 0) {
                 stopWith(StopKind::NoData, messages::noData());
@@ -302,8 +315,16 @@ private:
         cell(i, 0) = std::string(out.average ? "Row average" : "Row low/high") + " (" + out.activationEnergyText + ")";
         if (!rq.allDataSets && !rq.sweep)
             out.multiResultMode = 0;
-        if (dataSetHits(s.failRows, ds))
-            throw VezError(ErrTypeMismatch, "a row of the range holds a cell that is no number");
+        if (dataSetHits(s.failRows, ds)) {
+            // The row's first cell that gives no plain number.
+            const int r = firstHit(s.failRows, ds);
+            for (int c = out.range.first; c <= out.range.last; ++c) {
+                double v;
+                if (columnCellReading(ctx.grid.cell(c, r), ctx, v) != CellReading::Number)
+                    refuseCell(ctx, c, r);
+            }
+            throw VezError(ErrTypeMismatch, "row " + std::to_string(r) + " holds a cell that is no number");
+        }
         const long n = s.count[ds];
         out.countShown = out.multiResultMode == 0 ? n * (out.lowHighMode ? 2 : 1) : -1;
         return result(eor, meanOfTerms(s.sum(i, ds), double(n)), i, ds - out.dsFirst + 1);

@@ -38,6 +38,8 @@ struct ComputeRequest {
     std::string energyText = kDefaultEnergyText;
     bool kcal = false;
     NumberLocale locale;
+    // The separators the file's cells are written with (its format); the locale's without one.
+    std::optional<NumberLocale> cellNumbers;
     int threads = 2;
     // The reading list and row averages of a single result, for a window to show.
     bool buildDisplay = true;
@@ -96,6 +98,8 @@ struct ComputeOutcome {
     StopKind stop = StopKind::None;
     int errorNumber = 0;                   // for StopKind::Error
     std::string errorDetail;
+    // For content refused (error 13): the row, column and cell text and why.
+    std::string refusal;
     std::optional<Message> message;        // for the message stops
 
     bool stopped() const { return stop != StopKind::None; }

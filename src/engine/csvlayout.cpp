@@ -1,8 +1,11 @@
 #include "engine/csvlayout.h"
 
+#include "engine/computerun.h"
 #include "engine/numbertext.h"
 #include "engine/series.h"
 #include "engine/vezerror.h"
+
+#include <algorithm>
 
 namespace vez::CsvLayout {
 
@@ -26,12 +29,186 @@ int detectExclusion(const DataGrid &grid)
 std::vector<std::string> columnItems(const DataGrid &grid, int dataColumnCount, int exclusionCount)
 {
     std::vector<std::string> items;
-    for (int i = 1; i <= dataColumnCount; ++i) {
+    // Past the data columns there is nothing, or only the columns a format left out.
+    for (int i = 1; i + exclusionCount <= dataColumnCount; ++i) {
         const std::string_view header = grid.cell(i + exclusionCount, 0);
         if (!trimBlanks(header).empty())
             items.emplace_back(header);
     }
     return items;
+}
+
+} // namespace vez::CsvLayout
+
+namespace vez::CsvLayout {
+
+namespace {
+
+class GridCells : public CellSource {
+public:
+    GridCells(const DataGrid &grid, int columns, int rows) : m_grid(grid), m_columns(columns), m_rows(rows) {}
+    std::string_view cell(int col, int row) const override { return m_grid.cell(col, row); }
+    int columns() const override { return m_columns; }
+    int rows() const override { return m_rows; }
+    int cellsInRow(int row) const override { return m_grid.cellsInRow(row); }
+    void rowCells(int row, int first, int count, std::string_view *out) const override
+    {
+        m_grid.rowCells(row, first, count, out);
+    }
+
+private:
+    const DataGrid &m_grid;
+    int m_columns, m_rows;
+};
+
+// The first non-blank cell of a column among the first rows, or "".
+std::string_view firstCell(const DataGrid &grid, int col, int rows)
+{
+    for (int r = 1; r <= std::min(rows, 20); ++r) {
+        const std::string_view s = trimBlanks(grid.cell(col, r));
+        if (!s.empty())
+            return s;
+    }
+    return {};
+}
+
+bool isStampText(std::string_view s)
+{
+    if (s.empty())
+        return false;
+    return parseStamp(s, DateOrder::MonthDay).kind != StampKind::None
+           || parseStamp(s, DateOrder::DayMonth).kind != StampKind::None;
+}
+
+// A column of dates or times: its header says so, or its first cell is a time stamp.
+bool isTimeColumn(const DataGrid &grid, int col, int rows)
+{
+    return isTimeHeader(grid.cell(col, 0)) || isStampText(firstCell(grid, col, rows));
+}
+
+const char *unitName(TempUnit u)
+{
+    return u == TempUnit::Fahrenheit ? "\xC2\xB0" "F" : u == TempUnit::Kelvin ? "K" : "\xC2\xB0" "C";
+}
+
+// The grid's columns in a new order (order[k - 1] is the old column of new column k).
+void reorderColumns(DataGrid &grid, const std::vector<int> &order, int rows)
+{
+    std::string buffer;
+    std::vector<uint32_t> offsets, rowStarts;
+    offsets.reserve(size_t(rows + 1) * order.size() + 1);
+    rowStarts.reserve(size_t(rows) + 2);
+    for (int r = 0; r <= rows; ++r) {
+        rowStarts.push_back(uint32_t(offsets.size()));
+        // Up to the last cell that holds text, so short rows stay short.
+        size_t n = order.size();
+        while (n > 0 && grid.cell(order[n - 1], r).empty())
+            --n;
+        for (size_t k = 0; k < n; ++k) {
+            offsets.push_back(uint32_t(buffer.size()));
+            buffer += grid.cell(order[k], r);
+        }
+    }
+    offsets.push_back(uint32_t(buffer.size()));
+    rowStarts.push_back(uint32_t(offsets.size() - 1));
+    grid.assignLoadedRows(std::move(buffer), std::move(offsets), std::move(rowStarts), int(order.size()), 0);
+}
+
+} // namespace
+
+void describeFile(ComputeRequest &rq, const DataGrid &grid, const CsvFormat &format, int exclusion, bool fahrenheitBox)
+{
+    rq.grid = &grid;
+    rq.dataColumnCount = dataColumnCount(grid, format);
+    rq.dataRowCount = grid.rowsInUse();
+    rq.exclusionCount = exclusion >= 0 ? exclusion : detectExclusion(grid, format);
+    rq.columnItems = columnItems(grid, rq.dataColumnCount, rq.exclusionCount);
+    rq.cellNumbers = format.numbers;
+    rq.dataInF = format.inFahrenheit(fahrenheitBox);
+}
+
+bool isLabelColumn(const DataGrid &grid, const CsvFormat &format, int col)
+{
+    return isLabelCell(grid, col) || (col >= 1 && col <= 2 && (format.timeLabels & (1u << col)));
+}
+
+int detectExclusion(const DataGrid &grid, const CsvFormat &format)
+{
+    if (isLabelColumn(grid, format, 2))
+        return 2;
+    return isLabelColumn(grid, format, 1) ? 1 : 0;
+}
+
+int dataColumnCount(const DataGrid &grid, const CsvFormat &format)
+{
+    const int columns = dataColumnCount(grid);
+    return format.probeEnd >= 0 ? std::min(columns, format.probeEnd) : columns;
+}
+
+void arrange(DataGrid &grid, CsvFormat &format, const CsvOverrides &overrides, const NumberLocale &regional,
+             DateOrder regionalOrder)
+{
+    const int columns = dataColumnCount(grid);
+    const int rows = grid.rowsInUse();
+    checkRaggedCommas(GridCells(grid, columns, rows), format);
+
+    // Leading dates and times are labels, whatever characters they hold.
+    format.timeLabels = 0;
+    for (int c = 1; c <= std::min(2, columns); ++c)
+        if (isTimeColumn(grid, c, rows))
+            format.timeLabels |= 1u << c;
+    const int exclusion = std::min(columns, detectExclusion(grid, format));
+
+    // The probes, and the columns of other quantities or later time columns left out.
+    std::vector<int> probes, leftOut;
+    format.leftOut.clear();
+    format.unitColumns.clear();
+    format.unit = TempUnit::None;
+    std::string firstUnitHeader;
+    for (int c = exclusion + 1; c <= columns; ++c) {
+        const std::string header(grid.cell(c, 0));
+        const bool keep = std::find(overrides.keepColumns.begin(), overrides.keepColumns.end(), header)
+                          != overrides.keepColumns.end();
+        std::string quantity;
+        const TempUnit unit = headerUnit(header, &quantity);
+        if (!keep && quantity.empty() && unit == TempUnit::None && isTimeColumn(grid, c, rows))
+            quantity = "time";
+        if (!keep && !quantity.empty()) {
+            leftOut.push_back(c);
+            format.leftOut.push_back({header, quantity});
+            continue;
+        }
+        probes.push_back(c);
+        if (unit == TempUnit::None)
+            continue;
+        if (format.unit != TempUnit::None && unit != format.unit)
+            throw ReadRefusal("column \"" + firstUnitHeader + "\" is in " + unitName(format.unit) + ", column \""
+                              + header + "\" in " + unitName(unit) + ": one file is read in one unit");
+        if (unit == TempUnit::Kelvin)
+            throw ReadRefusal("column \"" + header + "\" is in kelvin: save the readings in \xC2\xB0" "C or \xC2\xB0" "F");
+        if (format.unit == TempUnit::None)
+            firstUnitHeader = header;
+        format.unit = unit;
+        format.unitColumns.push_back(header);
+    }
+    format.fileColumnOf.clear();
+    format.probeEnd = leftOut.empty() ? -1 : exclusion + int(probes.size());
+    if (!leftOut.empty() && !probes.empty() && leftOut.front() < probes.back()) {
+        std::vector<int> order;
+        for (int c = 1; c <= exclusion; ++c)
+            order.push_back(c);
+        order.insert(order.end(), probes.begin(), probes.end());
+        order.insert(order.end(), leftOut.begin(), leftOut.end());
+        reorderColumns(grid, order, rows);
+        format.fileColumnOf = order;
+    }
+
+    const int probeEnd = format.probeEnd >= 0 ? format.probeEnd : columns;
+    detectDecimal(GridCells(grid, probeEnd, rows), exclusion + 1, overrides, regional, format);
+
+    const bool date1 = format.timeLabels & 2u, time2 = format.timeLabels & 4u;
+    const int dateCol = date1 ? 1 : time2 ? 2 : 0;
+    readTimes(GridCells(grid, columns, rows), dateCol, date1 && time2 ? 2 : 0, regionalOrder, overrides, format);
 }
 
 } // namespace vez::CsvLayout

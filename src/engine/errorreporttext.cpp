@@ -21,7 +21,8 @@ Message errorReportMessage(const ErrorReportFacts &f)
     m.lines = {
         "VB error code: " + signedNumber(f.number),
         "VB error message: " + f.description,
-        "Error at line #: " + signedNumber(0),  // the program has no numbered lines
+        f.refusal.empty() ? "Error at line #: " + signedNumber(0)  // the program has no numbered lines
+                          : "Error at: " + f.refusal,
         "Filename: " + f.sourceFilePath,
         "traces: " + f.formTraceTag + "/" + f.moduleTraceTag,
         std::string(50, '_'),

@@ -14,6 +14,9 @@ struct ErrorReportFacts {
     std::string formTraceTag;
     std::string moduleTraceTag;
     std::string date;  // mm-dd-yyyy
+    // Content refused: where in the file and why ("row 7, column "Temp": "5,2,1" is not a
+    // number"), printed in place of the line number the program never had.
+    std::string refusal;
 };
 
 // Title "KALORIX II - Error encountered!", exclamation icon, OK; every line ends with CR LF.

@@ -1,5 +1,6 @@
 #include "engine/recalculate.h"
 
+#include "engine/csvformat.h"
 #include "engine/formula.h"
 #include "engine/messages.h"
 #include "engine/readinglist.h"
@@ -62,6 +63,9 @@ public:
                 if (rq.sweep)
                     sweep();
             }
+        } catch (const ReadRefusal &e) {
+            fail(*part, e.number(), e.detail());
+            part->refusal = e.where();
         } catch (const VezError &e) {
             fail(*part, e.number(), e.detail());
         } catch (const std::bad_alloc &) {
@@ -93,7 +97,8 @@ private:
             const std::string_view v = trimBlanks(ReadingList::valueText(e));
             if (v.empty())
                 throw VezError(ErrTypeMismatch, "a reading of the list is blank");
-            readings.push_back(listReading(v, out.lowHighMode != 0, rq.locale));
+            readings.push_back(listReading(v, out.lowHighMode != 0, rq.listNumbers.value_or(rq.locale)));
+            refuseBelowAbsoluteZero(readings.back(), "row " + std::string(trimBlanks(e.substr(0, 10))), v);
         }
     }
 

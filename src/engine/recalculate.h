@@ -19,6 +19,8 @@ struct RecalcRequest {
     bool kcal = false;
     bool sweep = false;
     NumberLocale locale;
+    // The separators of the list's readings when they came from a CSV file (its format).
+    std::optional<NumberLocale> listNumbers;
 };
 
 enum class RecalcStop { None, MustEnterEnergy, NotPositive, SlashAtEnds, LogGuard, PlausibilityGuard, Error };
@@ -28,6 +30,7 @@ struct RecalcPart {
     std::optional<Message> message;
     int errorNumber = 0;
     std::string errorDetail;
+    std::string refusal;  // for a reading refused (error 13): where and why
     bool stopped() const { return stop != RecalcStop::None; }
 };
 

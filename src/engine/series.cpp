@@ -1,6 +1,7 @@
 #include "engine/series.h"
 
 #include "engine/columnreadings.h"
+#include "engine/csvformat.h"
 #include "engine/formula.h"
 #include "engine/parallel.h"
 #include "engine/readinglist.h"
@@ -61,6 +62,9 @@ inline double throughText(double v, const NumberLocale &locale)
     return convertReading(formatGeneral(v, locale), locale);
 }
 
+// No temperature lies at or below absolute zero: such a reading is refused like a text.
+inline bool physical(double v) { return v > -kKelvinOffset; }
+
 // The number a cell gives once degrees F are converted; false for a text that is no number.
 inline bool cellNumber(std::string_view text, const SeriesContext &ctx, double &v)
 {
@@ -68,7 +72,7 @@ inline bool cellNumber(std::string_view text, const SeriesContext &ctx, double &
         return false;
     if (ctx.dataInF)
         v = throughText(fahrenheitToCelsius(v), ctx.locale);
-    return true;
+    return physical(v);
 }
 
 } // namespace
@@ -81,7 +85,7 @@ CellReading columnCellReading(std::string_view text, const SeriesContext &ctx, d
     if (ctx.dataInF)  // the converted text never holds a pair
         return cellNumber(text, ctx, v) ? CellReading::Number : CellReading::NoNumber;
     if (parseReading(text, ctx.locale, v))
-        return CellReading::Number;  // a text with a slash is never a number, so this order changes nothing
+        return physical(v) ? CellReading::Number : CellReading::NoNumber;  // a text with a slash is never a number
     const std::optional<PairTexts> pair = splitPair(text);
     if (!pair)
         return CellReading::NoNumber;
@@ -89,7 +93,27 @@ CellReading columnCellReading(std::string_view text, const SeriesContext &ctx, d
     if (!parseReading(pair->low, ctx.locale, low) || !parseReading(pair->high, ctx.locale, high))
         return CellReading::NoNumber;
     v = throughText((low + high) / 2, ctx.locale);
-    return CellReading::Pair;
+    return physical(low) && physical(high) ? CellReading::Pair : CellReading::NoNumber;
+}
+
+std::string cellFailure(std::string_view text, const SeriesContext &ctx)
+{
+    double v;
+    if (trimBlanks(text).empty())
+        return "is empty";
+    if (parseReading(text, ctx.locale, v)) {
+        if (ctx.dataInF)
+            v = fahrenheitToCelsius(v);
+        if (!physical(v))
+            return "is at or below absolute zero (-273.1 \xC2\xB0" "C)";
+    }
+    return "is not a number";
+}
+
+void refuseCell(const SeriesContext &ctx, int col, int row)
+{
+    const std::string_view text = ctx.grid.cell(col, row);
+    throw ReadRefusal(cellRefusalText(row, ctx.grid.cell(col, 0), text, cellFailure(text, ctx)));
 }
 
 namespace {
@@ -388,7 +412,7 @@ WeightedSeries unequalTimeSeries(const SeriesContext &ctx)
             continue;
         double v;
         if (!cellNumber(ctx.grid.cell(2, r), ctx, v))
-            throw VezError(ErrTypeMismatch, "row " + std::to_string(r) + ": the reading is no number");
+            refuseCell(ctx, 2, r);
         out.weight.push_back(leadingNumber(timeText));
         out.reading.push_back(v);
     }

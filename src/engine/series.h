@@ -60,6 +60,11 @@ struct SeriesContext {
 // Degrees F -> the general-format text of degrees C, as every F cell is rewritten.
 std::string fahrenheitCellText(std::string_view text, const NumberLocale &locale);
 
+// Why a cell gives no reading ("is not a number", "is at or below absolute zero ..."), and the
+// refusal that names its row, column and text (a ReadRefusal).
+std::string cellFailure(std::string_view text, const SeriesContext &ctx);
+[[noreturn]] void refuseCell(const SeriesContext &ctx, int col, int row);
+
 // A column series: a cell that is empty or holds only blanks gives no entry; a cell with a "/"
 // is a low/high pair read as its midpoint.
 enum class CellReading : uint8_t { Blank, NoNumber, Number, Pair };

@@ -132,9 +132,9 @@ std::vector<ReferenceCase> referenceCases()
     cases.push_back({QStringLiteral("Plausibility guard"), QStringLiteral("100.2 \u00B0C; ") + defaultEnergy,
                      QStringLiteral("stopped by the plausibility guard"),
                      [] { return shown(computeFile(loggerGrid({"100.2"}), "83.144", false)); }});
-    cases.push_back({QStringLiteral("Logarithm guard"), QStringLiteral("-273.1 \u00B0C (0 K); ") + defaultEnergy,
+    cases.push_back({QStringLiteral("Logarithm guard"), QStringLiteral("-273 \u00B0C (0.1 K); ") + defaultEnergy,
                      QStringLiteral("stopped by the logarithm guard"),
-                     [] { return shown(computeFile(loggerGrid({"-273.1"}), "83.144", false)); }});
+                     [] { return shown(computeFile(loggerGrid({"-273"}), "83.144", false)); }});
     cases.push_back({QStringLiteral("Energy sweep"),
                      QStringLiteral("20, 25, 30 \u00B0C; 1/4 to 2 times 83.144 kJ/mole"),
                      QStringLiteral("25.2, 25.4, 25.6, 25.9, 26.1, 26.3, 26.5, 26.7"), [] {

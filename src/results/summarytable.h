@@ -1,7 +1,7 @@
 #pragma once
 // The comma-separated table of vezcalc --summary, and the cell rules of every comma-separated
 // table vezcalc writes:
-//   file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop
+//   file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format
 // Fields are quoted as RFC 4180 has it when they hold a comma, a quote or a line end. A text
 // cell that a spreadsheet would take for a formula (starting with =, +, -, @, a tab or a
 // carriage return) gets a leading ' so that it stays text; numbers are written as they are.
@@ -13,7 +13,7 @@ namespace SummaryTable {
 struct Line {
     std::string file, series;
     long readings = 0;
-    std::string vezC, vezF, minC, maxC, meanC, stop;
+    std::string vezC, vezF, minC, maxC, meanC, stop, format;
 };
 
 // A text cell (a file or series name, a message): neutralised, then quoted as needed.

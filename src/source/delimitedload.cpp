@@ -455,6 +455,7 @@ size_t decodeText(std::string &data)
 
 namespace {
 bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader);
+bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader);
 }
 
 bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, bool firstLineToHeader)
@@ -462,14 +463,8 @@ bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, 
     // Drop the old cells first: the file and the old grid are never held together.
     grid.clear();
     std::string data;
-    if (!readWholeFile(path, data))
+    if (!readSourceBytes(path, data))
         return false;
-    // A workbook becomes the comma-separated text of its first sheet; from here on it is a CSV file.
-    const std::string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().string();
-    if (WorkbookLoad::isWorkbook(name, data))
-        data = WorkbookLoad::toCsv(data, name, kMaxDelimitedBytes);
-    else
-        refuseBinary(data, path);
     return loadBytes(grid, std::move(data), delimiter, firstLineToHeader);
 }
 
@@ -483,7 +478,35 @@ namespace {
 
 bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader)
 {
-    size_t start = decodeText(data);
+    const size_t start = decodeText(data);
+    return loadDecoded(grid, std::move(data), start, delimiter, firstLineToHeader);
+}
+
+} // namespace
+
+bool readSourceBytes(const std::string &path, std::string &data)
+{
+    if (!readWholeFile(path, data))
+        return false;
+    // A workbook becomes the comma-separated text of its first sheet; from here on it is a CSV file.
+    const std::string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().string();
+    if (WorkbookLoad::isWorkbook(name, data))
+        data = WorkbookLoad::toCsv(data, name, kMaxDelimitedBytes);
+    else
+        refuseBinary(data, path);
+    return true;
+}
+
+bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader)
+{
+    grid.clear();
+    return loadDecoded(grid, std::move(data), start, delimiter, firstLineToHeader);
+}
+
+namespace {
+
+bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader)
+{
     if (data.size() >= std::numeric_limits<uint32_t>::max())
         return false;
 

@@ -26,6 +26,12 @@ bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, 
 // The same load from the file's bytes (false when they are too many for the grid).
 bool loadDelimitedBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader);
 
+// The file's bytes: false when it cannot be opened; error 57 for a read that fails. A workbook
+// comes as the comma-separated text of its first sheet; other binary content is refused.
+bool readSourceBytes(const std::string &path, std::string &data);
+// The load of text already decoded (decodeText), its first line starting at `start`.
+bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader);
+
 // The conversions the load uses, for reuse.
 bool isValidUtf8(std::string_view bytes);
 std::string windows1252ToUtf8(std::string_view bytes);

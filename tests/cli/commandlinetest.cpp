@@ -192,10 +192,11 @@ private slots:
     {
         const Run r = vezcalc({"--summary", "-", "list.VEZ"}, dir.path(), kTwoProbes);
         QCOMPARE(r.status, 0);
-        QVERIFY2(r.out.startsWith("file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop\r\n"
-                                  "-,P1,2,22.8,73.1,20,25,22.5,\r\n-,P2,2,"),
+        QVERIFY2(r.out.startsWith("file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format\r\n"
+                                  "-,P1,2,22.8,73.1,20,25,22.5,,\"comma-separated,"),
                  r.out.constData());
-        QVERIFY(r.out.contains("\r\nlist.VEZ,Reading list,2,22.8,73.1,20,25,22.5,\r\n"));
+        QVERIFY(r.out.contains("\r\n-,P2,2,"));
+        QVERIFY(r.out.contains("\r\nlist.VEZ,Reading list,2,22.8,73.1,20,25,22.5,,\r\n"));
     }
 
     // The json records against the documented schema, read with a JSON parser.
@@ -368,15 +369,17 @@ private slots:
         QCOMPARE(quiet.out, normal.out);
         const Run verbose = vezcalc({"--verbose", "two.csv"}, dir.path());
         QCOMPARE(verbose.status, 0);
-        QVERIFY2(verbose.err.startsWith("vezcalc: two.csv: a CSV file of 4 columns (2 label columns) and 2 rows\n"
-                                        "vezcalc: computed in "),
+        QVERIFY2(verbose.err.startsWith("two.csv: comma-separated, "), verbose.err.constData());
+        QVERIFY2(verbose.err.contains("\nvezcalc: two.csv: a CSV file of 4 columns (2 label columns) and 2 rows\n"
+                                      "vezcalc: computed in "),
                  verbose.err.constData());
         const Run list = vezcalc({"-v", "list.VEZ"}, dir.path());
         QVERIFY2(list.err.startsWith("vezcalc: list.VEZ: a reading list of 2 lines\n"), list.err.constData());
         const Run summary = vezcalc({"--summary", "-v", "--all-data-sets", "two.csv", "list.VEZ"}, dir.path());
         QCOMPARE(summary.status, 0);
-        QVERIFY2(summary.err.startsWith("vezcalc: two.csv: read as a CSV file\ntwo.csv:\nThe [All data sets] box"),
+        QVERIFY2(summary.err.startsWith("vezcalc: two.csv: read as a CSV file\ntwo.csv:\ncomma-separated, "),
                  summary.err.constData());
+        QVERIFY2(summary.err.contains("\ntwo.csv:\nThe [All data sets] box"), summary.err.constData());
         QVERIFY2(summary.err.contains("vezcalc: list.VEZ: read as a reading list\nvezcalc: 2 file(s) computed in "),
                  summary.err.constData());
         const Run quietSummary = vezcalc({"--summary", "-q", "--all-data-sets", "two.csv", "list.VEZ"}, dir.path());

@@ -40,7 +40,21 @@ QList<QByteArray> rows(const QByteArray &out)
     return l;
 }
 
-const QByteArray kHeader = "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop";
+const QByteArray kHeader = "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format";
+
+// A row without its last field, how the file was read: quoted (the line holds commas), or
+// empty for a reading list.
+QByteArray withoutFormat(const QByteArray &row)
+{
+    return row.left(row.endsWith('"') ? row.lastIndexOf(",\"") : row.lastIndexOf(','));
+}
+QList<QByteArray> withoutFormat(const QList<QByteArray> &rows)
+{
+    QList<QByteArray> out;
+    for (const QByteArray &row : rows)
+        out << (row == kHeader ? row : withoutFormat(row));
+    return out;
+}
 
 } // namespace
 
@@ -57,7 +71,7 @@ private slots:
         QCOMPARE(table.first(), kHeader);
         QStringList seenFiles;
         for (const QByteArray &line : table.mid(1)) {
-            const QList<QByteArray> f = line.split(',');
+            const QList<QByteArray> f = withoutFormat(line).split(',');
             QCOMPARE(f.size(), 9);
             QVERIFY2(f[8].isEmpty(), line.constData());
             const QString file = QString::fromLocal8Bit(f[0]);
@@ -107,7 +121,7 @@ private slots:
         const Run r = vezcalc(QStringList{"--summary"} << options << "two.csv", dir.path());
         QCOMPARE(r.status, 0);
         const QList<QByteArray> table = rows(r.out);
-        QCOMPARE(table.mid(1, expected.size()), expected);
+        QCOMPARE(withoutFormat(table.mid(1, expected.size())), expected);
         if (!options.contains("--sweep"))
             QCOMPARE(table.size(), expected.size() + 1);
         else
@@ -130,13 +144,13 @@ private slots:
         for (int i = 1; i <= 8; ++i) {
             const QList<QByteArray> cells = result.value(i).split('\t');
             QCOMPARE(cells.size(), 2);
-            const QList<QByteArray> f = table[i].split(',');
+            const QList<QByteArray> f = withoutFormat(table[i]).split(',');
             QCOMPARE(f.value(1), "Time-weighted (" + cells[0] + ")");
             QCOMPARE(f.value(3), cells[1]);
             QCOMPARE(QList<QByteArray>(f.mid(5)), (QList<QByteArray>{"20", "30", "25", ""}));
             QCOMPARE(f.value(2), "2");
         }
-        QCOMPARE(table[1].split(',').value(3), "27.7");  // 20.786 kJ/mole, worked out by hand
+        QCOMPARE(withoutFormat(table[1]).split(',').value(3), "27.7");  // 20.786 kJ/mole, worked out by hand
     }
 
     // A file that stops gets its message and no numbers; the others go on; status 1. A name
@@ -157,12 +171,12 @@ private slots:
         QCOMPARE(r.status, 1);
         const QList<QByteArray> table = rows(r.out);
         const QByteArray sep = QDir::separator() == QLatin1Char('/') ? "/" : "\\";
-        QCOMPARE(table, (QList<QByteArray>{
+        QCOMPARE(withoutFormat(table), (QList<QByteArray>{
                             kHeader,
                             "\"logs" + sep + "a,1.csv\",T,1,20,68,20,20,20,",
                             "logs" + sep + "b.csv,,,,,,,,The selected source file does not contain any data.",
                             "\"logs" + sep + "c\"\"q.VEZ\",Reading list,2,22.8,73.1,20,25,22.5,",
-                            "logs" + sep + "d.csv,,,,,,,,VB error code:  13; VB error message: Type mismatch",
+                            "logs" + sep + "d.csv,,,,,,,,\"row 2, column \"\"T\"\": \"\"2x\"\" is not a number\"",
                             "logs" + sep + "empty.csv,,,,,,,,\"no column \"\"T\"\"\"",
                             "e.VEZ,,,,,,,,There is an error in the data set. A slash exists at the",
                         }));
@@ -175,7 +189,7 @@ private slots:
         writeFile(dir.filePath("empty.csv"), "");
         const Run r = vezcalc({"--summary", "empty.csv"}, dir.path());
         QCOMPARE(r.status, 1);
-        QCOMPARE(rows(r.out).value(1), QByteArray("empty.csv,,,,,,,,The selected source file does not contain any data."));
+        QCOMPARE(withoutFormat(rows(r.out).value(1)), QByteArray("empty.csv,,,,,,,,The selected source file does not contain any data."));
     }
 
     // Only regular files are read: a FIFO would block the run for good and a device never
@@ -204,7 +218,7 @@ private slots:
         QCOMPARE(r.status, asFolder && kind == "fifo" ? 0 : 1);  // a folder lists files only
         const QList<QByteArray> table = rows(r.out);
         QCOMPARE(table.last(), (asFolder ? "." + QByteArray(1, QDir::separator().toLatin1()) + "t.VEZ" : QByteArray("t.VEZ"))
-                                   + ",Reading list,2,22.8,73.1,20,25,22.5,");
+                                   + ",Reading list,2,22.8,73.1,20,25,22.5,,");
         if (r.status == 1) {
             QCOMPARE(table.size(), 3);
             QVERIFY2(table[1].contains(kind == "fifo" ? "FIFO" : "device"), table[1].constData());
@@ -221,9 +235,9 @@ private slots:
         QCOMPARE(r.status, 0);
         QCOMPARE(rows(r.out), (QList<QByteArray>{
                                   kHeader,
-                                  "'@SUM(A1).csv,'=cmd|' /C calc'!A0,1,-5,23,-5,-5,-5,",
-                                  "'@SUM(A1).csv,'-5,1,-5,23,-5,-5,-5,",
-                                  "'@SUM(A1).csv,'+x,1,-5,23,-5,-5,-5,",
+                                  "'@SUM(A1).csv,'=cmd|' /C calc'!A0,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\"",
+                                  "'@SUM(A1).csv,'-5,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\"",
+                                  "'@SUM(A1).csv,'+x,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\"",
                               }));
     }
 

@@ -80,7 +80,9 @@ private slots:
         QTest::addColumn<QByteArray>("outContains");  // on success; empty: not checked
         QTest::newRow("no data") << QByteArray("T\r\n\r\n") << QStringList{"--column", "T"} << 1
                                  << QByteArray("The selected source file does not contain any data.\n") << QByteArray();
-        QTest::newRow("type mismatch") << QByteArray("T\r\n20\r\n2x\r\n") << QStringList{} << 1 << QByteArray("VB error code:  13\n") << QByteArray();
+        // Refused content names the file (FILE stands for its path), row, column and cell.
+        QTest::newRow("type mismatch") << QByteArray("T\r\n20\r\n2x\r\n") << QStringList{} << 1
+                                       << QByteArray("FILE: row 2, column \"T\": \"2x\" is not a number\n") << QByteArray();
         QTest::newRow("too few rows for all data sets")
             << QByteArray("T\r\n20\r\n25\r\n") << QStringList{"--all-data-sets"} << 0
             << QByteArray("The [All data sets] box is checked. However, this \n") << QByteArray();
@@ -99,7 +101,7 @@ private slots:
                                             << 0 << QByteArray()
                                             << QByteArray("\t20\r\n");  // the reading of weight 0 takes no part
         QTest::newRow("reading 1e400") << QByteArray("T\r\n20\r\n1e400\r\n") << QStringList{} << 1
-                                       << QByteArray("VB error code:  13\n") << QByteArray();
+                                       << QByteArray("FILE: row 2, column \"T\": \"1e400\" is not a number\n") << QByteArray();
     }
     void messagesAndStatus()
     {
@@ -109,9 +111,10 @@ private slots:
         QFETCH(QByteArray, stderrStart);
         QFETCH(QByteArray, outContains);
         QTemporaryDir dir;
-        const Run r = vezcalc(args << writeFile(dir, "case.csv", content));
+        const QString file = writeFile(dir, "case.csv", content);
+        const Run r = vezcalc(args << file);
         QCOMPARE(r.status, status);
-        QVERIFY2(r.err.startsWith(stderrStart), r.err.constData());
+        QVERIFY2(r.err.startsWith(QByteArray(stderrStart).replace("FILE", file.toLocal8Bit())), r.err.constData());
         if (status != 0)
             QVERIFY(r.out.isEmpty());
         else if (!outContains.isEmpty())

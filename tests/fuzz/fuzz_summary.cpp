@@ -57,22 +57,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // Fields separated by NUL bytes, in the order of the table.
     std::vector<std::string> parts(1);
-    for (size_t i = 0; i < size && parts.size() <= 8; ++i) {
+    for (size_t i = 0; i < size && parts.size() <= 9; ++i) {
         if (data[i] == 0)
             parts.emplace_back();
         else
             parts.back() += char(data[i]);
     }
-    parts.resize(8);
-    SummaryTable::Line line{parts[0], parts[1], long(size), parts[2], parts[3], parts[4], parts[5], parts[6], parts[7]};
+    parts.resize(9);
+    SummaryTable::Line line{parts[0], parts[1], long(size), parts[2], parts[3], parts[4], parts[5], parts[6], parts[7], parts[8]};
     bool ok = false;
     const std::vector<std::string> f = parseRecord(SummaryTable::row(line), ok);
     FUZZ_CHECK(ok);
-    FUZZ_CHECK(f.size() == 9);
+    FUZZ_CHECK(f.size() == 10);
     checkText(f[0], line.file);
     checkText(f[1], line.series);
     FUZZ_CHECK(f[2] == (line.stop.empty() ? std::to_string(line.readings) : std::string()));
     FUZZ_CHECK(f[3] == line.vezC && f[4] == line.vezF && f[5] == line.minC && f[6] == line.maxC && f[7] == line.meanC);
     checkText(f[8], line.stop);
+    checkText(f[9], line.format);
     return 0;
 }

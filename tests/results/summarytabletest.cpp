@@ -34,10 +34,10 @@ private slots:
     // Numbers are never touched; a stop line has no count; the stop text is a text cell.
     void rows()
     {
-        SummaryTable::Line l{"-x.csv", "=P1", 3, "-5", "23", "-7.5", "-2", "-5", ""};
-        QCOMPARE(QByteArray::fromStdString(SummaryTable::row(l)), QByteArray("'-x.csv,'=P1,3,-5,23,-7.5,-2,-5,\r\n"));
-        SummaryTable::Line stop{"a.csv", "", 0, "", "", "", "", "", "=1+1"};
-        QCOMPARE(QByteArray::fromStdString(SummaryTable::row(stop)), QByteArray("a.csv,,,,,,,,'=1+1\r\n"));
+        SummaryTable::Line l{"-x.csv", "=P1", 3, "-5", "23", "-7.5", "-2", "-5", "", ""};
+        QCOMPARE(QByteArray::fromStdString(SummaryTable::row(l)), QByteArray("'-x.csv,'=P1,3,-5,23,-7.5,-2,-5,,\r\n"));
+        SummaryTable::Line stop{"a.csv", "", 0, "", "", "", "", "", "=1+1", ""};
+        QCOMPARE(QByteArray::fromStdString(SummaryTable::row(stop)), QByteArray("a.csv,,,,,,,,'=1+1,\r\n"));
     }
 };
 

@@ -1,0 +1,24 @@
+#pragma once
+// The small dialog that overrides how one CSV file is read: delimiter, decimal separator,
+// preamble length, day/month order and the columns left out.
+#include "engine/csvformat.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QListWidget;
+class QSpinBox;
+
+class CsvFormatDialog : public QDialog {
+    Q_OBJECT
+public:
+    CsvFormatDialog(QWidget *parent, const vez::CsvFormat &found, const vez::CsvOverrides &current);
+    // What the controls say now.
+    vez::CsvOverrides overrides() const;
+
+private:
+    QComboBox *cboDelimiter, *cboDecimal, *cboDateOrder;
+    QSpinBox *spnPreamble;
+    QListWidget *lstLeftOut;
+    vez::CsvOverrides m_current;
+};

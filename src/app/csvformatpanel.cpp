@@ -1,0 +1,102 @@
+#include "app/csvformatpanel.h"
+
+#include "app/formatdialogs.h"
+#include "source/csvload.h"
+#include "source/systemlocale.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+CsvFormatPanel::CsvFormatPanel(QWidget *parent, QWidget *grid)
+    : QWidget(parent), m_grid(grid), m_own(std::make_unique<QtFormatDialogs>(parent)), m_dialogs(m_own.get())
+{
+    setObjectName(QStringLiteral("fraFormat"));
+    lblFormat = new QLabel(this);
+    lblFormat->setObjectName(QStringLiteral("lblFormat"));
+    lblFormat->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cmdFormat = new QPushButton(QStringLiteral("Format..."), this);
+    cmdFormat->setObjectName(QStringLiteral("cmdFormat"));
+    cmdFormat->setToolTip(QStringLiteral("Change how this file is read"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(lblFormat, 1);
+    layout->addWidget(cmdFormat);
+    connect(cmdFormat, &QPushButton::clicked, this, [this] { cmdFormat_Click(); });
+    m_grid->installEventFilter(this);
+    hide();
+}
+
+CsvFormatPanel::~CsvFormatPanel() = default;
+
+bool CsvFormatPanel::load(vez::DataGrid &grid, const QString &path)
+{
+    m_loaded = false;
+    m_path = path;
+    m_format = vez::CsvFormat();
+    lblFormat->clear();
+    const auto kept = m_overrides.find(path);
+    const vez::CsvOverrides overrides = kept == m_overrides.end() ? vez::CsvOverrides() : kept->second;
+    const bool ok = vez::loadCsvSource(grid, path.toStdString(), overrides, SystemLocale::numbers(),
+                                       SystemLocale::dateOrder(), m_format);
+    m_loaded = ok;
+    lblFormat->setText(text());
+    lblFormat->setToolTip(QString::fromStdString(m_format.leftOutText()));
+    follow();
+    return ok;
+}
+
+vez::NumberLocale CsvFormatPanel::cellNumbers() const
+{
+    return m_loaded ? m_format.numbers : SystemLocale::numbers();
+}
+
+bool CsvFormatPanel::dataInF(bool box) const
+{
+    return m_loaded ? m_format.inFahrenheit(box) : box;
+}
+
+QString CsvFormatPanel::text() const { return m_loaded ? QString::fromStdString(m_format.line()) : QString(); }
+
+void CsvFormatPanel::cmdFormat_Click()
+{
+    if (!m_loaded)
+        return;
+    const auto kept = m_overrides.find(m_path);
+    const vez::CsvOverrides current = kept == m_overrides.end() ? vez::CsvOverrides() : kept->second;
+    const std::optional<vez::CsvOverrides> chosen = m_dialogs->askOverrides(m_format, current);
+    if (!chosen || *chosen == current)
+        return;
+    m_overrides[m_path] = *chosen;
+    if (m_reload)
+        m_reload();
+}
+
+bool CsvFormatPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            follow();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Right under the grid, as wide as it, while it shows a loaded file.
+void CsvFormatPanel::follow()
+{
+    const QRect g = m_grid->geometry();
+    const int h = std::max(sizeHint().height(), 20);
+    setGeometry(g.left(), g.bottom() + 2, g.width(), h);
+    setVisible(m_loaded && !m_grid->isHidden());
+    if (!isHidden())
+        raise();
+}

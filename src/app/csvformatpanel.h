@@ -1,0 +1,58 @@
+#pragma once
+// The line under the source grid that says how the loaded CSV file was read ("semicolon-
+// separated, decimal comma, 3 preamble lines ..."), with the button to the dialog that
+// overrides it for this file. It loads the file, keeps what was found, and the overrides the
+// user chose for each file of this run.
+#include "engine/csvformat.h"
+#include "engine/datagrid.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+
+class FormatDialogs;
+class QLabel;
+class QPushButton;
+
+class CsvFormatPanel : public QWidget {
+    Q_OBJECT
+public:
+    // Sits under `grid` and follows it: its place, its width, shown or hidden.
+    CsvFormatPanel(QWidget *parent, QWidget *grid);
+    ~CsvFormatPanel() override;
+    void setDialogs(FormatDialogs *dialogs) { m_dialogs = dialogs; }
+    // Run after the dialog changed how the file is read (the window picks the file again).
+    void setReload(std::function<void()> reload) { m_reload = std::move(reload); }
+
+    // Loads a CSV file under the overrides kept for it (loadCsvSource): false when it cannot
+    // be opened; raises vez::ReadRefusal (naming the file) for content it cannot read for sure.
+    bool load(vez::DataGrid &grid, const QString &path);
+    const vez::CsvFormat &format() const { return m_format; }
+    const QString &path() const { return m_path; }
+    // What the loaded file's cells are read with.
+    vez::NumberLocale cellNumbers() const;
+    // Degrees F: as the headers name it, else as the box says.
+    bool dataInF(bool box) const;
+    QString text() const;
+
+    // The button beside the line.
+    void cmdFormat_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void follow();
+    QWidget *m_grid;
+    QLabel *lblFormat;
+    QPushButton *cmdFormat;
+    std::unique_ptr<FormatDialogs> m_own;
+    FormatDialogs *m_dialogs;
+    std::function<void()> m_reload;
+    vez::CsvFormat m_format;
+    QString m_path;
+    bool m_loaded = false;
+    std::map<QString, vez::CsvOverrides> m_overrides;
+};

@@ -1,0 +1,801 @@
+#include "engine/csvformat.h"
+
+#include "engine/series.h"
+
+#include <date/date.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <map>
+
+namespace vez {
+
+namespace {
+
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char &c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The first lines of a text with where each starts; CR LF, LF and CR end a line.
+struct Line {
+    std::string_view text;
+    size_t offset = 0;
+};
+std::vector<Line> firstLines(std::string_view text, size_t count)
+{
+    std::vector<Line> lines;
+    size_t i = 0;
+    while (i < text.size() && lines.size() < count) {
+        size_t end = i;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        lines.push_back({text.substr(i, end - i), i});
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        i = end + 1;
+    }
+    return lines;
+}
+
+bool isBlankLine(std::string_view line) { return trimBlanks(line).empty(); }
+
+// Leading label columns of a data line, by the load's own label test: column 2 holding a
+// character outside the numeric set makes two, column 1 one.
+int labelColumns(const std::vector<std::string> &fields)
+{
+    const auto label = [&](size_t i) { return i < fields.size() && !isNumericText(trimBlanks(fields[i])); };
+    if (label(1))
+        return 2;
+    return label(0) ? 1 : 0;
+}
+
+// A data line under a header of `width` fields: the same count, every cell right of the labels
+// empty or numeric; `anyNumber` is set when one of them holds something.
+bool looksLikeData(const std::vector<std::string> &fields, size_t width, int labels, bool &anyNumber)
+{
+    if (fields.size() != width || size_t(labels) >= width)
+        return false;
+    for (size_t i = size_t(labels); i < fields.size(); ++i) {
+        const std::string_view cell = trimBlanks(fields[i]);
+        if (!isNumericText(cell))
+            return false;
+        anyNumber = anyNumber || !cell.empty();
+    }
+    return true;
+}
+
+constexpr std::array<char, 3> kDelimiters = {',', ';', '\t'};
+
+// The delimiter of a header line: of those it holds, the one whose field count on the header
+// most of the next 20 non-empty lines share; the comma first on a tie, and when none occurs.
+char chooseDelimiter(const std::vector<Line> &lines, size_t h)
+{
+    char best = ',';
+    int bestVotes = -1;
+    for (const char d : kDelimiters) {
+        if (lines[h].text.find(d) == std::string_view::npos)
+            continue;
+        const size_t width = splitLine(lines[h].text, d).size();
+        int votes = 0, seen = 0;
+        for (size_t k = h + 1; k < lines.size() && seen < 20; ++k) {
+            if (isBlankLine(lines[k].text))
+                continue;
+            ++seen;
+            votes += splitLine(lines[k].text, d).size() == width ? 1 : 0;
+        }
+        if (votes > bestVotes) {
+            best = d;
+            bestVotes = votes;
+        }
+    }
+    return best;
+}
+
+// Line h is the header when the next min(5, remaining) non-empty lines are data of its width.
+// Below line 1 the header must name its probes (a probe cell outside the numeric set) and no
+// line above it may itself look like data of that width: else the file is data with a stray
+// text line, or ragged, and the first line stays the header as it always was.
+bool isHeaderAt(const std::vector<Line> &lines, size_t h, char d)
+{
+    const std::vector<std::string> header = splitLine(lines[h].text, d);
+    const size_t width = header.size();
+    int labels = -1, checked = 0;
+    bool anyNumber = false;
+    for (size_t k = h + 1; k < lines.size() && checked < 5; ++k) {
+        if (isBlankLine(lines[k].text))
+            continue;
+        const std::vector<std::string> fields = splitLine(lines[k].text, d);
+        if (labels < 0)
+            labels = labelColumns(fields);
+        if (!looksLikeData(fields, width, labels, anyNumber))
+            return false;
+        ++checked;
+    }
+    if (checked == 0 || !anyNumber)
+        return false;
+    if (h == 0)
+        return true;
+    // A header names its probes: a line whose probe cells are numbers is a data line.
+    if (std::all_of(header.begin() + std::min<size_t>(size_t(labels), width), header.end(),
+                    [](const std::string &c) { return isNumericText(trimBlanks(c)); }))
+        return false;
+    for (size_t k = 0; k < h; ++k) {
+        bool any = false;
+        if (looksLikeData(splitLine(lines[k].text, d), width, labels, any) && any)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void refuseBelowAbsoluteZero(double celsius, const std::string &where, std::string_view text)
+{
+    if (celsius <= -273.1)
+        throw ReadRefusal(where + ": \"" + std::string(trimBlanks(text)) + "\" is at or below absolute zero (-273.1 \xC2\xB0" "C)");
+}
+
+std::string cellRefusalText(int row, std::string_view header, std::string_view cell, std::string_view why)
+{
+    return "row " + std::to_string(row) + ", column \"" + std::string(header) + "\": \"" + std::string(cell) + "\" "
+           + std::string(why);
+}
+
+std::vector<std::string> splitLine(std::string_view line, char delimiter)
+{
+    std::vector<std::string> fields;
+    size_t i = 0;
+    for (;;) {
+        std::string field;
+        if (i < line.size() && line[i] == '"') {
+            ++i;
+            while (i < line.size()) {
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        field += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line[i++];
+            }
+        }
+        while (i < line.size() && line[i] != delimiter)
+            field += line[i++];
+        fields.push_back(std::move(field));
+        if (i >= line.size())
+            break;
+        ++i;  // the delimiter
+    }
+    return fields;
+}
+
+void detectLines(std::string_view text, const CsvOverrides &overrides, CsvFormat &format)
+{
+    constexpr size_t kHeaderSearch = 30;
+    const std::vector<Line> lines = firstLines(text, kHeaderSearch + 21);
+    format.delimiterFrom = overrides.delimiter ? Decided::User : Decided::File;
+    const auto delimiterAt = [&](size_t h) { return overrides.delimiter ? overrides.delimiter : chooseDelimiter(lines, h); };
+    size_t header = 0;
+    if (overrides.skipLines >= 0) {
+        header = size_t(overrides.skipLines);
+    } else {
+        for (size_t h = 0; h < std::min(kHeaderSearch, lines.size()); ++h)
+            if (!isBlankLine(lines[h].text) && isHeaderAt(lines, h, delimiterAt(h))) {
+                header = h;
+                break;
+            }
+    }
+    format.preamble.clear();
+    if (header >= lines.size()) {
+        // Skipped past what was looked at: find the line start the long way.
+        size_t at = 0, n = 0;
+        while (n < header && at < text.size()) {
+            const size_t end = text.find_first_of("\r\n", at);
+            if (end == std::string_view::npos) {
+                at = text.size();
+                break;
+            }
+            format.preamble.emplace_back(text.substr(at, end - at));
+            at = end + 1 + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 1 : 0);
+            ++n;
+        }
+        format.headerOffset = at;
+        format.preambleLines = int(n);
+        format.delimiter = overrides.delimiter ? overrides.delimiter : ',';
+        return;
+    }
+    for (size_t k = 0; k < header; ++k)
+        format.preamble.emplace_back(lines[k].text);
+    format.preambleLines = int(header);
+    format.headerOffset = lines.empty() ? 0 : lines[header].offset;
+    format.delimiter = lines.empty() ? (overrides.delimiter ? overrides.delimiter : ',') : delimiterAt(header);
+}
+
+// ---- units -------------------------------------------------------------------------------
+
+namespace {
+
+// The header with every way of writing the degree sign made one ("°"), lower-cased.
+std::string normalisedHeader(std::string_view header)
+{
+    std::string s(header);
+    const auto replaceAll = [&](std::string_view from, std::string_view to) {
+        for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+            s.replace(at, from.size(), to);
+    };
+    replaceAll("\xC3\x82\xC2\xB0", "\xC2\xB0");  // "Â°": UTF-8 read as Windows-1252 once
+    replaceAll("\xC3\x82\xC2\xBA", "\xC2\xB0");
+    replaceAll("\xC2\xBA", "\xC2\xB0");          // U+00BA, the ordinal the program prints
+    replaceAll("\xC2\xB0", "\x01");              // one byte for the tokens below
+    return lower(s);
+}
+
+// Tokens of a normalised header: runs of letters, digits, '%' and the degree byte.
+std::vector<std::string> tokens(const std::string &s)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    for (const char c : s) {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '%' || c == '\x01') {
+            cur += c;
+        } else if (!cur.empty()) {
+            out.push_back(cur);
+            cur.clear();
+        }
+    }
+    if (!cur.empty())
+        out.push_back(cur);
+    return out;
+}
+
+bool enclosed(const std::string &s, char letter)
+{
+    const std::string a = std::string("(") + letter + ")", b = std::string("[") + letter + "]";
+    return s.find(a) != std::string::npos || s.find(b) != std::string::npos;
+}
+
+} // namespace
+
+TempUnit headerUnit(std::string_view header, std::string *quantity)
+{
+    const std::string s = normalisedHeader(header);
+    const std::vector<std::string> t = tokens(s);
+    const auto has = [&](std::string_view tok) { return std::find(t.begin(), t.end(), tok) != t.end(); };
+    const auto hasDegree = [&](char letter) {
+        for (const std::string &tok : t)
+            for (size_t at = tok.find('\x01'); at != std::string::npos; at = tok.find('\x01', at + 1))
+                if (at + 1 < tok.size() && tok[at + 1] == letter && (at + 2 == tok.size() || !std::isalpha(uint8_t(tok[at + 2]))))
+                    return true;
+        return false;
+    };
+    if (hasDegree('f') || has("degf") || has("fahrenheit") || enclosed(s, 'f'))
+        return TempUnit::Fahrenheit;
+    if (hasDegree('c') || has("degc") || has("celsius") || enclosed(s, 'c'))
+        return TempUnit::Celsius;
+    if (has("kelvin") || enclosed(s, 'k') || (t.size() >= 2 && t.back() == "k"))
+        return TempUnit::Kelvin;
+    if (quantity) {
+        const std::string whole(trimBlanks(s));
+        std::string q;
+        if (whole == "humidity" || whole == "feuchte" || has("%rh") || has("%rf") || has("%") || enclosed(s, '%'))
+            q = "humidity";
+        else if (t.size() >= 2 && (t.back() == "v" || t.back() == "mv"))
+            q = "voltage";
+        else if (has("hpa"))
+            q = "pressure";
+        else if (has("lx"))
+            q = "light";
+        else if (has("ppm"))
+            q = "concentration";
+        *quantity = q;
+    }
+    return TempUnit::None;
+}
+
+bool isTimeHeader(std::string_view header)
+{
+    static const std::array<std::string_view, 8> names = {"date", "time", "datum", "zeit", "timestamp", "uhrzeit",
+                                                          "datetime", "date/time"};
+    const std::string s = lower(trimBlanks(header));
+    if (std::find(names.begin(), names.end(), s) != names.end())
+        return true;
+    const std::vector<std::string> t = tokens(s);
+    return !t.empty() && std::all_of(t.begin(), t.end(), [&](const std::string &tok) {
+        return std::find(names.begin(), names.end(), tok) != names.end();
+    });
+}
+
+// ---- decimal separator -------------------------------------------------------------------
+
+namespace {
+
+// A cell made of an optional sign, digits and separators, each separator between digits.
+struct NumberShape {
+    int commas = 0, points = 0;
+    char last = 0;            // the last separator
+    bool wellFormed = false;  // separators only between digits
+};
+NumberShape shapeOf(std::string_view s)
+{
+    NumberShape sh;
+    size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+    if (i >= s.size() || !isDigit(s[i]))
+        return sh;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (isDigit(c))
+            continue;
+        if ((c != ',' && c != '.') || i + 1 >= s.size() || !isDigit(s[i + 1]))
+            return sh;
+        (c == ',' ? sh.commas : sh.points)++;
+        sh.last = c;
+    }
+    sh.wellFormed = true;
+    return sh;
+}
+
+// Digits grouped by threes with `group`, then optionally `decimal` and digits.
+bool groupedShape(std::string_view s, char group, char decimal)
+{
+    size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+    size_t run = 0, groups = 0;
+    for (; i < s.size() && s[i] != decimal; ++i) {
+        if (isDigit(s[i])) {
+            ++run;
+            continue;
+        }
+        if (s[i] != group || run == 0 || (groups == 0 ? run > 3 : run != 3))
+            return false;
+        ++groups;
+        run = 0;
+    }
+    return groups > 0 && run == 3;
+}
+
+} // namespace
+
+void detectDecimal(const CellSource &cells, int firstProbe, const CsvOverrides &overrides,
+                   const NumberLocale &regional, CsvFormat &format)
+{
+    constexpr int kSampleRows = 500;
+    const int rows = std::min(cells.rows(), kSampleRows);
+    int commaDecimal = 0, pointDecimal = 0;
+    std::vector<std::string> bothKinds;  // cells that hold both separators or one of them twice
+    std::vector<std::string> points, commas;
+    for (int r = 1; r <= rows; ++r) {
+        const int n = std::min(cells.columns(), cells.cellsInRow(r));
+        for (int c = std::max(1, firstProbe); c <= n; ++c) {
+            const std::string_view s = trimBlanks(cells.cell(c, r));
+            if (s.empty())
+                continue;
+            const NumberShape sh = shapeOf(s);
+            if (!sh.wellFormed || sh.commas + sh.points == 0)
+                continue;
+            if (sh.commas == 1 && sh.points == 0) {
+                ++commaDecimal;
+                if (commas.size() < 64)
+                    commas.emplace_back(s);
+            } else if (sh.points == 1 && sh.commas == 0) {
+                ++pointDecimal;
+                if (points.size() < 64)
+                    points.emplace_back(s);
+            } else if (bothKinds.size() < 64) {
+                bothKinds.emplace_back(s);
+            }
+        }
+    }
+    format.decimalSeen = commaDecimal + pointDecimal + int(bothKinds.size()) > 0;
+    char decimal = 0;
+    if (overrides.decimal) {
+        decimal = overrides.decimal;
+        format.decimalFrom = Decided::User;
+    } else if (commaDecimal > 0) {
+        decimal = ',';
+    } else if (pointDecimal > 0) {
+        decimal = '.';
+    } else if (!bothKinds.empty()) {
+        // Only grouped numbers: the separator that comes last is the decimal one.
+        const NumberShape sh = shapeOf(bothKinds.front());
+        decimal = sh.commas && sh.points ? sh.last : (sh.commas ? '.' : ',');
+    }
+    if (!decimal) {
+        // Nothing in the file tells: the regional setting answers, and the format line says so.
+        format.numbers = regional;
+        format.decimalFrom = Decided::Regional;
+        return;
+    }
+    if (!overrides.decimal)
+        format.decimalFrom = Decided::File;
+    const char group = decimal == ',' ? '.' : ',';
+    // Grouping only where every number that shows the group separator is grouped by it.
+    const std::vector<std::string> &groupSingles = decimal == ',' ? points : commas;
+    bool grouped = !bothKinds.empty() || !groupSingles.empty();
+    for (const std::vector<std::string> *list : std::array<const std::vector<std::string> *, 2>{&bothKinds, &groupSingles})
+        for (const std::string &s : *list)
+            grouped = grouped && groupedShape(s, group, decimal);
+    format.numbers.decimal.assign(1, decimal);
+    format.numbers.group = grouped ? std::string(1, group) : std::string();
+}
+
+void checkRaggedCommas(const CellSource &cells, const CsvFormat &format)
+{
+    if (format.delimiter != ',')
+        return;
+    const int width = cells.cellsInRow(0);
+    for (int r = 1; r <= cells.rows(); ++r) {
+        const int n = cells.cellsInRow(r);
+        if (n <= width)
+            continue;
+        bool digits = true;
+        for (int c = width + 1; c <= n && digits; ++c) {
+            const std::string_view s = trimBlanks(cells.cell(c, r));
+            digits = !s.empty() && std::all_of(s.begin(), s.end(), isDigit);
+        }
+        if (digits)
+            throw ReadRefusal("row " + std::to_string(r) + " has " + std::to_string(n) + " fields, the header "
+                              + std::to_string(width) + ": decimal commas in a comma-separated file?");
+    }
+}
+
+// ---- time stamps -------------------------------------------------------------------------
+
+namespace {
+
+// Reads 1..maxDigits digits at s[i]; false without one.
+bool readNumber(std::string_view s, size_t &i, int minDigits, int maxDigits, int &value)
+{
+    int n = 0;
+    value = 0;
+    while (i < s.size() && isDigit(s[i]) && n < maxDigits) {
+        value = value * 10 + (s[i] - '0');
+        ++i;
+        ++n;
+    }
+    return n >= minDigits && !(i < s.size() && isDigit(s[i]));
+}
+
+bool dayNumber(int y, int m, int d, int64_t &days)
+{
+    const date::year_month_day ymd{date::year{y}, date::month{unsigned(m)}, date::day{unsigned(d)}};
+    if (!ymd.ok())
+        return false;
+    days = date::sys_days(ymd).time_since_epoch().count();
+    return true;
+}
+
+// "HH:MM[:SS[.fff]][ AM|PM]" from s[i]; seconds of the day.
+bool readClock(std::string_view s, size_t &i, int64_t &seconds)
+{
+    int h, m, sec = 0;
+    if (!readNumber(s, i, 1, 2, h) || i >= s.size() || s[i] != ':')
+        return false;
+    ++i;
+    if (!readNumber(s, i, 2, 2, m))
+        return false;
+    if (i < s.size() && s[i] == ':') {
+        ++i;
+        if (!readNumber(s, i, 2, 2, sec))
+            return false;
+        if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
+            ++i;
+            while (i < s.size() && isDigit(s[i]))
+                ++i;
+        }
+    }
+    size_t j = i;
+    while (j < s.size() && s[j] == ' ')
+        ++j;
+    if (j + 1 < s.size() && (s[j + 1] == 'M' || s[j + 1] == 'm') && (j + 2 == s.size() || s[j + 2] == ' ')) {
+        const char ap = char(std::toupper(uint8_t(s[j])));
+        if (ap == 'A' || ap == 'P') {
+            if (h < 1 || h > 12)
+                return false;
+            h = h % 12 + (ap == 'P' ? 12 : 0);
+            i = j + 2;
+        }
+    }
+    if (h > 23 || m > 59 || sec > 60)
+        return false;
+    seconds = int64_t(h) * 3600 + m * 60 + sec;
+    return true;
+}
+
+// "Z", "+HH:MM", "+HHMM", "-HH" at s[i]: the offset east of UTC in seconds.
+bool readOffset(std::string_view s, size_t &i, int64_t &offset)
+{
+    offset = 0;
+    if (i >= s.size())
+        return true;
+    if (s[i] == 'Z' || s[i] == 'z') {
+        ++i;
+        return true;
+    }
+    if (s[i] != '+' && s[i] != '-')
+        return false;
+    const int sign = s[i] == '-' ? -1 : 1;
+    ++i;
+    int h = 0, m = 0;
+    if (i + 1 < s.size() && isDigit(s[i]) && isDigit(s[i + 1])) {
+        h = (s[i] - '0') * 10 + (s[i + 1] - '0');
+        i += 2;
+    } else {
+        return false;
+    }
+    if (i < s.size() && s[i] == ':')
+        ++i;
+    if (i + 1 < s.size() && isDigit(s[i]) && isDigit(s[i + 1])) {
+        m = (s[i] - '0') * 10 + (s[i + 1] - '0');
+        i += 2;
+    }
+    if (h > 14 || m > 59)
+        return false;
+    offset = sign * (int64_t(h) * 3600 + m * 60);
+    return true;
+}
+
+} // namespace
+
+Stamp parseStamp(std::string_view text, DateOrder order)
+{
+    const std::string_view s = trimBlanks(text);
+    Stamp out;
+    size_t i = 0;
+    int64_t clock = 0;
+    // A time alone.
+    if (s.size() >= 4 && (s[1] == ':' || s[2] == ':')) {
+        if (readClock(s, i, clock) && i == s.size())
+            out = {StampKind::TimeOnly, clock};
+        return out;
+    }
+    int a, b, c;
+    int y = 0, m = 0, d = 0;
+    size_t j = 0;
+    if (!readNumber(s, j, 1, 4, a) || j >= s.size())
+        return out;
+    const char sep = s[j];
+    if (sep != '-' && sep != '.' && sep != '/')
+        return out;
+    const bool yearFirst = j == 4;
+    ++j;
+    if (!readNumber(s, j, 1, 2, b) || j >= s.size() || s[j] != sep)
+        return out;
+    ++j;
+    if (!readNumber(s, j, yearFirst ? 1 : 4, yearFirst ? 2 : 4, c))
+        return out;
+    if (yearFirst) {
+        if (sep == '.')
+            return out;
+        y = a, m = b, d = c;
+    } else if (sep == '.') {
+        d = a, m = b, y = c;
+    } else if (sep == '/') {
+        const DateOrder o = order == DateOrder::Unknown ? DateOrder::MonthDay : order;
+        if (o == DateOrder::DayMonth)
+            d = a, m = b;
+        else
+            m = a, d = b;
+        y = c;
+    } else {
+        return out;  // dd-mm-yyyy is no shape of ours
+    }
+    int64_t days;
+    if (!dayNumber(y, m, d, days))
+        return out;
+    i = j;
+    if (i == s.size())
+        return {StampKind::DateOnly, days * 86400};
+    if (!(s[i] == 'T' || s[i] == ' ') || (s[i] == 'T' && !yearFirst))
+        return out;
+    while (i < s.size() && (s[i] == ' ' || s[i] == 'T'))
+        ++i;
+    int64_t offset = 0;
+    if (!readClock(s, i, clock))
+        return out;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    if (!readOffset(s, i, offset) || i != s.size())
+        return out;
+    return {StampKind::DateTime, days * 86400 + clock - offset};
+}
+
+Stamp serialStamp(std::string_view text)
+{
+    double days = 0;
+    const std::string_view s = trimBlanks(text);
+    if (s.empty() || s.size() > 24 || !numberFromText(s, days) || days < 1 || days > 2958465)  // up to 9999-12-31
+        return {};
+    constexpr int64_t kEpochOffset = 25569;  // 1970-01-01 as a serial day
+    return {StampKind::DateTime, int64_t(std::llround((days - kEpochOffset) * 86400.0))};
+}
+
+DateOrder slashDateOrder(std::string_view text, DateOrder sofar, bool &inconsistent)
+{
+    const std::string_view s = trimBlanks(text);
+    size_t i = 0;
+    int a, b;
+    if (!readNumber(s, i, 1, 2, a) || i >= s.size() || s[i] != '/')
+        return sofar;
+    ++i;
+    if (!readNumber(s, i, 1, 2, b) || i >= s.size() || s[i] != '/')
+        return sofar;
+    DateOrder here = DateOrder::Unknown;
+    if (a > 12 && b <= 12)
+        here = DateOrder::DayMonth;
+    else if (b > 12 && a <= 12)
+        here = DateOrder::MonthDay;
+    if (here == DateOrder::Unknown)
+        return sofar;
+    if (sofar != DateOrder::Unknown && sofar != here)
+        inconsistent = true;
+    return here;
+}
+
+void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regionalOrder,
+               const CsvOverrides &overrides, CsvFormat &format)
+{
+    format.times.clear();
+    format.firstTime = format.lastTime = kNoTime;
+    format.step = 0;
+    if (dateCol <= 0)
+        return;
+    const int rows = cells.rows();
+    DateOrder order = overrides.dateOrder;
+    format.dateOrderFrom = Decided::User;
+    bool slashes = false;
+    if (order == DateOrder::Unknown) {
+        bool inconsistent = false;
+        for (int r = 1; r <= rows && !inconsistent; ++r) {
+            const std::string_view t = cells.cell(dateCol, r);
+            if (t.find('/') == std::string_view::npos)
+                continue;
+            slashes = true;
+            order = slashDateOrder(t, order, inconsistent);
+            if (order != DateOrder::Unknown && r > 1000)
+                break;  // a year of minutes tells within the first days past the 12th
+        }
+        format.dateOrderFrom = Decided::File;
+        if (inconsistent) {
+            order = DateOrder::Unknown;
+            slashes = false;
+        } else if (slashes && order == DateOrder::Unknown) {
+            order = regionalOrder == DateOrder::Unknown ? DateOrder::MonthDay : regionalOrder;
+            format.dateOrderFrom = Decided::Regional;
+        }
+    }
+    format.dateOrder = slashes || overrides.dateOrder != DateOrder::Unknown ? order : DateOrder::Unknown;
+    format.times.assign(size_t(rows) + 1, kNoTime);
+    // Spreadsheet serial day numbers (days since 1899-12-30) only under a date or time header.
+    const bool serials = isTimeHeader(cells.cell(dateCol, 0));
+    // A logger repeats each date for a day of rows: its day number is worked out once.
+    // (The cells stay where they are while this runs: a view of the last date will do.)
+    std::string_view lastDate;
+    Stamp lastStamp;
+    bool any = false;
+    std::string_view pair[2];
+    const int span = timeCol > 0 ? timeCol - dateCol + 1 : 1;
+    for (int r = 1; r <= rows; ++r) {
+        if (span == 2)
+            cells.rowCells(r, dateCol, 2, pair);
+        else
+            pair[0] = cells.cell(dateCol, r);
+        const std::string_view first = pair[0];
+        Stamp st;
+        if (any && first == lastDate) {
+            st = lastStamp;
+        } else {
+            st = parseStamp(first, order);
+            lastDate = first;
+            lastStamp = st;
+            any = true;
+        }
+        if (st.kind == StampKind::DateOnly && timeCol > 0) {
+            const Stamp t = parseStamp(span == 2 ? pair[1] : cells.cell(timeCol, r), order);
+            if (t.kind == StampKind::TimeOnly)
+                st = {StampKind::DateTime, st.seconds + t.seconds};
+        }
+        if (st.kind == StampKind::None && serials)
+            st = serialStamp(first);
+        if (st.kind == StampKind::DateTime || st.kind == StampKind::DateOnly)
+            format.times[size_t(r)] = st.seconds;
+    }
+    std::map<int64_t, int> steps;
+    int64_t previous = kNoTime;
+    int counted = 0;
+    for (int r = 1; r <= rows; ++r) {
+        const int64_t t = format.times[size_t(r)];
+        if (t == kNoTime)
+            continue;
+        if (format.firstTime == kNoTime)
+            format.firstTime = t;
+        format.lastTime = t;
+        if (previous != kNoTime && t > previous && counted < 2000) {
+            ++steps[t - previous];
+            ++counted;
+        }
+        previous = t;
+    }
+    int most = 0;
+    for (const auto &[step, n] : steps)
+        if (n > most) {
+            most = n;
+            format.step = step;
+        }
+}
+
+// ---- the format line ---------------------------------------------------------------------
+
+namespace {
+
+std::string stampText(int64_t seconds)
+{
+    const date::sys_seconds tp{std::chrono::seconds(seconds)};
+    return date::format("%Y-%m-%d %H:%M", tp);
+}
+
+std::string stepText(int64_t s)
+{
+    if (s % 3600 == 0)
+        return std::to_string(s / 3600) + " h";
+    if (s % 60 == 0)
+        return std::to_string(s / 60) + " min";
+    return std::to_string(s) + " s";
+}
+
+std::string plural(size_t n, const std::string &word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
+
+} // namespace
+
+std::string CsvFormat::line() const
+{
+    std::vector<std::string> parts;
+    parts.push_back(delimiter == ';' ? "semicolon-separated" : delimiter == '\t' ? "tab-separated" : "comma-separated");
+    std::string dec = numbers.decimal == "," ? "decimal comma" : "decimal point";
+    if (!numbers.group.empty() && decimalSeen)
+        dec += ", digit grouping";
+    if (decimalFrom == Decided::Regional)
+        dec += " (regional setting)";
+    parts.push_back(dec);
+    if (preambleLines > 0)
+        parts.push_back(plural(size_t(preambleLines), "preamble line"));
+    if (unit != TempUnit::None)
+        parts.push_back(unit == TempUnit::Fahrenheit ? "\xC2\xB0" "F" : unit == TempUnit::Kelvin ? "K" : "\xC2\xB0" "C");
+    if (!leftOut.empty()) {
+        const bool same = std::all_of(leftOut.begin(), leftOut.end(),
+                                      [&](const LeftOutColumn &c) { return c.why == leftOut.front().why; });
+        parts.push_back(plural(leftOut.size(), same ? leftOut.front().why + " column" : "column") + " left out");
+    }
+    if (firstTime != kNoTime) {
+        std::string span = stampText(firstTime) + " \xE2\x80\x93 " + stampText(lastTime);
+        parts.push_back(span);
+        if (step > 0)
+            parts.push_back(stepText(step));
+    }
+    if (dateOrder != DateOrder::Unknown && dateOrderFrom != Decided::File)
+        parts.push_back(std::string(dateOrder == DateOrder::DayMonth ? "day/month" : "month/day")
+                        + (dateOrderFrom == Decided::Regional ? " order (regional setting)" : " order"));
+    std::string out;
+    for (const std::string &p : parts)
+        out += (out.empty() ? "" : ", ") + p;
+    return out;
+}
+
+std::string CsvFormat::leftOutText() const
+{
+    std::string out;
+    for (const LeftOutColumn &c : leftOut)
+        out += (out.empty() ? "left out: " : ", ") + c.header + " (" + c.why + ")";
+    return out;
+}
+
+} // namespace vez

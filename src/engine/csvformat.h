@@ -1,0 +1,155 @@
+#pragma once
+// How a delimited logger export is read, decided from the file's own content: the delimiter,
+// the decimal separator (and digit grouping), the lines above the header, the unit each column
+// names, which columns are no probes, and the time stamps. The machine's regional setting is
+// asked only where the file leaves a question truly open, and the answer says so. Pure C++.
+#include "engine/numbertext.h"
+#include "engine/vezerror.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vez {
+
+enum class TempUnit : uint8_t { None, Celsius, Fahrenheit, Kelvin };
+enum class DateOrder : uint8_t { Unknown, DayMonth, MonthDay };
+// Where a decision came from.
+enum class Decided : uint8_t { File, Regional, User };
+
+// What the user (the format dialog, vezcalc's options) says instead of the detection.
+struct CsvOverrides {
+    char delimiter = 0;        // ',', ';', '\t'; 0: detect
+    char decimal = 0;          // '.' or ','; 0: detect
+    int skipLines = -1;        // lines above the header; -1: detect
+    DateOrder dateOrder = DateOrder::Unknown;
+    std::vector<std::string> keepColumns;  // headers of columns to take as probes after all
+    bool operator==(const CsvOverrides &) const = default;
+};
+
+// A column the reading leaves out, and why ("humidity", "voltage", "time" ...).
+struct LeftOutColumn {
+    std::string header;
+    std::string why;
+};
+
+// Content that cannot be read for sure: where it is and why, for the error report and
+// vezcalc's standard error ("row 7, column "Temp": "5,2,1" is not a number").
+class ReadRefusal : public VezError {
+public:
+    explicit ReadRefusal(const std::string &where, const std::string &file = {})
+        : VezError(ErrTypeMismatch, where), m_file(file)
+    {
+    }
+    const std::string &where() const { return detail(); }
+    const std::string &file() const { return m_file; }  // "" where the reader had no name
+
+private:
+    std::string m_file;
+};
+// A reading at or below absolute zero (-273.1 degrees C) refused: `where` names its place
+// ("line 4"), `text` what it was written as.
+void refuseBelowAbsoluteZero(double celsius, const std::string &where, std::string_view text);
+// "row R, column "C": "cell" WHY".
+std::string cellRefusalText(int row, std::string_view header, std::string_view cell, std::string_view why);
+
+constexpr int64_t kNoTime = std::numeric_limits<int64_t>::min();
+
+struct CsvFormat {
+    char delimiter = ',';
+    Decided delimiterFrom = Decided::File;
+    // The separators the cells are read with.
+    NumberLocale numbers{".", ""};
+    Decided decimalFrom = Decided::File;
+    bool decimalSeen = false;  // a cell showed its decimal separator
+    int preambleLines = 0;
+    std::vector<std::string> preamble;
+    size_t headerOffset = 0;   // where the header line starts in the decoded text
+    // The unit the headers name for every probe column (None: no header names one; the
+    // "Data in F" box decides), and whether the headers disagree.
+    TempUnit unit = TempUnit::None;
+    std::vector<std::string> unitColumns;  // headers that name a unit
+    std::vector<LeftOutColumn> leftOut;
+    // File columns (1 ..) of the grid's columns after the load: the probes follow the labels,
+    // the left-out columns come last (empty: the file's own order).
+    std::vector<int> fileColumnOf;
+    int probeEnd = -1;         // the last grid column that takes part; -1: the grid's last
+    unsigned timeLabels = 0;   // bit c set: leading column c (1 or 2) holds dates or times
+    DateOrder dateOrder = DateOrder::Unknown;
+    Decided dateOrderFrom = Decided::File;
+    // Seconds since 1970-01-01 (UTC where the stamp names an offset, local time as written
+    // otherwise) by grid row, index 0 unused; kNoTime where a row has none. Empty without a
+    // time column.
+    std::vector<int64_t> times;
+    int64_t firstTime = kNoTime, lastTime = kNoTime;
+    int64_t step = 0;          // the most common interval, seconds
+    // The one line the window shows under the grid and vezcalc prints with --verbose.
+    std::string line() const;
+    // Degrees F: as the headers name the unit, or as the "Data in F" box says where they name none.
+    bool inFahrenheit(bool box) const { return unit == TempUnit::None ? box : unit == TempUnit::Fahrenheit; }
+    // The columns left out by name: "left out: RH [%] (humidity), Batt (V) (voltage)"; "" for none.
+    std::string leftOutText() const;
+};
+
+// ---- steps of the detection, each on its own for the tests -------------------------------
+
+// The fields of one line split at `delimiter`, a field that starts with a double quote keeping
+// delimiters up to its closing quote (quotes dropped, "" for a quote).
+std::vector<std::string> splitLine(std::string_view line, char delimiter);
+
+// Delimiter and header line from the first lines of the decoded text (the rest is not looked
+// at). Fills delimiter, preambleLines, preamble and headerOffset.
+void detectLines(std::string_view text, const CsvOverrides &overrides, CsvFormat &format);
+
+// A header's unit, or the other quantity it names ("humidity", "voltage" ...) in `quantity`.
+TempUnit headerUnit(std::string_view header, std::string *quantity = nullptr);
+// True when a header names a date or a time.
+bool isTimeHeader(std::string_view header);
+
+// The decimal separator and grouping from the cells (columns from `firstProbe` on, the first
+// `sampleRows` rows): `cell(col, row)` gives a text. `regional` answers an open question.
+struct CellSource {
+    virtual ~CellSource() = default;
+    virtual std::string_view cell(int col, int row) const = 0;
+    virtual int columns() const = 0;
+    virtual int rows() const = 0;
+    virtual int cellsInRow(int row) const = 0;
+    // Cells first .. first + count - 1 of a row at once (a walk over every row).
+    virtual void rowCells(int row, int first, int count, std::string_view *out) const
+    {
+        for (int k = 0; k < count; ++k)
+            out[k] = cell(first + k, row);
+    }
+};
+void detectDecimal(const CellSource &cells, int firstProbe, const CsvOverrides &overrides,
+                   const NumberLocale &regional, CsvFormat &format);
+
+// A comma-separated file whose rows hold more fields than the header, the extra ones digits:
+// refused (the decimal commas were split). Other ragged files read as they always have.
+void checkRaggedCommas(const CellSource &cells, const CsvFormat &format);
+
+// Time stamps: parses one text by the shapes the loggers write ("2026-03-01T00:00:00Z",
+// "01.03.2026 00:00", "03/01/2026 12:00 AM", "2026/03/01 00:00", a date alone, a time alone).
+// Seconds since 1970 for a date (with its time), seconds of the day for a time alone.
+enum class StampKind : uint8_t { None, DateTime, DateOnly, TimeOnly, Serial };
+struct Stamp {
+    StampKind kind = StampKind::None;
+    int64_t seconds = 0;
+};
+// `order` decides "dd/mm" against "mm/dd" for slash dates.
+Stamp parseStamp(std::string_view text, DateOrder order);
+// A spreadsheet serial day number (days since 1899-12-30, a fraction for the time of day):
+// read only under a date or time header.
+Stamp serialStamp(std::string_view text);
+// The order a column of slash dates shows: a first field past 12 says day first, a second
+// one month first; Unknown when no cell tells (or the cells disagree: `inconsistent`).
+DateOrder slashDateOrder(std::string_view text, DateOrder sofar, bool &inconsistent);
+
+// The time stamps of every row from column `dateCol` (a date, or date and time), with the time
+// of column `timeCol` (0: none) added to a date alone.
+void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regionalOrder,
+               const CsvOverrides &overrides, CsvFormat &format);
+
+} // namespace vez

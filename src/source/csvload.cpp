@@ -1,0 +1,42 @@
+#include "source/csvload.h"
+
+#include "engine/csvlayout.h"
+#include "source/delimitedload.h"
+
+namespace vez {
+
+bool loadCsvBytes(DataGrid &grid, std::string data, const CsvOverrides &overrides, const NumberLocale &regional,
+                  DateOrder regionalOrder, CsvFormat &format)
+{
+    grid.clear();
+    format = CsvFormat();
+    const size_t start = decodeText(data);
+    detectLines(std::string_view(data).substr(start), overrides, format);
+    format.headerOffset += start;
+    const bool loaded = loadDecodedText(grid, std::move(data), format.headerOffset, format.delimiter, true);
+    try {
+        if (loaded)
+            CsvLayout::arrange(grid, format, overrides, regional, regionalOrder);
+    } catch (const ReadRefusal &) {
+        grid.clear();  // a refused file is not shown as if it had been read
+        throw;
+    }
+    return loaded;
+}
+
+bool loadCsvSource(DataGrid &grid, const std::string &path, const CsvOverrides &overrides,
+                   const NumberLocale &regional, DateOrder regionalOrder, CsvFormat &format)
+{
+    grid.clear();  // the file and the old grid are never held together
+    format = CsvFormat();
+    std::string data;
+    if (!readSourceBytes(path, data))
+        return false;
+    try {
+        return loadCsvBytes(grid, std::move(data), overrides, regional, regionalOrder, format);
+    } catch (const ReadRefusal &e) {
+        throw ReadRefusal(e.where(), path);
+    }
+}
+
+} // namespace vez

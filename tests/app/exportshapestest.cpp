@@ -1,0 +1,110 @@
+#include "exportshapes.h"
+#include "testregistry.h"
+#include "windowfixture.h"
+
+#include "app/csvformatpanel.h"
+#include "app/formatdialogs.h"
+#include "source/systemlocale.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+QStringList shapeFiles()
+{
+    QStringList files;
+    for (const ExportShape &e : kExportShapes)
+        files << QString::fromLatin1(e.file);
+    return files;
+}
+
+// The result file's VEZ of each line, read with "." whatever the setting wrote.
+QString resultValues(const QStringList &lines)
+{
+    QStringList values;
+    for (int i = 1; i < lines.size() && !lines[i].isEmpty(); ++i)
+        values << lines[i].section(QLatin1Char('\t'), 1, 1).replace(QLatin1Char(','), QLatin1Char('.'));
+    return values.join(QLatin1Char(';'));
+}
+
+// Answers the format dialog from a script.
+struct FakeFormatDialogs : FormatDialogs {
+    std::optional<vez::CsvOverrides> answer;
+    vez::CsvFormat asked;
+    std::optional<vez::CsvOverrides> askOverrides(const vez::CsvFormat &found, const vez::CsvOverrides &) override
+    {
+        asked = found;
+        return answer;
+    }
+};
+
+} // namespace
+
+class WindowExportShapesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { SystemLocale::setNumbers(std::nullopt); }
+
+    void eachShape_data()
+    {
+        QTest::addColumn<int>("setting");
+        for (int s = 0; s < int(std::size(kRegionalSettings)); ++s)
+            QTest::newRow(kRegionalSettings[s].name) << s;
+    }
+    // Each file picked as the user picks it: its VEZ in the result file, or the error report
+    // that names the file, row, column and cell.
+    void eachShape()
+    {
+        QFETCH(int, setting);
+        SystemLocale::setNumbers(kRegionalSettings[setting].numbers);
+        WindowFixture f(shapeFiles(), QStringLiteral(VEZ_TEST_DATA "/exports"));
+        f.start();
+        for (const ExportShape &e : kExportShapes) {
+            f.dialogs().clear();
+            QFile::remove(f.resultPath());
+            QVERIFY(f.pick(QString::fromLatin1(e.file)));
+            if (*e.refusal) {
+                QCOMPARE(f.dialogs().count(), 1);
+                QCOMPARE(f.dialogs().lastTitle(), "KALORIX II - Error encountered!");
+                const QString report = f.dialogs().lastText();
+                QVERIFY2(report.contains(QStringLiteral("Error at: ") + QString::fromUtf8(e.refusal)), qPrintable(report));
+                QVERIFY2(report.contains(QStringLiteral("Filename: ") + f.dataFolder() + e.file), qPrintable(report));
+            } else {
+                QVERIFY2(f.dialogs().count() == 0, qPrintable(f.dialogs().lastText()));
+                QCOMPARE(resultValues(f.resultLines()), QString::fromLatin1(e.vez));
+            }
+        }
+    }
+
+    // The line under the grid says how the file was read; its dialog puts a left-out column
+    // back, and the file is read again with it.
+    void formatLineAndDialog()
+    {
+        WindowFixture f({"fahrenheit_humidity.csv"}, QStringLiteral(VEZ_TEST_DATA "/exports"));
+        FrmMeanKineticTemp &w = f.start();
+        auto *panel = w.findChild<CsvFormatPanel *>(QStringLiteral("fraFormat"));
+        QVERIFY(panel);
+        FakeFormatDialogs fake;
+        panel->setDialogs(&fake);
+        QVERIFY(f.pick(QStringLiteral("fahrenheit_humidity.csv")));
+        const auto *line = w.findChild<QLabel *>(QStringLiteral("lblFormat"));
+        QCOMPARE(line->text(), QString::fromUtf8("comma-separated, decimal point, \xC2\xB0" "F, 1 humidity column left out, "
+                                                 "2026-03-01 00:00 \xE2\x80\x93 2026-03-01 00:15, 15 min"));
+        QCOMPARE(line->toolTip(), QStringLiteral("left out: RH [%] (humidity)"));
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(w.cboColumn->count(), 2);  // "All columns" and the probe
+
+        fake.answer = vez::CsvOverrides{};  // nothing changed: nothing read again
+        panel->cmdFormat_Click();
+        QCOMPARE(fake.asked.leftOut.size(), size_t(1));
+        fake.answer->keepColumns = {"RH [%]"};
+        panel->cmdFormat_Click();
+        QCOMPARE(w.cboColumn->count(), 3);
+        QCOMPARE(w.cboColumn->itemText(2), "RH [%]");
+        QVERIFY(!line->text().contains(QStringLiteral("left out")));
+    }
+};
+
+VEZ_TEST(WindowExportShapesTest)
+#include "exportshapestest.moc"

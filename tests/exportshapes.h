@@ -1,0 +1,49 @@
+#pragma once
+// The logger exports a quality person meets, one small file per shape in data/exports, and
+// what each must give: the VEZ of each probe column to 0.1 degrees C, or the refusal that
+// names where and why. The same table serves the load and computation, vezcalc and the window,
+// each under the C, a German and a French regional number setting.
+#include "engine/numbertext.h"
+
+struct ExportShape {
+    const char *file;
+    const char *vez;      // each probe's VEZ in degrees C, ";" between columns; "" for a refusal
+    const char *refusal;  // a part of the refusal text; "" when it computes
+};
+
+inline constexpr ExportShape kExportShapes[] = {
+    // Fridge data with quoted decimal commas in a comma-separated file: about 5, never 52.
+    {"quoted_decimal_commas.csv", "4.9", ""},
+    // Dot decimals read the same under a German setting: 2.1, not 21.
+    {"dot_decimals.csv", "2.1;3.1;4.1", ""},
+    {"semicolon_decimal_comma.csv", "5.4", ""},
+    // A header that names degrees F decides the column's unit; humidity takes no part.
+    {"fahrenheit_humidity.csv", "5.5", ""},
+    {"humidity_between_probes.csv", "5;6", ""},
+    {"preamble_lines.csv", "5.4", ""},
+    {"tab_separated.csv", "4.5;5.5", ""},
+    {"below_absolute_zero.csv", "", "row 2, column \"T\": \"-300\" is at or below absolute zero"},
+    {"utf8_bom.csv", "5", ""},
+    {"windows1252.csv", "4", ""},
+    {"quoted_fields.csv", "20.5;21.5", ""},
+    {"lf_line_ends.csv", "20;25", ""},
+    {"gaps.csv", "5;6", ""},
+    {"one_column.csv", "5.5", ""},
+    // Without a delimiter in the header a one-column file is comma-separated: "5,5" cannot be
+    // read for sure.
+    {"one_column_decimal_comma.csv", "", "row 1 has 2 fields, the header 1: decimal commas in a comma-separated file?"},
+    {"ragged_decimal_commas.csv", "", "row 1 has 3 fields, the header 2: decimal commas in a comma-separated file?"},
+    {"bad_cell.csv", "", "row 2, column \"Temp\": \"5,2,1\" is not a number"},
+};
+
+struct RegionalSetting {
+    const char *name;
+    vez::NumberLocale numbers;
+    const char *lcAll;  // the same setting for a program started with it
+};
+
+inline const RegionalSetting kRegionalSettings[] = {
+    {"C", {".", ","}, "C.UTF-8"},
+    {"German", {",", "."}, "de_DE.UTF-8"},
+    {"French", {",", "\xE2\x80\xAF"}, "fr_FR.UTF-8"},
+};
