@@ -30,6 +30,9 @@ public:
 };
 
 const char *const kFooter =
+    "Every computation appends a line to the computation log VEZ_Log.jsonl of the program\n"
+    "folder (--home or VEZ_HOME; else the per-user application data folder); a log that\n"
+    "cannot be written is a warning on standard error.\n"
     "A FILE whose name does not contain \".csv\" is read as a classical reading list.\n"
     "--format csv and json write one record per series, data set and energy: file, date,\n"
     "options, series, data_set, energy, unit, readings, vez_c, vez_f, min_c, max_c, mean_c,\n"
@@ -53,6 +56,7 @@ struct Parser {
     std::string exclude;
     std::string delimiter, decimal, skipLines, dateOrder;
     std::string rolling, limits, timeRule;
+    CLI::Option *verifyLog = nullptr;  // given with or without its FILE
 
     explicit Parser(CliArgs &a)
     {
@@ -130,6 +134,14 @@ struct Parser {
                        "compute the reference cases and write the validation\nreport (PDF) to PATH; no FILE "
                        "(exit 1 when a case fails)")
             ->type_name("PATH")->group(other);
+        app.add_option("--report", a.report, "also write the report of record of the run (PDF) to PATH")
+            ->type_name("PATH")->group(other);
+        verifyLog = app.add_option("--verify-log", a.verifyLogFile,
+                                   "check the chain of the computation log (default: the\nprogram "
+                                   "folder's); no FILE to compute (exit 1 on a break)")
+                        ->expected(0, 1)->type_name("[FILE]")->group(other);
+        app.add_option("--home", a.home, "the program folder, which holds the computation log")
+            ->type_name("DIR")->group(other);
         app.add_flag("-h,--help", a.help, "print this help and exit")->group(other);
         app.add_flag("-V,--version", a.version, "print the version and exit")->group(other);
 
@@ -369,11 +381,12 @@ bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
         }
         args.files.push_back(extra);
     }
+    args.verifyLog = parser.verifyLog->count() > 0;
     if (!checkValues(args, parser, error))
         return false;
     if (!args.files.empty())
         args.file = args.files.front();
-    if (args.help || args.version || (!args.validationReport.empty() && args.file.empty()))
+    if (args.help || args.version || args.verifyLog || (!args.validationReport.empty() && args.file.empty()))
         return true;
     if (args.file.empty()) {
         error = "no FILE given";

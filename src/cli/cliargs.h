@@ -43,6 +43,10 @@ struct CliArgs {
     std::string storageClass;    // "crt", "cct" or empty
     bool trapezoid = false;      // --time-rule trapezoid
     bool skipBadTimes = false;
+    std::string home;              // --home DIR: the program folder, which holds the computation log
+    bool verifyLog = false;        // --verify-log [FILE]: check the log's chain, no FILE
+    std::string verifyLogFile;     // its FILE; empty: the log of the program folder
+    std::string report;            // --report PATH: the report of record (PDF) of the run
     bool help = false;
     bool version = false;
 };

@@ -1,9 +1,11 @@
 #include "cli/clirun.h"
 
 #include "cli/cliinput.h"
+#include "cli/clilog.h"
 #include "cli/clirequest.h"
 #include "cli/outputguard.h"
 #include "cli/cliwords.h"
+#include "cli/recordreportrun.h"
 #include "cli/summary.h"
 #include "cli/terminal.h"
 
@@ -159,10 +161,17 @@ int runCli(const CliArgs &a)
     const bool csv = readsAsCsv(a, a.file);
     const vez::NumberLocale locale = SystemLocale::numbers();
     const std::string sourcePath = csv ? "" : isStandardInput(a.file) ? a.file : info.absoluteFilePath().toStdString();
-    if (const std::optional<vez::Message> stop = energyEntryStop(a.energy, csv ? "vez70" : "vez16", sourcePath)) {
-        say(*stop);
+    const InputFacts input = inputFactsOf(a.file);
+    // A run that stops is logged with its message, and leaves no report.
+    const auto stopped = [&](const vez::Message &m) {
+        say(m);
+        logComputation(a, input, stopResults(m.text("\n")));
+        if (!a.report.empty())
+            std::fprintf(stderr, "vezcalc: no report written: the computation stopped\n");
         return 1;
-    }
+    };
+    if (const std::optional<vez::Message> stop = energyEntryStop(a.energy, csv ? "vez70" : "vez16", sourcePath))
+        return stopped(*stop);
     if (const std::optional<std::string> note = energyReadingNote(a.energy, a.kcal); note && !a.quiet)
         std::fprintf(stderr, "%s\n", note->c_str());
     QElapsedTimer clock;
@@ -179,16 +188,18 @@ int runCli(const CliArgs &a)
         }
         if (a.verbose)
             std::fprintf(stderr, "vezcalc: computed in %lld ms\n", static_cast<long long>(clock.elapsed()));
-        return writeTable(t, a, sourceName);
+        const ComputationLog::Appended logged = logComputation(a, input, tableResults(t.header, t.rows));
+        const int status = writeTable(t, a, sourceName);
+        if (status != 0 || a.report.empty())
+            return status;
+        return writeRecordReport(a, input, t.header, t.rows, logged);
     } catch (const Stop &s) {
-        say(s.message);
-        return 1;
+        return stopped(s.message);
     } catch (const vez::FileRefused &e) {
         std::fprintf(stderr, "vezcalc: cannot write %s: %s\n", a.output.c_str(), e.reason().c_str());
         return 2;
     } catch (const RequestStop &s) {
-        say(s.message);
-        return 1;
+        return stopped(s.message);
     } catch (const std::invalid_argument &e) {
         std::fprintf(stderr, "vezcalc: %s\n", e.what());
         return 2;

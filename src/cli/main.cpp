@@ -2,11 +2,13 @@
 // does when that file is picked with the same options, and writes what the window writes to the
 // result file (header, result lines, trailer, CR LF) to standard output or --output.
 #include "cli/cliargs.h"
+#include "cli/clilog.h"
 #include "cli/clireport.h"
 #include "cli/clirun.h"
 #include "cli/summary.h"
 #include "cli/timestats.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -29,6 +31,8 @@ int run(int argc, char **argv)
         std::puts("vezcalc (KALORIX II) 2.0");
         return 0;
     }
+    if (args.verifyLog)
+        return runVerifyLog(args);
     if (!args.validationReport.empty())
         return runValidationReport(args.validationReport, argc, argv);
     if (args.stats)
@@ -42,6 +46,9 @@ int main(int argc, char **argv)
 {
     // Nothing may end the program by a signal: whatever escapes is reported as a failure.
     int status = 2;
+    // The per-user folder of the computation log is the window's.
+    QCoreApplication::setApplicationName(QStringLiteral("KALORIX II"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Kalorix Labs"));
     try {
         status = run(argc, argv);
     } catch (const std::exception &e) {

@@ -1,9 +1,11 @@
 #include "cli/summary.h"
 
 #include "cli/cliinput.h"
+#include "cli/clilog.h"
 #include "cli/clirequest.h"
 #include "cli/outputguard.h"
 #include "cli/cliwords.h"
+#include "cli/recordreportrun.h"
 #include "cli/resultrecord.h"
 #include "cli/terminal.h"
 #include "engine/classicalfile.h"
@@ -22,6 +24,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
@@ -34,13 +37,6 @@
 #include <thread>
 
 namespace {
-
-struct FileSummary {
-    std::vector<ResultRecord> lines;
-    std::vector<std::string> notes;  // boxes after which the window goes on, for standard error
-    bool stopped = false;
-    std::string format;              // how a CSV file was read
-};
 
 // The table's numbers are for other programs: "." as the decimal point whatever the locale.
 const vez::NumberLocale kTableNumbers;
@@ -356,8 +352,8 @@ bool summaryInputs(const std::vector<std::string> &arguments, std::vector<std::s
     return true;
 }
 
-// One file under the options; `threads` for the computation inside the file; `memo`, when
-// given, what cell texts read as in the earlier files of the calling thread.
+} // namespace
+
 FileSummary summariseFile(const CliArgs &options, const std::string &path, const vez::NumberLocale &locale, int threads,
                           vez::ReadingMemo *memo)
 {
@@ -382,6 +378,24 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
     for (ResultRecord &line : fs.lines)
         line.format = fs.format;
     return fs;
+}
+
+namespace {
+
+// A file's lines for the log: its stop, or a line per series.
+QJsonObject summaryResults(const FileSummary &fs)
+{
+    if (fs.stopped)
+        return stopResults(fs.lines.empty() ? std::string("stopped") : fs.lines.front().stop);
+    QJsonArray lines;
+    for (const ResultRecord &l : fs.lines)
+        lines.append(QJsonArray{QString::fromStdString(l.series), double(l.readings), QString::fromStdString(l.vezC),
+                                QString::fromStdString(l.vezF), QString::fromStdString(l.minC),
+                                QString::fromStdString(l.maxC), QString::fromStdString(l.meanC)});
+    return QJsonObject{{QStringLiteral("results"),
+                        QJsonObject{{QStringLiteral("header"), QJsonArray{"series", "readings", "vez_c", "vez_f", "min_c",
+                                                                          "max_c", "mean_c"}},
+                                    {QStringLiteral("rows"), lines}}}};
 }
 
 std::string summaryRow(const ResultRecord &l)
@@ -429,6 +443,7 @@ int runSummary(const CliArgs &a)
         vez::ReadingMemo memo;
         for (size_t i = next++; i < files.size(); i = next++) {
             results[i] = summariseFile(a, files[i], locale, inner, &memo);
+            results[i].input = inputFactsOf(files[i]);
             if (showProgress) {
                 std::lock_guard<std::mutex> g(progressLock);
                 ++done;
@@ -446,6 +461,13 @@ int runSummary(const CliArgs &a)
 
     std::vector<ResultRecord> records;
     bool anyStopped = false;
+    std::vector<InputFacts> inputs;
+    std::vector<QJsonObject> outcomes;
+    for (const FileSummary &fs : results) {
+        inputs.push_back(fs.input);
+        outcomes.push_back(summaryResults(fs));
+    }
+    const std::vector<ComputationLog::Appended> logged = logComputations(a, inputs, outcomes);
     for (size_t i = 0; i < files.size(); ++i) {
         if (a.verbose)
             writeStderr("vezcalc: " + files[i] + ": read as " + (readsAsCsv(a, files[i]) ? "a CSV file" : "a reading list")
@@ -475,6 +497,9 @@ int runSummary(const CliArgs &a)
     }
     if (const int status = writeOutput(table, a))
         return status;
+    if (!a.report.empty())
+        if (const int status = writeSummaryReport(a, results, logged))
+            return status;
     return anyStopped ? 1 : 0;
 }
 

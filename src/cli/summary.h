@@ -5,6 +5,29 @@
 // one line per file and result. A file that stops gets one line with the stop's message in
 // `stop` and no numbers, and the others go on. Files are shared out over the cores.
 #include "cli/cliargs.h"
+#include "cli/resultrecord.h"
+#include "records/inputfacts.h"
+
+#include <string>
+#include <vector>
+
+namespace vez {
+struct NumberLocale;
+class ReadingMemo;
+}
+
+struct FileSummary {
+    InputFacts input;                // the file as it was read, for the log (set by the summary)
+    std::vector<ResultRecord> lines;
+    std::vector<std::string> notes;  // boxes after which the window goes on, for standard error
+    bool stopped = false;
+    std::string format;              // how a CSV file was read
+};
+
+// One file under the options; `threads` for the computation inside the file; `memo`, when
+// given, what cell texts read as in the earlier files of the calling thread.
+FileSummary summariseFile(const CliArgs &options, const std::string &path, const vez::NumberLocale &locale, int threads,
+                          vez::ReadingMemo *memo);
 
 // The whole command; returns the exit status (0, 1 when any file stopped, 2 usage or output).
 int runSummary(const CliArgs &options);

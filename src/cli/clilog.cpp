@@ -1,0 +1,112 @@
+#include "cli/clilog.h"
+
+#include "cli/cliinput.h"
+
+#include "records/logcheck.h"
+#include "engine/vezerror.h"
+#include "source/wholefile.h"
+
+#include <QJsonArray>
+#include <cstdio>
+
+namespace {
+
+QString q(const std::string &s) { return QString::fromLocal8Bit(s.c_str()); }
+
+QJsonArray texts(const std::vector<std::string> &cells)
+{
+    QJsonArray out;
+    for (const std::string &c : cells)
+        out.append(QString::fromStdString(c));
+    return out;
+}
+
+} // namespace
+
+InputFacts inputFactsOf(const std::string &file)
+{
+    if (!isStandardInput(file))
+        return InputFacts::of(QString::fromLocal8Bit(file.c_str()));
+    InputFacts f;
+    f.path = QString::fromStdString(file);
+    return f;
+}
+
+QString logPath(const CliArgs &a)
+{
+    QStringList arguments;
+    if (!a.home.empty())
+        arguments << QStringLiteral("--home") << q(a.home);
+    return ComputationLog::defaultPath(arguments);
+}
+
+QJsonObject cliSettings(const CliArgs &a)
+{
+    return QJsonObject{
+        {QStringLiteral("column"), QString::fromStdString(a.column)},
+        {QStringLiteral("data_set"), QString::fromStdString(a.dataSet)},
+        {QStringLiteral("all_data_sets"), a.allDataSets},
+        {QStringLiteral("exclude"), a.exclude < 0 ? QJsonValue(QStringLiteral("detected")) : QJsonValue(a.exclude)},
+        {QStringLiteral("row_average"), a.rowAverage},
+        {QStringLiteral("row_low_high"), a.rowLowHigh},
+        {QStringLiteral("unequal_time"), a.unequalTime},
+        {QStringLiteral("fahrenheit"), a.fahrenheit},
+        {QStringLiteral("energy"), QString::fromStdString(a.energy)},
+        {QStringLiteral("energy_unit"), a.kcal ? QStringLiteral("kcal/mole") : QStringLiteral("kJ/mole")},
+        {QStringLiteral("sweep"), a.sweep},
+    };
+}
+
+QJsonObject tableResults(const std::vector<std::string> &header, const std::vector<std::vector<std::string>> &rows)
+{
+    QJsonArray lines;
+    for (const std::vector<std::string> &row : rows)
+        lines.append(texts(row));
+    return QJsonObject{{QStringLiteral("results"), QJsonObject{{QStringLiteral("header"), texts(header)},
+                                                               {QStringLiteral("rows"), lines}}}};
+}
+
+QJsonObject stopResults(const std::string &message)
+{
+    return QJsonObject{{QStringLiteral("stop"), QString::fromStdString(message)}};
+}
+
+std::vector<ComputationLog::Appended> logComputations(const CliArgs &a, const std::vector<InputFacts> &inputs,
+                                                      const std::vector<QJsonObject> &outcomes)
+{
+    std::vector<QJsonObject> entries;
+    for (size_t i = 0; i < inputs.size() && i < outcomes.size(); ++i) {
+        QJsonObject entry = outcomes[i];
+        entry.insert(QStringLiteral("kind"), QStringLiteral("compute"));
+        entry.insert(QStringLiteral("by"), QStringLiteral("vezcalc"));
+        entry.insert(QStringLiteral("input"), inputs[i].json());
+        entry.insert(QStringLiteral("settings"), cliSettings(a));
+        entries.push_back(entry);
+    }
+    const std::vector<ComputationLog::Appended> appended = ComputationLog(logPath(a)).appendAll(entries);
+    if (!appended.empty() && !appended.front().ok)
+        std::fprintf(stderr, "vezcalc: warning: %s\n", qPrintable(appended.front().warning));
+    return appended;
+}
+
+ComputationLog::Appended logComputation(const CliArgs &a, const InputFacts &input, const QJsonObject &outcome)
+{
+    return logComputations(a, {input}, {outcome}).front();
+}
+
+int runVerifyLog(const CliArgs &a)
+{
+    const QString path = a.verifyLogFile.empty() ? logPath(a) : q(a.verifyLogFile);
+    std::string content;
+    try {
+        content = WholeFile::read(path);
+    } catch (const vez::VezError &e) {
+        std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", qPrintable(path), vez::errorDescription(e.number()));
+        return 2;
+    }
+    const LogCheck check = checkLog(QByteArray::fromStdString(content));
+    for (const QString &note : check.notes)
+        std::printf("%s: %s\n", qPrintable(path), qPrintable(note));
+    std::printf("%s: %s\n", qPrintable(path), qPrintable(check.text()));
+    return check.intact() ? 0 : 1;
+}

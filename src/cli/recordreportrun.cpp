@@ -1,0 +1,168 @@
+#include "cli/recordreportrun.h"
+
+#include "cli/clilog.h"
+#include "cli/summary.h"
+#include "engine/vezerror.h"
+#include "records/sha256.h"
+#include "report/recordreport.h"
+#include "source/sourcefiles.h"
+#include "source/systemlocale.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <cstdio>
+
+namespace {
+
+QString yesNo(bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); }
+
+QString q(const std::string &s) { return QString::fromStdString(s); }
+
+// The settings as a reader of the report names them; a reading list (not `grid`) has no
+// columns, data sets or row modes.
+std::vector<std::pair<QString, QString>> settingLines(const CliArgs &a, bool grid)
+{
+    const QString rows = a.rowAverage ? QStringLiteral("row averages")
+                         : a.rowLowHigh ? QStringLiteral("row low/high values")
+                                        : QStringLiteral("readings as they are");
+    std::vector<std::pair<QString, QString>> lines{
+        {QStringLiteral("Activation energy"), q(a.energy) + (a.kcal ? QStringLiteral(" kcal/mole") : QStringLiteral(" kJ/mole"))},
+        {QStringLiteral("Energy sweep"), yesNo(a.sweep)},
+        {QStringLiteral("Data in \u00B0F"), yesNo(a.fahrenheit)},
+    };
+    if (!grid)
+        return lines;
+    lines.insert(lines.end(), {
+        {QStringLiteral("Column"), q(a.column)},
+        {QStringLiteral("Data set"), a.allDataSets ? QStringLiteral("All data sets") : q(a.dataSet)},
+        {QStringLiteral("Label columns left out"), a.exclude < 0 ? QStringLiteral("detected") : QString::number(a.exclude)},
+        {QStringLiteral("Rows"), rows},
+        {QStringLiteral("Unequal time intervals"), yesNo(a.unequalTime)},
+    });
+    return lines;
+}
+
+QStringList texts(const std::vector<std::string> &cells)
+{
+    QStringList out;
+    for (const std::string &c : cells)
+        out << q(c);
+    return out;
+}
+
+std::vector<RecordReport::Series> seriesOf(const FileSummary &fs)
+{
+    std::vector<RecordReport::Series> out;
+    if (!fs.stopped)
+        for (const ResultRecord &l : fs.lines)
+            out.push_back({q(l.series), l.readings, q(l.minC), q(l.maxC), q(l.meanC), q(l.vezC), q(l.vezF)});
+    return out;
+}
+
+void setAnchor(RecordReport::FileRecord &file, const ComputationLog::Appended &logged)
+{
+    file.logSequence = logged.ok ? logged.sequence : 0;
+    file.logSha256 = logged.sha256;
+    file.logWarning = logged.warning;
+}
+
+// What every report states beside its files: who, where, when, how, and this copy's validation.
+RecordReport::Facts commonFacts(const CliArgs &a, const ComputationLog::Appended &firstLogged, bool grid)
+{
+    RecordReport::Facts f;
+    // The time of the log line, so that report and log say the same.
+    f.computed = firstLogged.ok ? firstLogged.time : QDateTime::currentDateTime();
+    f.user = ComputationLog::userName();
+    f.host = ComputationLog::hostName();
+    f.settings = settingLines(a, grid);
+    f.validation = ValidationReport::evaluate(ValidationReport::referenceCases());
+    f.logFile = logPath(a);
+    return f;
+}
+
+// Writes the report and appends its own log line: the computations' lines it shows and the
+// hash of what was written.
+int writeReport(const CliArgs &a, const RecordReport::Facts &f)
+{
+    const QString path = QString::fromLocal8Bit(a.report.c_str());
+    QByteArray bytes;
+    try {
+        bytes = RecordReport::write(path, f);
+    } catch (const vez::VezError &e) {
+        std::fprintf(stderr, "vezcalc: cannot write the report %s: %s\n", a.report.c_str(), vez::errorDescription(e.number()));
+        return 2;
+    }
+    QJsonArray computations;
+    for (const RecordReport::FileRecord &file : f.files)
+        computations.append(file.logSequence > 0 ? QJsonValue(file.logSha256) : QJsonValue());
+    QJsonObject entry{
+        {QStringLiteral("kind"), QStringLiteral("report")},
+        {QStringLiteral("by"), QStringLiteral("vezcalc")},
+        {QStringLiteral("computations"), computations},
+        {QStringLiteral("report"),
+         QJsonObject{{QStringLiteral("path"), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())},
+                     {QStringLiteral("sha256"),
+                      Sha256::hexOf(bytes)}}}};
+    const ComputationLog::Appended own = ComputationLog(f.logFile).append(entry);
+    if (!own.ok)
+        std::fprintf(stderr, "vezcalc: warning: %s\n", qPrintable(own.warning));
+    return 0;
+}
+
+// The PDF needs fonts, not a screen: a script on a server has none.
+struct FontsWithoutScreen {
+    FontsWithoutScreen()
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+};
+
+} // namespace
+
+int writeRecordReport(const CliArgs &a, const InputFacts &input, const std::vector<std::string> &header,
+                      const std::vector<std::vector<std::string>> &rows, const ComputationLog::Appended &logged)
+{
+    FontsWithoutScreen offscreen;
+    int argc = 1;
+    char name[] = "vezcalc";
+    char *argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    RecordReport::Facts f = commonFacts(a, logged, vez::SourceFiles::isCsvName(QFileInfo(input.path).fileName()));
+    RecordReport::FileRecord file;
+    file.input = input;
+    file.header = texts(header);
+    for (const std::vector<std::string> &r : rows)
+        file.rows.push_back(texts(r));
+    // Each series' readings and range, as the summary states them (the same computation).
+    file.series = seriesOf(summariseFile(a, a.file, SystemLocale::numbers(), 2, nullptr));
+    setAnchor(file, logged);
+    f.files.push_back(file);
+    return writeReport(a, f);
+}
+
+int writeSummaryReport(const CliArgs &a, const std::vector<FileSummary> &files,
+                       const std::vector<ComputationLog::Appended> &logged)
+{
+    FontsWithoutScreen offscreen;
+    int argc = 1;
+    char name[] = "vezcalc";
+    char *argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    RecordReport::Facts f = commonFacts(a, logged.empty() ? ComputationLog::Appended() : logged.front(), true);
+    for (size_t i = 0; i < files.size(); ++i) {
+        RecordReport::FileRecord file;
+        file.input = files[i].input;
+        file.series = seriesOf(files[i]);
+        if (files[i].stopped)
+            file.stop = q(files[i].lines.empty() ? std::string("stopped") : files[i].lines.front().stop);
+        if (i < logged.size())
+            setAnchor(file, logged[i]);
+        f.files.push_back(file);
+    }
+    return writeReport(a, f);
+}

@@ -1,0 +1,45 @@
+#include "records/inputfacts.h"
+
+#include "records/sha256.h"
+#include "source/platformfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+InputFacts InputFacts::of(const QString &path)
+{
+    InputFacts f;
+    const QFileInfo info(path);
+    f.path = QDir::toNativeSeparators(info.absoluteFilePath());
+    f.size = info.size();
+    f.modified = info.lastModified();
+    // Only a regular file has content to hash: a FIFO or a device would block or never end.
+    if (PlatformFile::kindOf(path) != PlatformFile::Kind::Regular)
+        return f;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return f;
+    Sha256 hash;
+    // An unreadable piece leaves no hash, never the hash of part of the file.
+    QByteArray buffer(qsizetype(std::clamp<qint64>(f.size + 1, 4096, 1 << 20)), Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(buffer.data(), buffer.size());
+        if (n < 0)
+            return f;
+        if (n == 0)
+            break;
+        hash.add(QByteArrayView(buffer.constData(), n));
+    }
+    f.sha256 = hash.hex();
+    return f;
+}
+
+QJsonObject InputFacts::json() const
+{
+    return QJsonObject{{QStringLiteral("path"), path},
+                       {QStringLiteral("size"), double(size)},
+                       {QStringLiteral("modified"), modified.toOffsetFromUtc(modified.offsetFromUtc()).toString(Qt::ISODate)},
+                       {QStringLiteral("sha256"), sha256}};
+}

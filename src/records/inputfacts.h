@@ -1,0 +1,18 @@
+#pragma once
+// What identifies an input file in a record: its full path, size, modification time and the
+// SHA-256 of its content, read once per load.
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+struct InputFacts {
+    QString path;        // absolute, native separators
+    qint64 size = -1;
+    QDateTime modified;
+    QString sha256;      // hex; empty when the file could not be read whole or is no regular file
+
+    // Reads the file once, in pieces, for its hash.
+    static InputFacts of(const QString &path);
+    // {"path", "size", "modified", "sha256"} for the log.
+    QJsonObject json() const;
+};

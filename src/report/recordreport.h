@@ -1,0 +1,55 @@
+#pragma once
+// The report of record of one computation: what was computed from what, by whom and where, the
+// results, this copy's reference cases computed at that moment, and the anchor of the
+// computation's line in the log. One PDF, written whole or not at all.
+#include "records/inputfacts.h"
+#include "report/validationreport.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace RecordReport {
+
+// The readings of one series of the result and what they came to.
+struct Series {
+    QString name;
+    long readings = 0;
+    QString minC, maxC, meanC, vezC, vezF;
+};
+
+// One computed file: what went in, what came out, and its line in the log.
+struct FileRecord {
+    InputFacts input;
+    QStringList header;                                 // the result file's header fields
+    std::vector<QStringList> rows;                      // its result lines (none in a summary)
+    std::vector<Series> series;
+    QString stop;                                       // the message of a file that stopped
+    qint64 logSequence = 0;        // 0: the computation is not in the log
+    QString logSha256;
+    QString logWarning;            // why it is not
+};
+
+struct Facts {
+    QString program = QStringLiteral("KALORIX II");
+    QString version = QStringLiteral("2.0");
+    QDateTime computed;            // when the computation ran (its local time and zone)
+    QString user, host;
+    std::vector<std::pair<QString, QString>> settings;  // name, value
+    std::vector<FileRecord> files; // one: the report of that file; more: a front table, then a page each
+    std::vector<ValidationReport::Outcome> validation;
+    QString logFile;
+};
+
+// The report as HTML for Qt's text document (the pages' footers are drawn apart).
+QString html(const Facts &facts);
+// The PDF (archival form PDF/A-1b as Qt writes it, A4, "Page n of m" on every page).
+QByteArray pdf(const Facts &facts);
+// pdf() written through the checked whole-file writer; throws vez::VezError, leaving no file.
+// Returns the PDF's bytes (for their hash).
+QByteArray write(const QString &path, const Facts &facts);
+
+} // namespace RecordReport

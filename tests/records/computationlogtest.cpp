@@ -1,0 +1,242 @@
+#include "testregistry.h"
+
+#include "records/computationlog.h"
+#include "records/logcheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QDateTime>
+#include <QFileInfo>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+QJsonObject computation(const QString &input, const QString &vez)
+{
+    return QJsonObject{{"kind", "compute"},
+                       {"input", QJsonObject{{"path", input}, {"size", 12}, {"sha256", QString(64, 'a')}}},
+                       {"results", QJsonArray{QJsonArray{"P1 (83.144 kJ/mole)", vez}}}};
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A log of `n` entries in `dir`.
+QString logOf(const QTemporaryDir &dir, int n)
+{
+    const ComputationLog log(dir.filePath(ComputationLog::fileName));
+    for (int i = 1; i <= n; ++i)
+        log.append(computation(QStringLiteral("/data/f%1.csv").arg(i), QString::number(20 + i)));
+    return log.path();
+}
+
+} // namespace
+
+class ComputationLogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void linesChainAndCarryWhoAndWhat()
+    {
+        QTemporaryDir dir;
+        const ComputationLog log(dir.filePath(ComputationLog::fileName));
+        const ComputationLog::Appended a = log.append(computation("/data/a.csv", "25.9"));
+        const ComputationLog::Appended b = log.append(computation("/data/b.csv", "26.1"));
+        QVERIFY(a.ok && b.ok);
+        QCOMPARE(a.sequence, 1);
+        QCOMPARE(b.sequence, 2);
+        const QList<QByteArray> lines = readAll(log.path()).split('\n');
+        QCOMPARE(lines.size(), 3);  // two lines, each with its line end
+        QVERIFY(lines[2].isEmpty());
+        QCOMPARE(a.sha256, ComputationLog::lineHash(lines[0]));
+        QCOMPARE(b.sha256, ComputationLog::lineHash(lines[1]));
+        const QJsonObject first = QJsonDocument::fromJson(lines[0]).object();
+        const QJsonObject second = QJsonDocument::fromJson(lines[1]).object();
+        QCOMPARE(first["prev"].toString(), ComputationLog::noPrevious);
+        QCOMPARE(second["prev"].toString(), a.sha256);
+        QCOMPARE(second["input"].toObject()["path"].toString(), QString("/data/b.csv"));
+        QCOMPARE(second["results"].toArray()[0].toArray()[1].toString(), QString("26.1"));
+        for (const char *field : {"time", "user", "host", "program", "version"})
+            QVERIFY2(!second[field].toString().isEmpty(), field);
+        QVERIFY(QDateTime::fromString(second["time"].toString(), Qt::ISODate).isValid());
+
+        const LogCheck check = checkLog(readAll(log.path()));
+        QVERIFY(check.intact());
+        QCOMPARE(check.entries, 2);
+        QVERIFY(check.text().startsWith("intact, 2 entries, first #1 at "));
+        QVERIFY(check.text().contains(", last #2 at " + second["time"].toString()));
+    }
+
+    // A batch (a summary's files) goes on from the log's last line, each line chained to the one
+    // before, and says each line's anchor.
+    void batchContinuesTheChain()
+    {
+        QTemporaryDir dir;
+        const QString path = logOf(dir, 2);
+        const std::vector<ComputationLog::Appended> batch =
+            ComputationLog(path).appendAll({computation("/a.csv", "1"), computation("/b.csv", "2"), computation("/c.csv", "3")});
+        QCOMPARE(batch.size(), size_t(3));
+        const QList<QByteArray> lines = readAll(path).split('\n');
+        for (size_t i = 0; i < batch.size(); ++i) {
+            QVERIFY(batch[i].ok);
+            QCOMPARE(batch[i].sequence, qint64(i) + 3);
+            QCOMPARE(batch[i].sha256, ComputationLog::lineHash(lines[qsizetype(i) + 2]));
+        }
+        const LogCheck check = checkLog(readAll(path));
+        QVERIFY2(check.intact(), qPrintable(check.text()));
+        QCOMPARE(check.entries, 5);
+    }
+
+    // Each way of changing a log of four entries, and where the check finds it.
+    void tamperedLogs_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<qint64>("brokenLine");
+        QTest::addColumn<qint64>("tornLine");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("value edited in line 2") << "edit" << qint64(3) << qint64(0) << "it does not follow line 2";
+        QTest::newRow("line 2 removed") << "remove" << qint64(2) << qint64(0) << "it does not follow line 1";
+        QTest::newRow("line inserted after 2") << "insert" << qint64(3) << qint64(0) << "it does not follow line 2";
+        QTest::newRow("first line removed") << "removeFirst" << qint64(1) << qint64(0) << "the log does not start here";
+        QTest::newRow("garbage line") << "garbage" << qint64(3) << qint64(0) << "not a log entry";
+        QTest::newRow("renumbered and rechained") << "renumber" << qint64(3) << qint64(0) << "sequence number 7";
+        QTest::newRow("torn last line") << "torn" << qint64(0) << qint64(5) << "";
+    }
+    void tamperedLogs()
+    {
+        QFETCH(QString, change);
+        QFETCH(qint64, brokenLine);
+        QFETCH(qint64, tornLine);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        const QString path = logOf(dir, 4);
+        QList<QByteArray> lines = readAll(path).split('\n');
+        lines.removeLast();
+        QByteArray tail = "\n";
+        if (change == "edit")
+            lines[1].replace("\"22\"", "\"12\"");
+        else if (change == "remove")
+            lines.removeAt(1);
+        else if (change == "insert")
+            lines.insert(2, lines[1]);
+        else if (change == "removeFirst")
+            lines.removeFirst();
+        else if (change == "garbage")
+            lines.insert(2, "hello");
+        else if (change == "torn")
+            tail = "\n{\"kind\":\"compute\",\"seq\":5,\"pr";
+        else if (change == "renumber") {
+            // A hand-made line with the right "prev" but a wrong number.
+            QJsonObject o = QJsonDocument::fromJson(lines[2]).object();
+            o["seq"] = 7;
+            lines[2] = QJsonDocument(o).toJson(QJsonDocument::Compact);
+        }
+        const QByteArray content = lines.join('\n') + tail;
+        const LogCheck check = checkLog(content);
+        QVERIFY(!check.intact());
+        QCOMPARE(check.brokenLine, brokenLine);
+        QCOMPARE(check.tornLine, tornLine);
+        if (tornLine != 0)
+            QVERIFY2(check.text().startsWith("torn last line 5 (a write that did not finish; not an entry); the lines "
+                                             "before it: intact, 4 entries"),
+                     qPrintable(check.text()));
+        else
+            QVERIFY2(check.text().startsWith(QStringLiteral("broken at line %1: %2").arg(brokenLine).arg(problem)),
+                     qPrintable(check.text()));
+    }
+
+    // After a crash the next append keeps the torn write where it is and names it; the chain
+    // goes on from the last whole entry, and the check says what happened without a break.
+    void appendAfterTornWrite()
+    {
+        QTemporaryDir dir;
+        const QString path = logOf(dir, 2);
+        const QByteArray torn = "{\"kind\":\"compute\",\"se";
+        writeAll(path, readAll(path) + torn);
+        const ComputationLog::Appended a = ComputationLog(path).append(computation("/data/c.csv", "27"));
+        QVERIFY(a.ok);
+        QCOMPARE(a.sequence, 3);
+        const LogCheck check = checkLog(readAll(path));
+        QVERIFY2(check.intact(), qPrintable(check.text()));
+        QCOMPARE(check.entries, 3);
+        QCOMPARE(check.notes, QStringList{"line 3: a write that did not finish, recorded by the entry after it"});
+        // The same bytes put in by hand, without the entry that names them, break the chain.
+        QList<QByteArray> lines = readAll(path).split('\n');
+        lines.insert(1, torn);
+        QCOMPARE(checkLog(lines.join('\n')).brokenLine, 2);
+    }
+
+    // Writers that race never fork the chain: every entry follows the one before it.
+    void concurrentWritersKeepOneChain()
+    {
+        QTemporaryDir dir;
+        const ComputationLog log(dir.filePath(ComputationLog::fileName));
+        constexpr int kThreads = 6, kEach = 15;
+        std::vector<std::thread> threads;
+        std::atomic<int> failed{0};
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < kEach; ++i)
+                    if (!log.append(computation(QStringLiteral("/t%1/%2.csv").arg(t).arg(i), "25")).ok)
+                        ++failed;
+            });
+        for (std::thread &t : threads)
+            t.join();
+        QCOMPARE(failed.load(), 0);
+        const LogCheck check = checkLog(readAll(log.path()));
+        QVERIFY2(check.intact(), qPrintable(check.text()));
+        QCOMPARE(check.entries, kThreads * kEach);
+        QVERIFY(!QFile::exists(log.path() + ".lock"));
+    }
+
+    // A log that cannot be written says which file and why; it never throws.
+    void unwritableLogWarns()
+    {
+        QTemporaryDir dir;
+        writeAll(dir.filePath("plain"), "a file, not a folder");
+        const ComputationLog inFile(dir.filePath("plain/VEZ_Log.jsonl"));
+        const ComputationLog::Appended a = inFile.append(computation("/x.csv", "1"));
+        QVERIFY(!a.ok);
+        QVERIFY2(a.warning.startsWith("The computation log " + QDir::toNativeSeparators(dir.filePath("plain/VEZ_Log.jsonl"))
+                                      + " could not be written: "),
+                 qPrintable(a.warning));
+
+        QDir(dir.path()).mkdir("locked");
+        QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const ComputationLog::Appended b = ComputationLog(dir.filePath("locked/VEZ_Log.jsonl")).append(computation("/x.csv", "1"));
+        QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (QFileInfo(dir.filePath("locked")).isWritable() && b.ok)
+            QSKIP("running with rights that ignore folder permissions");
+        QVERIFY(!b.ok);
+        QVERIFY(b.warning.contains("lock"));
+    }
+
+    void logFolder()
+    {
+        qputenv("VEZ_HOME", "/from/env");
+        QCOMPARE(ComputationLog::defaultPath({"vezcalc", "--home", "/from/arg"}), QDir::toNativeSeparators("/from/arg/VEZ_Log.jsonl"));
+        QCOMPARE(ComputationLog::defaultPath({"vezcalc"}), QDir::toNativeSeparators("/from/env/VEZ_Log.jsonl"));
+        qunsetenv("VEZ_HOME");
+        QVERIFY(ComputationLog::defaultPath({"vezcalc"}).endsWith(QDir::toNativeSeparators("/VEZ_Log.jsonl")));
+        QVERIFY(!ComputationLog::defaultPath({"vezcalc"}).startsWith(QDir::toNativeSeparators("/from/")));
+    }
+};
+
+VEZ_TEST(ComputationLogTest)
+#include "computationlogtest.moc"
