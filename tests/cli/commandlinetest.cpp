@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "vezcalcrun.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -8,49 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace clitest;
+
 namespace {
-
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-// vezcalc with `args` in `folder`, `input` on standard input, `environment` changes
-// ("NAME=value", or "NAME" alone to remove it).
-Run vezcalc(const QStringList &args, const QString &folder, const QByteArray &input = {},
-            const QStringList &environment = {})
-{
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &e : environment) {
-        const qsizetype eq = e.indexOf('=');
-        if (eq < 0)
-            env.remove(e);
-        else
-            env.insert(e.left(eq), e.mid(eq + 1));
-    }
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VEZ_BIN_DIR "/vezcalc"), args);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return Run{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-               p.readAllStandardError()};
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Two probes over two rows: P1 gives 22.8 (73.1 F) from 20 and 25.
 const QByteArray kTwoProbes = "Date,Time,P1,P2\r\n12/05/2007,10:30,20,30\r\n12/05/2007,10:40,25,25\r\n";

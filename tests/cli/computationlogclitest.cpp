@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "vezcalcrun.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,49 +13,29 @@
 
 #include <sys/stat.h>
 
+using namespace clitest;
+
 namespace {
 
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
+// A vezcalc left running, for runs side by side.
 QProcess *start(const QStringList &args)
 {
     auto *p = new QProcess;
-    p->start(QStringLiteral(VEZ_BIN_DIR "/vezcalc"), args);
+    startVezcalc(*p, args);
     return p;
 }
 
 Run finish(QProcess *p)
 {
-    p->waitForFinished(60000);
-    Run r{p->exitCode(), p->readAllStandardOutput(), p->readAllStandardError()};
+    const Run r = finishVezcalc(*p);
     delete p;
     return r;
-}
-
-Run vezcalc(const QStringList &args) { return finish(start(args)); }
-
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-    return path;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 QList<QJsonObject> entries(const QString &log)
 {
     QList<QJsonObject> out;
-    for (const QByteArray &line : readAll(log).split('\n'))
+    for (const QByteArray &line : readFile(log).split('\n'))
         if (!line.isEmpty())
             out << QJsonDocument::fromJson(line).object();
     return out;
@@ -97,7 +78,7 @@ private slots:
         QCOMPARE(vezcalc({"--home", home.path(), "--verify-log"}).out, check.out);  // the folder's log by default
 
         // An edit of the first line shows at the second; a torn last line is never an entry.
-        const QByteArray whole = readAll(log);
+        const QByteArray whole = readFile(log);
         writeFile(log, QByteArray(whole).replace("\"19.87\"", "\"19.88\""));
         check = vezcalc({"--verify-log", log});
         QCOMPARE(check.status, 1);

@@ -1,26 +1,19 @@
 #include "exportshapes.h"
 #include "testregistry.h"
+#include "vezcalcrun.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace clitest;
+
 namespace {
 
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Run vezcalc(const QStringList &args, const char *lcAll = "C.UTF-8")
+// vezcalc under the number setting `lcAll`.
+Run vezcalcIn(const QStringList &args, const char *lcAll = "C.UTF-8")
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(lcAll));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VEZ_BIN_DIR "/vezcalc"), args);
-    p.waitForFinished(60000);
-    return Run{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    return vezcalc(args, {}, {}, {QStringLiteral("LC_ALL=") + QLatin1String(lcAll)});
 }
 
 QString fixture(const char *file) { return QStringLiteral(VEZ_TEST_DATA "/exports/") + QString::fromLatin1(file); }
@@ -53,7 +46,7 @@ private slots:
         QFETCH(int, shape);
         QFETCH(int, setting);
         const ExportShape &e = kExportShapes[shape];
-        const Run r = vezcalc({fixture(e.file)}, kRegionalSettings[setting].lcAll);
+        const Run r = vezcalcIn({fixture(e.file)}, kRegionalSettings[setting].lcAll);
         if (*e.refusal) {
             QCOMPARE(r.status, 1);
             QVERIFY(r.out.isEmpty());
@@ -94,7 +87,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, values);
         QFETCH(QByteArray, err);
-        const Run r = vezcalc(args);
+        const Run r = vezcalcIn(args);
         QCOMPARE(r.status, status);
         QVERIFY2(r.err.contains(err), r.err.constData());
         if (status == 0)
@@ -109,7 +102,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("Time,RH [%]\r\n00:00,55\r\n");
         f.close();
-        const Run r = vezcalc({f.fileName()});
+        const Run r = vezcalcIn({f.fileName()});
         QCOMPARE(r.status, 1);
         QVERIFY(r.out.isEmpty());
         QVERIFY2(r.err.startsWith("The selected source file does not contain any data."), r.err.constData());

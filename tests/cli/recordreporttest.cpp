@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "vezcalcrun.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,35 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace clitest;
+
 namespace {
-
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Run vezcalc(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VEZ_BIN_DIR "/vezcalc"), args);
-    p.waitForFinished(60000);
-    return Run{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-    return path;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 // The report's text as a reader's tool extracts it, white space run together.
 QString pdfText(const QString &pdf)
@@ -54,7 +29,7 @@ QString pdfText(const QString &pdf)
 QList<QJsonObject> logEntries(const QString &log)
 {
     QList<QJsonObject> out;
-    for (const QByteArray &line : readAll(log).split('\n'))
+    for (const QByteArray &line : readFile(log).split('\n'))
         if (!line.isEmpty())
             out << QJsonDocument::fromJson(line).object();
     return out;
@@ -85,7 +60,7 @@ private slots:
         const QString text = pdfText(pdf);
         const QList<QJsonObject> log = logEntries(home.filePath("VEZ_Log.jsonl"));
         QCOMPARE(log.size(), 2);  // the computation, then the report
-        const QByteArray computationLine = readAll(home.filePath("VEZ_Log.jsonl")).split('\n').first();
+        const QByteArray computationLine = readFile(home.filePath("VEZ_Log.jsonl")).split('\n').first();
         const QString anchor = QCryptographicHash::hash(computationLine, QCryptographicHash::Sha256).toHex();
         const QString inputHash = QCryptographicHash::hash(kProbes, QCryptographicHash::Sha256).toHex();
         const QStringList expected = {
@@ -121,7 +96,7 @@ private slots:
         QCOMPARE(log[1]["kind"].toString(), QString("report"));
         QCOMPARE(log[1]["computations"].toArray(), QJsonArray{anchor});
         QCOMPARE(log[1]["report"].toObject()["sha256"].toString(),
-                 QString(QCryptographicHash::hash(readAll(pdf), QCryptographicHash::Sha256).toHex()));
+                 QString(QCryptographicHash::hash(readFile(pdf), QCryptographicHash::Sha256).toHex()));
     }
 
     // The same input and settings give the same text, but for the time and the log anchor.
@@ -152,7 +127,7 @@ private slots:
         const QString pdf = home.filePath("summary.pdf");
         QCOMPARE(vezcalc({"--home", home.path(), "--summary", "--report", pdf, data.path()}).status, 1);
         const QString text = pdfText(pdf);
-        const QList<QByteArray> lines = readAll(home.filePath("VEZ_Log.jsonl")).split('\n');
+        const QList<QByteArray> lines = readFile(home.filePath("VEZ_Log.jsonl")).split('\n');
         QCOMPARE(lines.size(), 4);  // a, b, the report, and the last line end
         const QStringList expected = {
             "Files File Series VEZ (\u00B0C) Range (\u00B0C) a.csv P1 25.9 20 to 30 a.csv P2 25.9 20 to 30 b.VEZ stopped: ",

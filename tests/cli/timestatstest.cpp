@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "vezcalcrun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,29 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace clitest;
+
 namespace {
-
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Run vezcalc(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VEZ_BIN_DIR "/vezcalc"), args);
-    p.waitForFinished(60000);
-    return Run{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
-}
 
 // Ten-minute readings of two probes; P2 misses one and has a longer step after 00:30.
 const QByteArray kTwoProbes = "Date,Time,P1,P2\r\n"

@@ -1,33 +1,14 @@
 #include "testregistry.h"
+#include "vezcalcrun.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace clitest;
+
 namespace {
-
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Run vezcalc(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VEZ_BIN_DIR "/vezcalc"), args);
-    p.waitForFinished(60000);
-    return Run{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
-}
 
 QList<QByteArray> lines(const QByteArray &out) { return out.split('\n'); }
 

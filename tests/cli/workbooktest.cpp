@@ -1,6 +1,7 @@
 // vezcalc on workbooks: the same results as the sheet's CSV, alone and in a summary folder,
 // and the refusals with status 1.
 #include "testregistry.h"
+#include "vezcalcrun.h"
 #include "workbookfixture.h"
 
 #include <QDir>
@@ -9,34 +10,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace clitest;
+
 namespace {
-
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Run vezcalc(const QStringList &args, const QString &workingFolder)
-{
-    QProcess p;
-    p.setWorkingDirectory(workingFolder);
-    p.start(QStringLiteral(VEZ_BIN_DIR "/vezcalc"), args);
-    p.waitForFinished(60000);
-    return Run{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // A folder with the same sheet as probes.xlsx and probes.csv.
 bool writeTwins(const QTemporaryDir &dir)
 {
     const workbookfixture::Twin twin = workbookfixture::probeTwin(300, 5);
     return workbookfixture::write(dir.filePath("probes.xlsx"), twin.book)
-           && writeFile(dir.filePath("probes.csv"), QByteArray::fromStdString(twin.csv));
+           && !writeFile(dir.filePath("probes.csv"), QByteArray::fromStdString(twin.csv)).isEmpty();
 }
 
 } // namespace
@@ -71,7 +54,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(writeTwins(dir));
-        QVERIFY(writeFile(dir.filePath("old.xls"), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));  // not listed
+        QVERIFY(!writeFile(dir.filePath("old.xls"), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1").isEmpty());  // not listed
         const Run r = vezcalc({"--summary", "--column", "Probe 3", "."}, dir.path());
         QCOMPARE(r.status, 0);
         const QList<QByteArray> lines = r.out.split('\n');
@@ -97,7 +80,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QByteArray, says);
         QTemporaryDir dir;
-        QVERIFY(writeFile(dir.filePath(name), content));
+        QVERIFY(!writeFile(dir.filePath(name), content).isEmpty());
         const Run single = vezcalc({name}, dir.path());
         QCOMPARE(single.status, 1);
         QVERIFY2(single.err.contains(says), single.err.constData());
