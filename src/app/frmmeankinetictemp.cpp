@@ -55,7 +55,7 @@ FrmMeanKineticTemp::FrmMeanKineticTemp(AppContext &context, QWidget *parent)
     setWindowTitle(baseTitle);
     installFontSubstitutes();
     QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(8);
+    f.setPointSizeF(8 * Twips::scale()); // smaller with the whole window on a smaller screen
     setFont(f);
 
     createControls();
@@ -64,7 +64,7 @@ FrmMeanKineticTemp::FrmMeanKineticTemp(AppContext &context, QWidget *parent)
     // The design state: CSV and kJ/mole chosen, the default energy typed.
     m_optType[1]->setChecked(true);
     m_optUnit[0]->setChecked(true);
-    Twips::resize(this, 20490, 10020);
+    Twips::resize(this, designWidthTwips, designHeightTwips);
 
     m_ctx.errors.setMainWindow(this);
     m_graphs.onCreated = [this](PlotWindow &w) { wirePlotWindow(w); };

@@ -70,6 +70,8 @@ public:
     ~FrmMeanKineticTemp() override;
 
     static const QString baseTitle; // "KALORIX  II - Mean Kinetic Temperature Calculation"
+    // The size the layout is designed for; a smaller screen draws it smaller (Twips::scale).
+    static constexpr double designWidthTwips = 20490, designHeightTwips = 10020;
 
     AppContext &context() { return m_ctx; }
     GraphWindows &graphWindows() { return m_graphs; }

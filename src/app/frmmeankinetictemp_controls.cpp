@@ -113,7 +113,7 @@ void FrmMeanKineticTemp::createControls()
 
     // The fixed-pitch reading list; the row-average list is data only and never shown.
     QFont courier(QStringLiteral("Courier New"));
-    courier.setPointSize(9);
+    courier.setPointSizeF(9 * Twips::scale());
     lstTemp->setFont(courier);
     lstAverage->hide();
     txtVEZ->setReadOnly(true);

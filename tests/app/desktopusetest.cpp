@@ -6,6 +6,7 @@
 #include "app/gridview.h"
 #include "app/helpwindow.h"
 #include "app/readinglistview.h"
+#include "app/twips.h"
 #include "graphview/plotwindow.h"
 #include "testregistry.h"
 #include "windowfixture.h"
@@ -298,6 +299,52 @@ private slots:
             QVERIFY2(!keys.contains(key), qPrintable(key + ": " + keys.value(key) + " and " + b->objectName()));
             keys.insert(key, b->objectName());
         }
+    }
+
+    // A screen smaller than the design: the factor that fits it, and the whole window drawn at
+    // it, fonts included, with the rules in twips still holding.
+    void fitScaleForTheScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("1366 x 768") << QSize(1366, 768) << 96.0 << 1.0;
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 96.0 << 1.0;
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << 96.0 << 1280 / 1366.0;
+        QTest::newRow("2560 at 200 %") << QSize(1280, 720) << 96.0 << 1280 / 1366.0;
+        QTest::newRow("1024 x 600") << QSize(1024, 600) << 96.0 << 1024 / 1366.0;
+        QTest::newRow("tiny") << QSize(300, 200) << 96.0 << 0.5;
+    }
+    void fitScaleForTheScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(double, dpi);
+        QFETCH(double, factor);
+        const double got = Twips::fitScale(
+            QSizeF(FrmMeanKineticTemp::designWidthTwips, FrmMeanKineticTemp::designHeightTwips), screen, dpi);
+        QVERIFY2(std::abs(got - factor) < 1e-3, qPrintable(QString::number(got)));
+    }
+
+    void windowDrawnSmallerKeepsItsRules()
+    {
+        const double factor = 1280 / 1366.0;
+        Twips::setScale(factor);
+        WindowFixture f({"one_column.csv"});
+        FrmMeanKineticTemp &w = startWithOneColumn(f);
+        Twips::setScale(1);
+        QVERIFY(std::abs(w.font().pointSizeF() - 8 * factor) < 0.01);
+        QVERIFY(std::abs(w.lstTemp->font().pointSizeF() - 9 * factor) < 0.01);
+        QVERIFY(w.width() <= 1281);
+        for (QWidget *c : std::initializer_list<QWidget *>{w.lblCompany, w.fraCSV, w.lblROzir1})
+            QVERIFY2(c->geometry().right() < 1280, qPrintable(c->objectName()));
+        // The results grid's small height is still recognised exactly, and the box toggles.
+        Twips::setScale(factor);
+        w.cmdExpandGreenBox_Click();
+        QCOMPARE(w.cmdExpandGreenBox->text(), QString("Shrink"));
+        w.cmdExpandGreenBox_Click();
+        QCOMPARE(w.cmdExpandGreenBox->text(), QString("Expand"));
+        QCOMPARE(w.fpResult->height(), Twips::toPixels(1485));
+        Twips::setScale(1);
     }
 };
 
