@@ -328,6 +328,9 @@ private slots:
     void windowDrawnSmallerKeepsItsRules()
     {
         const double factor = 1280 / 1366.0;
+        struct BackToDesignSize {
+            ~BackToDesignSize() { Twips::setScale(1); } // also when a check fails
+        } guard;
         Twips::setScale(factor);
         WindowFixture f({"one_column.csv"});
         FrmMeanKineticTemp &w = startWithOneColumn(f);
@@ -344,7 +347,6 @@ private slots:
         w.cmdExpandGreenBox_Click();
         QCOMPARE(w.cmdExpandGreenBox->text(), QString("Expand"));
         QCOMPARE(w.fpResult->height(), Twips::toPixels(1485));
-        Twips::setScale(1);
     }
 };
 
