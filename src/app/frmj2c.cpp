@@ -7,7 +7,10 @@
 #include "engine/numbertext.h"
 #include "source/systemlocale.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 FrmJ2C::FrmJ2C(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -35,6 +38,33 @@ void FrmJ2C::fillTables()
 {
     fillTable(fpJ2C->grid(), "kJ/mole", "kcal/mole", 50, 3000, vez::kJToKcal);
     fillTable(fpC2J->grid(), "kcal/mole", "kJ/mole", 50, 500, vez::kcalToKJ);
+    fitToColumns();
+}
+
+namespace {
+
+// What a table needs to show its columns whole: row numbers, columns, frame and the vertical
+// scroll bar its rows always need.
+int widthForColumns(const GridView *g)
+{
+    return g->verticalHeader()->sizeHint().width() + g->horizontalHeader()->length() + 2 * g->frameWidth()
+           + g->verticalScrollBar()->sizeHint().width();
+}
+
+} // namespace
+
+// The twips layout of the design, widened where the tables' columns need more room (the
+// column widths follow the font, so the window cannot know them before the tables are
+// filled): no horizontal scroll bar, no cut column.
+void FrmJ2C::fitToColumns()
+{
+    const int gap = Twips::toPixels(180);
+    const int left = fpJ2C->x();
+    fpJ2C->resize(std::max(fpJ2C->width(), widthForColumns(fpJ2C)), fpJ2C->height());
+    fpC2J->move(std::max(fpC2J->x(), left + fpJ2C->width() + gap), fpC2J->y());
+    fpC2J->resize(std::max(fpC2J->width(), widthForColumns(fpC2J)), fpC2J->height());
+    const int right = fpC2J->x() + fpC2J->width() + left;
+    resize(std::max({width(), right, Label1->x() + Label1->sizeHint().width() + left}), height());
 }
 
 void FrmJ2C::fillTable(vez::DataGrid &target, const char *fromUnit, const char *toUnit, int fromTenths, int toTenths,

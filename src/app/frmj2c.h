@@ -26,6 +26,9 @@ public:
     // One table: header texts, then a row per tenth from `fromTenths` to `toTenths` with the
     // value and its conversion by `factor`, rounded to two decimals. Rows are counted with
     // integers so the table ends exactly on its last value.
+    // Widens the tables and the window to the tables' columns.
+    void fitToColumns();
+
     static void fillTable(vez::DataGrid &grid, const char *fromUnit, const char *toUnit, int fromTenths,
                           int toTenths, double (*convert)(double));
 };

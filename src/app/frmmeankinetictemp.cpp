@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QGroupBox>
@@ -54,7 +55,7 @@ FrmMeanKineticTemp::FrmMeanKineticTemp(AppContext &context, QWidget *parent)
     setWindowTitle(baseTitle);
     installFontSubstitutes();
     QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(8);
+    f.setPointSizeF(8 * Twips::scale()); // smaller with the whole window on a smaller screen
     setFont(f);
 
     createControls();
@@ -63,7 +64,7 @@ FrmMeanKineticTemp::FrmMeanKineticTemp(AppContext &context, QWidget *parent)
     // The design state: CSV and kJ/mole chosen, the default energy typed.
     m_optType[1]->setChecked(true);
     m_optUnit[0]->setChecked(true);
-    Twips::resize(this, 20490, 10020);
+    Twips::resize(this, designWidthTwips, designHeightTwips);
 
     m_ctx.errors.setMainWindow(this);
     m_graphs.onCreated = [this](PlotWindow &w) { wirePlotWindow(w); };
@@ -204,16 +205,13 @@ bool FrmMeanKineticTemp::eventFilter(QObject *watched, QEvent *e)
             picROzir2_DblClick();
         break;
     case QEvent::KeyPress:
+        if (watched == txtActivationEnergy && txtActivationEnergy_KeyDown(static_cast<QKeyEvent *>(e)))
+            return true; // the key is taken or discarded
+        break;
+    case QEvent::ContextMenu:
         if (watched == txtActivationEnergy) {
-            auto *key = static_cast<QKeyEvent *>(e);
-            // Delete arrives with the text 0x7F under X11 but is an editing key, not a typed
-            // character: it reaches the box unfiltered, as the keys without text do.
-            if (!key->text().isEmpty() && key->text().at(0) != QChar(0x7F)) {
-                int keyAscii = key->text().at(0).unicode();
-                txtActivationEnergy_KeyPress(keyAscii);
-                if (keyAscii == 0)
-                    return true; // the key is discarded
-            }
+            txtActivationEnergy_ContextMenu(static_cast<QContextMenuEvent *>(e)->globalPos());
+            return true;
         }
         break;
     default:
@@ -329,7 +327,7 @@ void FrmMeanKineticTemp::optType_Click(int index)
 {
     m_ctx.errors.run("vez12", [this, index] {
         fillList(cboData, {});
-        setVisibleAll({lstTemp, fpVEZ, cmdGraphSelected}, false);
+        setVisibleAll({lstTemp, fpVEZ, cmdGraph, cmdGraphSelected}, false);
         showGroup(session::ControlGroup::Result, false);
         m_graphs.ClosePlot();
         const QString listTip = QStringLiteral(" Select a source file from the list to compute VEZ. ");
@@ -374,7 +372,7 @@ void FrmMeanKineticTemp::chkF_Click()
         lstTemp->setToolTip(ListGridTexts::listTipEmpty);
         cboData->setToolTip(QStringLiteral(" Select a source file from the list to compute VEZ. "));
         cmdRefresh->setToolTip(QStringLiteral(" Refresh list of source files from the path shown above. "));
-        setVisibleAll({cmdRecalc, cmdGraphSelected}, false);
+        setVisibleAll({cmdRecalc, cmdGraph, cmdGraphSelected}, false);
         lstTemp->list().clear();
         m_graphs.ClosePlot();
     });

@@ -44,7 +44,9 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -68,6 +70,8 @@ public:
     ~FrmMeanKineticTemp() override;
 
     static const QString baseTitle; // "KALORIX  II - Mean Kinetic Temperature Calculation"
+    // The size the layout is designed for; a smaller screen draws it smaller (Twips::scale).
+    static constexpr double designWidthTwips = 20490, designHeightTwips = 10020;
 
     AppContext &context() { return m_ctx; }
     GraphWindows &graphWindows() { return m_graphs; }
@@ -215,6 +219,14 @@ public:
     void txtActivationEnergy_Change();
     // The typed character (8 for backspace, 13 for Enter ...); set it to 0 to discard the key.
     void txtActivationEnergy_KeyPress(int &keyAscii);
+    // A key pressed in the box, before the key filter: navigation passes by, Enter runs the
+    // command, a paste and select-all work; true when the key is taken or discarded.
+    bool txtActivationEnergy_KeyDown(QKeyEvent *key);
+    // A paste as typing: each character through the key filter, then the change handler once.
+    void txtActivationEnergy_Paste(const QString &text);
+    // The box's menu with its paste going through txtActivationEnergy_Paste (the caller owns it).
+    QMenu *txtActivationEnergy_Menu();
+    void txtActivationEnergy_ContextMenu(const QPoint &globalPos);
     void optUnit_Click(int index);
     void cmdDefault_Click();
     void Label2_DblClick();
@@ -253,6 +265,7 @@ private:
     void createControls();     // frmmeankinetictemp_controls.cpp
     void placeControls();      // frmmeankinetictemp_controls.cpp
     void setDesignTexts();     // frmmeankinetictemp_controls.cpp
+    void setAccessibility();   // frmmeankinetictemp_controls.cpp
     void connectHandlers();
     void setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible);
     void showGroup(session::ControlGroup group, bool visible);

@@ -18,6 +18,7 @@
 #include "results/resultfile.h"
 #include "source/systemlocale.h"
 #include "source/textlines.h"
+#include "session/graphcommand.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -95,7 +96,7 @@ void FrmMeanKineticTemp::classicalRun(const QString &path)
     txtVEZ->setText(QString::fromStdString(result.vezText));
     lblF->setText(QString::fromStdString(result.fahrenheitText));
 
-    cmdGraph->hide();
+    cmdGraph->setVisible(session::graphCommandShown(false, true, lstTemp->list().count()));
     if (!txtVEZ->text().trimmed().isEmpty()) {
         cmdGraphSelected->hide();
         cmdGraph_Click();

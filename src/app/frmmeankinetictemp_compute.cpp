@@ -21,6 +21,7 @@
 #include "results/resultsgridformat.h"
 #include "source/delimitedload.h"
 #include "source/systemlocale.h"
+#include "session/graphcommand.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -196,9 +197,6 @@ void FrmMeanKineticTemp::showMainOutcome(vez::ComputeOutcome &out)
 
     cmdRecalc->hide();
     showGroup(session::ControlGroup::Result, !out.multiAtStart);
-    const bool columnResults = !out.average && !out.lowHigh;
-    if (columnResults && sh.multiResultMode == 0)
-        cmdGraph->hide();
 
     txtVEZ->setText(QString::fromStdString(out.vezText));
     lblF->setText(QString::fromStdString(out.fahrenheitText));
@@ -212,6 +210,7 @@ void FrmMeanKineticTemp::showMainOutcome(vez::ComputeOutcome &out)
         lstAverage->list().clear();
         lstAverage->list().assign(std::move(out.averages));
     }
+    cmdGraph->setVisible(session::graphCommandShown(sh.multiResultMode == 0, false, lstTemp->list().count()));
 }
 
 // A stop tidies up in its own order (the stop table), then says why; the error exit closes

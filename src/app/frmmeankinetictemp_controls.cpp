@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -112,10 +113,11 @@ void FrmMeanKineticTemp::createControls()
 
     // The fixed-pitch reading list; the row-average list is data only and never shown.
     QFont courier(QStringLiteral("Courier New"));
-    courier.setPointSize(9);
+    courier.setPointSizeF(9 * Twips::scale());
     lstTemp->setFont(courier);
     lstAverage->hide();
     txtVEZ->setReadOnly(true);
+    cmdGraph->hide(); // shown once there is a single profile to draw
     lblStatus->hide();
     lblCurrentPath->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     lblCurrentPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -183,7 +185,8 @@ void FrmMeanKineticTemp::setDesignTexts()
     chkUnequalTime->setText(QStringLiteral("Unequal time intervals"));
     cmdComputeVEZ->setText(QStringLiteral("Get VEZ"));
     cmdComputeVEZ->setToolTip(tip(" Click to compute VEZ. "));
-    cmdGraphAllCols->setText(QStringLiteral("&Graph all columns"));
+    // Alt+G is "Graph"'s: the all-columns graph takes Alt+A.
+    cmdGraphAllCols->setText(QStringLiteral("Graph &all columns"));
     cmdGraphAllCols->setToolTip(tip(" Generate a graph using the listed temperature readings. "));
     cmdExpandGreenBox->setText(QStringLiteral("Expand"));
     cmdExpandGreenBox->setToolTip(tip(" Expand the green box. "));
@@ -194,6 +197,58 @@ void FrmMeanKineticTemp::setDesignTexts()
     lblCompany->setText(MakerTexts::productLine);
     lblROzir1->setText(MakerTexts::productAddress);
     picROzir2->setToolTip(MakerTexts::logoTip);
+    setAccessibility();
+}
+
+// Names for the controls that show no caption of their own (buttons and boxes are named by
+// their captions), the keys of the main commands in their descriptions (the tips keep their
+// texts), and the order in which Tab walks the window: the source, the energy, the CSV
+// choices and Get VEZ with the results, the single result and the list commands, the list and
+// the source grid.
+void FrmMeanKineticTemp::setAccessibility()
+{
+    const std::pair<QWidget *, const char *> names[] = {
+        {txtActivationEnergy, "Input Activation Energy"},
+        {txtVEZ, "Based on the data set, the VEZ is"},
+        {lblF, "VEZ in degrees F"},
+        {lblNtemp, "Total # of temperature readings"},
+        {lblCurrentPath, "The current folder for the source files"},
+        {cboData, "Source file"},
+        {cboColumn, "Select column"},
+        {cboDataSet, "Select data"},
+        {lstTemp, "Temperature readings"},
+        {fpVEZ, "Source data"},
+        {fpResult, "Results (green box)"},
+        {picEquation, "VEZ equation"},
+        {picROzir2, "Maker logo"},
+    };
+    for (const auto &[w, name] : names)
+        w->setAccessibleName(QString::fromUtf8(name));
+
+    // Shortcuts beyond the captions' Alt keys, for the commands whose captions have none.
+    const std::pair<QPushButton *, const char *> keys[] = {
+        {cmdComputeVEZ, "F9"}, {cmdRefresh, "F5"}, {cmdChangePath, "Ctrl+O"}, {cmdExpandGreenBox, "Ctrl+E"},
+    };
+    for (const auto &[button, key] : keys)
+        button->setShortcut(QKeySequence(QString::fromLatin1(key)));
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        const QKeySequence key = button->shortcut().isEmpty() ? QKeySequence::mnemonic(button->text()) : button->shortcut();
+        if (!key.isEmpty())
+            button->setAccessibleDescription(button->toolTip().trimmed() + QStringLiteral(" Shortcut: ")
+                                             + key.toString(QKeySequence::NativeText) + QLatin1Char('.'));
+    }
+    txtActivationEnergy->setAccessibleDescription(
+        QStringLiteral("Enter runs Recalculate, or Get VEZ when a CSV file is loaded."));
+
+    QWidget *const order[] = {
+        m_optType[1], m_optType[0], chkF, cmdChangePath, cmdRefresh, cboData,
+        txtActivationEnergy, m_optUnit[0], m_optUnit[1], cmdDefault, chkAE,
+        cboColumn, cboDataSet, chkExcludeColumn1, chkAverages, chkLowHigh, chkAllDataSet, chkUnequalTime,
+        cmdComputeVEZ, cmdGraphAllCols, cmdExpandGreenBox, fpResult,
+        txtVEZ, cmdRecalc, cmdFind, cmdGraph, cmdGraphSelected, chkPointOnly, lstTemp, fpVEZ,
+    };
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 // Places in twips. The upper band holds the source frame and the energy input (left), the

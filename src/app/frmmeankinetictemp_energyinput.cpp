@@ -9,13 +9,27 @@
 #include "app/frmj2c.h"
 #include "app/gridview.h"
 #include "app/readinglistview.h"
+#include "session/energykeys.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <cstring>
+#include <memory>
+
+namespace {
+
+// The CSV frame shows while a CSV file is loaded.
+bool csvFileLoaded(const FrmMeanKineticTemp &w) { return w.optType(1)->isChecked() && !w.fraCSV->isHidden(); }
+
+} // namespace
 
 void FrmMeanKineticTemp::txtActivationEnergy_KeyPress(int &keyAscii)
 {
@@ -29,10 +43,86 @@ void FrmMeanKineticTemp::txtActivationEnergy_KeyPress(int &keyAscii)
         txtVEZ->clear();
         lblF->clear();
         fpResult->hide();
-        const bool accepted = keyAscii == 8 || (keyAscii > 0 && keyAscii < 128 && std::strchr("0123456789.,", keyAscii));
-        if (!accepted)
+        if (!session::energyCharacterAccepted(keyAscii))
             keyAscii = 0;
     });
+}
+
+bool FrmMeanKineticTemp::txtActivationEnergy_KeyDown(QKeyEvent *key)
+{
+    using session::EnergyKey;
+    switch (session::energyKey(key->key(), key->modifiers(), key->matches(QKeySequence::Paste),
+                               key->matches(QKeySequence::SelectAll))) {
+    case EnergyKey::PassBy:
+        return false;
+    case EnergyKey::Ignored:
+        return true;
+    case EnergyKey::SelectAll:
+        txtActivationEnergy->selectAll();
+        return true;
+    case EnergyKey::Paste:
+        txtActivationEnergy_Paste(QGuiApplication::clipboard()->text());
+        return true;
+    case EnergyKey::Enter:
+        switch (session::enterCommand(!cmdRecalc->isHidden(), csvFileLoaded(*this))) {
+        case session::EnterCommand::Recalculate: cmdRecalc_Click(); break;
+        case session::EnterCommand::ComputeVez: cmdComputeVEZ_Click(); break;
+        case session::EnterCommand::None: break;
+        }
+        return true;
+    case EnergyKey::Typed:
+        break;
+    }
+    // Delete arrives with the text 0x7F under X11 but is an editing key, not a typed character:
+    // it reaches the box unfiltered, as the keys without text do.
+    if (key->text().isEmpty() || key->text().at(0) == QChar(0x7F))
+        return false;
+    int keyAscii = key->text().at(0).unicode();
+    txtActivationEnergy_KeyPress(keyAscii);
+    return keyAscii == 0;
+}
+
+void FrmMeanKineticTemp::txtActivationEnergy_Paste(const QString &text)
+{
+    QString kept;
+    for (const QChar c : text) {
+        int keyAscii = c.unicode();
+        if (keyAscii == 8)
+            continue; // a backspace in a text is no key stroke
+        txtActivationEnergy_KeyPress(keyAscii);
+        if (keyAscii != 0)
+            kept += QChar(keyAscii);
+    }
+    if (kept.isEmpty())
+        return;
+    const QString before = txtActivationEnergy->text();
+    {
+        const QSignalBlocker block(txtActivationEnergy);
+        txtActivationEnergy->insert(kept);
+    }
+    if (txtActivationEnergy->text() != before)
+        txtActivationEnergy_Change();
+}
+
+QMenu *FrmMeanKineticTemp::txtActivationEnergy_Menu()
+{
+    QMenu *menu = txtActivationEnergy->createStandardContextMenu();
+    // The menu's Paste is the action wired to the box's own paste slot (Qt names no action and
+    // connects it by signature).
+    for (QAction *action : menu->actions()) {
+        if (!disconnect(action, SIGNAL(triggered()), txtActivationEnergy, SLOT(paste())))
+            continue;
+        action->setObjectName(QStringLiteral("edit-paste"));
+        connect(action, &QAction::triggered, this,
+                [this] { txtActivationEnergy_Paste(QGuiApplication::clipboard()->text()); });
+    }
+    return menu;
+}
+
+void FrmMeanKineticTemp::txtActivationEnergy_ContextMenu(const QPoint &globalPos)
+{
+    const std::unique_ptr<QMenu> menu(txtActivationEnergy_Menu());
+    menu->exec(globalPos);
 }
 
 void FrmMeanKineticTemp::txtActivationEnergy_Change()

@@ -7,6 +7,7 @@
 #include "app/appcontext.h"
 #include "app/busypointer.h"
 #include "app/dialogs.h"
+#include "app/expandedbox.h"
 #include "app/gridview.h"
 #include "app/launches.h"
 #include "app/listgridtexts.h"
@@ -219,9 +220,8 @@ void FrmMeanKineticTemp::cmdExpandGreenBox_Click()
         Twips::setGeometry(fraCSV, left, frame.top(), w - left - 250, expand ? h * 0.5 + smallFrame : smallFrame);
         Twips::setHeight(fpResult, expand ? h * 0.5 + smallGrid : smallGrid);
         Twips::setWidth(fpResult, Twips::geometry(fraCSV).width() - 250);
-        // Grown over the other controls, the frame paints its own background in front of them.
-        fraCSV->setAutoFillBackground(true);
-        fraCSV->raise();
+        // Grown over the other controls, the frame covers them cleanly.
+        ExpandedBox::bringOver(fraCSV, expand);
         if (fpResult->isVisible())
             fpResult->raise();
     });

@@ -154,6 +154,7 @@ void FrmMeanKineticTemp::picPlot_MouseUp(double x, double y)
             return;  // the two ends round to one reading
         for (long i = from; i <= to; ++i)
             list.setSelected(size_t(i), true);
+        lstTemp->scrollToReading(size_t(from)); // the marked block in sight in the list
         plot::Run run;
         listSelectedRun(run);
 

@@ -21,6 +21,7 @@
 #include "results/resultsgridformat.h"
 #include "source/delimitedload.h"
 #include "source/systemlocale.h"
+#include "session/graphcommand.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -79,7 +80,7 @@ void FrmMeanKineticTemp::recalcRun()
     txtVEZ->setText(QString::fromStdString(out.vezText));
     lblF->setText(QString::fromStdString(out.fahrenheitText));
 
-    cmdGraph->hide();
+    cmdGraph->setVisible(session::graphCommandShown(false, true, lstTemp->list().count()));
     if (!txtVEZ->text().trimmed().isEmpty())
         cmdGraph_Click();
     markSelectedBlock();

@@ -79,6 +79,9 @@ GridView::GridView(vez::DataGrid &grid, QWidget *parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
+    // Tab leaves the grid for the next control, as it does everywhere in the window; the arrow
+    // keys move between the cells.
+    setTabKeyNavigation(false);
     // Fixed row heights: a view over half a million rows never measures its rows.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);

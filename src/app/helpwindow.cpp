@@ -6,13 +6,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTextBrowser>
 #include <QUrl>
 
 HelpWindow::HelpWindow(const QString &programFolder, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_programFolder(programFolder)
+    : QWidget(parent, Qt::Window), m_programFolder(programFolder),
+      m_executableFolder(QCoreApplication::applicationDirPath())
 {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("KALORIX II - Help"));
@@ -22,9 +26,20 @@ HelpWindow::HelpWindow(const QString &programFolder, QWidget *parent)
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("txtHelp"));
     m_browser->setOpenLinks(false);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(m_list);
-    layout->addWidget(m_browser, 1);
+    // A Close button of its own: on a desktop without title bars it is the way out.
+    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    close->setAccessibleDescription(QStringLiteral("Closes the help. Shortcut: Esc."));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto *pages = new QHBoxLayout;
+    pages->addWidget(m_list);
+    pages->addWidget(m_browser, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(pages, 1);
+    layout->addLayout(buttons);
     resize(760, 520);
 
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -37,22 +52,29 @@ HelpWindow::HelpWindow(const QString &programFolder, QWidget *parent)
     });
 }
 
-QString HelpWindow::helpFilePath(const QString &programFolder)
+QString HelpWindow::helpFilePath(const QString &programFolder, const QString &executableFolder)
 {
-    const QString beside = QDir(programFolder).filePath(HelpDocument::fileName());
-    if (QFileInfo::exists(beside))
-        return beside;
-    // An installed copy's program folder is the per-user data folder; its help file is shipped.
-    const QString executableFolder = QCoreApplication::applicationDirPath();
-    if (vez::ShippedFiles::isInstalledLayout(executableFolder))
-        return vez::ShippedFiles::find(HelpDocument::fileName(), executableFolder);
-    return beside;
+    const QString inProgramFolder = QDir(programFolder).filePath(HelpDocument::fileName());
+    if (QFileInfo::exists(inProgramFolder))
+        return inProgramFolder;
+    // The program folder may be a per-user folder or one named by --home or VEZ_HOME; the help
+    // file ships with the executable.
+    return vez::ShippedFiles::find(HelpDocument::fileName(), executableFolder);
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool HelpWindow::showTopic(int topic)
 {
     m_current = topic;
-    const QString path = helpFilePath(m_programFolder);
+    const QString path = helpFilePath(m_programFolder, m_executableFolder);
     if (!m_document.load(path)) {
         fillTopicList();
         showNote(QStringLiteral("The help file %1 could not be found or read.\n\n"

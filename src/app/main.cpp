@@ -5,10 +5,12 @@
 #include "app/qtdialogs.h"
 #include "app/shell.h"
 #include "app/singleinstance.h"
+#include "app/twips.h"
 #include "source/programfolder.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QScreen>
 
 int main(int argc, char **argv)
 {
@@ -42,6 +44,11 @@ int main(int argc, char **argv)
     SystemClock clock;
     QtShell shell;
     AppContext context(folder, dialogs, clock, shell);
+    // A screen smaller than the window's design shows the whole window smaller, fonts included.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        Twips::setScale(Twips::fitScale(
+            QSizeF(FrmMeanKineticTemp::designWidthTwips, FrmMeanKineticTemp::designHeightTwips),
+            screen->availableGeometry().size(), screen->logicalDotsPerInch()));
     FrmMeanKineticTemp window(context);
     dialogs.setParentWindow(&window);
     window.Form_Load();

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
+#include <climits>
 
 // Rows are read straight from the list; the row count is kept here so that the view is told
 // about added rows (one insert per add, the usual case) or a new list (a reset).
@@ -91,6 +93,13 @@ void ReadingListView::scheduleSync()
         if (m_syncPending)
             syncSelection();
     });
+}
+
+void ReadingListView::scrollToReading(size_t row)
+{
+    const QModelIndex index = model()->index(int(std::min(row, size_t(INT_MAX))), 0);
+    if (index.isValid())
+        scrollTo(index, QAbstractItemView::PositionAtTop);
 }
 
 void ReadingListView::syncSelection()

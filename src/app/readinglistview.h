@@ -28,6 +28,9 @@ public:
 
     // Brings the view's selection in line with the list's flags now rather than later.
     void syncSelection();
+    // Scrolls the list so that reading `row` (from 0) is at the top, or as near as the end of the
+    // list lets it be.
+    void scrollToReading(size_t row);
 
 signals:
     // The user changed the selection (the list's flags already follow).

@@ -3,15 +3,36 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace Twips {
+
+namespace {
+
+double g_scale = 1.0;
+
+} // namespace
+
+double scale() { return g_scale; }
+
+void setScale(double factor) { g_scale = std::isfinite(factor) && factor > 0 ? factor : 1.0; }
+
+double fitScale(QSizeF designTwips, QSize available, double dpi)
+{
+    if (designTwips.isEmpty() || available.isEmpty() || !(dpi > 0))
+        return 1.0;
+    const double perTwip = dpi / 1440.0;
+    const double byWidth = available.width() / (designTwips.width() * perTwip);
+    const double byHeight = available.height() / (designTwips.height() * perTwip);
+    return std::clamp(std::min(byWidth, byHeight), 0.5, 1.0);
+}
 
 double pixelsPerTwip()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
-    return dpi / 1440.0;
+    return dpi / 1440.0 * g_scale;
 }
 
 int toPixels(double twips) { return int(std::lround(twips * pixelsPerTwip())); }

@@ -16,19 +16,19 @@ namespace {
 
 const QString documentTitle = QStringLiteral("KALORIX II graph");
 
-bool writePng(const QtCanvas &canvas, QIODevice &out)
+bool writePng(const QtCanvas &canvas, double ratio, QIODevice &out)
 {
     QImageWriter writer(&out, "png");
-    return writer.write(canvas.image());
+    return writer.write(canvas.imageAtRatio(ratio));
 }
 
-bool writeSvg(const QtCanvas &canvas, QIODevice &out)
+bool writeSvg(const QtCanvas &canvas, double, QIODevice &out)
 {
     QSvgGenerator svg;
     svg.setOutputDevice(&out);
     svg.setSize(canvas.size());
     svg.setViewBox(QRect(QPoint(0, 0), canvas.size()));
-    svg.setResolution(int(std::lround(canvas.dpi())));
+    svg.setResolution(int(std::lround(canvas.pictureDpi())));
     svg.setTitle(documentTitle);
     QPainter painter;
     if (!painter.begin(&svg))
@@ -39,14 +39,14 @@ bool writeSvg(const QtCanvas &canvas, QIODevice &out)
 
 // One page the size of the picture, at the picture's DPI, so the text keeps its size
 // relative to the drawing.
-bool writePdf(const QtCanvas &canvas, QIODevice &out)
+bool writePdf(const QtCanvas &canvas, double, QIODevice &out)
 {
     QPdfWriter pdf(&out);
     pdf.setCreator(QStringLiteral("KALORIX II"));
     pdf.setTitle(documentTitle);
-    const int dpi = int(std::lround(canvas.dpi()));
+    const int dpi = int(std::lround(canvas.pictureDpi()));
     pdf.setResolution(dpi);
-    const QSizeF inches = QSizeF(canvas.size()) / canvas.dpi();
+    const QSizeF inches = QSizeF(canvas.size()) / canvas.pictureDpi();
     pdf.setPageSize(QPageSize(inches * 25.4, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
@@ -68,10 +68,10 @@ QString suggestedGraphFileName(const QString &kindName)
     return (kindName.isEmpty() ? QStringLiteral("graph") : kindName) + QStringLiteral(".png");
 }
 
-bool exportPicture(const QtCanvas &canvas, const QString &path)
+bool exportPicture(const QtCanvas &canvas, const QString &path, double pixelRatio)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    bool (*write)(const QtCanvas &, QIODevice &) = nullptr;
+    bool (*write)(const QtCanvas &, double, QIODevice &) = nullptr;
     if (suffix == QLatin1String("png"))
         write = writePng;
     else if (suffix == QLatin1String("svg"))
@@ -84,7 +84,7 @@ bool exportPicture(const QtCanvas &canvas, const QString &path)
     // Made in memory first: a failed drawing never leaves half a file behind.
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !write(canvas, buffer))
+    if (!buffer.open(QIODevice::WriteOnly) || !write(canvas, pixelRatio, buffer))
         return false;
     buffer.close();
     if (bytes.isEmpty())

@@ -11,4 +11,6 @@ QString graphFileFilters();
 QString suggestedGraphFileName(const QString &kindName);
 // Writes the picture to `path` (suffix png, svg or pdf, any case). False when the suffix is
 // none of these or the file could not be written; a file that was there stays as it was then.
-bool exportPicture(const QtCanvas &canvas, const QString &path);
+// A PNG has the screen's resolution, or `pixelRatio` device pixels per logical one when given
+// (the vector formats have no pixels).
+bool exportPicture(const QtCanvas &canvas, const QString &path, double pixelRatio = 0);

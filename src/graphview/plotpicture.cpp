@@ -27,15 +27,16 @@ void PlotPicture::drawingChanged()
 
 QImage PlotPicture::shownImage() const
 {
+    const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize().expandedTo(QSize(1, 1));
     if (!m_drawing) {
-        QImage blank(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        QImage blank(pixels, QImage::Format_RGB32);
         blank.fill(Qt::white);
         return blank;
     }
-    if (size() == m_drawing->size())
+    if (pixels == m_drawing->size())
         return m_drawing->image();
-    if (m_rescaledStale || m_rescaled.size() != size()) {
-        m_rescaled = m_drawing->imageAt(size());
+    if (m_rescaledStale || m_rescaled.size() != pixels) {
+        m_rescaled = m_drawing->imageAt(pixels);
         m_rescaledStale = false;
     }
     return m_rescaled;
@@ -48,8 +49,13 @@ QPointF PlotPicture::toUser(QPointF pixel) const
 
 void PlotPicture::paintEvent(QPaintEvent *event)
 {
+    // The picture has the screen's device pixels: one of its pixels on each of the screen's.
     QPainter painter(this);
-    painter.drawImage(event->rect(), shownImage(), event->rect());
+    const QImage picture = shownImage();
+    const QRectF area(event->rect());
+    const double rx = picture.width() / double(std::max(1, width()));
+    const double ry = picture.height() / double(std::max(1, height()));
+    painter.drawImage(area, picture, QRectF(area.x() * rx, area.y() * ry, area.width() * rx, area.height() * ry));
 }
 
 void PlotPicture::mousePressEvent(QMouseEvent *event)

@@ -129,7 +129,7 @@ void PlotWindow::clearPicture() { m_drawing->clear(); }
 
 std::unique_ptr<QtCanvas> PlotWindow::newDrawing() const
 {
-    return std::make_unique<QtCanvas>(m_picture->size(), logicalDpi(this));
+    return std::make_unique<QtCanvas>(m_picture->size(), logicalDpi(this), m_picture->devicePixelRatioF());
 }
 
 void PlotWindow::showDrawing(std::unique_ptr<QtCanvas> drawing)
@@ -184,7 +184,7 @@ void PlotWindow::copyGraph()
         clipboard->setImage(m_picture->shownImage());
 }
 
-bool PlotWindow::saveGraph()
+bool PlotWindow::saveGraph(double printDpi)
 {
     if (!askSaveFileName)
         return true;
@@ -193,7 +193,8 @@ bool PlotWindow::saveGraph()
     const std::optional<QString> path = askSaveFileName(name);
     if (!path || path->isEmpty())
         return true;
-    if (exportPicture(*m_drawing, *path))
+    const double ratio = printDpi > 0 ? printDpi / m_drawing->dpi() : 0;
+    if (exportPicture(*m_drawing, *path, ratio))
         return true;
     if (onSaveFailed)
         onSaveFailed(*path);
@@ -227,6 +228,7 @@ void PlotWindow::showContextMenu(const QPoint &pos)
         QAction *save = m_menu->addAction(QStringLiteral("Save graph as..."), this, [this] { saveGraph(); });
         save->setShortcut(QKeySequence::Save);
         save->setShortcutVisibleInContextMenu(true);
+        m_menu->addAction(QStringLiteral("Save graph for printing (300 dpi)..."), this, [this] { saveGraph(300); });
     }
     m_menu->popup(m_picture->mapToGlobal(pos));
 }

@@ -67,7 +67,8 @@ public:
     // Copies the graph as an image to the clipboard.
     void copyGraph();
     // Asks for a file and saves the graph; false only when the chosen file could not be written.
-    bool saveGraph();
+    // A PNG has the screen's resolution, or `printDpi` dots per inch when given.
+    bool saveGraph(double printDpi = 0);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

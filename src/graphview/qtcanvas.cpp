@@ -37,10 +37,14 @@ inline double roundFast(double v) { return floorFast(v + 0.5); }
 
 // Thin lines get their end pixel as well; wide ones round ends so the pieces of a reduced
 // line join without notches.
-QPen penFor(QRgb color, int width)
+// Widths are logical pixels; a picture of `ratio` device pixels per logical one draws them
+// that much wider.
+int deviceWidth(int width, double ratio) { return std::max(1, int(std::lround(width * ratio))); }
+
+QPen penFor(QRgb color, int width, double ratio)
 {
-    return QPen(QColor::fromRgb(color), width, Qt::SolidLine, width <= 1 ? Qt::SquareCap : Qt::RoundCap,
-                Qt::RoundJoin);
+    const int w = deviceWidth(width, ratio);
+    return QPen(QColor::fromRgb(color), w, Qt::SolidLine, w <= 1 ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin);
 }
 
 QFont fontFor(double pointSize, bool bold)
@@ -80,8 +84,12 @@ std::size_t QtCanvas::UprightHash::operator()(const Upright &u) const noexcept
     return std::size_t(h);
 }
 
-QtCanvas::QtCanvas(QSize pixels, double dpi)
-    : m_size(std::max(1, pixels.width()), std::max(1, pixels.height())), m_dpi(dpi > 0 ? dpi : screenDpi())
+QtCanvas::QtCanvas(QSize pixels, double dpi, double pixelRatio)
+    : m_ratio(pixelRatio > 0 && std::isfinite(pixelRatio) ? pixelRatio : 1.0),
+      m_logicalSize(std::max(1, pixels.width()), std::max(1, pixels.height())),
+      m_size(std::max(1, int(std::lround(m_logicalSize.width() * m_ratio))),
+             std::max(1, int(std::lround(m_logicalSize.height() * m_ratio)))),
+      m_dpi(dpi > 0 ? dpi : screenDpi())
 {
 }
 
@@ -271,7 +279,7 @@ void QtCanvas::circles(double x0, double dx, std::span<const double> ys, double 
     const double sx = w / plot::kUserWidth;
     const double sy = h / plot::kUserHeight;
     // Centres a little outside the picture still put ink on its edge.
-    const int margin = int(std::ceil(radius * sx)) + m_width + 1;
+    const int margin = int(std::ceil(radius * sx)) + deviceWidth(m_width, m_ratio) + 1;
     std::vector<uint8_t> seen(std::size_t(h + 2 * margin));
     std::vector<int> marked;
     double column = std::numeric_limits<double>::quiet_NaN();
@@ -315,7 +323,7 @@ void QtCanvas::print(double x, double y, const std::string &text)
 const QImage &QtCanvas::image() const
 {
     if (m_image.size() != m_size) {
-        m_image = whiteImage(m_size, m_dpi);
+        m_image = whiteImage(m_size, pictureDpi());
         m_rendered = 0;
     }
     if (m_rendered < m_ops.size()) {
@@ -329,12 +337,25 @@ QImage QtCanvas::imageAt(QSize pixels) const
 {
     if (pixels == m_size)
         return image();
-    QImage picture = whiteImage(pixels.expandedTo(QSize(1, 1)), m_dpi);
+    QImage picture = whiteImage(pixels.expandedTo(QSize(1, 1)), pictureDpi());
     render(picture, 0);
     return picture;
 }
 
-void QtCanvas::render(QImage &target, std::size_t from) const
+QImage QtCanvas::imageAtRatio(double ratio) const
+{
+    if (!(ratio > 0) || !std::isfinite(ratio) || ratio == m_ratio)
+        return image();
+    const QSize pixels(std::max(1, int(std::lround(m_logicalSize.width() * ratio))),
+                       std::max(1, int(std::lround(m_logicalSize.height() * ratio))));
+    QImage picture = whiteImage(pixels, m_dpi * ratio);
+    renderAt(picture, 0, ratio);
+    return picture;
+}
+
+void QtCanvas::render(QImage &target, std::size_t from) const { renderAt(target, from, m_ratio); }
+
+void QtCanvas::renderAt(QImage &target, std::size_t from, double ratio) const
 {
     const double sx = target.width() / plot::kUserWidth;
     const double sy = target.height() / plot::kUserHeight;
@@ -343,7 +364,7 @@ void QtCanvas::render(QImage &target, std::size_t from) const
         if (const auto *stamps = std::get_if<Stamps>(&m_ops[i])) {
             if (painter.isActive())
                 painter.end();
-            stamp(target, *stamps, sx, sy);
+            stamp(target, *stamps, sx, sy, ratio);
             continue;
         }
         if (!painter.isActive()) {
@@ -351,7 +372,7 @@ void QtCanvas::render(QImage &target, std::size_t from) const
             painter.setRenderHint(QPainter::Antialiasing, false);
         }
         if (const auto *lines = std::get_if<Lines>(&m_ops[i]))
-            drawLines(painter, *lines, sx, sy);
+            drawLines(painter, *lines, sx, sy, ratio);
         else
             drawText(painter, std::get<Text>(m_ops[i]), sx, sy);
     }
@@ -366,9 +387,9 @@ void QtCanvas::paint(QPainter &painter) const
     painter.fillRect(QRect(QPoint(0, 0), m_size), Qt::white);
     for (const Operation &op : m_ops) {
         if (const auto *lines = std::get_if<Lines>(&op))
-            drawLines(painter, *lines, sx, sy);
+            drawLines(painter, *lines, sx, sy, m_ratio);
         else if (const auto *stamps = std::get_if<Stamps>(&op))
-            drawCircles(painter, *stamps, sx, sy);
+            drawCircles(painter, *stamps, sx, sy, m_ratio);
         else
             drawText(painter, std::get<Text>(op), sx, sy);
     }
@@ -376,9 +397,9 @@ void QtCanvas::paint(QPainter &painter) const
 }
 
 // Wide lines in batches: one drawLines call costs about what one drawLine does.
-void QtCanvas::drawLines(QPainter &painter, const Lines &op, double sx, double sy)
+void QtCanvas::drawLines(QPainter &painter, const Lines &op, double sx, double sy, double ratio)
 {
-    painter.setPen(penFor(op.color, op.width));
+    painter.setPen(penFor(op.color, op.width, ratio));
     constexpr std::size_t batch = 4096;
     std::vector<QLineF> lines;
     lines.reserve(std::min(batch, op.segments.size()));
@@ -403,9 +424,9 @@ void QtCanvas::drawText(QPainter &painter, const Text &op, double sx, double sy)
     painter.drawText(QPointF(clampPixel(op.x * sx), clampPixel(op.y * sy) + metrics.ascent()), op.text);
 }
 
-void QtCanvas::drawCircles(QPainter &painter, const Stamps &op, double sx, double sy)
+void QtCanvas::drawCircles(QPainter &painter, const Stamps &op, double sx, double sy, double ratio)
 {
-    painter.setPen(penFor(op.color, op.width));
+    painter.setPen(penFor(op.color, op.width, ratio));
     painter.setBrush(Qt::NoBrush);
     const double r = op.radius * sx;
     for (const Centre &c : op.centres)
@@ -414,17 +435,17 @@ void QtCanvas::drawCircles(QPainter &painter, const Stamps &op, double sx, doubl
 
 // The circle is drawn once into a small sprite; every centre then copies its ink pixels,
 // which is what drawing the same circle there would give, at a fraction of the cost.
-void QtCanvas::stamp(QImage &target, const Stamps &op, double sx, double sy)
+void QtCanvas::stamp(QImage &target, const Stamps &op, double sx, double sy, double ratio)
 {
     const double r = op.radius * sx;
-    const int reach = int(std::ceil(r)) + op.width + 1;
+    const int reach = int(std::ceil(r)) + deviceWidth(op.width, ratio) + 1;
     const int side = 2 * reach + 1;
     QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
     sprite.fill(Qt::transparent);
     {
         QPainter painter(&sprite);
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(penFor(op.color, op.width));
+        painter.setPen(penFor(op.color, op.width, ratio));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QPointF(reach, reach), r, r);
     }

@@ -4,9 +4,12 @@
 // from that list and the export writes PNG, SVG and PDF from the same list, so every output
 // shows the same drawing.
 //
-// Pixels: x * W / 640 and y * H / 350 by hand (no painter transform); pens of 1, 2 or 3 device
-// pixels; circles round (radius in x-scale pixels); geometry without antialiasing; text
-// top-left anchored at fixed point sizes in Arial, the picture's DPI following the screen.
+// Pixels: x * W / 640 and y * H / 350 by hand (no painter transform), W and H in device pixels:
+// on a screen of 1.5 or 2 device pixels per logical one the picture has that many more pixels
+// and is as sharp as the rest of the window. Pens of 1, 2 or 3 logical pixels, scaled to the
+// device; circles round (radius in x-scale pixels); geometry without antialiasing; text
+// top-left anchored at fixed point sizes in Arial, the picture's DPI following the screen's
+// logical DPI times the ratio.
 //
 // Texts come in UTF-8 (the degree sign "º" as two bytes).
 //
@@ -32,12 +35,18 @@ class QPainter;
 
 class QtCanvas : public Canvas {
 public:
-    // A white picture of `pixels`; `dpi` sets the size of the text (0: the screen's logical DPI).
-    explicit QtCanvas(QSize pixels, double dpi = 0);
+    // A white picture of `pixels` logical pixels at `pixelRatio` device pixels each; `dpi` sets
+    // the size of the text (0: the screen's logical DPI).
+    explicit QtCanvas(QSize pixels, double dpi = 0, double pixelRatio = 1);
 
     static double screenDpi();
+    // The picture in device pixels, and in logical ones (the window's).
     QSize size() const { return m_size; }
+    QSize logicalSize() const { return m_logicalSize; }
+    double pixelRatio() const { return m_ratio; }
     double dpi() const { return m_dpi; }
+    // The DPI of the device pixels: what a saved picture states, so it prints at its size.
+    double pictureDpi() const { return m_dpi * m_ratio; }
 
     void clear() override;
     void setForeColor(uint32_t color) override;
@@ -51,8 +60,11 @@ public:
 
     // The picture at its own size, brought up to date with what was drawn since the last call.
     const QImage &image() const;
-    // The picture drawn afresh at another size (a window that was resized).
+    // The picture drawn afresh at another size in device pixels (a window that was resized).
     QImage imageAt(QSize pixels) const;
+    // The picture drawn afresh at another number of device pixels per logical one (a saved
+    // picture at a chosen resolution): pens and text scaled alike.
+    QImage imageAtRatio(double ratio) const;
     // Replays the picture onto any painter whose device is size() pixels (SVG, PDF).
     void paint(QPainter &painter) const;
 
@@ -101,15 +113,18 @@ private:
     void changed();
 
     void render(QImage &target, std::size_t from) const;
-    static void drawLines(QPainter &painter, const Lines &op, double sx, double sy);
+    void renderAt(QImage &target, std::size_t from, double ratio) const;
+    static void drawLines(QPainter &painter, const Lines &op, double sx, double sy, double ratio);
     static void drawText(QPainter &painter, const Text &op, double sx, double sy);
-    static void drawCircles(QPainter &painter, const Stamps &op, double sx, double sy);
-    static void stamp(QImage &target, const Stamps &op, double sx, double sy);
+    static void drawCircles(QPainter &painter, const Stamps &op, double sx, double sy, double ratio);
+    static void stamp(QImage &target, const Stamps &op, double sx, double sy, double ratio);
 
+    double m_ratio;
+    QSize m_logicalSize;
     QSize m_size;
     double m_dpi;
     QRgb m_color = qRgb(0, 0, 0);
-    int m_width = 1;
+    int m_width = 1;  // logical pixels
     double m_pointSize = 10;
     bool m_bold = false;
     std::vector<Operation> m_ops;

@@ -13,6 +13,17 @@ uint32_t rowColor(int row, int nres)
     return group % 2 == 0 ? kLightGreen : kWhite;
 }
 
+size_t labelColumnWidth(const vez::DataGrid &grid)
+{
+    // 30 beside one or two columns, 20 beside more; never narrower than the longest label of
+    // the header and result rows (a label such as "Probe 1 (20.786 kJ/mole)" is cut at 20).
+    const int cols = grid.columnsInUse();
+    size_t width = cols < 3 ? 30 : 20;
+    for (int r = 1; r <= grid.rowsInUse() - kTrailerLines; ++r)
+        width = std::max(width, vez::characterCount(grid.cell(1, r)));
+    return width;
+}
+
 void apply(vez::DataGrid &grid, int nres, Writer writer)
 {
     grid.setActiveCol(-1);
@@ -33,7 +44,7 @@ void apply(vez::DataGrid &grid, int nres, Writer writer)
         for (int c = 1; c <= std::min(cols, 20); ++c)
             grid.setColumnWidth(c, double(widths[size_t(c)]));
     }
-    grid.setColumnWidth(1, cols < 3 ? 30 : 20);
+    grid.setColumnWidth(1, double(labelColumnWidth(grid)));
 
     if (nres < 1)
         nres = 1;

@@ -17,6 +17,9 @@ enum class Writer {
 // The colour of grid row r (2 .. rows in use - 6) for nres result rows per energy.
 uint32_t rowColor(int row, int nres);
 
+// The width of the label column in the grid's character units.
+size_t labelColumnWidth(const vez::DataGrid &grid);
+
 // Applies the whole format to a grid that holds the loaded result file.
 void apply(vez::DataGrid &grid, int nres, Writer writer);
 

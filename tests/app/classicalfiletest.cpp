@@ -126,7 +126,8 @@ private slots:
         const QRectF list = Twips::geometry(w.lstTemp);
         QCOMPARE(list.width(), 4500.0);
         QVERIFY(qAbs(list.height() - (w.formHeight() - list.top() - 500)) <= 15);
-        QVERIFY(shown(w.cmdRecalc) && shown(w.cmdFind) && !shown(w.cmdGraph) && !shown(w.cmdGraphSelected));
+        QVERIFY(shown(w.cmdRecalc) && shown(w.cmdFind) && !shown(w.cmdGraphSelected));
+        QCOMPARE(shown(w.cmdGraph), expected.size() >= 2); // a profile needs two readings
         QCOMPARE(w.Label3->text(), QString("Based on the data set, the VEZ is"));
         QCOMPARE(w.lstTemp->toolTip(), kLoadedTip);
         QVERIFY(w.lstTemp->list().items().size() == size_t(expected.size()));

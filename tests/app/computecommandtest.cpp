@@ -57,7 +57,7 @@ private slots:
         for (QWidget *c : std::initializer_list<QWidget *>{w.Label3, w.txtVEZ, w.lblF, w.Label1, w.lblNtemp, w.cmdFind,
                                                            w.lstTemp, w.fpResult})
             QVERIFY2(shown(c), qPrintable(c->objectName()));
-        QVERIFY(!shown(w.cmdGraph) && !shown(w.cmdRecalc) && !shown(w.lblStatus));
+        QVERIFY(shown(w.cmdGraph) && !shown(w.cmdRecalc) && !shown(w.lblStatus));
         QCOMPARE(entries(w.lstTemp), QStringList({"1         20", "2         25", "3         30"}));
         QCOMPARE(w.lstTemp->toolTip(), QString(" Select a continuous block of data and click <Graph selected> button "
                                                "to examine the temperature profile. Double-click to edit. "));

@@ -52,8 +52,9 @@ class EnergyInputTest : public QObject {
 private slots:
     void cleanup() { BusyPointer::setNormal(); }
 
-    // Every key clears the results; only digits, "." "," and Backspace change the box. Delete is
-    // an editing key (X11 text 0x7F) and works; Ctrl+V (0x16) and Enter are discarded.
+    // Every typed key clears the results; only digits, "." "," and Backspace change the box.
+    // Delete is an editing key (X11 text 0x7F) and works; Ctrl+V (0x16) pastes through the same
+    // rule; Enter runs a command (none without a file) and Esc does nothing, neither clearing.
     void keyFilter_data()
     {
         QTest::addColumn<int>("key");
@@ -61,16 +62,18 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("cursor");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("digit") << int(Qt::Key_1) << "1" << 0 << 6 << "83.1441";
-        QTest::newRow("point") << int(Qt::Key_Period) << "." << 0 << 6 << "83.144.";
-        QTest::newRow("comma") << int(Qt::Key_Comma) << "," << 0 << 6 << "83.144,";
-        QTest::newRow("letter") << int(Qt::Key_A) << "a" << 0 << 6 << "83.144";
-        QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << 0 << 0 << "83.144";
-        QTest::newRow("blank") << int(Qt::Key_Space) << " " << 0 << 6 << "83.144";
-        QTest::newRow("backspace") << int(Qt::Key_Backspace) << "\x08" << 0 << 6 << "83.14";
-        QTest::newRow("delete") << int(Qt::Key_Delete) << "\x7f" << 0 << 0 << "3.144";
-        QTest::newRow("ctrl+v") << int(Qt::Key_V) << "\x16" << int(Qt::ControlModifier) << 6 << "83.144";
-        QTest::newRow("enter") << int(Qt::Key_Return) << "\r" << 0 << 6 << "83.144";
+        QTest::addColumn<bool>("clears");
+        QTest::newRow("digit") << int(Qt::Key_1) << "1" << 0 << 6 << "83.1441" << true;
+        QTest::newRow("point") << int(Qt::Key_Period) << "." << 0 << 6 << "83.144." << true;
+        QTest::newRow("comma") << int(Qt::Key_Comma) << "," << 0 << 6 << "83.144," << true;
+        QTest::newRow("letter") << int(Qt::Key_A) << "a" << 0 << 6 << "83.144" << true;
+        QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << 0 << 0 << "83.144" << true;
+        QTest::newRow("blank") << int(Qt::Key_Space) << " " << 0 << 6 << "83.144" << true;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << "\x08" << 0 << 6 << "83.14" << true;
+        QTest::newRow("delete") << int(Qt::Key_Delete) << "\x7f" << 0 << 0 << "3.144" << false;
+        QTest::newRow("ctrl+v") << int(Qt::Key_V) << "\x16" << int(Qt::ControlModifier) << 6 << "83.14499" << true;
+        QTest::newRow("enter") << int(Qt::Key_Return) << "\r" << 0 << 6 << "83.144" << false;
+        QTest::newRow("esc") << int(Qt::Key_Escape) << "\x1b" << 0 << 6 << "83.144" << false;
     }
     void keyFilter()
     {
@@ -79,6 +82,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(int, cursor);
         QFETCH(QString, expected);
+        QFETCH(bool, clears);
         WindowFixture f;
         FrmMeanKineticTemp &w = f.start();
         QApplication::clipboard()->setText(QStringLiteral("99"));
@@ -86,9 +90,12 @@ private slots:
         w.txtActivationEnergy->setCursorPosition(cursor);
         type(w.txtActivationEnergy, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(w.txtActivationEnergy->text(), expected);
-        if (key != Qt::Key_Delete) { // not a typed character: no key-press handler
+        if (clears) {
             QVERIFY(w.txtVEZ->text().isEmpty());
             QVERIFY(!shown(w.fpResult));
+        } else if (key != Qt::Key_Delete) { // Delete: not a typed character, no key-press handler
+            QCOMPARE(w.txtVEZ->text(), QString("25.9 \u00BAC"));
+            QVERIFY(shown(w.fpResult));
         }
         QVERIFY(w.lblF->text().isEmpty() || expected == "83.144");
         QCOMPARE(f.dialogs().count(), 0);

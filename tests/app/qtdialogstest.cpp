@@ -137,6 +137,7 @@ private slots:
     {
         QTemporaryDir empty;
         HelpWindow help(empty.path());
+        help.setExecutableFolder(empty.path());
         QVERIFY(!help.showTopic(3));
         QVERIFY(help.shownText().contains("VEZ.hlp could not be found"));
     }
