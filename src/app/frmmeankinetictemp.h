@@ -23,8 +23,8 @@
 #include "engine/series.h"
 #include "graphs/plotframe.h"
 #include "session/controlgroups.h"
-#include "session/windowdata.h"
 #include "session/stopplan.h"
+#include "session/windowsession.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -70,6 +70,10 @@ public:
     static const QString baseTitle; // "KALORIX  II - Mean Kinetic Temperature Calculation"
 
     AppContext &context() { return m_ctx; }
+    // What the window works on and decides: the loaded file, the lists, the options, the last
+    // computation. Other windows build on it.
+    session::WindowSession &session() { return m_session; }
+    const session::WindowSession &session() const { return m_session; }
     GraphWindows &graphWindows() { return m_graphs; }
 
     // The window's size in twips for the layout rules ("the window's width/height"): the
@@ -171,10 +175,8 @@ public:
     void cmdChangePath_Click();
     // Clears cboData and lists the files of the data folder matching `pattern`.
     void fillFileList(const QString &pattern, bool leaveOutResultFile = false);
-    // The list for the selected source type: "*.VEZ" for classical files, else "*.CSV".
-    void fillFileListForSourceType();
-    // dataFolder = the trimmed caption of lblCurrentPath, or the default folder (shown) when empty.
-    void takeDataFolderFromPath();
+    // The change-folder window took its folder: the window shows it and starts afresh.
+    void takeChosenFolder();
 
     // ---- Activation energy ----
     // Back to 83.144 kJ/mole without the unit-change message (kcalUnit first, then the text,
@@ -201,7 +203,7 @@ public:
     void cboDataSet_Click();
     // Leading columns that take no part: 0 while chkExcludeColumn1 is clear, else the file's
     // label columns.
-    int exclusionCount() const;
+    int exclusionCount() const { return m_session.exclusionCount(); }
 
     // ---- Opening a file from outside (frmmeankinetictemp_openfile.cpp) ----
     // A file manager's "Open with" or a later start handing its file over: the file's folder
@@ -254,6 +256,15 @@ private:
     void placeControls();      // frmmeankinetictemp_controls.cpp
     void setDesignTexts();     // frmmeankinetictemp_controls.cpp
     void connectHandlers();
+    // The options follow their controls into the session before any handler runs.
+    void bindOptions();
+    void syncChoice(const QComboBox *box);
+    // Fills a list of choices as fillList does and tells the session.
+    void fillChoices(QComboBox *box, const QStringList &items);
+    // Walks a command's answer, step by step (frmmeankinetictemp_answer.cpp).
+    void apply(const session::Answer &answer);
+    void applyStep(const session::Step &step);
+    QWidget *control(session::Control c) const;
     void setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible);
     void showGroup(session::ControlGroup group, bool visible);
     // The busy state the handlers respect: the hourglass, or a computation that has not shown
@@ -269,7 +280,6 @@ private:
 
     // The compute command (frmmeankinetictemp_compute.cpp).
     void computeRun();
-    vez::ComputeChoices computeChoices() const;
     void prepareRequest(vez::ComputeRequest &request);
     void runUnequalTimeMode(vez::ComputeRequest &request);
     void runMainMode(vez::ComputeRequest &request);
@@ -329,22 +339,17 @@ private:
     // The option handlers (frmmeankinetictemp_options.cpp). An option handler that sets other
     // options from code runs their handlers too; the computation they all ask for runs once,
     // when the outermost handler is done.
-    void runOption(const char *tag, const std::function<void()> &body);
-    // A typed change and a pick of the data set do the same.
-    void dataSetChanged(const char *tag);
+    // An option handler: its command's answer applied, inside the option's re-entry rules.
+    void runOptionCommand(const char *tag, const std::function<session::Answer()> &command);
     void recompute(bool honourSuppress = true);
-    void resetResultsDisplay();
 
     AppContext &m_ctx;
-    session::WindowData m_data;  // before the controls: the views show it
+    session::WindowSession m_session;  // before the controls: the views show its data
     GraphWindows m_graphs;
     std::array<QRadioButton *, 2> m_optType{};
     std::array<QRadioButton *, 2> m_optUnit{};
 
     std::unique_ptr<ResultFile> m_resultFile;
-    bool m_computing = false;        // the compute command is running (also before the hourglass shows)
-    int m_optionDepth = 0;           // option handlers running, the outermost first
-    bool m_recomputePending = false; // an option handler asked for a computation
     QString m_statusText;            // "Processing " and its dots
     bool m_pressInDrawing = false;   // a press marked a block start on the graph now shown
     long m_selectedFirst = 0;        // the selected-range window's first reading and scale

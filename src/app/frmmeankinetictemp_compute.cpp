@@ -34,12 +34,12 @@ void FrmMeanKineticTemp::cmdComputeVEZ_Click()
 {
     // The busy guard. The hourglass shows only from the moment the result file is opened;
     // before that the run clears "All data sets" or forces "All columns" from code, whose
-    // handlers ask for a computation, and m_computing keeps those from starting a second run
-    // inside this one.
+    // handlers ask for a computation, and the session's computing flag keeps those from
+    // starting a second run inside this one.
     if (busy())
         return;
-    m_computing = true;
-    const auto done = qScopeGuard([this] { m_computing = false; });
+    m_session.computing = true;
+    const auto done = qScopeGuard([this] { m_session.computing = false; });
     m_ctx.errors.run("vez70", [this] { computeRun(); }, [this] { closeOpenFiles(); });
 }
 
@@ -55,7 +55,7 @@ void FrmMeanKineticTemp::computeRun()
     }
     // The checks that clear an option say so and clear its box (its handler runs) first.
     vez::BuiltRequest built =
-        vez::buildComputeRequest(fpVEZ->grid(), computeChoices(), SystemLocale::numbers(), &m_formatPanel->format());
+        vez::buildComputeRequest(fpVEZ->grid(), m_session.computeChoices(), SystemLocale::numbers(), &m_formatPanel->format());
     for (const vez::RequestNote &note : built.notes) {
         m_ctx.dialogs.show(note.message);
         (note.cleared == vez::RequestNote::Cleared::AllDataSets ? chkAllDataSet : chkUnequalTime)->setChecked(false);
@@ -73,24 +73,6 @@ void FrmMeanKineticTemp::computeRun()
         runUnequalTimeMode(request);
     else
         runMainMode(request);
-}
-
-// The options as the controls show them.
-vez::ComputeChoices FrmMeanKineticTemp::computeChoices() const
-{
-    vez::ComputeChoices c;
-    c.columnChoice = cboColumn->currentText().toStdString();
-    c.exclusionCount = exclusionCount();
-    c.dataSet = cboDataSet->currentText().toStdString();
-    c.allDataSets = chkAllDataSet->isChecked();
-    c.average = chkAverages->isChecked();
-    c.lowHigh = chkLowHigh->isChecked();
-    c.sweep = chkAE->isChecked();
-    c.unequalTime = chkUnequalTime->isChecked();
-    c.dataInF = chkF->isChecked();
-    c.energyText = txtActivationEnergy->text().toStdString();
-    c.kcal = optUnit(1)->isChecked();
-    return c;
 }
 
 void FrmMeanKineticTemp::prepareRequest(vez::ComputeRequest &rq)
@@ -121,7 +103,8 @@ void FrmMeanKineticTemp::runUnequalTimeMode(vez::ComputeRequest &request)
     openResultFile(vez::resultHeader(request));
     m_statusText.clear();
     m_statusShown = false;
-    const vez::ComputeOutcome out = vez::runCompute(request);
+    vez::ComputeOutcome out = vez::runCompute(request);
+    const auto keep = qScopeGuard([&] { m_session.keepOutcome(request, std::move(out)); });
 
     sh.kcalUnit = request.kcal ? 1 : 0;
     if (out.averagesSet)
@@ -165,7 +148,8 @@ void FrmMeanKineticTemp::runMainMode(vez::ComputeRequest &request)
     lblStatus->show();
 
     vez::ComputeOutcome out = vez::runCompute(request);
-    m_data.plotColumns.keep(std::move(out.columns), request.dataInF);
+    const auto keep = qScopeGuard([&] { m_session.keepOutcome(request, std::move(out)); });
+    m_session.data.plotColumns.keep(std::move(out.columns), request.dataInF);
     sh.kcalUnit = request.kcal ? 1 : 0;
     showMainOutcome(out);
     if (out.stopped()) {

@@ -48,7 +48,7 @@ vez::SeriesContext FrmMeanKineticTemp::seriesContext() const
 
 const vez::PlotColumn &FrmMeanKineticTemp::plotColumnsFrom(int first, int last, int col)
 {
-    return m_data.plotColumns.column(seriesContext(), first, last, col);
+    return m_session.data.plotColumns.column(seriesContext(), first, last, col);
 }
 
 // The temperature range of every graphed column over all data rows: the profiles of different

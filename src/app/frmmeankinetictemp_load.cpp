@@ -47,36 +47,8 @@ QStringList toList(const std::vector<std::string> &items)
 
 void FrmMeanKineticTemp::cboData_Click()
 {
-    SharedValues &sh = m_ctx.shared;
-    // A load that fails half-way still lets the options compute again afterwards.
-    auto loadFailed = [&sh] {
-        if (sh.suppressRecompute == 1)
-            sh.suppressRecompute = 2;
-    };
-    m_ctx.errors.run("vez16", [this, &sh] {
-        // A computation reads the source grid: no new file while one runs.
-        if (busy())
-            return;
-        if (optType(0)->isChecked())
-            sh.multiResultMode = 0;
-        if (const std::optional<vez::Message> stop = vez::energyEntryStop(txtActivationEnergy->text().toStdString())) {
-            BusyPointer::setNormal();
-            m_graphs.ClosePlot();
-            m_graphs.CloseGraphSelected();
-            m_ctx.dialogs.show(*stop);
-            return;
-        }
-        // The entry is a name from the folder's listing: a file whose name has blanks at its
-        // ends is that file, not the one the trimmed name would be.
-        const QString listed = cboData->currentText();
-        const QString name = QFileInfo(sh.dataFolder + listed).isFile() ? listed : listed.trimmed();
-        setWindowTitle(name.isEmpty() ? baseTitle : baseTitle + QStringLiteral(" - Using ") + name);
-        const QString path = sh.dataFolder + name;
-        if (vez::SourceFiles::isCsvName(name))
-            loadCsvFile(path);
-        else
-            processClassicalFile(path);
-    }, loadFailed);
+    m_ctx.errors.run("vez16", [this] { apply(m_session.pickFile(busy(), cboData->currentText())); },
+                     [this] { m_session.loadFailed(); });
 }
 
 void FrmMeanKineticTemp::loadCsvFile(const QString &path)
@@ -99,14 +71,14 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     Twips::setWidth(fpResult, Twips::geometry(fraCSV).width() - 250);
 
     setVisibleAll({fpVEZ, fpResult}, false);
-    fillList(cboColumn, {});
-    fillList(cboDataSet, {});
+    fillChoices(cboColumn, {});
+    fillChoices(cboDataSet, {});
     picEquation->show();
     fraCSV->hide();
     m_graphs.ClosePlot();
 
     vez::DataGrid &g = fpVEZ->grid();
-    m_data.plotColumns.forget();
+    m_session.data.plotColumns.forget();
     lstAverage->list().clear();  // no graph draws the averages of the file before
     try {
         m_formatPanel->load(g, path); // whatever it holds afterwards is used; refused content ends here
@@ -126,6 +98,7 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     g.setBackColor(kWhite);
 
     const vez::CsvFormat &format = m_formatPanel->format();
+    m_session.keepFormat(format);
     sh.dataColumnCount = int16_t(vez::CsvLayout::dataColumnCount(g, format));
     sh.dataRowCount = g.rowsInUse();
     measureSourceColumns();
@@ -143,7 +116,7 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     QStringList dataSets;
     for (const char *name : vez::kDataSetNames)
         dataSets << QString::fromLatin1(name);
-    fillList(cboDataSet, dataSets);
+    fillChoices(cboDataSet, dataSets);
     cboDataSet->setCurrentIndex(0);
 
     chkExcludeColumn1->setChecked(false);
@@ -161,7 +134,7 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
         markLabelColumn(2);
     }
 
-    fillList(cboColumn, QStringList(QString::fromLatin1(vez::kAllColumns))
+    fillChoices(cboColumn, QStringList(QString::fromLatin1(vez::kAllColumns))
                             + toList(vez::CsvLayout::columnItems(g, sh.dataColumnCount, exclusion)));
     cboColumn->setCurrentIndex(0);
 
@@ -209,4 +182,10 @@ void FrmMeanKineticTemp::markLabelColumn(int col)
     g.setForeColor(kRed);
     g.setBold(true);
     g.setDisplaySetting(col); // the per-column setting: 1 for column 1, 2 for column 2
+}
+
+void FrmMeanKineticTemp::setLabelColumns(int count)
+{
+    m_session.data.labelColumns.count = count;
+    chkExcludeColumn1->setText(QString::fromLatin1(m_session.data.labelColumns.caption()));
 }

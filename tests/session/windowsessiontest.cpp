@@ -1,0 +1,302 @@
+// The main window's decisions without a widget: what each option's change, a pick, a hand-over
+// and the folder commands answer, and when the option handlers compute.
+#include "testregistry.h"
+
+#include "session/windowsession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+using session::Answer;
+using session::Options;
+using session::WindowSession;
+
+namespace {
+
+// How a case sets the options before its command.
+using Setup = std::function<void(Options &, SharedValues &)>;
+using Command = std::function<Answer(WindowSession &)>;
+
+struct Case {
+    Setup setup;
+    Command command;
+};
+
+const std::string kRowAverageOff = "hide fpResult; hide cmdRecalc; hide group Result; clear list; "
+                                   "hide cmdGraphSelected; hide group Count; compute";
+const std::string kSweepClears = "hide fpResult; clear list; hide group Count; hide group Result; close plot";
+
+} // namespace
+
+Q_DECLARE_METATYPE(Case)
+
+class WindowSessionTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Each option's change: what it hides, clears and sets (in order: a box set here runs its
+    // own handler at that step) and whether it computes.
+    void optionAnswers_data()
+    {
+        QTest::addColumn<Case>("c");
+        QTest::addColumn<QString>("steps");
+        const auto none = [](Options &, SharedValues &) {};
+        const auto set = [](bool Options::*field) { return [field](Options &o, SharedValues &) { o.*field = true; }; };
+        const auto both = [](bool Options::*a, bool Options::*b) {
+            return [a, b](Options &o, SharedValues &) { o.*a = o.*b = true; };
+        };
+        const auto rows = [](int n, bool on) {
+            return [n, on](Options &o, SharedValues &sh) {
+                sh.dataRowCount = n;
+                o.allDataSets = on;
+            };
+        };
+        const auto column = [](int index, bool allDataSets) {
+            return [index, allDataSets](Options &o, SharedValues &) {
+                o.column = {index, index == 0 ? "All columns" : "Temp"};
+                o.allDataSets = allDataSets;
+            };
+        };
+        const auto classical = [](Options &o, SharedValues &) { o.sourceType = session::SourceType::Classical; };
+        const Command average = [](WindowSession &s) { return s.rowAverageChanged(false); };
+        const Command lowHigh = [](WindowSession &s) { return s.rowLowHighChanged(false); };
+        const Command allSets = [](WindowSession &s) { return s.allDataSetsChanged(false); };
+        const Command picked = [](WindowSession &s) { return s.columnPicked(false); };
+        const Command sweepWithFile = [](WindowSession &s) { return s.sweepChanged(false, true); };
+
+        QTest::newRow("row average on") << Case{set(&Options::rowAverage), average}
+            << "hide fpResult; uncheck chkLowHigh; pick cboColumn 0; close plot; clear list; hide cmdGraphSelected; "
+               "hide group Count; compute";
+        QTest::newRow("row average on, all data sets") << Case{both(&Options::rowAverage, &Options::allDataSets), average}
+            << "hide fpResult; uncheck chkLowHigh; pick cboColumn 0; close plot; clear list; hide cmdGraphSelected; "
+               "hide group Count; hide cmdRecalc; compute";
+        QTest::newRow("row average off") << Case{none, average} << QString::fromStdString(kRowAverageOff);
+        QTest::newRow("low/high on") << Case{set(&Options::rowLowHigh), lowHigh}
+            << "hide fpResult; uncheck chkAverages; pick cboColumn 0; close plot; show group Result; clear result; "
+               "clear list; hide cmdGraphSelected; hide group Count; compute";
+        QTest::newRow("low/high on, all data sets") << Case{both(&Options::rowLowHigh, &Options::allDataSets), lowHigh}
+            << "hide fpResult; uncheck chkAverages; pick cboColumn 0; close plot; hide cmdRecalc; hide group Result; "
+               "clear list; hide cmdGraphSelected; hide group Count; compute";
+        QTest::newRow("busy: nothing") << Case{set(&Options::rowAverage), [](WindowSession &s) {
+            return s.rowAverageChanged(true);
+        }} << "";
+
+        QTest::newRow("unequal time on") << Case{set(&Options::unequalTime), [](WindowSession &s) {
+            return s.unequalTimeChanged(false);
+        }} << "hide picEquation; frame title Process CSV file; show fraCSV; hide group CsvChoices; hide chkExcludeColumn1; "
+              "show cmdComputeVEZ; show chkUnequalTime; close plot; hide fpResult";
+        QTest::newRow("unequal time off") << Case{none, [](WindowSession &s) { return s.unequalTimeChanged(false); }}
+            << "hide picEquation; frame title Process CSV file; show fraCSV; show group CsvChoices; "
+               "show cmdComputeVEZ; show chkUnequalTime; close plot; hide fpResult";
+
+        QTest::newRow("sweep, CSV file picked") << Case{none, sweepWithFile}
+            << QString::fromStdString(kSweepClears + "; compute always");
+        // Change folder clears the box with no file listed: nothing to compute, no message.
+        QTest::newRow("sweep, no file") << Case{none, [](WindowSession &s) { return s.sweepChanged(false, false); }}
+            << QString::fromStdString(kSweepClears);
+        QTest::newRow("sweep, reading file") << Case{classical, sweepWithFile}
+            << QString::fromStdString("pick cboData -1; show picEquation; hide fraCSV; hide cmdRecalc; " + kSweepClears);
+
+        QTest::newRow("all data sets, 9 rows") << Case{rows(9, true), allSets}
+            << "hide fpResult; normal pointer; message This data set does not have enough temperature data ; "
+               "uncheck chkAllDataSet";
+        QTest::newRow("all data sets, 10 rows") << Case{rows(10, true), allSets}
+            << "hide fpResult; hide cmdRecalc; hide group Result; clear list; hide group Count; close plot; compute";
+        QTest::newRow("all data sets off, all columns") << Case{rows(9, false), allSets} << "hide fpResult; compute";
+        QTest::newRow("all data sets off, one column") << Case{column(2, false), allSets}
+            << "hide fpResult; hide cmdRecalc; hide group Result; clear list; hide group Count; close plot; compute";
+
+        QTest::newRow("all columns picked") << Case{column(0, false), picked}
+            << "hide fpResult; clear list; close plot; hide cmdRecalc; hide group Count; hide group Result; compute";
+        QTest::newRow("one column picked") << Case{column(2, false), picked}
+            << "hide fpResult; clear list; close plot; show group Result; clear result; compute";
+        QTest::newRow("one column picked, all data sets") << Case{column(2, true), picked}
+            << "hide fpResult; clear list; close plot; compute";
+
+        QTest::newRow("points only, no file") << Case{none, [](WindowSession &s) { return s.pointsOnlyChanged(false); }}
+            << "";
+        QTest::newRow("points only, reading file") << Case{classical, [](WindowSession &s) {
+            return s.pointsOnlyChanged(true);
+        }} << "draw profile; activate window";
+        QTest::newRow("points only, CSV file") << Case{none, [](WindowSession &s) { return s.pointsOnlyChanged(true); }}
+            << "compute";
+    }
+    void optionAnswers()
+    {
+        QFETCH(Case, c);
+        QFETCH(QString, steps);
+        SharedValues shared;
+        WindowSession s(shared);
+        c.setup(s.options, shared);
+        QCOMPARE(QString::fromStdString(c.command(s).describe()), steps);
+    }
+
+    // The column list follows the label columns: the caption "Exclude columns 1, 2" starts it
+    // after column 2, and the pick of "All columns" computes.
+    void labelBoxRefillsTheColumns()
+    {
+        SharedValues shared;
+        WindowSession s(shared);
+        for (int c = 1; c <= 4; ++c)
+            s.data.sourceGrid.setCell(c, 0, std::string("H") + char('0' + c));
+        shared.dataColumnCount = 4;
+        s.data.labelColumns.count = 2;
+        s.options.excludeLabels = true;
+        QCOMPARE(QString::fromStdString(s.excludeLabelsChanged(false).describe()),
+                 QString("hide fpResult; columns All columns|H3|H4; pick cboColumn 0"));
+        s.options.excludeLabels = false;
+        QCOMPARE(QString::fromStdString(s.excludeLabelsChanged(false).describe()),
+                 QString("hide fpResult; columns All columns|H1|H2|H3|H4; pick cboColumn 0"));
+    }
+
+    // The shared values an option leaves for the run and the graphs.
+    void optionsSetTheRowModes()
+    {
+        SharedValues shared;
+        WindowSession s(shared);
+        shared.rowSummaryMode = 1;
+        s.rowAverageChanged(false);
+        QCOMPARE(shared.rowSummaryMode, int16_t(0));
+        s.options.column = {0, "All columns"};
+        s.columnTyped(false);
+        QCOMPARE(shared.rowSummaryMode, int16_t(1));
+        s.options.column = {-1, "Temp"};
+        s.columnTyped(false);
+        QCOMPARE(shared.rowSummaryMode, int16_t(0));
+        shared.rowSummaryMode = shared.multiResultMode = 1;
+        s.sourceTypeChosen(session::SourceType::Csv);
+        QCOMPARE(shared.multiResultMode, int16_t(1));
+        s.sourceTypeChosen(session::SourceType::Classical);
+        QCOMPARE(shared.rowSummaryMode, int16_t(0));
+        QCOMPARE(shared.multiResultMode, int16_t(0));
+    }
+
+    // Options set from another option's handler compute once, when the outermost is done, and
+    // not when it failed; a file being loaded sets them without computing.
+    void computesOnceAfterTheOutermostHandler()
+    {
+        using Ask = WindowSession::ComputeAsk;
+        SharedValues shared;
+        WindowSession s(shared);
+        QCOMPARE(s.askCompute(), Ask::Now);
+        s.enterOption();
+        QCOMPARE(s.askCompute(), Ask::Later);
+        s.enterOption();
+        QCOMPARE(s.askCompute(), Ask::Later);
+        QVERIFY(!s.leaveOption(true));
+        QVERIFY(s.leaveOption(true));
+        s.enterOption();
+        QVERIFY(!s.leaveOption(true));  // nothing asked
+        s.enterOption();
+        s.askCompute();
+        QVERIFY(!s.leaveOption(false)); // failed: the request goes with it
+        s.enterOption();
+        QVERIFY(!s.leaveOption(true));
+
+        shared.suppressRecompute = 1;
+        QCOMPARE(s.askCompute(), Ask::Skip);
+        QCOMPARE(s.askCompute(/*honourSuppress*/ false), Ask::Now);
+        s.loadFailed();
+        QCOMPARE(shared.suppressRecompute, int16_t(2));
+        QCOMPARE(s.askCompute(), Ask::Now);
+    }
+
+    // A pick: the energy entry is checked first; the name is the listed file's, blanks kept
+    // when a file has them; its kind decides the road.
+    void pickAnswers_data()
+    {
+        QTest::addColumn<QString>("energy");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("steps");
+        const QString title = QStringLiteral("title KALORIX  II - Mean Kinetic Temperature Calculation");
+        QTest::newRow("CSV file") << "83.144" << "a.csv" << title + " - Using a.csv; load csv DIR/a.csv";
+        QTest::newRow("reading file") << "83.144" << "r.VEZ" << title + " - Using r.VEZ; load classical DIR/r.VEZ";
+        QTest::newRow("a file named with its blank") << "83.144" << "b.csv " << title + " - Using b.csv ; load csv DIR/b.csv ";
+        QTest::newRow("blanks of a listed name") << "83.144" << " a.csv " << title + " - Using a.csv; load csv DIR/a.csv";
+        QTest::newRow("no energy") << " " << "a.csv"
+                                   << "normal pointer; close plot; close selected graph; message Must enter activation energy.";
+        QTest::newRow("energy not positive") << "-1" << "a.csv"
+            << "normal pointer; close plot; close selected graph; message The activation energy must be a positive number.";
+    }
+    void pickAnswers()
+    {
+        QFETCH(QString, energy);
+        QFETCH(QString, listed);
+        QFETCH(QString, steps);
+        QTemporaryDir dir;
+        for (const char *name : {"a.csv", "b.csv ", "r.VEZ"}) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        SharedValues shared;
+        shared.dataFolder = dir.path() + QLatin1Char('/');
+        WindowSession s(shared);
+        s.options.energyText = energy.toStdString();
+        QString got = QString::fromStdString(s.pickFile(false, listed).describe());
+        QCOMPARE(got.replace(dir.path(), QStringLiteral("DIR")), steps);
+        QVERIFY(s.pickFile(true, listed).empty());
+    }
+
+    // A file from outside: its folder for this run, its source type chosen (again), then the
+    // pick the file list makes.
+    void handOverEndsInAPick()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("r.VEZ")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        SharedValues shared;
+        WindowSession s(shared);
+        const QString folder = QDir::toNativeSeparators(dir.path()) + QDir::separator();
+        QCOMPARE(QString::fromStdString(s.handOver(dir.filePath(QStringLiteral("r.VEZ"))).describe()),
+                 "caption lblCurrentPath " + folder + "; source type 0; pick file r.VEZ");
+        QCOMPARE(shared.dataFolder, folder);
+        QVERIFY(s.handOver(dir.filePath(QStringLiteral("gone.csv"))).empty());
+        QVERIFY(s.handOver(dir.path()).empty());
+    }
+
+    // Refresh and the change-folder window take the folder the line shows, or the default one
+    // (shown); the list is of the source type's files.
+    void folderCommands()
+    {
+        SharedValues shared;
+        WindowSession s(shared);
+        s.options.sourceType = session::SourceType::Classical;
+        const std::string refreshed = s.refresh(QStringLiteral(" /data/ ")).describe();
+        QCOMPARE(shared.dataFolder, QStringLiteral("/data/"));
+        QCOMPARE(QString::fromStdString(refreshed),
+                 QString("clear result; hide cmdRecalc; empty list tip; hide cmdFind; hide lstTemp; show picEquation; "
+                         "hide fraCSV; hide fpVEZ; uncheck chkF; list files *.VEZ; hide lblNtemp; reset energy; close plot; "
+                         "title KALORIX  II - Mean Kinetic Temperature Calculation"));
+        const std::string chosen = s.folderChosen(QString()).describe();
+        QVERIFY(!shared.dataFolder.isEmpty());
+        QVERIFY(QString::fromStdString(chosen).startsWith("caption lblCurrentPath ; caption lblCurrentPath "
+                                                          + shared.dataFolder + "; clear result"));
+        QVERIFY(chosen.find("list files *.VEZ") != std::string::npos);
+    }
+
+    // The last computation stays with the session without its callbacks and big lists.
+    void keepsTheLastOutcome()
+    {
+        SharedValues shared;
+        WindowSession s(shared);
+        QVERIFY(!s.lastOutcome());
+        vez::ComputeRequest rq;
+        rq.columnChoice = "Temp";
+        rq.progress = [](bool) {};
+        vez::ComputeOutcome out;
+        out.vezText = "25.1";
+        out.entries.push_back("1  20");
+        s.keepOutcome(rq, std::move(out));
+        QVERIFY(s.lastOutcome());
+        QCOMPARE(s.lastOutcome()->request.columnChoice, std::string("Temp"));
+        QVERIFY(!s.lastOutcome()->request.progress);
+        QCOMPARE(s.lastOutcome()->result.vezText, std::string("25.1"));
+        QVERIFY(s.lastOutcome()->result.entries.empty());
+    }
+};
+
+VEZ_TEST(WindowSessionTest)
+#include "windowsessiontest.moc"
