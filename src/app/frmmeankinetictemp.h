@@ -1,24 +1,27 @@
 #pragma once
-// The main window.
+// The main window: wiring over the window session (session/windowsession.h).
 //
-// How data flows: a control's event runs its handler (named after control and event); the
-// handler reads the event, asks the layers below for the decision (the engine's request
-// builder and runs, the session's stop table, control groups and label columns), and applies
-// the answer to the controls: what to show, hide or caption, the messages, the graphs to draw
-// and the result file. Every user action and every programmatic change of a control runs the
-// same handler (signals that fire on programmatic change are used), so option cascades run as
-// the program has always run them. The controls are plain members, found in tests by name.
+// How data flows: event -> session -> answer -> controls. A control's event runs its handler
+// (named after control and event). The handler reads the event (which box, which entry, what
+// was typed) and calls the session's command for it; the session decides with what it holds
+// (the loaded file, the lists, the options as values, the shared values, the last outcome) and
+// answers with ordered steps: controls or groups to show, hide or caption, boxes to set, lists
+// to fill, messages, graphs to draw, files to load, a computation to run. apply() walks the
+// steps. A box set by a step runs its own handler there and then (signals that fire on
+// programmatic change), so option cascades run as the program has always run them; the options
+// follow their controls into the session before any handler reads them (bindOptions). The
+// compute, recalculate and graph commands ask the engine's request builder and runs and the
+// graph layer, and a stop walks its row of the session's stop table. The controls are plain
+// members, found in tests by name, listed below by group with the role of each group.
 //
-// The handlers live in several files: start-up, activation, closing, the timer and the option
-// state here (frmmeankinetictemp.cpp), the controls and their layout in
-// frmmeankinetictemp_controls.cpp, the data folder in frmmeankinetictemp_folder.cpp, the
-// activation-energy defaults in frmmeankinetictemp_energy.cpp, loading a source file in
-// frmmeankinetictemp_load.cpp, the compute command in frmmeankinetictemp_compute.cpp and the
-// options that shape the series in frmmeankinetictemp_options.cpp, the energy input in
-// frmmeankinetictemp_energyinput.cpp, the graphs in frmmeankinetictemp_graphs.cpp and
-// frmmeankinetictemp_plotmouse.cpp, the recalculate command in frmmeankinetictemp_recalc.cpp,
-// classical reading files in frmmeankinetictemp_classical.cpp, the reading list and the grids
-// in frmmeankinetictemp_listgrid.cpp, and the maker's links in frmmeankinetictemp_links.cpp.
+// Files: start-up, activation, closing, the timer, the source type and °F here
+// (frmmeankinetictemp.cpp); applying answers and binding the options (_answer.cpp); the
+// controls and their layout (_controls.cpp); the data folder (_folder.cpp); the energy defaults
+// (_energy.cpp) and input (_energyinput.cpp); loading a file (_load.cpp) and one from outside
+// (_openfile.cpp); the compute command (_compute.cpp) and its stops (_stops.cpp); the options
+// (_options.cpp); the graphs (_graphs.cpp, _plotmouse.cpp); recalculate (_recalc.cpp); reading
+// files (_classical.cpp); the reading list and grids (_listgrid.cpp); the maker's links
+// (_links.cpp).
 #include "app/graphwindows.h"
 #include "engine/series.h"
 #include "graphs/plotframe.h"
@@ -301,15 +304,12 @@ private:
     };
     vez::SeriesContext seriesContext() const;
     const vez::PlotColumn &plotColumnsFrom(int first, int last, int col);
-    plot::ReadingRange gridRangeScan();
-    plot::SeriesValues listValues(size_t first, size_t count) const;
-    plot::ReadingRange listRangeScan(const plot::SeriesValues &v) const;
+    plot::ReadingRange gridRange();
     void keepRange(const plot::ReadingRange &r);
     plot::ReadingRange keptRange() const;
     bool decimalCommaStop(const plot::ReadingRange &r, int blankLines);
     plot::Captions baseCaptions() const;
     std::string vezCaptionLine(long readings) const;
-    std::vector<double> averageValues(size_t first = 0, size_t count = SIZE_MAX) const;
     double drawInto(PlotWindow *w, const std::function<double(Canvas &)> &draw, bool focusGraph);
     bool profilePairCheck();
     bool drawProfileGraph(ProfileUse use, const std::function<void(Canvas &, double)> &afterCaption);

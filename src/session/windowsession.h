@@ -10,6 +10,7 @@
 #include "session/options.h"
 #include "session/sharedvalues.h"
 #include "session/windowdata.h"
+#include "graphs/plotframe.h"
 
 #include <QString>
 #include <optional>
@@ -46,6 +47,18 @@ public:
     void keepOutcome(const vez::ComputeRequest &request, vez::ComputeOutcome &&outcome);
     int exclusionCount() const { return options.exclusionCount(data.labelColumns); }
     vez::ComputeChoices computeChoices() const { return options.computeChoices(data.labelColumns); }
+
+    // ---- What the graphs read (graphinputs.cpp) ----
+    // The readings of list entries first .. first + count - 1, NaN for a blank value text.
+    // While the list holds pairs, a text without a slash is a single reading, drawn as both low
+    // and high; otherwise a pair is one reading, its midpoint.
+    plot::SeriesValues listValues(size_t first, size_t count, const vez::NumberLocale &locale) const;
+    plot::ReadingRange listRange(const plot::SeriesValues &v, const vez::NumberLocale &locale) const;
+    // The temperature range of every graphed column over all data rows: the profiles of
+    // different columns and the all-columns graph of one file share one axis.
+    plot::ReadingRange gridRange(const vez::SeriesContext &ctx, const vez::NumberLocale &locale);
+    // The row averages first .. first + count - 1, as far as the list reaches.
+    std::vector<double> averageValues(const vez::NumberLocale &locale, size_t first = 0, size_t count = SIZE_MAX) const;
 
     // ---- Re-entry ----
     // An option handler set from another's handler runs inside it; the computation they ask

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <functional>
 
 using session::Answer;
@@ -275,6 +276,34 @@ private slots:
         QVERIFY(QString::fromStdString(chosen).startsWith("caption lblCurrentPath ; caption lblCurrentPath "
                                                           + shared.dataFolder + "; clear result"));
         QVERIFY(chosen.find("list files *.VEZ") != std::string::npos);
+    }
+
+    // What a graph draws of the list: in pair mode a single reading is both low and high, a
+    // blank one no reading; the averages as far as the list reaches.
+    void graphsReadTheLists()
+    {
+        SharedValues shared;
+        WindowSession s(shared);
+        const vez::NumberLocale locale;
+        s.data.readings.assign(vez::TextList{"1         20/30", "2         21", "3         "});
+        shared.lowHighMode = 1;
+        const plot::SeriesValues pairs = s.listValues(0, 3, locale);
+        QCOMPARE(pairs.low[0], 20.0);
+        QCOMPARE(pairs.high[0], 30.0);
+        QCOMPARE(pairs.low[1], 21.0);
+        QCOMPARE(pairs.high[1], 21.0);
+        QVERIFY(std::isnan(pairs.low[2]) && std::isnan(pairs.high[2]));
+        const plot::ReadingRange range = s.listRange(pairs, locale);
+        QCOMPARE(range.max, 30.0);
+        QCOMPARE(range.min, 20.0);
+        shared.lowHighMode = 0;
+        const plot::SeriesValues single = s.listValues(1, 1, locale);
+        QCOMPARE(single.low, std::vector<double>{21.0});
+        QVERIFY(!single.pairs());
+
+        s.data.rowAverages.assign(vez::TextList{"20.5", "21"});
+        QCOMPARE(s.averageValues(locale, 1, 5), std::vector<double>{21.0});
+        QCOMPARE(s.averageValues(locale).size(), size_t(2));
     }
 
     // The last computation stays with the session without its callbacks and big lists.
