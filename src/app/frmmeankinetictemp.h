@@ -278,8 +278,6 @@ private:
     void loadCsvFile(const QString &path);
     // The file's label columns, and the caption of chkExcludeColumn1 that names them.
     void setLabelColumns(int count);
-    void measureSourceColumns();
-    void markLabelColumn(int col);
 
     // The compute command (frmmeankinetictemp_compute.cpp).
     void computeRun();

@@ -45,6 +45,7 @@ QWidget *FrmMeanKineticTemp::control(session::Control c) const
     case C::chkF: return chkF;
     case C::cboData: return cboData;
     case C::cboColumn: return cboColumn;
+    case C::cboDataSet: return cboDataSet;
     }
     return nullptr;
 }
@@ -68,11 +69,11 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
     case Act::Check: static_cast<QAbstractButton *>(w)->setChecked(true); break;
     case Act::Uncheck: static_cast<QAbstractButton *>(w)->setChecked(false); break;
     case Act::Pick: static_cast<QComboBox *>(w)->setCurrentIndex(s.value); break;
-    case Act::FillColumns: {
+    case Act::FillChoices: {
         QStringList items;
         for (const std::string &item : s.items)
             items << QString::fromStdString(item);
-        fillChoices(cboColumn, items);
+        fillChoices(static_cast<QComboBox *>(w), items);
         break;
     }
     case Act::ClearFileList: fillList(cboData, {}); break;
@@ -111,6 +112,12 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
     case Act::NormalPointer: BusyPointer::setNormal(); break;
     case Act::Beep: m_ctx.dialogs.beep(); break;
     case Act::Message: m_ctx.dialogs.show(s.message); break;
+    case Act::LabelColumns: setLabelColumns(s.value); break;
+    case Act::AskToClear:
+        if (m_ctx.dialogs.show(s.message) == vez::MessageAnswer::Yes)
+            static_cast<QAbstractButton *>(w)->setChecked(false);
+        break;
+    case Act::RunCompute: cmdComputeVEZ_Click(); break;
     case Act::Compute: recompute(); break;
     case Act::ComputeAlways: recompute(/*honourSuppress*/ false); break;
     case Act::DrawProfile: cmdGraph_Click(); break;

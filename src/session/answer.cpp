@@ -10,9 +10,9 @@ constexpr std::array kControlNames{
     "fpResult", "fpVEZ", "lstTemp", "lblNtemp", "lblCurrentPath", "picEquation", "fraCSV",
     "cmdRecalc", "cmdFind", "cmdGraphSelected", "cmdGraphAllCols", "cmdComputeVEZ", "cmdRefresh",
     "chkExcludeColumn1", "chkAverages", "chkLowHigh", "chkAllDataSet", "chkUnequalTime", "chkAE", "chkF",
-    "cboData", "cboColumn",
+    "cboData", "cboColumn", "cboDataSet",
 };
-static_assert(kControlNames.size() == size_t(Control::cboColumn) + 1);
+static_assert(kControlNames.size() == size_t(Control::cboDataSet) + 1);
 
 constexpr std::array kGroupNames{"Count", "Result", "CsvChoices", "CsvFrame"};
 
@@ -36,7 +36,7 @@ std::string line(const Step &s)
     case Act::Check: return "check " + control;
     case Act::Uncheck: return "uncheck " + control;
     case Act::Pick: return "pick " + control + " " + std::to_string(s.value);
-    case Act::FillColumns: return "columns " + joined(s.items);
+    case Act::FillChoices: return "choices " + control + " " + joined(s.items);
     case Act::ClearFileList: return "clear file list";
     case Act::FillFileList: return "list files " + s.text + (s.value ? " but the result file" : "");
     case Act::SelectSourceType: return "source type " + std::to_string(s.value);
@@ -55,6 +55,9 @@ std::string line(const Step &s)
     case Act::NormalPointer: return "normal pointer";
     case Act::Beep: return "beep";
     case Act::Message: return "message " + (s.message.lines.empty() ? std::string() : s.message.lines.front());
+    case Act::LabelColumns: return "label columns " + std::to_string(s.value);
+    case Act::AskToClear: return "ask to clear " + control;
+    case Act::RunCompute: return "run compute";
     case Act::Compute: return "compute";
     case Act::ComputeAlways: return "compute always";
     case Act::DrawProfile: return "draw profile";

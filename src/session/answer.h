@@ -16,7 +16,7 @@ enum class Control {
     fpResult, fpVEZ, lstTemp, lblNtemp, lblCurrentPath, picEquation, fraCSV,
     cmdRecalc, cmdFind, cmdGraphSelected, cmdGraphAllCols, cmdComputeVEZ, cmdRefresh,
     chkExcludeColumn1, chkAverages, chkLowHigh, chkAllDataSet, chkUnequalTime, chkAE, chkF,
-    cboData, cboColumn,
+    cboData, cboColumn, cboDataSet,
 };
 
 enum class Act {
@@ -24,7 +24,7 @@ enum class Act {
     ShowGroup, HideGroup,  // a named group of controls
     Check, Uncheck,        // a box (its handler runs when it changes)
     Pick,                  // a list's entry by number, -1 for none (a pick runs the list's handler)
-    FillColumns,           // the column list refilled with `items`, nothing chosen, no handler run
+    FillChoices,           // a list of choices refilled with `items`, nothing chosen, no handler run
     ClearFileList,         // the file list emptied, no handler run
     FillFileList,          // the file list from the data folder: pattern `text`, `value` 1 leaves out the result file
     SelectSourceType,      // the source type `value` chosen; chosen already, its handler runs again
@@ -43,6 +43,9 @@ enum class Act {
     NormalPointer,
     Beep,
     Message,               // `message` in its box
+    LabelColumns,          // the file's label columns are `value` (the label box's caption follows)
+    AskToClear,            // `message` asks; a yes clears the box
+    RunCompute,            // the compute command, now
     Compute,               // the computation, once the outermost option handler is done
     ComputeAlways,         // the same, also while a file loads
     DrawProfile,           // the profile graph of the list, drawn again

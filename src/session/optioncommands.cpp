@@ -76,11 +76,7 @@ Answer WindowSession::excludeLabelsChanged(bool busy)
     if (busy)
         return a;
     a.hide(C::fpResult);
-    Step fill{Act::FillColumns};
-    fill.items.emplace_back(vez::kAllColumns);
-    for (std::string &item : vez::CsvLayout::columnItems(data.sourceGrid, shared.dataColumnCount, exclusionCount()))
-        fill.items.push_back(std::move(item));
-    return a.add(std::move(fill)).pick(C::cboColumn, 0);
+    return a.add(columnChoices(exclusionCount())).pick(C::cboColumn, 0);
 }
 
 // The time-weighted series reads columns 1 and 2 only: no column, row or data-set choice.

@@ -89,6 +89,18 @@ public:
     Answer pointsOnlyChanged(bool fileListed);
     Answer sourceTypeChosen(SourceType type);
 
+    // ---- A CSV file read into the grid (loadcommands.cpp) ----
+    // The options set during a load run their handlers without computing.
+    void loadStarts() { shared.suppressRecompute = 1; }
+    // Formats the grid for its view, with the format found, and counts its columns and rows.
+    void fileRead(const vez::CsvFormat &format);
+    // Content that cannot be read for sure: nothing stays loaded.
+    void fileRefused();
+    // The label columns, the choices and the computation that end a load; the load is over
+    // once the answer is applied (loadDone).
+    Answer fileLoaded();
+    void loadDone() { shared.suppressRecompute = 2; }
+
     // ---- The data folder and picking a file (foldercommands.cpp) ----
     vez::Message refreshQuestion() const;
     // After a yes: `pathCaption` is what the folder line shows.
@@ -105,6 +117,10 @@ public:
     Answer handOver(const QString &path);
 
 private:
+    // "All columns" and the columns after the `exclusion` label columns.
+    Step columnChoices(int exclusion) const;
+    void measureSourceColumns();
+    void markLabelColumn(int col);
     void takeFolder(const QString &pathCaption, Answer &a);
     const char *filePattern() const;
 

@@ -146,10 +146,60 @@ private slots:
         s.data.labelColumns.count = 2;
         s.options.excludeLabels = true;
         QCOMPARE(QString::fromStdString(s.excludeLabelsChanged(false).describe()),
-                 QString("hide fpResult; columns All columns|H3|H4; pick cboColumn 0"));
+                 QString("hide fpResult; choices cboColumn All columns|H3|H4; pick cboColumn 0"));
         s.options.excludeLabels = false;
         QCOMPARE(QString::fromStdString(s.excludeLabelsChanged(false).describe()),
-                 QString("hide fpResult; columns All columns|H1|H2|H3|H4; pick cboColumn 0"));
+                 QString("hide fpResult; choices cboColumn All columns|H1|H2|H3|H4; pick cboColumn 0"));
+    }
+
+    // The end of a load: the label columns found (a date beside a time: two), the lists of
+    // choices after them, the question about the time-weighted mode, and the computation.
+    void loadEndsInTheChoicesAndARun_data()
+    {
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<bool>("unequalTime");
+        QTest::addColumn<QString>("steps");
+        const QString sets = "choices cboDataSet All rows|Every 2nd row|Every 3rd row|Every 4th row|Every 5th row|"
+                             "Every 6th row|Every 7th row|Every 8th row|Every 9th row|Every 10th row; pick cboDataSet 0; "
+                             "uncheck chkExcludeColumn1; label columns 1; ";
+        QTest::newRow("probes only") << QStringList{"T1", "T2"} << QStringList{"20", "21"} << false
+                                     << sets + "uncheck chkExcludeColumn1; choices cboColumn All columns|T1|T2; "
+                                               "pick cboColumn 0; run compute";
+        QTest::newRow("date and time") << QStringList{"Date", "Time", "T1"} << QStringList{"Mar 1 2026", "00:00", "20"}
+                                       << false
+                                       << sets + "check chkExcludeColumn1; label columns 2; check chkExcludeColumn1; "
+                                                 "choices cboColumn All columns|T1; pick cboColumn 0; run compute";
+        // A date of digits and dots looks like a number: column 1 is not marked, but counts.
+        QTest::newRow("digits-only date and time") << QStringList{"Date", "Time", "T1"}
+                                                   << QStringList{"01.03.2026", "00:00", "20"} << false
+                                                   << sets + "uncheck chkExcludeColumn1; label columns 2; check chkExcludeColumn1; "
+                                                             "choices cboColumn All columns|T1; pick cboColumn 0; run compute";
+        QTest::newRow("time-weighted mode on") << QStringList{"T1"} << QStringList{"20"} << true
+                                               << sets + "uncheck chkExcludeColumn1; choices cboColumn All columns|T1; "
+                                                         "pick cboColumn 0; beep; ask to clear chkUnequalTime; run compute";
+    }
+    void loadEndsInTheChoicesAndARun()
+    {
+        QFETCH(QStringList, header);
+        QFETCH(QStringList, row);
+        QFETCH(bool, unequalTime);
+        QFETCH(QString, steps);
+        SharedValues shared;
+        WindowSession s(shared);
+        for (int c = 0; c < header.size(); ++c) {
+            s.data.sourceGrid.setCell(c + 1, 0, header[c].toStdString());
+            s.data.sourceGrid.setCell(c + 1, 1, row[c].toStdString());
+        }
+        s.options.unequalTime = unequalTime;
+        s.loadStarts();
+        s.fileRead(vez::CsvFormat{});
+        QCOMPARE(shared.dataColumnCount, int16_t(header.size()));
+        QCOMPARE(shared.dataRowCount, 1);
+        QCOMPARE(QString::fromStdString(s.fileLoaded().describe()), steps);
+        QCOMPARE(shared.rowSummaryMode, int16_t(1));
+        s.loadDone();
+        QCOMPARE(shared.suppressRecompute, int16_t(2));
     }
 
     // The shared values an option leaves for the run and the graphs.
