@@ -46,24 +46,15 @@ void FrmMeanKineticTemp::cmdComputeVEZ_Click()
 void FrmMeanKineticTemp::computeRun()
 {
     SharedValues &sh = m_ctx.shared;
-    sh.rowSummaryMode = (cboColumn->currentText() == QLatin1String(vez::kAllColumns) || chkLowHigh->isChecked()) ? 1 : 0;
-    sh.pointsOnly = chkPointOnly->isChecked() ? 1 : 0;
-
-    if (cboData->currentText().trimmed().isEmpty()) {
-        m_ctx.dialogs.show(vez::messages::mustSelectSourceFile());
+    session::ComputeStart start = m_session.computeStarts(!cboData->currentText().trimmed().isEmpty(),
+                                                          SystemLocale::numbers(), &m_formatPanel->format());
+    apply(start.answer);
+    if (!start.built)
         return;
-    }
-    // The checks that clear an option say so and clear its box (its handler runs) first.
-    vez::BuiltRequest built =
-        vez::buildComputeRequest(fpVEZ->grid(), m_session.computeChoices(), SystemLocale::numbers(), &m_formatPanel->format());
-    for (const vez::RequestNote &note : built.notes) {
-        m_ctx.dialogs.show(note.message);
-        (note.cleared == vez::RequestNote::Cleared::AllDataSets ? chkAllDataSet : chkUnequalTime)->setChecked(false);
-    }
 
     QCoreApplication::processEvents();
     setVisibleAll({fpResult, lstTemp}, false);
-    vez::ComputeRequest &request = built.request;
+    vez::ComputeRequest &request = start.built->request;
     // The file's own unit and separators, as its load found them.
     request.dataInF = m_formatPanel->dataInF(chkF->isChecked());
     request.cellNumbers = m_formatPanel->cellNumbers();

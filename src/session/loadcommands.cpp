@@ -20,6 +20,24 @@ constexpr uint32_t kRed = 0x0000FF;
 
 } // namespace
 
+ComputeStart WindowSession::computeStarts(bool fileListed, const vez::NumberLocale &locale, const vez::CsvFormat *format)
+{
+    ComputeStart start;
+    shared.rowSummaryMode = (options.column.text == vez::kAllColumns || options.rowLowHigh) ? 1 : 0;
+    shared.pointsOnly = options.pointsOnly ? 1 : 0;
+    if (!fileListed) {
+        start.answer.message(vez::messages::mustSelectSourceFile());
+        return start;
+    }
+    start.built = vez::buildComputeRequest(data.sourceGrid, computeChoices(), locale, format);
+    // A check that clears an option says so and clears its box (its handler runs) first.
+    for (const vez::RequestNote &note : start.built->notes) {
+        const bool allDataSets = note.cleared == vez::RequestNote::Cleared::AllDataSets;
+        start.answer.message(note.message).check(allDataSets ? C::chkAllDataSet : C::chkUnequalTime, false);
+    }
+    return start;
+}
+
 Step WindowSession::columnChoices(int exclusion) const
 {
     Step fill{Act::FillChoices, C::cboColumn};

@@ -4,6 +4,7 @@
 // outcome, keeps the re-entry rules of the option handlers, and answers each user command with
 // the steps the window must take (session/answer.h). The window sets the options as its
 // controls change, calls the command of the event, and applies the answer.
+#include "engine/computerequest.h"
 #include "engine/computerun.h"
 #include "engine/csvformat.h"
 #include "session/answer.h"
@@ -25,6 +26,13 @@ inline constexpr const char *kBaseTitle = "KALORIX  II - Mean Kinetic Temperatur
 struct LastOutcome {
     vez::ComputeRequest request;
     vez::ComputeOutcome result;
+};
+
+// The compute command's start: the messages and the boxes its checks cleared, and the request
+// when the run goes on.
+struct ComputeStart {
+    Answer answer;
+    std::optional<vez::BuiltRequest> built;
 };
 
 class WindowSession {
@@ -88,6 +96,10 @@ public:
     Answer dataInFChanged(bool busy);
     Answer pointsOnlyChanged(bool fileListed);
     Answer sourceTypeChosen(SourceType type);
+
+    // ---- The compute command (loadcommands.cpp) ----
+    // `fileListed`: the file list shows a name. The request reads the grid as `format` found it.
+    ComputeStart computeStarts(bool fileListed, const vez::NumberLocale &locale, const vez::CsvFormat *format);
 
     // ---- A CSV file read into the grid (loadcommands.cpp) ----
     // The options set during a load run their handlers without computing.

@@ -12,6 +12,7 @@
 #include <functional>
 
 using session::Answer;
+using session::ComputeStart;
 using session::Options;
 using session::WindowSession;
 
@@ -200,6 +201,34 @@ private slots:
         QCOMPARE(shared.rowSummaryMode, int16_t(1));
         s.loadDone();
         QCOMPARE(shared.suppressRecompute, int16_t(2));
+    }
+
+    // Get VEZ: without a file it says so; a check that clears an option says so and clears its
+    // box before the run, which goes on with the request.
+    void computeStartsWithItsChecks()
+    {
+        SharedValues shared;
+        WindowSession s(shared);
+        s.options.column = {0, "All columns"};
+        ComputeStart none = s.computeStarts(false, vez::NumberLocale{}, nullptr);
+        QVERIFY(!none.built);
+        QCOMPARE(QString::fromStdString(none.answer.describe()), QString("message Must select a source file first."));
+        QCOMPARE(shared.rowSummaryMode, int16_t(1));
+
+        s.data.sourceGrid.setCell(1, 0, "T1");
+        for (int r = 1; r <= 3; ++r)
+            s.data.sourceGrid.setCell(1, r, "20");
+        shared.dataColumnCount = 1;
+        shared.dataRowCount = 3;
+        s.options.allDataSets = true;
+        s.options.pointsOnly = true;
+        const ComputeStart start = s.computeStarts(true, vez::NumberLocale{}, nullptr);
+        QVERIFY(start.built);
+        QVERIFY(!start.built->request.allDataSets);
+        QCOMPARE(start.built->request.grid, &s.data.sourceGrid);
+        QCOMPARE(QString::fromStdString(start.answer.describe()),
+                 QString("message The [All data sets] box is checked. However, this ; uncheck chkAllDataSet"));
+        QCOMPARE(shared.pointsOnly, int16_t(1));
     }
 
     // The shared values an option leaves for the run and the graphs.
