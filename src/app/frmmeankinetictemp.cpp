@@ -126,8 +126,11 @@ void FrmMeanKineticTemp::connectHandlers()
                 optType_Click(i);
         });
         connect(m_optUnit[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optUnit_Click(i);
+            if (!on)
+                return;
+            optUnit_Click(i);
+            // During a run the button goes back silently: the session keeps the unit shown.
+            m_session.options.kcal = optUnit(1)->isChecked();
         });
     }
     connect(chkF, &QCheckBox::toggled, this, &FrmMeanKineticTemp::chkF_Click);

@@ -1,5 +1,9 @@
 #include "session/windowsession.h"
 
+#include "engine/formula.h"
+#include "engine/numbertext.h"
+
+#include <cmath>
 #include <utility>
 
 namespace session {
@@ -16,6 +20,18 @@ void WindowSession::keepOutcome(const vez::ComputeRequest &request, vez::Compute
     last.result.averages.clear();
     last.result.columns.clear();
     m_last = std::move(last);
+}
+
+ConversionHint WindowSession::conversionHint(bool extraBlank, const vez::NumberLocale &locale) const
+{
+    const std::string &text = options.energyText;
+    const double v = vez::leadingNumber(text);
+    const bool kJ = !options.kcal;
+    double x = kJ ? vez::kJToKcal(v) : vez::kcalToKJ(v);
+    x = std::floor(x * 1000 + 0.5) / 1000;
+    const char *own = kJ ? " kJ/mole " : " kcal/mole ";
+    const char *other = kJ ? " kcal/mole " : " kJ/mole ";
+    return {" Or, " + vez::formatGeneral(x, locale) + other, " X = " + text + " " + own + (extraBlank ? " " : "")};
 }
 
 bool WindowSession::leaveOption(bool ok)

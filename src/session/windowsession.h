@@ -35,6 +35,13 @@ struct ComputeStart {
     std::optional<vez::BuiltRequest> built;
 };
 
+// The tips of the energy box and the sweep box: the energy in the other unit, and the energy
+// with its own unit.
+struct ConversionHint {
+    std::string energyTip;
+    std::string sweepTip;
+};
+
 class WindowSession {
 public:
     // `shared` is the program's: the change-folder window and the error report read it too.
@@ -55,6 +62,10 @@ public:
     void keepOutcome(const vez::ComputeRequest &request, vez::ComputeOutcome &&outcome);
     int exclusionCount() const { return options.exclusionCount(data.labelColumns); }
     vez::ComputeChoices computeChoices() const { return options.computeChoices(data.labelColumns); }
+
+    // The tips for the energy as typed, in its unit; `extraBlank` adds the further blank that
+    // the change handler and the default command append.
+    ConversionHint conversionHint(bool extraBlank, const vez::NumberLocale &locale) const;
 
     // ---- What the graphs read (graphinputs.cpp) ----
     // The readings of list entries first .. first + count - 1, NaN for a blank value text.

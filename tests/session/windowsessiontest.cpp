@@ -385,6 +385,22 @@ private slots:
         QCOMPARE(s.averageValues(locale).size(), size_t(2));
     }
 
+    // The energy's tips: the other unit to three decimals, and the energy with its own unit.
+    void conversionHints()
+    {
+        SharedValues shared;
+        WindowSession s(shared);
+        s.options.energyText = "83.144";
+        session::ConversionHint kJ = s.conversionHint(false, vez::NumberLocale{});
+        QCOMPARE(QString::fromStdString(kJ.energyTip), QString(" Or, 19.87 kcal/mole "));
+        QCOMPARE(QString::fromStdString(kJ.sweepTip), QString(" X = 83.144  kJ/mole "));
+        s.options.energyText = "20";
+        s.options.kcal = true;
+        session::ConversionHint kcal = s.conversionHint(true, vez::NumberLocale{",", "."});
+        QCOMPARE(QString::fromStdString(kcal.energyTip), QString(" Or, 83,688 kJ/mole "));
+        QCOMPARE(QString::fromStdString(kcal.sweepTip), QString(" X = 20  kcal/mole  "));
+    }
+
     // The last computation stays with the session without its callbacks and big lists.
     void keepsTheLastOutcome()
     {
