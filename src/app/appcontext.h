@@ -3,7 +3,7 @@
 // (dialogs, clock, shell), the shared values and the error report. main.cpp makes one with the
 // real seams; tests make one with fakes and a temporary program folder.
 #include "app/errorreport.h"
-#include "app/sharedvalues.h"
+#include "session/sharedvalues.h"
 #include "source/programfolder.h"
 
 class Dialogs;

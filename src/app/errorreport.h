@@ -2,7 +2,7 @@
 // The error report: every trapped procedure records its trace tag on entry and runs its body
 // under run(); an unforeseen failure leaves the body, runs the procedure's clean-up and shows
 // the report box, and the program goes back to waiting.
-#include "app/sharedvalues.h"
+#include "session/sharedvalues.h"
 #include "engine/message.h"
 
 #include <QPointer>

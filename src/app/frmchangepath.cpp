@@ -280,17 +280,7 @@ void FrmChangePath::reject() { cmdCancel_Click(); }
 void FrmChangePath::finish()
 {
     FrmMeanKineticTemp &w = m_main;
-    w.lblCurrentPath->setText(w.context().shared.dataFolder);
-    w.takeDataFolderFromPath();
-    w.txtVEZ->clear();
-    w.lblF->clear();
-    w.cmdRecalc->hide();
-    w.cmdFind->hide();
-    w.lstTemp->setToolTip(QStringLiteral(" Select a saved VEZ file to load data. "));
-    w.lstTemp->list().clear();
-    w.fillFileListForSourceType();
-    w.lblNtemp->clear();
-    w.resetActivationEnergy();
+    w.takeChosenFolder();
 
     hide();
     w.frmChangePath = nullptr;

@@ -34,7 +34,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-const QString FrmMeanKineticTemp::baseTitle = QStringLiteral("KALORIX  II - Mean Kinetic Temperature Calculation");
+const QString FrmMeanKineticTemp::baseTitle = QString::fromLatin1(session::kBaseTitle);
 
 namespace {
 
@@ -49,7 +49,8 @@ void installFontSubstitutes()
 } // namespace
 
 FrmMeanKineticTemp::FrmMeanKineticTemp(AppContext &context, QWidget *parent)
-    : QWidget(parent), m_ctx(context), m_graphs(context.errors), m_resultFile(std::make_unique<ResultFile>())
+    : QWidget(parent), m_ctx(context), m_session(context.shared), m_graphs(context.errors),
+      m_resultFile(std::make_unique<ResultFile>())
 {
     setObjectName(QStringLiteral("frmMeanKineticTemp"));
     setWindowTitle(baseTitle);
@@ -85,7 +86,7 @@ FrmMeanKineticTemp::~FrmMeanKineticTemp()
 double FrmMeanKineticTemp::formWidth() const { return Twips::fromPixels(width()); }
 double FrmMeanKineticTemp::formHeight() const { return Twips::fromPixels(height()); }
 
-bool FrmMeanKineticTemp::busy() const { return BusyPointer::isBusy() || m_computing; }
+bool FrmMeanKineticTemp::busy() const { return BusyPointer::isBusy() || m_session.computing; }
 
 void FrmMeanKineticTemp::setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible)
 {
@@ -119,14 +120,18 @@ void FrmMeanKineticTemp::fillList(QComboBox *box, const QStringList &items)
 
 void FrmMeanKineticTemp::connectHandlers()
 {
+    bindOptions();
     for (int i = 0; i < 2; ++i) {
         connect(m_optType[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 optType_Click(i);
         });
         connect(m_optUnit[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optUnit_Click(i);
+            if (!on)
+                return;
+            optUnit_Click(i);
+            // During a run the button goes back silently: the session keeps the unit shown.
+            m_session.options.kcal = optUnit(1)->isChecked();
         });
     }
     connect(chkF, &QCheckBox::toggled, this, &FrmMeanKineticTemp::chkF_Click);
@@ -325,55 +330,10 @@ void FrmMeanKineticTemp::Timer1_Timer()
 
 void FrmMeanKineticTemp::optType_Click(int index)
 {
-    m_ctx.errors.run("vez12", [this, index] {
-        fillList(cboData, {});
-        setVisibleAll({lstTemp, fpVEZ, cmdGraph, cmdGraphSelected}, false);
-        showGroup(session::ControlGroup::Result, false);
-        m_graphs.ClosePlot();
-        const QString listTip = QStringLiteral(" Select a source file from the list to compute VEZ. ");
-        const QString refreshTip = QStringLiteral(" Refresh list of source files from the path shown above. ");
-        if (index == 1) {
-            setVisibleAll({cmdComputeVEZ, chkUnequalTime, cmdGraphAllCols}, true);
-            showGroup(session::ControlGroup::CsvChoices, true);
-            fraCSV->setTitle(QStringLiteral("Process CSV file"));
-            cmdRecalc->hide();
-            picEquation->show();
-            fraCSV->hide();
-            showGroup(session::ControlGroup::Count, false);
-            lstTemp->setToolTip(QStringLiteral(" Displays selected data from source file when appropriate. "));
-            cboData->setToolTip(listTip);
-            cmdRefresh->setToolTip(refreshTip);
-            fillFileList(QStringLiteral("*.csv"), true);
-        } else {
-            m_ctx.shared.rowSummaryMode = 0;
-            Twips::move(picEquation, 9885, 360);
-            picEquation->show();
-            fraCSV->hide();
-            showGroup(session::ControlGroup::Count, false);
-            lstTemp->setToolTip(ListGridTexts::listTipEmpty);
-            cboData->setToolTip(listTip);
-            cmdRefresh->setToolTip(refreshTip);
-            fillFileList(QStringLiteral("*.VEZ"));
-            m_ctx.shared.multiResultMode = 0;
-        }
-    });
+    m_ctx.errors.run("vez12", [this, index] { apply(m_session.sourceTypeChosen(session::SourceType(index))); });
 }
 
 void FrmMeanKineticTemp::chkF_Click()
 {
-    m_ctx.errors.run("vez15", [this] {
-        if (BusyPointer::isBusy())
-            return;
-        txtVEZ->clear();
-        lblF->clear();
-        setVisibleAll({fpResult, fpVEZ}, false);
-        cboData->setCurrentIndex(-1);
-        showGroup(session::ControlGroup::Count, false);
-        lstTemp->setToolTip(ListGridTexts::listTipEmpty);
-        cboData->setToolTip(QStringLiteral(" Select a source file from the list to compute VEZ. "));
-        cmdRefresh->setToolTip(QStringLiteral(" Refresh list of source files from the path shown above. "));
-        setVisibleAll({cmdRecalc, cmdGraph, cmdGraphSelected}, false);
-        lstTemp->list().clear();
-        m_graphs.ClosePlot();
-    });
+    m_ctx.errors.run("vez15", [this] { apply(m_session.dataInFChanged(BusyPointer::isBusy())); });
 }

@@ -1,30 +1,33 @@
 #pragma once
-// The main window.
+// The main window: wiring over the window session (session/windowsession.h).
 //
-// How data flows: a control's event runs its handler (named after control and event); the
-// handler reads the event, asks the layers below for the decision (the engine's request
-// builder and runs, the session's stop table, control groups and label columns), and applies
-// the answer to the controls: what to show, hide or caption, the messages, the graphs to draw
-// and the result file. Every user action and every programmatic change of a control runs the
-// same handler (signals that fire on programmatic change are used), so option cascades run as
-// the program has always run them. The controls are plain members, found in tests by name.
+// How data flows: event -> session -> answer -> controls. A control's event runs its handler
+// (named after control and event). The handler reads the event (which box, which entry, what
+// was typed) and calls the session's command for it; the session decides with what it holds
+// (the loaded file, the lists, the options as values, the shared values, the last outcome) and
+// answers with ordered steps: controls or groups to show, hide or caption, boxes to set, lists
+// to fill, messages, graphs to draw, files to load, a computation to run. apply() walks the
+// steps. A box set by a step runs its own handler there and then (signals that fire on
+// programmatic change), so option cascades run as the program has always run them; the options
+// follow their controls into the session before any handler reads them (bindOptions). The
+// compute, recalculate and graph commands ask the engine's request builder and runs and the
+// graph layer, and a stop walks its row of the session's stop table. The controls are plain
+// members, found in tests by name, listed below by group with the role of each group.
 //
-// The handlers live in several files: start-up, activation, closing, the timer and the option
-// state here (frmmeankinetictemp.cpp), the controls and their layout in
-// frmmeankinetictemp_controls.cpp, the data folder in frmmeankinetictemp_folder.cpp, the
-// activation-energy defaults in frmmeankinetictemp_energy.cpp, loading a source file in
-// frmmeankinetictemp_load.cpp, the compute command in frmmeankinetictemp_compute.cpp and the
-// options that shape the series in frmmeankinetictemp_options.cpp, the energy input in
-// frmmeankinetictemp_energyinput.cpp, the graphs in frmmeankinetictemp_graphs.cpp and
-// frmmeankinetictemp_plotmouse.cpp, the recalculate command in frmmeankinetictemp_recalc.cpp,
-// classical reading files in frmmeankinetictemp_classical.cpp, the reading list and the grids
-// in frmmeankinetictemp_listgrid.cpp, and the maker's links in frmmeankinetictemp_links.cpp.
+// Files: start-up, activation, closing, the timer, the source type and °F here
+// (frmmeankinetictemp.cpp); applying answers and binding the options (_answer.cpp); the
+// controls and their layout (_controls.cpp); the data folder (_folder.cpp); the energy defaults
+// (_energy.cpp) and input (_energyinput.cpp); loading a file (_load.cpp) and one from outside
+// (_openfile.cpp); the compute command (_compute.cpp) and its stops (_stops.cpp); the options
+// (_options.cpp); the graphs (_graphs.cpp, _plotmouse.cpp); recalculate (_recalc.cpp); reading
+// files (_classical.cpp); the reading list and grids (_listgrid.cpp); the maker's links
+// (_links.cpp).
 #include "app/graphwindows.h"
 #include "engine/series.h"
 #include "graphs/plotframe.h"
 #include "session/controlgroups.h"
-#include "session/windowdata.h"
 #include "session/stopplan.h"
+#include "session/windowsession.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -74,6 +77,10 @@ public:
     static constexpr double designWidthTwips = 20490, designHeightTwips = 10020;
 
     AppContext &context() { return m_ctx; }
+    // What the window works on and decides: the loaded file, the lists, the options, the last
+    // computation. Other windows build on it.
+    session::WindowSession &session() { return m_session; }
+    const session::WindowSession &session() const { return m_session; }
     GraphWindows &graphWindows() { return m_graphs; }
 
     // The window's size in twips for the layout rules ("the window's width/height"): the
@@ -175,10 +182,8 @@ public:
     void cmdChangePath_Click();
     // Clears cboData and lists the files of the data folder matching `pattern`.
     void fillFileList(const QString &pattern, bool leaveOutResultFile = false);
-    // The list for the selected source type: "*.VEZ" for classical files, else "*.CSV".
-    void fillFileListForSourceType();
-    // dataFolder = the trimmed caption of lblCurrentPath, or the default folder (shown) when empty.
-    void takeDataFolderFromPath();
+    // The change-folder window took its folder: the window shows it and starts afresh.
+    void takeChosenFolder();
 
     // ---- Activation energy ----
     // Back to 83.144 kJ/mole without the unit-change message (kcalUnit first, then the text,
@@ -205,7 +210,7 @@ public:
     void cboDataSet_Click();
     // Leading columns that take no part: 0 while chkExcludeColumn1 is clear, else the file's
     // label columns.
-    int exclusionCount() const;
+    int exclusionCount() const { return m_session.exclusionCount(); }
 
     // ---- Opening a file from outside (frmmeankinetictemp_openfile.cpp) ----
     // A file manager's "Open with" or a later start handing its file over: the file's folder
@@ -267,6 +272,15 @@ private:
     void setDesignTexts();     // frmmeankinetictemp_controls.cpp
     void setAccessibility();   // frmmeankinetictemp_controls.cpp
     void connectHandlers();
+    // The options follow their controls into the session before any handler runs.
+    void bindOptions();
+    void syncChoice(const QComboBox *box);
+    // Fills a list of choices as fillList does and tells the session.
+    void fillChoices(QComboBox *box, const QStringList &items);
+    // Walks a command's answer, step by step (frmmeankinetictemp_answer.cpp).
+    void apply(const session::Answer &answer);
+    void applyStep(const session::Step &step);
+    QWidget *control(session::Control c) const;
     void setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible);
     void showGroup(session::ControlGroup group, bool visible);
     // The busy state the handlers respect: the hourglass, or a computation that has not shown
@@ -277,12 +291,9 @@ private:
     void loadCsvFile(const QString &path);
     // The file's label columns, and the caption of chkExcludeColumn1 that names them.
     void setLabelColumns(int count);
-    void measureSourceColumns();
-    void markLabelColumn(int col);
 
     // The compute command (frmmeankinetictemp_compute.cpp).
     void computeRun();
-    vez::ComputeChoices computeChoices() const;
     void prepareRequest(vez::ComputeRequest &request);
     void runUnequalTimeMode(vez::ComputeRequest &request);
     void runMainMode(vez::ComputeRequest &request);
@@ -304,15 +315,12 @@ private:
     };
     vez::SeriesContext seriesContext() const;
     const vez::PlotColumn &plotColumnsFrom(int first, int last, int col);
-    plot::ReadingRange gridRangeScan();
-    plot::SeriesValues listValues(size_t first, size_t count) const;
-    plot::ReadingRange listRangeScan(const plot::SeriesValues &v) const;
+    plot::ReadingRange gridRange();
     void keepRange(const plot::ReadingRange &r);
     plot::ReadingRange keptRange() const;
     bool decimalCommaStop(const plot::ReadingRange &r, int blankLines);
     plot::Captions baseCaptions() const;
     std::string vezCaptionLine(long readings) const;
-    std::vector<double> averageValues(size_t first = 0, size_t count = SIZE_MAX) const;
     double drawInto(PlotWindow *w, const std::function<double(Canvas &)> &draw, bool focusGraph);
     bool profilePairCheck();
     bool drawProfileGraph(ProfileUse use, const std::function<void(Canvas &, double)> &afterCaption);
@@ -342,22 +350,17 @@ private:
     // The option handlers (frmmeankinetictemp_options.cpp). An option handler that sets other
     // options from code runs their handlers too; the computation they all ask for runs once,
     // when the outermost handler is done.
-    void runOption(const char *tag, const std::function<void()> &body);
-    // A typed change and a pick of the data set do the same.
-    void dataSetChanged(const char *tag);
+    // An option handler: its command's answer applied, inside the option's re-entry rules.
+    void runOptionCommand(const char *tag, const std::function<session::Answer()> &command);
     void recompute(bool honourSuppress = true);
-    void resetResultsDisplay();
 
     AppContext &m_ctx;
-    session::WindowData m_data;  // before the controls: the views show it
+    session::WindowSession m_session;  // before the controls: the views show its data
     GraphWindows m_graphs;
     std::array<QRadioButton *, 2> m_optType{};
     std::array<QRadioButton *, 2> m_optUnit{};
 
     std::unique_ptr<ResultFile> m_resultFile;
-    bool m_computing = false;        // the compute command is running (also before the hourglass shows)
-    int m_optionDepth = 0;           // option handlers running, the outermost first
-    bool m_recomputePending = false; // an option handler asked for a computation
     QString m_statusText;            // "Processing " and its dots
     bool m_pressInDrawing = false;   // a press marked a block start on the graph now shown
     long m_selectedFirst = 0;        // the selected-range window's first reading and scale

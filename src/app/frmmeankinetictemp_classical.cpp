@@ -139,12 +139,7 @@ void FrmMeanKineticTemp::classicalSweep(const vez::ClassicalResult &result, doub
     const int last = int(result.sweep.size()) + (result.sweepStopped ? 1 : 0);
     sh.activationEnergyText = QString::fromStdString(vez::energyText(last, step, optUnit(1)->isChecked(), locale));
     if (result.sweepStopped) {
-        closeOpenFiles();
-        fpResult->hide();  // the table on display would be an older run's
-        BusyPointer::setNormal();
-        m_ctx.dialogs.beep();
-        m_graphs.ClosePlot();
-        m_ctx.dialogs.show(*result.stop);
+        applyStop(session::Stop::ClassicalSweep, &*result.stop);  // no older run's table stays shown
         return;
     }
     showSweepTable(result.sweep);

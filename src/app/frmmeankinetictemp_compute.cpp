@@ -35,36 +35,27 @@ void FrmMeanKineticTemp::cmdComputeVEZ_Click()
 {
     // The busy guard. The hourglass shows only from the moment the result file is opened;
     // before that the run clears "All data sets" or forces "All columns" from code, whose
-    // handlers ask for a computation, and m_computing keeps those from starting a second run
-    // inside this one.
+    // handlers ask for a computation, and the session's computing flag keeps those from
+    // starting a second run inside this one.
     if (busy())
         return;
-    m_computing = true;
-    const auto done = qScopeGuard([this] { m_computing = false; });
+    m_session.computing = true;
+    const auto done = qScopeGuard([this] { m_session.computing = false; });
     m_ctx.errors.run("vez70", [this] { computeRun(); }, [this] { closeOpenFiles(); });
 }
 
 void FrmMeanKineticTemp::computeRun()
 {
     SharedValues &sh = m_ctx.shared;
-    sh.rowSummaryMode = (cboColumn->currentText() == QLatin1String(vez::kAllColumns) || chkLowHigh->isChecked()) ? 1 : 0;
-    sh.pointsOnly = chkPointOnly->isChecked() ? 1 : 0;
-
-    if (cboData->currentText().trimmed().isEmpty()) {
-        m_ctx.dialogs.show(vez::messages::mustSelectSourceFile());
+    session::ComputeStart start = m_session.computeStarts(!cboData->currentText().trimmed().isEmpty(),
+                                                          SystemLocale::numbers(), &m_formatPanel->format());
+    apply(start.answer);
+    if (!start.built)
         return;
-    }
-    // The checks that clear an option say so and clear its box (its handler runs) first.
-    vez::BuiltRequest built =
-        vez::buildComputeRequest(fpVEZ->grid(), computeChoices(), SystemLocale::numbers(), &m_formatPanel->format());
-    for (const vez::RequestNote &note : built.notes) {
-        m_ctx.dialogs.show(note.message);
-        (note.cleared == vez::RequestNote::Cleared::AllDataSets ? chkAllDataSet : chkUnequalTime)->setChecked(false);
-    }
 
     QCoreApplication::processEvents();
     setVisibleAll({fpResult, lstTemp}, false);
-    vez::ComputeRequest &request = built.request;
+    vez::ComputeRequest &request = start.built->request;
     // The file's own unit and separators, as its load found them.
     request.dataInF = m_formatPanel->dataInF(chkF->isChecked());
     request.cellNumbers = m_formatPanel->cellNumbers();
@@ -74,24 +65,6 @@ void FrmMeanKineticTemp::computeRun()
         runUnequalTimeMode(request);
     else
         runMainMode(request);
-}
-
-// The options as the controls show them.
-vez::ComputeChoices FrmMeanKineticTemp::computeChoices() const
-{
-    vez::ComputeChoices c;
-    c.columnChoice = cboColumn->currentText().toStdString();
-    c.exclusionCount = exclusionCount();
-    c.dataSet = cboDataSet->currentText().toStdString();
-    c.allDataSets = chkAllDataSet->isChecked();
-    c.average = chkAverages->isChecked();
-    c.lowHigh = chkLowHigh->isChecked();
-    c.sweep = chkAE->isChecked();
-    c.unequalTime = chkUnequalTime->isChecked();
-    c.dataInF = chkF->isChecked();
-    c.energyText = txtActivationEnergy->text().toStdString();
-    c.kcal = optUnit(1)->isChecked();
-    return c;
 }
 
 void FrmMeanKineticTemp::prepareRequest(vez::ComputeRequest &rq)
@@ -122,7 +95,8 @@ void FrmMeanKineticTemp::runUnequalTimeMode(vez::ComputeRequest &request)
     openResultFile(vez::resultHeader(request));
     m_statusText.clear();
     m_statusShown = false;
-    const vez::ComputeOutcome out = vez::runCompute(request);
+    vez::ComputeOutcome out = vez::runCompute(request);
+    const auto keep = qScopeGuard([&] { m_session.keepOutcome(request, std::move(out)); });
 
     sh.kcalUnit = request.kcal ? 1 : 0;
     if (out.averagesSet)
@@ -166,7 +140,8 @@ void FrmMeanKineticTemp::runMainMode(vez::ComputeRequest &request)
     lblStatus->show();
 
     vez::ComputeOutcome out = vez::runCompute(request);
-    m_data.plotColumns.keep(std::move(out.columns), request.dataInF);
+    const auto keep = qScopeGuard([&] { m_session.keepOutcome(request, std::move(out)); });
+    m_session.data.plotColumns.keep(std::move(out.columns), request.dataInF);
     sh.kcalUnit = request.kcal ? 1 : 0;
     showMainOutcome(out);
     if (out.stopped()) {

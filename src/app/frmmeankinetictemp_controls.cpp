@@ -79,9 +79,9 @@ void FrmMeanKineticTemp::createControls()
     cmdGraphSelected = make<QPushButton>(this, "cmdGraphSelected");
     chkPointOnly = make<QCheckBox>(this, "chkPointOnly");
 
-    lstTemp = named(new ReadingListView(m_data.readings, this), "lstTemp");
-    lstAverage = named(new ReadingListView(m_data.rowAverages, this), "lstAverage");
-    fpVEZ = named(new GridView(m_data.sourceGrid, this), "fpVEZ");
+    lstTemp = named(new ReadingListView(m_session.data.readings, this), "lstTemp");
+    lstAverage = named(new ReadingListView(m_session.data.rowAverages, this), "lstAverage");
+    fpVEZ = named(new GridView(m_session.data.sourceGrid, this), "fpVEZ");
     m_formatPanel = new CsvFormatPanel(this, fpVEZ);
     m_formatPanel->setReload([this] { cboData_Click(); });
 

@@ -4,13 +4,11 @@
 
 #include "app/appcontext.h"
 #include "engine/formula.h"
-#include "engine/numbertext.h"
 #include "source/systemlocale.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <cmath>
 
 void FrmMeanKineticTemp::resetActivationEnergy()
 {
@@ -22,15 +20,7 @@ void FrmMeanKineticTemp::resetActivationEnergy()
 
 void FrmMeanKineticTemp::updateConversionHint(bool extraBlank)
 {
-    const QString text = txtActivationEnergy->text();
-    const double v = vez::leadingNumber(text.toStdString());
-    const bool kJ = optUnit(0)->isChecked();
-    double x = kJ ? vez::kJToKcal(v) : vez::kcalToKJ(v);
-    x = std::floor(x * 1000 + 0.5) / 1000;
-    const QString own = kJ ? QStringLiteral(" kJ/mole ") : QStringLiteral(" kcal/mole ");
-    const QString other = kJ ? QStringLiteral(" kcal/mole ") : QStringLiteral(" kJ/mole ");
-    txtActivationEnergy->setToolTip(QStringLiteral(" Or, ")
-                                    + QString::fromStdString(vez::formatGeneral(x, SystemLocale::numbers())) + other);
-    chkAE->setToolTip(QStringLiteral(" X = ") + text + QStringLiteral(" ") + own
-                      + (extraBlank ? QStringLiteral(" ") : QString()));
+    const session::ConversionHint hint = m_session.conversionHint(extraBlank, SystemLocale::numbers());
+    txtActivationEnergy->setToolTip(QString::fromStdString(hint.energyTip));
+    chkAE->setToolTip(QString::fromStdString(hint.sweepTip));
 }

@@ -100,6 +100,7 @@ void FrmMeanKineticTemp::txtActivationEnergy_Paste(const QString &text)
         const QSignalBlocker block(txtActivationEnergy);
         txtActivationEnergy->insert(kept);
     }
+    m_session.options.energyText = txtActivationEnergy->text().toStdString(); // the blocked signal's binding
     if (txtActivationEnergy->text() != before)
         txtActivationEnergy_Change();
 }

@@ -27,55 +27,16 @@ void FrmMeanKineticTemp::fillFileList(const QString &pattern, bool leaveOutResul
     fillList(cboData, vez::SourceFiles::list(m_ctx.shared.dataFolder, pattern, leaveOutResultFile));
 }
 
-void FrmMeanKineticTemp::fillFileListForSourceType()
-{
-    fillFileList(optType(0)->isChecked() ? QStringLiteral("*.VEZ") : QStringLiteral("*.CSV"));
-}
-
-void FrmMeanKineticTemp::takeDataFolderFromPath()
-{
-    SharedValues &sh = m_ctx.shared;
-    sh.dataFolder = lblCurrentPath->text().trimmed();
-    if (sh.dataFolder.isEmpty()) {
-        sh.dataFolder = vez::ProgramFolder::defaultDataFolder();
-        lblCurrentPath->setText(sh.dataFolder);
-    }
-}
+void FrmMeanKineticTemp::takeChosenFolder() { apply(m_session.folderChosen(m_ctx.shared.dataFolder)); }
 
 void FrmMeanKineticTemp::cmdRefresh_Click()
 {
     m_ctx.errors.run("vez90", [this] {
         if (BusyPointer::isBusy())
             return;
-        vez::Message question;
-        question.icon = vez::MessageIcon::Question;
-        question.buttons = vez::MessageButtons::YesNo;
-        question.defaultButton = vez::Message::Default::No;
-        question.lines = {"You are about to refresh the file list in the",
-                          "current file path of ",
-                          "",
-                          "  " + m_ctx.shared.dataFolder.toStdString(),
-                          "",
-                          "All current results will be removed.",
-                          "",
-                          "Do you want to continue?"};
-        if (m_ctx.dialogs.show(question) != vez::MessageAnswer::Yes)
+        if (m_ctx.dialogs.show(m_session.refreshQuestion()) != vez::MessageAnswer::Yes)
             return;
-
-        takeDataFolderFromPath();
-        txtVEZ->clear();
-        lblF->clear();
-        cmdRecalc->hide();
-        lstTemp->setToolTip(ListGridTexts::listTipEmpty);
-        setVisibleAll({cmdFind, lstTemp}, false);
-        picEquation->show();
-        setVisibleAll({fraCSV, fpVEZ}, false);
-        chkF->setChecked(false);
-        fillFileListForSourceType();
-        lblNtemp->hide();
-        resetActivationEnergy();
-        m_graphs.ClosePlot();
-        setWindowTitle(baseTitle);
+        apply(m_session.refresh(lblCurrentPath->text()));
     });
 }
 
@@ -102,17 +63,7 @@ void FrmMeanKineticTemp::cmdChangePath_Click()
         placeBeside(dialog, this, true, m_ctx.errors);
         setEnabled(false);
 
-        fillList(cboData, {});
-        lstTemp->setToolTip(ListGridTexts::listTipEmpty);
-        lstTemp->list().clear();
-        txtVEZ->clear();
-        lblF->clear();
-        showGroup(session::ControlGroup::Count, false);
-        picEquation->show();
-        setVisibleAll({fraCSV, fpVEZ, lstTemp}, false);
-        chkAE->setChecked(false);
-        m_graphs.ClosePlot();
-        setWindowTitle(baseTitle);
+        apply(m_session.changeFolderClears());
 
         dialog->lblPath->setText(sh.dataFolder);
         try {
@@ -122,20 +73,7 @@ void FrmMeanKineticTemp::cmdChangePath_Click()
                 throw;
             BusyPointer::setNormal();
             m_ctx.dialogs.beep();
-            vez::Message m;
-            m.lines = {"The following folder:",
-                       "",
-                       "   " + sh.dataFolder.toStdString(),
-                       "",
-                       "does not exist. The folder will be changed to",
-                       "folder where <VEZ.exe> is installed:",
-                       "",
-                       "   " + m_ctx.programFolder.path().toStdString(),
-                       "",
-                       "You can then select another folder",
-                       "on your system."};
-            m_ctx.dialogs.show(m);
-            sh.dataFolder = m_ctx.programFolder.path();
+            m_ctx.dialogs.show(m_session.folderMissing(m_ctx.programFolder.path()));
             dialog->lblPath->setText(sh.dataFolder);
             dialog->setDirPath(sh.dataFolder);
         }

@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr double kNoReading = std::numeric_limits<double>::quiet_NaN();
-
 std::string text(const QString &s) { return s.toStdString(); }
 
 } // namespace
@@ -48,78 +46,10 @@ vez::SeriesContext FrmMeanKineticTemp::seriesContext() const
 
 const vez::PlotColumn &FrmMeanKineticTemp::plotColumnsFrom(int first, int last, int col)
 {
-    return m_data.plotColumns.column(seriesContext(), first, last, col);
+    return m_session.data.plotColumns.column(seriesContext(), first, last, col);
 }
 
-// The temperature range of every graphed column over all data rows: the profiles of different
-// columns and the all-columns graph of one file share one axis.
-plot::ReadingRange FrmMeanKineticTemp::gridRangeScan()
-{
-    const SharedValues &sh = m_ctx.shared;
-    const int first = exclusionCount() + 1;
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    for (int c = first; c <= sh.dataColumnCount; ++c) {
-        const vez::PlotColumn &p = plotColumnsFrom(first, sh.dataColumnCount, c);
-        if (p.fail)
-            throw vez::VezError(vez::ErrTypeMismatch, "a graphed column holds a cell that is no number");
-        if (p.any()) {
-            lo = std::min(lo, p.min);
-            hi = std::max(hi, p.max);
-        }
-    }
-    if (!(lo <= hi))
-        throw vez::VezError(vez::ErrTypeMismatch, "no graphed column holds a reading");
-    return plot::makeRange(hi, lo, sh.dataInF != 0, SystemLocale::numbers());
-}
-
-// The readings of entries first .. first + count - 1 of the list, NaN for a blank value text.
-// While the list holds pairs, a text without a slash is a single reading, drawn as both low
-// and high; otherwise a pair is one reading, its midpoint.
-plot::SeriesValues FrmMeanKineticTemp::listValues(size_t first, size_t count) const
-{
-    const vez::ReadingList &list = lstTemp->list();
-    const vez::NumberLocale locale = SystemLocale::numbers();
-    const bool pairs = m_ctx.shared.lowHighMode == 1;
-    plot::SeriesValues v;
-    v.low.resize(count);
-    if (pairs)
-        v.high.resize(count);
-    // Walked with the iterator: an item looked up by index seeks from its block's start.
-    auto item = list.items().begin() + std::ptrdiff_t(first);
-    for (size_t i = 0; i < count; ++i, ++item) {
-        const std::string_view t = vez::trimBlanks(vez::ReadingList::valueText(*item));
-        const std::optional<vez::PairTexts> pair = pairs ? vez::splitPair(t) : std::nullopt;
-        if (t.empty()) {
-            v.low[i] = kNoReading;
-            if (pairs)
-                v.high[i] = kNoReading;
-        } else if (pair) {
-            v.low[i] = vez::convertReading(pair->low, locale);
-            v.high[i] = vez::convertReading(pair->high, locale);
-        } else {
-            v.low[i] = vez::listReading(t, !pairs, locale);
-            if (pairs)
-                v.high[i] = v.low[i];
-        }
-    }
-    return v;
-}
-
-plot::ReadingRange FrmMeanKineticTemp::listRangeScan(const plot::SeriesValues &v) const
-{
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    for (size_t i = 0; i < v.size(); ++i) {
-        for (double x : {v.low[i], v.pairs() ? v.high[i] : v.low[i]}) {
-            if (std::isnan(x))
-                continue;
-            lo = std::min(lo, x);
-            hi = std::max(hi, x);
-        }
-    }
-    if (!(lo <= hi))
-        throw vez::VezError(vez::ErrTypeMismatch, "the reading list holds no reading");
-    return plot::makeRange(hi, lo, m_ctx.shared.dataInF != 0, SystemLocale::numbers());
-}
+plot::ReadingRange FrmMeanKineticTemp::gridRange() { return m_session.gridRange(seriesContext(), SystemLocale::numbers()); }
 
 void FrmMeanKineticTemp::keepRange(const plot::ReadingRange &r)
 {
@@ -159,20 +89,6 @@ plot::Captions FrmMeanKineticTemp::baseCaptions() const
 std::string FrmMeanKineticTemp::vezCaptionLine(long readings) const
 {
     return plot::vezCaption(text(txtVEZ->text()), text(lblF->text()), readings, keptRange(), SystemLocale::numbers());
-}
-
-// The row averages first .. first + count - 1, as far as the list reaches.
-std::vector<double> FrmMeanKineticTemp::averageValues(size_t first, size_t count) const
-{
-    const vez::NumberLocale locale = SystemLocale::numbers();
-    const vez::TextList &items = lstAverage->list().items();
-    first = std::min(first, items.size());
-    count = std::min(count, items.size() - first);
-    std::vector<double> out;
-    out.reserve(count);
-    for (auto a = items.begin() + std::ptrdiff_t(first), end = a + std::ptrdiff_t(count); a != end; ++a)
-        out.push_back(vez::convertReading(*a, locale));
-    return out;
 }
 
 // The one way a graph reaches the screen: its window placed as the window's kind asks, the
@@ -234,8 +150,8 @@ bool FrmMeanKineticTemp::drawProfileGraph(ProfileUse use, const std::function<vo
         return false;
     const size_t n = lstTemp->list().count();
     plot::xScale(double(n));  // a list of fewer than two readings has no scale: no window shows
-    const plot::SeriesValues values = listValues(0, n);
-    const plot::ReadingRange range = optType(1)->isChecked() ? gridRangeScan() : listRangeScan(values);
+    const plot::SeriesValues values = m_session.listValues(0, n, SystemLocale::numbers());
+    const plot::ReadingRange range = optType(1)->isChecked() ? gridRange() : m_session.listRange(values, SystemLocale::numbers());
     keepRange(range);
     if (use == ProfileUse::Command && decimalCommaStop(range, 2))
         return false;
@@ -255,7 +171,7 @@ bool FrmMeanKineticTemp::drawProfileGraph(ProfileUse use, const std::function<vo
     g.overlay = use == ProfileUse::Command ? (sh.rowSummaryMode == 1 || sh.lowHighMode == 1) : sh.lowHighMode == 1;
     std::vector<double> averages;
     if (g.overlay)
-        averages = averageValues();  // a year of averages is read only when drawn
+        averages = m_session.averageValues(SystemLocale::numbers());  // a year of averages is read only when drawn
     g.averages = averages;
     g.afterCaption = afterCaption;
 
@@ -283,7 +199,7 @@ bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
     SharedValues &sh = m_ctx.shared;
     const int k = vez::dataSetIndex(text(cboDataSet->currentText()));
     const int exclusion = exclusionCount();
-    const plot::ReadingRange range = gridRangeScan();
+    const plot::ReadingRange range = gridRange();
     keepRange(range);
     if (use.kind == AllColumnsUse::Command && decimalCommaStop(range, 1))
         return false;
@@ -305,7 +221,7 @@ bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
     g.pointsOnly = sh.pointsOnly != 0;
     std::vector<double> averages;
     if (use.kind == AllColumnsUse::Command || sh.rowSummaryMode == 1)
-        averages = averageValues();
+        averages = m_session.averageValues(SystemLocale::numbers());
     g.averages = averages;
     g.rowHighLowLegends = use.kind == AllColumnsUse::Command && !optType(1)->isChecked();
     g.block = use.block;
@@ -365,7 +281,7 @@ void FrmMeanKineticTemp::drawSelectedGraph(const plot::Run &run, long readings, 
     g.axis = plot::axisRange(kept.max, kept.min, locale);
     g.vez = plot::vezValue(text(txtVEZ->text()), locale);
     plot::xScale(double(run.size()));  // a block of one reading has no scale
-    const plot::SeriesValues values = listValues(size_t(run.first), size_t(run.size()));
+    const plot::SeriesValues values = m_session.listValues(size_t(run.first), size_t(run.size()), locale);
     for (double x : values.low)
         if (std::isnan(x))
             throw vez::VezError(vez::ErrTypeMismatch, "a reading of the block is blank");
@@ -384,7 +300,7 @@ void FrmMeanKineticTemp::drawSelectedGraph(const plot::Run &run, long readings, 
     g.lastLabel = endText(run.last);
     std::vector<double> averages;
     if (overlay)
-        averages = averageValues(size_t(run.first), size_t(run.size()));
+        averages = m_session.averageValues(locale, size_t(run.first), size_t(run.size()));
     g.overlay = overlay;
     g.averages = averages;
 

@@ -27,16 +27,7 @@
 
 void FrmMeanKineticTemp::chkPointOnly_Click()
 {
-    m_ctx.errors.run("vez250", [this] {
-        if (cboData->currentText().isEmpty())
-            return;
-        if (!optType(1)->isChecked()) {
-            cmdGraph_Click();
-            activateWindow();  // the graph is redrawn; the user goes on in the main window
-        } else {
-            recompute();
-        }
-    });
+    m_ctx.errors.run("vez250", [this] { apply(m_session.pointsOnlyChanged(!cboData->currentText().isEmpty())); });
 }
 
 void FrmMeanKineticTemp::lstTemp_Click()

@@ -4,14 +4,10 @@
 
 #include "app/appcontext.h"
 #include "app/busypointer.h"
-#include "app/reselectcombobox.h"
-#include "source/sourcefiles.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QRadioButton>
 #include <QTimer>
 
 namespace {
@@ -48,32 +44,6 @@ void FrmMeanKineticTemp::openFile(const QString &path)
     raise();
     activateWindow();
 
-    m_ctx.errors.run("vez02", [this, &path] {
-        const QFileInfo info(path);
-        if (!info.isFile())
-            return;
-        SharedValues &sh = m_ctx.shared;
-        QString folder = QDir::toNativeSeparators(info.absolutePath());
-        if (!folder.endsWith(QDir::separator()))
-            folder += QDir::separator();
-        // For this run only: the folder remembered in VEZ.dta stays the user's choice.
-        sh.dataFolder = folder;
-        lblCurrentPath->setText(folder);
-
-        // The source type of the file, switched (or switched again) so that the list shows the
-        // new folder's files from a fresh start, then the pick.
-        const int type = vez::SourceFiles::isCsvName(info.fileName()) ? 1 : 0;
-        if (optType(type)->isChecked())
-            optType_Click(type);
-        else
-            optType(type)->setChecked(true);
-        int index = cboData->findText(info.fileName());
-        if (index < 0) {
-            // A name the folder's pattern does not list ("data.csv " with its blank) is still
-            // the file asked for: it joins the list for this pick.
-            cboData->addItem(info.fileName());
-            index = cboData->count() - 1;
-        }
-        cboData->setCurrentIndex(index);
-    });
+    // The file's folder and source type, then the same pick a user makes in the file list.
+    m_ctx.errors.run("vez02", [this, &path] { apply(m_session.handOver(path)); });
 }

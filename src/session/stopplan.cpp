@@ -20,6 +20,8 @@ constexpr std::array kClassicalList{S::NormalPointer,    S::ClosePlot,        S:
 constexpr std::array kClassicalPlausibility{S::HideResultsGrid, S::ClearReadingList, S::HideCount,
                                             S::ClosePlot,       S::NormalPointer,    S::ShowMessage};
 constexpr std::array kClassicalLogGuard{S::HideResultsGrid, S::NormalPointer, S::Beep, S::ClosePlot, S::ShowMessage};
+constexpr std::array kClassicalSweep{S::CloseFiles, S::HideResultsGrid, S::NormalPointer,
+                                     S::Beep,       S::ClosePlot,       S::ShowMessage};
 constexpr std::array kGraphDecimalComma{S::ClosePlot, S::CloseFiles, S::NormalPointer, S::ShowMessage};
 
 } // namespace
@@ -36,6 +38,7 @@ std::span<const StopStep> stopSteps(Stop stop)
     case Stop::ClassicalList: return kClassicalList;
     case Stop::ClassicalPlausibility: return kClassicalPlausibility;
     case Stop::ClassicalLogGuard: return kClassicalLogGuard;
+    case Stop::ClassicalSweep: return kClassicalSweep;
     case Stop::GraphDecimalComma: return kGraphDecimalComma;
     }
     return {};

@@ -37,6 +37,7 @@ enum class Stop {
     ClassicalList,          // a reading file that cannot be listed
     ClassicalPlausibility,  // a reading file's VEZ over 100 degrees: its list goes too
     ClassicalLogGuard,      // a reading file's mean term not positive: its list stays
+    ClassicalSweep,         // a reading file's energy sweep stopped: no older table stays shown
     GraphDecimalComma,      // a graph whose smallest reading is over 100 degrees
 };
 

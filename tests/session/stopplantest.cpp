@@ -13,7 +13,7 @@ namespace {
 
 constexpr Stop kAll[] = {Stop::NoData,        Stop::LogGuard,      Stop::PlausibilityGuard,     Stop::ComputeError,
                          Stop::EnergyEntry,   Stop::SlashAtEnds,   Stop::ClassicalList,         Stop::ClassicalPlausibility,
-                         Stop::ClassicalLogGuard, Stop::GraphDecimalComma};
+                         Stop::ClassicalLogGuard, Stop::ClassicalSweep, Stop::GraphDecimalComma};
 
 long at(std::span<const StopStep> steps, StopStep step)
 {

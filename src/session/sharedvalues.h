@@ -1,6 +1,7 @@
 #pragma once
-// The few values one command leaves for another (mostly for the graphs). Everything else
-// lives in the window's controls, which are the program's state. None of this is saved.
+// The few values one command leaves for another (mostly for the graphs), shared by the main
+// window, the change-folder window and the error report. The options are the window session's
+// (session/options.h). None of this is saved.
 #include <QString>
 #include <cstdint>
 

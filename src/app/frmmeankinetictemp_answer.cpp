@@ -1,0 +1,172 @@
+// The one routine that carries out a session's answer on the controls, and the options that
+// follow the controls into the session.
+#include "app/frmmeankinetictemp.h"
+
+#include "app/appcontext.h"
+#include "app/busypointer.h"
+#include "app/dialogs.h"
+#include "app/equationpicture.h"
+#include "app/gridview.h"
+#include "app/listgridtexts.h"
+#include "app/readinglistview.h"
+#include "app/reselectcombobox.h"
+#include "app/twips.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+QWidget *FrmMeanKineticTemp::control(session::Control c) const
+{
+    using C = session::Control;
+    switch (c) {
+    case C::fpResult: return fpResult;
+    case C::fpVEZ: return fpVEZ;
+    case C::lstTemp: return lstTemp;
+    case C::lblNtemp: return lblNtemp;
+    case C::lblCurrentPath: return lblCurrentPath;
+    case C::picEquation: return picEquation;
+    case C::fraCSV: return fraCSV;
+    case C::cmdRecalc: return cmdRecalc;
+    case C::cmdFind: return cmdFind;
+    case C::cmdGraph: return cmdGraph;
+    case C::cmdGraphSelected: return cmdGraphSelected;
+    case C::cmdGraphAllCols: return cmdGraphAllCols;
+    case C::cmdComputeVEZ: return cmdComputeVEZ;
+    case C::cmdRefresh: return cmdRefresh;
+    case C::chkExcludeColumn1: return chkExcludeColumn1;
+    case C::chkAverages: return chkAverages;
+    case C::chkLowHigh: return chkLowHigh;
+    case C::chkAllDataSet: return chkAllDataSet;
+    case C::chkUnequalTime: return chkUnequalTime;
+    case C::chkAE: return chkAE;
+    case C::chkF: return chkF;
+    case C::cboData: return cboData;
+    case C::cboColumn: return cboColumn;
+    case C::cboDataSet: return cboDataSet;
+    }
+    return nullptr;
+}
+
+void FrmMeanKineticTemp::apply(const session::Answer &answer)
+{
+    for (const session::Step &step : answer.steps)
+        applyStep(step);
+}
+
+void FrmMeanKineticTemp::applyStep(const session::Step &s)
+{
+    using session::Act;
+    QWidget *const w = control(s.control);
+    const QString text = QString::fromStdString(s.text);
+    switch (s.act) {
+    case Act::Show: w->show(); break;
+    case Act::Hide: w->hide(); break;
+    case Act::ShowGroup: showGroup(s.group, true); break;
+    case Act::HideGroup: showGroup(s.group, false); break;
+    case Act::Check: static_cast<QAbstractButton *>(w)->setChecked(true); break;
+    case Act::Uncheck: static_cast<QAbstractButton *>(w)->setChecked(false); break;
+    case Act::Pick: static_cast<QComboBox *>(w)->setCurrentIndex(s.value); break;
+    case Act::FillChoices: {
+        QStringList items;
+        for (const std::string &item : s.items)
+            items << QString::fromStdString(item);
+        fillChoices(static_cast<QComboBox *>(w), items);
+        break;
+    }
+    case Act::ClearFileList: fillList(cboData, {}); break;
+    case Act::FillFileList: fillFileList(text, s.value != 0); break;
+    case Act::SelectSourceType:
+        if (optType(s.value)->isChecked())
+            optType_Click(s.value);
+        else
+            optType(s.value)->setChecked(true);
+        break;
+    case Act::PickFile: {
+        int index = cboData->findText(text);
+        if (index < 0) {
+            // A name the folder's pattern does not list ("data.csv " with its blank) is still
+            // the file asked for: it joins the list for this pick.
+            cboData->addItem(text);
+            index = cboData->count() - 1;
+        }
+        cboData->setCurrentIndex(index);
+        break;
+    }
+    case Act::ClearResult:
+        txtVEZ->clear();
+        lblF->clear();
+        break;
+    case Act::ClearReadingList: lstTemp->list().clear(); break;
+    case Act::ClosePlot: m_graphs.ClosePlot(); break;
+    case Act::CloseGraphSelected: m_graphs.CloseGraphSelected(); break;
+    case Act::FrameTitle: fraCSV->setTitle(text); break;
+    case Act::Tip: w->setToolTip(text); break;
+    case Act::EmptyListTip: lstTemp->setToolTip(ListGridTexts::listTipEmpty); break;
+    case Act::Caption: static_cast<QLabel *>(w)->setText(text); break;
+    case Act::WindowTitle: setWindowTitle(text); break;
+    case Act::PlaceEquation: Twips::move(picEquation, 9885, 360); break;
+    case Act::ResetEnergy: resetActivationEnergy(); break;
+    case Act::NormalPointer: BusyPointer::setNormal(); break;
+    case Act::Beep: m_ctx.dialogs.beep(); break;
+    case Act::Message: m_ctx.dialogs.show(s.message); break;
+    case Act::LabelColumns: setLabelColumns(s.value); break;
+    case Act::AskToClear:
+        if (m_ctx.dialogs.show(s.message) == vez::MessageAnswer::Yes)
+            static_cast<QAbstractButton *>(w)->setChecked(false);
+        break;
+    case Act::RunCompute: cmdComputeVEZ_Click(); break;
+    case Act::Compute: recompute(); break;
+    case Act::ComputeAlways: recompute(/*honourSuppress*/ false); break;
+    case Act::DrawProfile: cmdGraph_Click(); break;
+    case Act::ActivateWindow: activateWindow(); break;
+    case Act::LoadCsv: loadCsvFile(text); break;
+    case Act::LoadClassical: processClassicalFile(text); break;
+    }
+}
+
+void FrmMeanKineticTemp::syncChoice(const QComboBox *box)
+{
+    session::Choice &choice = box == cboColumn ? m_session.options.column : m_session.options.dataSet;
+    choice = {box->currentIndex(), box->currentText().toStdString()};
+}
+
+void FrmMeanKineticTemp::fillChoices(QComboBox *box, const QStringList &items)
+{
+    fillList(box, items);
+    syncChoice(box);
+}
+
+// Connected before the handlers, so that a handler (and every handler it sets off) reads the
+// options as the controls now show them.
+void FrmMeanKineticTemp::bindOptions()
+{
+    session::Options &o = m_session.options;
+    const auto bind = [this](QAbstractButton *box, bool &value) {
+        connect(box, &QAbstractButton::toggled, this, [&value](bool on) { value = on; });
+        value = box->isChecked();
+    };
+    bind(chkF, o.dataInF);
+    bind(chkExcludeColumn1, o.excludeLabels);
+    bind(chkAverages, o.rowAverage);
+    bind(chkLowHigh, o.rowLowHigh);
+    bind(chkAllDataSet, o.allDataSets);
+    bind(chkUnequalTime, o.unequalTime);
+    bind(chkAE, o.sweep);
+    bind(chkPointOnly, o.pointsOnly);
+    bind(optUnit(1), o.kcal);
+    connect(optType(1), &QRadioButton::toggled, this, [&o](bool on) {
+        o.sourceType = on ? session::SourceType::Csv : session::SourceType::Classical;
+    });
+    o.sourceType = optType(1)->isChecked() ? session::SourceType::Csv : session::SourceType::Classical;
+    connect(txtActivationEnergy, &QLineEdit::textChanged, this, [&o](const QString &t) { o.energyText = t.toStdString(); });
+    o.energyText = txtActivationEnergy->text().toStdString();
+    for (ReselectComboBox *box : {cboColumn, cboDataSet}) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box] { syncChoice(box); });
+        connect(box, &QComboBox::editTextChanged, this, [this, box] { syncChoice(box); });
+        syncChoice(box);
+    }
+}

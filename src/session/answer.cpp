@@ -1,0 +1,115 @@
+#include "session/answer.h"
+
+#include <array>
+
+namespace session {
+
+namespace {
+
+constexpr std::array kControlNames{
+    "fpResult", "fpVEZ", "lstTemp", "lblNtemp", "lblCurrentPath", "picEquation", "fraCSV",
+    "cmdRecalc", "cmdFind", "cmdGraph", "cmdGraphSelected", "cmdGraphAllCols", "cmdComputeVEZ", "cmdRefresh",
+    "chkExcludeColumn1", "chkAverages", "chkLowHigh", "chkAllDataSet", "chkUnequalTime", "chkAE", "chkF",
+    "cboData", "cboColumn", "cboDataSet",
+};
+static_assert(kControlNames.size() == size_t(Control::cboDataSet) + 1);
+
+constexpr std::array kGroupNames{"Count", "Result", "CsvChoices", "CsvFrame"};
+
+std::string joined(const std::vector<std::string> &items)
+{
+    std::string out;
+    for (const std::string &item : items)
+        out += (out.empty() ? "" : "|") + item;
+    return out;
+}
+
+std::string line(const Step &s)
+{
+    const std::string control = kControlNames[size_t(s.control)];
+    const std::string group = kGroupNames[size_t(s.group)];
+    switch (s.act) {
+    case Act::Show: return "show " + control;
+    case Act::Hide: return "hide " + control;
+    case Act::ShowGroup: return "show group " + group;
+    case Act::HideGroup: return "hide group " + group;
+    case Act::Check: return "check " + control;
+    case Act::Uncheck: return "uncheck " + control;
+    case Act::Pick: return "pick " + control + " " + std::to_string(s.value);
+    case Act::FillChoices: return "choices " + control + " " + joined(s.items);
+    case Act::ClearFileList: return "clear file list";
+    case Act::FillFileList: return "list files " + s.text + (s.value ? " but the result file" : "");
+    case Act::SelectSourceType: return "source type " + std::to_string(s.value);
+    case Act::PickFile: return "pick file " + s.text;
+    case Act::ClearResult: return "clear result";
+    case Act::ClearReadingList: return "clear list";
+    case Act::ClosePlot: return "close plot";
+    case Act::CloseGraphSelected: return "close selected graph";
+    case Act::FrameTitle: return "frame title " + s.text;
+    case Act::Tip: return "tip " + control + " '" + s.text + "'";
+    case Act::EmptyListTip: return "empty list tip";
+    case Act::Caption: return "caption " + control + " " + s.text;
+    case Act::WindowTitle: return "title " + s.text;
+    case Act::PlaceEquation: return "place equation";
+    case Act::ResetEnergy: return "reset energy";
+    case Act::NormalPointer: return "normal pointer";
+    case Act::Beep: return "beep";
+    case Act::Message: return "message " + (s.message.lines.empty() ? std::string() : s.message.lines.front());
+    case Act::LabelColumns: return "label columns " + std::to_string(s.value);
+    case Act::AskToClear: return "ask to clear " + control;
+    case Act::RunCompute: return "run compute";
+    case Act::Compute: return "compute";
+    case Act::ComputeAlways: return "compute always";
+    case Act::DrawProfile: return "draw profile";
+    case Act::ActivateWindow: return "activate window";
+    case Act::LoadCsv: return "load csv " + s.text;
+    case Act::LoadClassical: return "load classical " + s.text;
+    }
+    return {};
+}
+
+} // namespace
+
+Answer &Answer::add(Step step)
+{
+    steps.push_back(std::move(step));
+    return *this;
+}
+
+Answer &Answer::group(ControlGroup g, bool visible)
+{
+    Step s{visible ? Act::ShowGroup : Act::HideGroup};
+    s.group = g;
+    return add(std::move(s));
+}
+
+Answer &Answer::pick(Control c, int index)
+{
+    Step s{Act::Pick, c};
+    s.value = index;
+    return add(std::move(s));
+}
+
+Answer &Answer::text(Act act, std::string text, Control c)
+{
+    Step s{act, c};
+    s.text = std::move(text);
+    return add(std::move(s));
+}
+
+Answer &Answer::message(vez::Message m)
+{
+    Step s{Act::Message};
+    s.message = std::move(m);
+    return add(std::move(s));
+}
+
+std::string Answer::describe() const
+{
+    std::string out;
+    for (const Step &s : steps)
+        out += (out.empty() ? "" : "; ") + line(s);
+    return out;
+}
+
+} // namespace session

@@ -1,0 +1,42 @@
+#pragma once
+// The main window's options as values: what each box, button and list of choices holds. The
+// window sets them as its controls change (by the user or from code) and every decision reads
+// them here, never the controls.
+#include "engine/computerequest.h"
+#include "session/labelcolumns.h"
+
+#include <string>
+
+namespace session {
+
+enum class SourceType { Classical = 0, Csv = 1 };
+
+// A list of choices: the entry chosen (-1 for none) and the text it shows.
+struct Choice {
+    int index = -1;
+    std::string text;
+};
+
+struct Options {
+    SourceType sourceType = SourceType::Csv;
+    bool dataInF = false;        // "Data in °F"
+    bool excludeLabels = false;  // the box that leaves the label columns out
+    bool rowAverage = false;
+    bool rowLowHigh = false;
+    bool allDataSets = false;
+    bool unequalTime = false;
+    bool sweep = false;          // the quarter-to-double energy sweep
+    bool pointsOnly = false;
+    bool kcal = false;           // the energy's unit
+    std::string energyText = vez::kDefaultEnergyText;
+    Choice column;               // "All columns" or one column
+    Choice dataSet;              // "All rows", "Every 2nd row" ...
+
+    bool csv() const { return sourceType == SourceType::Csv; }
+    // Leading columns that take no part: none while the box is clear, else the file's labels.
+    int exclusionCount(const LabelColumns &labels) const { return labels.excluded(excludeLabels); }
+    // The choices of a compute request.
+    vez::ComputeChoices computeChoices(const LabelColumns &labels) const;
+};
+
+} // namespace session

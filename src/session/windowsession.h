@@ -1,0 +1,156 @@
+#pragma once
+// The main window's session: everything the window works on and decides, without a widget.
+// It holds the loaded file, the lists, the option state, the shared values and the last
+// outcome, keeps the re-entry rules of the option handlers, and answers each user command with
+// the steps the window must take (session/answer.h). The window sets the options as its
+// controls change, calls the command of the event, and applies the answer.
+#include "engine/computerequest.h"
+#include "engine/computerun.h"
+#include "engine/csvformat.h"
+#include "session/answer.h"
+#include "session/options.h"
+#include "session/sharedvalues.h"
+#include "session/windowdata.h"
+#include "graphs/plotframe.h"
+
+#include <QString>
+#include <optional>
+
+namespace session {
+
+// The main window's title, and with a file picked " - Using " and its name after it.
+inline constexpr const char *kBaseTitle = "KALORIX  II - Mean Kinetic Temperature Calculation";
+
+// The last computation of the compute command: the request it ran (without its callbacks)
+// and what it gave (without the lists, which the session keeps).
+struct LastOutcome {
+    vez::ComputeRequest request;
+    vez::ComputeOutcome result;
+};
+
+// The compute command's start: the messages and the boxes its checks cleared, and the request
+// when the run goes on.
+struct ComputeStart {
+    Answer answer;
+    std::optional<vez::BuiltRequest> built;
+};
+
+// The tips of the energy box and the sweep box: the energy in the other unit, and the energy
+// with its own unit.
+struct ConversionHint {
+    std::string energyTip;
+    std::string sweepTip;
+};
+
+class WindowSession {
+public:
+    // `shared` is the program's: the change-folder window and the error report read it too.
+    explicit WindowSession(SharedValues &shared) : shared(shared) {}
+    WindowSession(const WindowSession &) = delete;
+    WindowSession &operator=(const WindowSession &) = delete;
+
+    WindowData data;
+    Options options;
+    SharedValues &shared;
+
+    // ---- The loaded file and the last computation (for the windows that build on them) ----
+    const vez::DataGrid &loadedGrid() const { return data.sourceGrid; }
+    const vez::CsvFormat &loadedFormat() const { return m_format; }
+    void keepFormat(const vez::CsvFormat &format) { m_format = format; }
+    const std::optional<LastOutcome> &lastOutcome() const { return m_last; }
+    // Keeps the run's request and outcome; the big lists stay where the window moved them.
+    void keepOutcome(const vez::ComputeRequest &request, vez::ComputeOutcome &&outcome);
+    int exclusionCount() const { return options.exclusionCount(data.labelColumns); }
+    vez::ComputeChoices computeChoices() const { return options.computeChoices(data.labelColumns); }
+
+    // The tips for the energy as typed, in its unit; `extraBlank` adds the further blank that
+    // the change handler and the default command append.
+    ConversionHint conversionHint(bool extraBlank, const vez::NumberLocale &locale) const;
+
+    // ---- What the graphs read (graphinputs.cpp) ----
+    // The readings of list entries first .. first + count - 1, NaN for a blank value text.
+    // While the list holds pairs, a text without a slash is a single reading, drawn as both low
+    // and high; otherwise a pair is one reading, its midpoint.
+    plot::SeriesValues listValues(size_t first, size_t count, const vez::NumberLocale &locale) const;
+    plot::ReadingRange listRange(const plot::SeriesValues &v, const vez::NumberLocale &locale) const;
+    // The temperature range of every graphed column over all data rows: the profiles of
+    // different columns and the all-columns graph of one file share one axis.
+    plot::ReadingRange gridRange(const vez::SeriesContext &ctx, const vez::NumberLocale &locale);
+    // The row averages first .. first + count - 1, as far as the list reaches.
+    std::vector<double> averageValues(const vez::NumberLocale &locale, size_t first = 0, size_t count = SIZE_MAX) const;
+
+    // ---- Re-entry ----
+    // An option handler set from another's handler runs inside it; the computation they ask
+    // for runs once, when the outermost one is done, with every option in its final state.
+    void enterOption() { ++m_optionDepth; }
+    // True when the outermost handler is done, it ended without error and a computation waits.
+    bool leaveOption(bool ok);
+    enum class ComputeAsk { Skip, Later, Now };
+    // A handler asks for the computation: skipped while a file loads and sets the options
+    // itself (unless `honourSuppress` is false), kept for later inside another handler.
+    ComputeAsk askCompute(bool honourSuppress = true);
+    // The compute command runs (also before the hourglass shows): no second run inside it.
+    bool computing = false;
+    // A load that failed half-way still lets the options compute again afterwards.
+    void loadFailed();
+
+    // ---- The option cascade (optioncommands.cpp); `busy`: the hourglass shows ----
+    Answer rowAverageChanged(bool busy);
+    Answer rowLowHighChanged(bool busy);
+    Answer excludeLabelsChanged(bool busy);
+    Answer unequalTimeChanged(bool busy);
+    Answer sweepChanged(bool busy, bool fileListed);
+    Answer allDataSetsChanged(bool busy);
+    Answer columnTyped(bool busy);
+    Answer columnPicked(bool busy);
+    Answer dataSetChanged(bool busy);
+    Answer dataInFChanged(bool busy);
+    Answer pointsOnlyChanged(bool fileListed);
+    Answer sourceTypeChosen(SourceType type);
+
+    // ---- The compute command (loadcommands.cpp) ----
+    // `fileListed`: the file list shows a name. The request reads the grid as `format` found it.
+    ComputeStart computeStarts(bool fileListed, const vez::NumberLocale &locale, const vez::CsvFormat *format);
+
+    // ---- A CSV file read into the grid (loadcommands.cpp) ----
+    // The options set during a load run their handlers without computing.
+    void loadStarts() { shared.suppressRecompute = 1; }
+    // Formats the grid for its view, with the format found, and counts its columns and rows.
+    void fileRead(const vez::CsvFormat &format);
+    // Content that cannot be read for sure: nothing stays loaded.
+    void fileRefused();
+    // The label columns, the choices and the computation that end a load; the load is over
+    // once the answer is applied (loadDone).
+    Answer fileLoaded();
+    void loadDone() { shared.suppressRecompute = 2; }
+
+    // ---- The data folder and picking a file (foldercommands.cpp) ----
+    vez::Message refreshQuestion() const;
+    // After a yes: `pathCaption` is what the folder line shows.
+    Answer refresh(const QString &pathCaption);
+    Answer changeFolderClears();
+    Answer folderChosen(const QString &folder);
+    // The change-folder window found the data folder missing: the message, and the program's
+    // folder becomes the data folder.
+    vez::Message folderMissing(const QString &programFolder);
+    // `busy`: the hourglass shows or a computation runs. `listed` is the file list's entry.
+    Answer pickFile(bool busy, const QString &listed);
+    // A file named on the command line or handed over by a later start: its folder becomes the
+    // data folder for this run, and the file is picked as the user picks it.
+    Answer handOver(const QString &path);
+
+private:
+    // "All columns" and the columns after the `exclusion` label columns.
+    Step columnChoices(int exclusion) const;
+    void measureSourceColumns();
+    void markLabelColumn(int col);
+    void takeFolder(const QString &pathCaption, Answer &a);
+    const char *filePattern() const;
+
+    vez::CsvFormat m_format;
+    std::optional<LastOutcome> m_last;
+    int m_optionDepth = 0;
+    bool m_computePending = false;
+};
+
+} // namespace session
