@@ -768,8 +768,19 @@ std::string CsvFormat::line() const
     parts.push_back(dec);
     if (preambleLines > 0)
         parts.push_back(plural(size_t(preambleLines), "preamble line"));
-    if (unit != TempUnit::None)
-        parts.push_back(unit == TempUnit::Fahrenheit ? "\xC2\xB0" "F" : unit == TempUnit::Kelvin ? "K" : "\xC2\xB0" "C");
+    if (unit != TempUnit::None) {
+        parts.push_back(unitSymbol(unit));
+    } else if (mixedUnits) {
+        // Each unit once, in the order of the columns: "°F and K".
+        std::vector<TempUnit> named;
+        for (const TempUnit u : columnUnits)
+            if (u != TempUnit::None && std::find(named.begin(), named.end(), u) == named.end())
+                named.push_back(u);
+        std::string units;
+        for (size_t k = 0; k < named.size(); ++k)
+            units += std::string(k == 0 ? "" : k + 1 == named.size() ? " and " : ", ") + unitSymbol(named[k]);
+        parts.push_back(units);
+    }
     if (!leftOut.empty()) {
         const bool same = std::all_of(leftOut.begin(), leftOut.end(),
                                       [&](const LeftOutColumn &c) { return c.why == leftOut.front().why; });
@@ -788,6 +799,20 @@ std::string CsvFormat::line() const
     for (const std::string &p : parts)
         out += (out.empty() ? "" : ", ") + p;
     return out;
+}
+
+bool CsvFormat::inFahrenheit(bool box) const
+{
+    return unit != TempUnit::None && !unitlessProbes ? unit == TempUnit::Fahrenheit : box;
+}
+
+std::vector<TempUnit> CsvFormat::unitsFor(bool box) const
+{
+    // Where every column reads in the unit the one flag says, no column needs its own.
+    const TempUnit common = inFahrenheit(box) ? TempUnit::Fahrenheit : TempUnit::Celsius;
+    const bool one = std::all_of(columnUnits.begin(), columnUnits.end(),
+                                 [&](TempUnit u) { return u == TempUnit::None || u == common; });
+    return one ? std::vector<TempUnit>() : columnUnits;
 }
 
 std::string CsvFormat::leftOutText() const
