@@ -121,7 +121,7 @@ bool isTimeHeader(std::string_view header);
 struct CellSource {
     virtual ~CellSource() = default;
     virtual std::string_view cell(int col, int row) const = 0;
-    virtual int columns() const = 0;
+    virtual int columns() const = 0;  // the last column any row holds text in, or more
     virtual int rows() const = 0;
     virtual int cellsInRow(int row) const = 0;
     // Cells first .. first + count - 1 of a row at once (a walk over every row).
