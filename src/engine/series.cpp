@@ -8,6 +8,7 @@
 #include "engine/vezerror.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vez {
 
@@ -62,10 +63,19 @@ inline bool physical(double v) { return v > -kKelvinOffset; }
 
 inline bool converted(TempUnit unit) { return unit == TempUnit::Fahrenheit || unit == TempUnit::Kelvin; }
 
-// A reading in `unit` in degrees C (C = K - 273.1, the program's offset).
+// C = K - 273.1 (the program's offset) as the decimals read: the binary difference's error in
+// the last place is rounded off (no reading carries nine decimals), so 278.3 K reads as 5.2
+// degrees C, exactly as a cell of 5.2 does, and not as 5.19999999999999.
+inline double kelvinToCelsius(double k)
+{
+    const double c = k - kKelvinOffset;
+    return std::fabs(c) < 1e6 ? std::round(c * 1e9) / 1e9 : c;
+}
+
+// A reading in `unit` in degrees C.
 inline double celsiusOf(double v, TempUnit unit)
 {
-    return unit == TempUnit::Fahrenheit ? fahrenheitToCelsius(v) : unit == TempUnit::Kelvin ? v - kKelvinOffset : v;
+    return unit == TempUnit::Fahrenheit ? fahrenheitToCelsius(v) : unit == TempUnit::Kelvin ? kelvinToCelsius(v) : v;
 }
 
 // The same as the text a converted cell is rewritten to gives it back.

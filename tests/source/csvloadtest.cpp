@@ -128,6 +128,30 @@ private slots:
                  vez.endsWith(QStringLiteral("-14.7")) ? QStringLiteral("-14.4444444444444") : QStringLiteral("6"));
     }
 
+    // A kelvin column reads as the same readings written in degrees C: the same reading list
+    // and the very same VEZ.
+    void kelvinReadsAsItsCelsiusTwin()
+    {
+        const auto run = [](const std::string &text, QStringList &entries) {
+            vez::DataGrid grid;
+            const vez::CsvFormat f = load(grid, text);
+            vez::ComputeRequest rq;
+            vez::CsvLayout::describeFile(rq, grid, f, -1, false);
+            const vez::SeriesContext ctx{grid, rq.dataRowCount, rq.dataInF, f.numbers, rq.columnUnits};
+            const vez::TextList list = vez::columnEntries(ctx, 1, 0);
+            for (size_t i = 0; i < list.size(); ++i)
+                entries << QString::fromStdString(std::string(vez::ReadingList::valueText(list[i])));
+            const vez::ComputeOutcome out = vez::runCompute(rq);
+            return out.results.at(1).value().kelvin;
+        };
+        QStringList kelvin, celsius;
+        const double k = run("T [K]\r\n278.3\r\n273.2\r\n300.15\r\n", kelvin);
+        const double c = run("T\r\n5.2\r\n0.1\r\n27.05\r\n", celsius);
+        QCOMPARE(kelvin, (QStringList{"5.2", "0.1", "27.05"}));
+        QCOMPARE(kelvin, celsius);
+        QCOMPARE(k, c);
+    }
+
     // Zero kelvin is absolute zero: refused with its place, as -273.1 degrees C is.
     void zeroKelvinRefused()
     {
