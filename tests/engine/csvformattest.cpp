@@ -231,9 +231,10 @@ private slots:
     }
 
     // The column walk reads what loggers repeat once (a day's date, a date part before each
-    // time) and the plain clock shapes by a short road, and a long file in parts on threads:
-    // each row must still give exactly what parseStamp gives its text. Runs of rows share a date
-    // so that the remembered date meets every shape, the odd ones included.
+    // time) and the plain clock shapes by a short road, and a long file (two parts of 65,536
+    // rows or more) on threads: each row must still give exactly what parseStamp gives its
+    // text. Runs of rows share a date so that the remembered date meets every shape, the odd
+    // ones included.
     void columnTimesAsParsedOneByOne()
     {
         const QStringList clocks = {"00:15", "23:59:59", "24:00", "12:60", "0:15", "12:00 PM", "00:15:60", "00:15:30.5",
@@ -241,7 +242,7 @@ private slots:
         const QStringList dates = {"2026-03-01", "01.03.2026", "1/03/2026", "2026/03/01", "31.02.2026", "2026-03-01 "};
         const QStringList joins = {" ", "T", "  "};
         QStringList one = {"Date;T"}, two = {"Date;Time;T"};
-        for (int r = 0; one.size() <= 70000; ++r) {
+        for (int r = 0; one.size() <= 140000; ++r) {
             const QString date = dates[(r / 40) % dates.size()];
             const QString clock = clocks[(r * 7 + r / 13) % clocks.size()];
             one << date + joins[(r / 5) % joins.size()] + clock + ";5";
