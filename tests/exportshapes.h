@@ -9,6 +9,9 @@ struct ExportShape {
     const char *file;
     const char *vez;      // each probe's VEZ in degrees C, ";" between columns; "" for a refusal
     const char *refusal;  // a part of the refusal text; "" when it computes
+    // The whole file is refused with a message of its own (a workbook this program does not
+    // read), not with the error report that names a row and a cell.
+    bool wholeFile = false;
 };
 
 inline constexpr ExportShape kExportShapes[] = {
@@ -20,6 +23,10 @@ inline constexpr ExportShape kExportShapes[] = {
     // A header that names degrees F decides the column's unit; humidity takes no part.
     {"fahrenheit_humidity.csv", "5.5", ""},
     {"humidity_between_probes.csv", "5;6", ""},
+    // Kelvin converts with the program's offset (C = K - 273.1); each column of a file of mixed
+    // units in its own, an unnamed one as the "Data in F" box says (unchecked here).
+    {"kelvin.csv", "5.5", ""},
+    {"mixed_units.csv", "5.5;5.5;5.5;20.5", ""},
     {"preamble_lines.csv", "5.4", ""},
     {"tab_separated.csv", "4.5;5.5", ""},
     {"below_absolute_zero.csv", "", "row 2, column \"T\": \"-300\" is at or below absolute zero"},
@@ -34,6 +41,10 @@ inline constexpr ExportShape kExportShapes[] = {
     {"one_column_decimal_comma.csv", "", "row 1 has 2 fields, the header 1: decimal commas in a comma-separated file?"},
     {"ragged_decimal_commas.csv", "", "row 1 has 3 fields, the header 2: decimal commas in a comma-separated file?"},
     {"bad_cell.csv", "", "row 2, column \"Temp\": \"5,2,1\" is not a number"},
+    // The first sheet in the workbook's order (its part is sheet2.xml), date cells as labels, the
+    // humidity column left out: as the same sheet saved as CSV.
+    {"workbook.xlsx", "5", ""},
+    {"legacy.xls", "", "\"legacy.xls\" is an Excel 97-2003 workbook (.xls), which this program does not read.", true},
 };
 
 struct RegionalSetting {

@@ -57,6 +57,11 @@ bool CsvFormatPanel::dataInF(bool box) const
     return m_loaded ? m_format.inFahrenheit(box) : box;
 }
 
+std::vector<vez::TempUnit> CsvFormatPanel::columnUnits(bool box) const
+{
+    return m_loaded ? m_format.unitsFor(box) : std::vector<vez::TempUnit>();
+}
+
 QString CsvFormatPanel::text() const { return m_loaded ? QString::fromStdString(m_format.line()) : QString(); }
 
 void CsvFormatPanel::cmdFormat_Click()

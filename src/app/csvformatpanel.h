@@ -35,6 +35,8 @@ public:
     vez::NumberLocale cellNumbers() const;
     // Degrees F: as the headers name it, else as the box says.
     bool dataInF(bool box) const;
+    // Each column's own unit where the headers give columns units of their own (see CsvFormat).
+    std::vector<vez::TempUnit> columnUnits(bool box) const;
     QString text() const;
 
     // The button beside the line.

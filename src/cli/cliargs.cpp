@@ -79,7 +79,7 @@ struct Parser {
         app.add_flag("--row-low-high", a.rowLowHigh, "use row low/high values")->group(read);
         app.add_flag("--unequal-time", a.unequalTime, "unequal time intervals (column 1 weights, column 2 readings)")
             ->group(read);
-        app.add_flag("--fahrenheit", a.fahrenheit, "the data is in degrees F")->group(read);
+        app.add_flag("--fahrenheit", a.fahrenheit, "the data is in degrees F (columns whose header names no unit)")->group(read);
         app.add_option("--delimiter", delimiter, "CSV fields are separated by comma, semicolon or tab\n(default: as the file shows)")
             ->type_name("D")->group(read);
         app.add_option("--decimal", decimal, "decimal separator of CSV cells: point or comma\n(default: as the file shows)")

@@ -242,7 +242,8 @@ std::vector<Probe> analyse(const CliArgs &a, const vez::LocalZone &zone)
     options.series.nominal = vez::nominalInterval(times.times);
 
     vez::WorkerPool pool(int(std::max(1u, std::thread::hardware_concurrency())));
-    const vez::SeriesContext ctx{grid, rows, format.inFahrenheit(a.fahrenheit), format.numbers};
+    const vez::SeriesContext ctx{grid, rows, format.inFahrenheit(a.fahrenheit), format.numbers,
+                                 format.unitsFor(a.fahrenheit)};
     const int count = columns - labels;
     const std::vector<vez::RowValues> values = vez::columnValues(ctx, labels + 1, count, pool);
     std::vector<Probe> probes(static_cast<size_t>(count));

@@ -125,7 +125,7 @@ constexpr size_t kMemoTexts = 1 << 16;
 // file costs one lookup and nothing more. Numbers fit a code: past them the memo takes no new
 // values, and a column that meets one more goes plain.
 struct ReadingMemo::Impl {
-    bool dataInF = false;
+    TempUnit unit = TempUnit::Celsius;
     NumberLocale locale;
     bool used = false;
     KeyTable texts{1024};        // short text -> packed kind and value number (0: no value)
@@ -133,15 +133,21 @@ struct ReadingMemo::Impl {
     KeyTable numbers{1024};      // value bits -> value number
     std::vector<double> values;  // by value number - 1
 
-    bool fits(const SeriesContext &ctx)
+    // Columns firstCol .. firstCol + count - 1 read under the memo's rules: one unit, the same
+    // separators.
+    bool fits(const SeriesContext &ctx, int firstCol, int count)
     {
+        const TempUnit first = ctx.unitOf(firstCol);
+        for (int c = firstCol + 1; c < firstCol + count; ++c)
+            if (ctx.unitOf(c) != first)
+                return false;
         if (!used) {
             used = true;
-            dataInF = ctx.dataInF;
+            unit = first;
             locale = ctx.locale;
             return true;
         }
-        return dataInF == ctx.dataInF && locale.decimal == ctx.locale.decimal && locale.group == ctx.locale.group;
+        return unit == first && locale.decimal == ctx.locale.decimal && locale.group == ctx.locale.group;
     }
     // The value's number, added when there is room; 0 when there is none.
     uint32_t numberOf(double v)
@@ -187,13 +193,14 @@ namespace {
 // One thread's share of one column: codes of its own (1 ..) for the values it met, or with a
 // memo the memo's value numbers.
 struct PartColumn {
-    explicit PartColumn(size_t rows = 0, ReadingMemo::Impl *memo = nullptr)
-        : texts(memo ? 0 : rows), values(memo ? 0 : rows), memo(memo)
+    PartColumn(TempUnit unit, size_t rows, ReadingMemo::Impl *memo)
+        : texts(memo ? 0 : rows), values(memo ? 0 : rows), memo(memo), unit(unit)
     {
     }
     KeyTable texts;   // short text -> packed kind and code (without a memo)
     KeyTable values;  // value bits -> code (without a memo)
     ReadingMemo::Impl *memo;
+    TempUnit unit;    // the column's
     std::vector<double> distinct;
     std::vector<int> fails, pairs;
     bool overflow = false;  // more values than a code tells: the column goes plain
@@ -229,7 +236,7 @@ struct PartColumn {
                 return *known;
         }
         double v = 0;
-        const CellReading kind = columnCellReading(text, ctx, v);
+        const CellReading kind = columnCellReading(text, ctx, unit, v);
         const uint32_t p = packed(kind, hasValue(kind) ? codeOfValue(v) : 0);
         if (isShort && !overflow) {
             if (memo)
@@ -356,14 +363,15 @@ std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCo
         firstRows[size_t(p)] = 1 + int(int64_t(reach) * p / parts);
     const size_t partRows = size_t(reach / parts + 1);
     // A memo serves one thread: a conversion and everything after it on the calling thread.
-    ReadingMemo::Impl *const kept = memo && pool.size() == 1 && memo->impl().fits(ctx) ? &memo->impl() : nullptr;
+    ReadingMemo::Impl *const kept =
+        memo && pool.size() == 1 && memo->impl().fits(ctx, firstCol, count) ? &memo->impl() : nullptr;
     // Each part's tables are sized for the rows its column has: a short column of a wide file
     // (its columns go in one batch) takes little room, an empty one none.
     std::vector<std::vector<PartColumn>> partColumns(static_cast<size_t>(parts));
     for (std::vector<PartColumn> &columns : partColumns) {
         columns.reserve(out.size());
-        for (const ColumnReadings &column : out)
-            columns.emplace_back(std::min(partRows, column.code.size() - 1), kept);
+        for (size_t j = 0; j < out.size(); ++j)
+            columns.emplace_back(ctx.unitOf(firstCol + int(j)), std::min(partRows, out[j].code.size() - 1), kept);
     }
     pool.run(parts, [&](int p) {
         codeRows(ctx, firstCol, out, partColumns[size_t(p)], firstRows[size_t(p)], firstRows[size_t(p) + 1] - 1);

@@ -40,7 +40,7 @@ int firstHit(const std::vector<int> &rows, int k)
 
 class Run {
 public:
-    explicit Run(const ComputeRequest &rq) : rq(rq), ctx{*rq.grid, rq.dataRowCount, rq.dataInF, rq.cellNumbers.value_or(rq.locale)} {}
+    explicit Run(const ComputeRequest &rq) : rq(rq), ctx{*rq.grid, rq.dataRowCount, rq.dataInF, rq.cellNumbers.value_or(rq.locale), rq.columnUnits} {}
 
     ComputeOutcome go()
     {
@@ -320,7 +320,7 @@ private:
             const int r = firstHit(s.failRows, ds);
             for (int c = out.range.first; c <= out.range.last; ++c) {
                 double v;
-                if (columnCellReading(ctx.grid.cell(c, r), ctx, v) != CellReading::Number)
+                if (columnCellReading(ctx.grid.cell(c, r), ctx, ctx.unitOf(c), v) != CellReading::Number)
                     refuseCell(ctx, c, r);
             }
             throw VezError(ErrTypeMismatch, "row " + std::to_string(r) + " holds a cell that is no number");

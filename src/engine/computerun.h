@@ -40,6 +40,9 @@ struct ComputeRequest {
     NumberLocale locale;
     // The separators the file's cells are written with (its format); the locale's without one.
     std::optional<NumberLocale> cellNumbers;
+    // Each grid column's unit where the headers give columns units of their own (see
+    // SeriesContext); empty: every column in degrees F or C as dataInF says.
+    std::vector<TempUnit> columnUnits;
     int threads = 2;
     // The reading list and row averages of a single result, for a window to show.
     bool buildDisplay = true;

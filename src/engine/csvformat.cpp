@@ -1,5 +1,6 @@
 #include "engine/csvformat.h"
 
+#include "engine/parallel.h"
 #include "engine/series.h"
 
 #include <date/date.h>
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <thread>
 
 namespace vez {
 
@@ -430,9 +432,11 @@ void detectDecimal(const CellSource &cells, int firstProbe, const CsvOverrides &
 
 void checkRaggedCommas(const CellSource &cells, const CsvFormat &format)
 {
-    if (format.delimiter != ',')
-        return;
     const int width = cells.cellsInRow(0);
+    // No row holds text past the header's fields: nothing was split (the usual case, known
+    // without a walk over every row).
+    if (format.delimiter != ',' || cells.columns() <= width)
+        return;
     for (int r = 1; r <= cells.rows(); ++r) {
         const int n = cells.cellsInRow(r);
         if (n <= width)
@@ -641,6 +645,77 @@ DateOrder slashDateOrder(std::string_view text, DateOrder sofar, bool &inconsist
     return here;
 }
 
+namespace {
+
+// "HH:MM" or "HH:MM:SS" exactly, the shapes nearly every logger writes: what parseStamp
+// gives them (a time of day), without its general road. False for anything else, which then
+// takes that road.
+inline bool plainClock(std::string_view s, int64_t &seconds)
+{
+    const auto two = [&](size_t i) { return isDigit(s[i]) && isDigit(s[i + 1]) ? (s[i] - '0') * 10 + (s[i + 1] - '0') : 99; };
+    if ((s.size() != 5 && s.size() != 8) || s[2] != ':' || (s.size() == 8 && s[5] != ':'))
+        return false;
+    const int h = two(0), m = two(3), sec = s.size() == 8 ? two(6) : 0;
+    if (h > 23 || m > 59 || sec > 59)
+        return false;
+    seconds = int64_t(h) * 3600 + m * 60 + sec;
+    return true;
+}
+
+// The time stamps of a column, read as parseStamp reads them, with what loggers repeat read
+// once: a date column holds the same date for a day of rows, a date-and-time column the same
+// ten characters of date before each time.
+class StampColumn {
+public:
+    explicit StampColumn(DateOrder order) : m_order(order) {}
+
+    // A date, or a date and its time, of one cell.
+    Stamp stamp(std::string_view text)
+    {
+        constexpr size_t kDate = 10;  // "2026-03-01", "01.03.2026", "03/01/2026"
+        if (m_datePrefix && text.size() > kDate + 1 && text.substr(0, kDate) == m_lastDate) {
+            int64_t clock;
+            if ((text[kDate] == ' ' || (text[kDate] == 'T' && m_yearFirst)) && plainClock(text.substr(kDate + 1), clock))
+                return {StampKind::DateTime, m_lastStamp.seconds + clock};
+        }
+        if (m_any && text == m_lastDate)
+            return m_lastStamp;
+        const Stamp st = parseStamp(text, m_order);
+        m_any = true;
+        m_datePrefix = false;
+        m_lastDate = text;
+        m_lastStamp = st;
+        // A date and a time: its date part is kept for the rows that follow.
+        if (st.kind == StampKind::DateTime && text.size() > kDate + 1 && isDigit(text[0])) {
+            const Stamp day = parseStamp(text.substr(0, kDate), m_order);
+            if (day.kind == StampKind::DateOnly) {
+                m_datePrefix = true;
+                m_lastDate = text.substr(0, kDate);
+                m_lastStamp = day;
+                m_yearFirst = !isDigit(text[4]);
+            }
+        }
+        return st;
+    }
+    // A time of day of a time column.
+    Stamp time(std::string_view text) const
+    {
+        int64_t clock;
+        return plainClock(text, clock) ? Stamp{StampKind::TimeOnly, clock} : parseStamp(text, m_order);
+    }
+
+private:
+    DateOrder m_order;
+    // The last date read (a view: the cells stay where they are while a column is read).
+    std::string_view m_lastDate;
+    Stamp m_lastStamp;
+    bool m_any = false;
+    bool m_datePrefix = false;  // m_lastDate is the date part of a date and time
+    bool m_yearFirst = false;
+};
+
+} // namespace
+
 void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regionalOrder,
                const CsvOverrides &overrides, CsvFormat &format)
 {
@@ -677,49 +752,52 @@ void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regi
     format.times.assign(size_t(rows) + 1, kNoTime);
     // Spreadsheet serial day numbers (days since 1899-12-30) only under a date or time header.
     const bool serials = isTimeHeader(cells.cell(dateCol, 0));
-    // A logger repeats each date for a day of rows: its day number is worked out once.
-    // (The cells stay where they are while this runs: a view of the last date will do.)
-    std::string_view lastDate;
-    Stamp lastStamp;
-    bool any = false;
-    std::string_view pair[2];
     const int span = timeCol > 0 ? timeCol - dateCol + 1 : 1;
-    for (int r = 1; r <= rows; ++r) {
-        if (span == 2)
-            cells.rowCells(r, dateCol, 2, pair);
-        else
-            pair[0] = cells.cell(dateCol, r);
-        const std::string_view first = pair[0];
-        Stamp st;
-        if (any && first == lastDate) {
-            st = lastStamp;
-        } else {
-            st = parseStamp(first, order);
-            lastDate = first;
-            lastStamp = st;
-            any = true;
+    // Rows first .. last; each part of a long file on a thread of its own (the rows are
+    // independent; a part starts its own memory of the last date).
+    const auto readRows = [&](int first, int last) {
+        StampColumn column(order);
+        std::string_view pair[2];
+        for (int r = first; r <= last; ++r) {
+            if (span == 2)
+                cells.rowCells(r, dateCol, 2, pair);
+            else
+                pair[0] = cells.cell(dateCol, r);
+            const std::string_view text = pair[0];
+            Stamp st = column.stamp(text);
+            if (st.kind == StampKind::DateOnly && timeCol > 0) {
+                const Stamp t = column.time(span == 2 ? pair[1] : cells.cell(timeCol, r));
+                if (t.kind == StampKind::TimeOnly)
+                    st = {StampKind::DateTime, st.seconds + t.seconds};
+            }
+            if (st.kind == StampKind::None && serials)
+                st = serialStamp(text);
+            if (st.kind == StampKind::DateTime || st.kind == StampKind::DateOnly)
+                format.times[size_t(r)] = st.seconds;
         }
-        if (st.kind == StampKind::DateOnly && timeCol > 0) {
-            const Stamp t = parseStamp(span == 2 ? pair[1] : cells.cell(timeCol, r), order);
-            if (t.kind == StampKind::TimeOnly)
-                st = {StampKind::DateTime, st.seconds + t.seconds};
-        }
-        if (st.kind == StampKind::None && serials)
-            st = serialStamp(first);
-        if (st.kind == StampKind::DateTime || st.kind == StampKind::DateOnly)
-            format.times[size_t(r)] = st.seconds;
+    };
+    constexpr int kRowsEach = 1 << 16;
+    const int parts = std::clamp(rows / kRowsEach, 1, int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
+    if (parts == 1) {
+        readRows(1, rows);
+    } else {
+        WorkerPool pool(parts);
+        pool.run(parts, [&](int p) { readRows(1 + int(int64_t(rows) * p / parts), int(int64_t(rows) * (p + 1) / parts)); });
     }
+
+    // The span from the first and the last stamp, the interval from the first 2000 steps.
+    for (int r = rows; r >= 1 && format.lastTime == kNoTime; --r)
+        format.lastTime = format.times[size_t(r)];
     std::map<int64_t, int> steps;
     int64_t previous = kNoTime;
     int counted = 0;
-    for (int r = 1; r <= rows; ++r) {
+    for (int r = 1; r <= rows && counted < 2000; ++r) {
         const int64_t t = format.times[size_t(r)];
         if (t == kNoTime)
             continue;
         if (format.firstTime == kNoTime)
             format.firstTime = t;
-        format.lastTime = t;
-        if (previous != kNoTime && t > previous && counted < 2000) {
+        if (previous != kNoTime && t > previous) {
             ++steps[t - previous];
             ++counted;
         }
@@ -768,8 +846,19 @@ std::string CsvFormat::line() const
     parts.push_back(dec);
     if (preambleLines > 0)
         parts.push_back(plural(size_t(preambleLines), "preamble line"));
-    if (unit != TempUnit::None)
-        parts.push_back(unit == TempUnit::Fahrenheit ? "\xC2\xB0" "F" : unit == TempUnit::Kelvin ? "K" : "\xC2\xB0" "C");
+    if (unit != TempUnit::None) {
+        parts.push_back(unitSymbol(unit));
+    } else if (mixedUnits) {
+        // Each unit once, in the order of the columns: "°F and K".
+        std::vector<TempUnit> named;
+        for (const TempUnit u : columnUnits)
+            if (u != TempUnit::None && std::find(named.begin(), named.end(), u) == named.end())
+                named.push_back(u);
+        std::string units;
+        for (size_t k = 0; k < named.size(); ++k)
+            units += std::string(k == 0 ? "" : k + 1 == named.size() ? " and " : ", ") + unitSymbol(named[k]);
+        parts.push_back(units);
+    }
     if (!leftOut.empty()) {
         const bool same = std::all_of(leftOut.begin(), leftOut.end(),
                                       [&](const LeftOutColumn &c) { return c.why == leftOut.front().why; });
@@ -788,6 +877,20 @@ std::string CsvFormat::line() const
     for (const std::string &p : parts)
         out += (out.empty() ? "" : ", ") + p;
     return out;
+}
+
+bool CsvFormat::inFahrenheit(bool box) const
+{
+    return unit != TempUnit::None && !unitlessProbes ? unit == TempUnit::Fahrenheit : box;
+}
+
+std::vector<TempUnit> CsvFormat::unitsFor(bool box) const
+{
+    // Where every column reads in the unit the one flag says, no column needs its own.
+    const TempUnit common = inFahrenheit(box) ? TempUnit::Fahrenheit : TempUnit::Celsius;
+    const bool one = std::all_of(columnUnits.begin(), columnUnits.end(),
+                                 [&](TempUnit u) { return u == TempUnit::None || u == common; });
+    return one ? std::vector<TempUnit>() : columnUnits;
 }
 
 std::string CsvFormat::leftOutText() const

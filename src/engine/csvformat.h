@@ -4,6 +4,7 @@
 // names, which columns are no probes, and the time stamps. The machine's regional setting is
 // asked only where the file leaves a question truly open, and the answer says so. Pure C++.
 #include "engine/numbertext.h"
+#include "engine/tempunit.h"
 #include "engine/vezerror.h"
 
 #include <cstdint>
@@ -14,7 +15,6 @@
 
 namespace vez {
 
-enum class TempUnit : uint8_t { None, Celsius, Fahrenheit, Kelvin };
 enum class DateOrder : uint8_t { Unknown, DayMonth, MonthDay };
 // Where a decision came from.
 enum class Decided : uint8_t { File, Regional, User };
@@ -67,9 +67,13 @@ struct CsvFormat {
     int preambleLines = 0;
     std::vector<std::string> preamble;
     size_t headerOffset = 0;   // where the header line starts in the decoded text
-    // The unit the headers name for every probe column (None: no header names one; the
-    // "Data in F" box decides), and whether the headers disagree.
+    // The unit the headers name: the one all of them name (None: no header names one, or
+    // they name different ones, `mixedUnits`), and each grid column's own (index 0 unused;
+    // None for a column whose header names none: the "Data in F" box decides for it).
     TempUnit unit = TempUnit::None;
+    bool mixedUnits = false;
+    bool unitlessProbes = false;  // a probe column whose header names no unit
+    std::vector<TempUnit> columnUnits;
     std::vector<std::string> unitColumns;  // headers that name a unit
     std::vector<LeftOutColumn> leftOut;
     // File columns (1 ..) of the grid's columns after the load: the probes follow the labels,
@@ -87,8 +91,12 @@ struct CsvFormat {
     int64_t step = 0;          // the most common interval, seconds
     // The one line the window shows under the grid and vezcalc prints with --verbose.
     std::string line() const;
-    // Degrees F: as the headers name the unit, or as the "Data in F" box says where they name none.
-    bool inFahrenheit(bool box) const { return unit == TempUnit::None ? box : unit == TempUnit::Fahrenheit; }
+    // The unit of each grid column, the box deciding for the columns whose header names none;
+    // empty when every probe column reads in the same unit (then `inFahrenheit` says which).
+    std::vector<TempUnit> unitsFor(bool box) const;
+    // Every probe column in degrees F: by its header, or by the box where the header names no
+    // unit. (A file of mixed units answers for its columns without one.)
+    bool inFahrenheit(bool box) const;
     // The columns left out by name: "left out: RH [%] (humidity), Batt (V) (voltage)"; "" for none.
     std::string leftOutText() const;
 };
@@ -113,7 +121,7 @@ bool isTimeHeader(std::string_view header);
 struct CellSource {
     virtual ~CellSource() = default;
     virtual std::string_view cell(int col, int row) const = 0;
-    virtual int columns() const = 0;
+    virtual int columns() const = 0;  // the last column any row holds text in, or more
     virtual int rows() const = 0;
     virtual int cellsInRow(int row) const = 0;
     // Cells first .. first + count - 1 of a row at once (a walk over every row).

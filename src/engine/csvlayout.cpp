@@ -86,11 +86,6 @@ bool isTimeColumn(const DataGrid &grid, int col, int rows)
     return isTimeHeader(grid.cell(col, 0)) || isStampText(firstCell(grid, col, rows));
 }
 
-const char *unitName(TempUnit u)
-{
-    return u == TempUnit::Fahrenheit ? "\xC2\xB0" "F" : u == TempUnit::Kelvin ? "K" : "\xC2\xB0" "C";
-}
-
 // The grid's columns in a new order (order[k - 1] is the old column of new column k).
 void reorderColumns(DataGrid &grid, const std::vector<int> &order, int rows)
 {
@@ -125,6 +120,7 @@ void describeFile(ComputeRequest &rq, const DataGrid &grid, const CsvFormat &for
     rq.columnItems = columnItems(grid, rq.dataColumnCount, rq.exclusionCount);
     rq.cellNumbers = format.numbers;
     rq.dataInF = format.inFahrenheit(fahrenheitBox);
+    rq.columnUnits = format.unitsFor(fahrenheitBox);
 }
 
 bool isLabelColumn(const DataGrid &grid, const CsvFormat &format, int col)
@@ -161,10 +157,11 @@ void arrange(DataGrid &grid, CsvFormat &format, const CsvOverrides &overrides, c
 
     // The probes, and the columns of other quantities or later time columns left out.
     std::vector<int> probes, leftOut;
+    std::vector<TempUnit> probeUnits;
     format.leftOut.clear();
     format.unitColumns.clear();
     format.unit = TempUnit::None;
-    std::string firstUnitHeader;
+    format.mixedUnits = format.unitlessProbes = false;
     for (int c = exclusion + 1; c <= columns; ++c) {
         const std::string header(grid.cell(c, 0));
         const bool keep = std::find(overrides.keepColumns.begin(), overrides.keepColumns.end(), header)
@@ -179,18 +176,23 @@ void arrange(DataGrid &grid, CsvFormat &format, const CsvOverrides &overrides, c
             continue;
         }
         probes.push_back(c);
-        if (unit == TempUnit::None)
+        probeUnits.push_back(unit);
+        if (unit == TempUnit::None) {
+            format.unitlessProbes = true;
             continue;
-        if (format.unit != TempUnit::None && unit != format.unit)
-            throw ReadRefusal("column \"" + firstUnitHeader + "\" is in " + unitName(format.unit) + ", column \""
-                              + header + "\" in " + unitName(unit) + ": one file is read in one unit");
-        if (unit == TempUnit::Kelvin)
-            throw ReadRefusal("column \"" + header + "\" is in kelvin: save the readings in \xC2\xB0" "C or \xC2\xB0" "F");
+        }
+        // Each column is read in its own unit; the line names the one they share, if any.
+        format.mixedUnits = format.mixedUnits || (format.unit != TempUnit::None && unit != format.unit);
         if (format.unit == TempUnit::None)
-            firstUnitHeader = header;
-        format.unit = unit;
+            format.unit = unit;
         format.unitColumns.push_back(header);
     }
+    if (format.mixedUnits)
+        format.unit = TempUnit::None;
+    // The units by the grid's column once the probes follow the labels.
+    format.columnUnits.assign(size_t(columns) + 1, TempUnit::None);
+    for (size_t k = 0; k < probeUnits.size(); ++k)
+        format.columnUnits[size_t(exclusion) + 1 + k] = probeUnits[k];
     format.fileColumnOf.clear();
     format.probeEnd = leftOut.empty() ? -1 : exclusion + int(probes.size());
     if (!leftOut.empty() && !probes.empty() && leftOut.front() < probes.back()) {

@@ -8,6 +8,7 @@
 #include "engine/vezerror.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vez {
 
@@ -48,11 +49,6 @@ ColumnRange resolveRange(std::string_view choice, const std::vector<std::string>
     return range;
 }
 
-std::string fahrenheitCellText(std::string_view text, const NumberLocale &locale)
-{
-    return formatGeneral(fahrenheitToCelsius(convertReading(text, locale)), locale);
-}
-
 namespace {
 
 // A number written in the general format and read back: what a value gives after it has been
@@ -65,25 +61,58 @@ inline double throughText(double v, const NumberLocale &locale)
 // No temperature lies at or below absolute zero: such a reading is refused like a text.
 inline bool physical(double v) { return v > -kKelvinOffset; }
 
-// The number a cell gives once degrees F are converted; false for a text that is no number.
-inline bool cellNumber(std::string_view text, const SeriesContext &ctx, double &v)
+inline bool converted(TempUnit unit) { return unit == TempUnit::Fahrenheit || unit == TempUnit::Kelvin; }
+
+// C = K - 273.1 (the program's offset) as the decimals read: the binary difference's error in
+// the last place is rounded off (no reading carries nine decimals), so 278.3 K reads as 5.2
+// degrees C, exactly as a cell of 5.2 does, and not as 5.19999999999999.
+inline double kelvinToCelsius(double k)
 {
-    if (!parseReading(text, ctx.locale, v))
+    const double c = k - kKelvinOffset;
+    return std::fabs(c) < 1e6 ? std::round(c * 1e9) / 1e9 : c;
+}
+
+// A reading in `unit` in degrees C.
+inline double celsiusOf(double v, TempUnit unit)
+{
+    return unit == TempUnit::Fahrenheit ? fahrenheitToCelsius(v) : unit == TempUnit::Kelvin ? kelvinToCelsius(v) : v;
+}
+
+// The same as the text a converted cell is rewritten to gives it back.
+inline double inCelsius(double v, TempUnit unit, const NumberLocale &locale)
+{
+    return converted(unit) ? throughText(celsiusOf(v, unit), locale) : v;
+}
+
+// The number a cell gives in degrees C; false for a text that is no number.
+inline bool cellNumber(std::string_view text, const NumberLocale &locale, TempUnit unit, double &v)
+{
+    if (!parseReading(text, locale, v))
         return false;
-    if (ctx.dataInF)
-        v = throughText(fahrenheitToCelsius(v), ctx.locale);
+    v = inCelsius(v, unit, locale);
     return physical(v);
+}
+
+// Degrees F or kelvin -> the general-format text of degrees C.
+std::string celsiusCellText(std::string_view text, TempUnit unit, const NumberLocale &locale)
+{
+    return formatGeneral(celsiusOf(convertReading(text, locale), unit), locale);
 }
 
 } // namespace
 
+std::string fahrenheitCellText(std::string_view text, const NumberLocale &locale)
+{
+    return celsiusCellText(text, TempUnit::Fahrenheit, locale);
+}
+
 // A pair gives its midpoint, anything else its number.
-CellReading columnCellReading(std::string_view text, const SeriesContext &ctx, double &v)
+CellReading columnCellReading(std::string_view text, const SeriesContext &ctx, TempUnit unit, double &v)
 {
     if (trimBlanks(text).empty())
         return CellReading::Blank;
-    if (ctx.dataInF)  // the converted text never holds a pair
-        return cellNumber(text, ctx, v) ? CellReading::Number : CellReading::NoNumber;
+    if (converted(unit))  // the converted text never holds a pair
+        return cellNumber(text, ctx.locale, unit, v) ? CellReading::Number : CellReading::NoNumber;
     if (parseReading(text, ctx.locale, v))
         return physical(v) ? CellReading::Number : CellReading::NoNumber;  // a text with a slash is never a number
     const std::optional<PairTexts> pair = splitPair(text);
@@ -96,15 +125,13 @@ CellReading columnCellReading(std::string_view text, const SeriesContext &ctx, d
     return physical(low) && physical(high) ? CellReading::Pair : CellReading::NoNumber;
 }
 
-std::string cellFailure(std::string_view text, const SeriesContext &ctx)
+std::string cellFailure(std::string_view text, const SeriesContext &ctx, TempUnit unit)
 {
     double v;
     if (trimBlanks(text).empty())
         return "is empty";
     if (parseReading(text, ctx.locale, v)) {
-        if (ctx.dataInF)
-            v = fahrenheitToCelsius(v);
-        if (!physical(v))
+        if (!physical(celsiusOf(v, unit)))
             return "is at or below absolute zero (-273.1 \xC2\xB0" "C)";
     }
     return "is not a number";
@@ -113,7 +140,7 @@ std::string cellFailure(std::string_view text, const SeriesContext &ctx)
 void refuseCell(const SeriesContext &ctx, int col, int row)
 {
     const std::string_view text = ctx.grid.cell(col, row);
-    throw ReadRefusal(cellRefusalText(row, ctx.grid.cell(col, 0), text, cellFailure(text, ctx)));
+    throw ReadRefusal(cellRefusalText(row, ctx.grid.cell(col, 0), text, cellFailure(text, ctx, ctx.unitOf(col))));
 }
 
 namespace {
@@ -134,7 +161,7 @@ bool walkRow(const SeriesContext &ctx, const ColumnRange &range, int r, RowStats
 {
     for (int c = range.first; c <= range.last; ++c) {
         double y;
-        if (!cellNumber(ctx.grid.cell(c, r), ctx, y))
+        if (!cellNumber(ctx.grid.cell(c, r), ctx.locale, ctx.unitOf(c), y))
             return false;
         if (c == range.first) {
             s.low = s.high = y;
@@ -164,12 +191,15 @@ void convertRows(const SeriesContext &ctx, int firstCol, std::vector<RowValues> 
     const size_t count = out.size();
     fails.assign(count, {});
     pairs.assign(count, {});
+    std::vector<TempUnit> units(count);
+    for (size_t j = 0; j < count; ++j)
+        units[j] = ctx.unitOf(firstCol + int(j));
     for (int r = first; r <= last; ++r) {
         for (size_t j = 0; j < count; ++j) {
             if (size_t(r) >= out[j].value.size())
                 continue;  // past the column's last row: empty
             double v;
-            const CellReading e = columnCellReading(ctx.grid.cell(firstCol + int(j), r), ctx, v);
+            const CellReading e = columnCellReading(ctx.grid.cell(firstCol + int(j), r), ctx, units[j], v);
             if (e == CellReading::Blank)
                 continue;
             if (e == CellReading::NoNumber) {
@@ -294,12 +324,13 @@ TextList columnEntries(const SeriesContext &ctx, int col, int k)
 {
     TextList out;
     out.reserve(size_t(std::max(0, ctx.rows)) / size_t(k + 1), 16);
+    const TempUnit unit = ctx.unitOf(col);
     forDataSetRows(ctx.rows, k, [&](int r) {
         const std::string_view text = ctx.grid.cell(col, r);
         if (trimBlanks(text).empty())
             return;
-        if (ctx.dataInF)
-            out.pushEntry(formatGeneral(r, ctx.locale), fahrenheitCellText(text, ctx.locale));
+        if (converted(unit))
+            out.pushEntry(formatGeneral(r, ctx.locale), celsiusCellText(text, unit, ctx.locale));
         else
             out.pushEntry(formatGeneral(r, ctx.locale), text);
     });
@@ -411,7 +442,7 @@ WeightedSeries unequalTimeSeries(const SeriesContext &ctx)
         if (trimBlanks(timeText).empty())
             continue;
         double v;
-        if (!cellNumber(ctx.grid.cell(2, r), ctx, v))
+        if (!cellNumber(ctx.grid.cell(2, r), ctx.locale, ctx.unitOf(2), v))
             refuseCell(ctx, 2, r);
         out.weight.push_back(leadingNumber(timeText));
         out.reading.push_back(v);

@@ -6,6 +6,7 @@
 #include "engine/datagrid.h"
 #include "engine/numbertext.h"
 #include "engine/readinglist.h"
+#include "engine/tempunit.h"
 
 #include <array>
 #include <cstdint>
@@ -55,21 +56,31 @@ struct SeriesContext {
     int rows = 0;  // dataRowCount
     bool dataInF = false;
     NumberLocale locale;
+    // Each grid column's unit (index 0 unused) where the headers give the columns units of
+    // their own; a column past its end, or None, reads as dataInF says. Empty: every column so.
+    std::vector<TempUnit> columnUnits = {};
+    // Celsius, Fahrenheit or Kelvin: what column `col`'s cells are written in.
+    TempUnit unitOf(int col) const
+    {
+        const TempUnit u = size_t(col) < columnUnits.size() ? columnUnits[size_t(col)] : TempUnit::None;
+        return u != TempUnit::None ? u : dataInF ? TempUnit::Fahrenheit : TempUnit::Celsius;
+    }
 };
 
 // Degrees F -> the general-format text of degrees C, as every F cell is rewritten.
 std::string fahrenheitCellText(std::string_view text, const NumberLocale &locale);
 
-// Why a cell gives no reading ("is not a number", "is at or below absolute zero ..."), and the
-// refusal that names its row, column and text (a ReadRefusal).
-std::string cellFailure(std::string_view text, const SeriesContext &ctx);
+// Why a cell of a column in `unit` gives no reading ("is not a number", "is at or below
+// absolute zero ..."), and the refusal that names its row, column and text (a ReadRefusal).
+std::string cellFailure(std::string_view text, const SeriesContext &ctx, TempUnit unit);
 [[noreturn]] void refuseCell(const SeriesContext &ctx, int col, int row);
 
 // A column series: a cell that is empty or holds only blanks gives no entry; a cell with a "/"
 // is a low/high pair read as its midpoint.
 enum class CellReading : uint8_t { Blank, NoNumber, Number, Pair };
-// What one cell of a column series gives (v: its number, for Number and Pair).
-CellReading columnCellReading(std::string_view text, const SeriesContext &ctx, double &v);
+// What one cell of a column series in `unit` gives (v: its number in degrees C, for Number and
+// Pair). A converted unit's cell holds no pair.
+CellReading columnCellReading(std::string_view text, const SeriesContext &ctx, TempUnit unit, double &v);
 // The column series of `count` columns from `firstCol`, converted together: the rows are shared
 // out over the pool's threads, each reading its rows of all the columns (the grid is stored row
 // by row, so it is read once). A column's values reach only as far as its last row that may

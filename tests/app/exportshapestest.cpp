@@ -4,8 +4,10 @@
 
 #include "app/csvformatpanel.h"
 #include "app/formatdialogs.h"
+#include "app/gridview.h"
 #include "source/systemlocale.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QTest>
 
@@ -59,12 +61,20 @@ private slots:
         QFETCH(int, setting);
         SystemLocale::setNumbers(kRegionalSettings[setting].numbers);
         WindowFixture f(shapeFiles(), QStringLiteral(VEZ_TEST_DATA "/exports"));
-        f.start();
+        FrmMeanKineticTemp &w = f.start();
         for (const ExportShape &e : kExportShapes) {
             f.dialogs().clear();
             QFile::remove(f.resultPath());
-            QVERIFY(f.pick(QString::fromLatin1(e.file)));
-            if (*e.refusal) {
+            // The list offers CSV files and workbooks; a legacy .xls arrives from outside (the
+            // command line, the desktop), as a file to open.
+            if (!f.pick(QString::fromLatin1(e.file)))
+                w.openFile(f.dataFolder() + QString::fromLatin1(e.file));
+            if (e.wholeFile) {
+                QCOMPARE(f.dialogs().count(), 1);
+                QCOMPARE(f.dialogs().last().icon, vez::MessageIcon::Exclamation);
+                QVERIFY2(f.dialogs().lastText().startsWith(QString::fromUtf8(e.refusal)), qPrintable(f.dialogs().lastText()));
+                QCOMPARE(w.fpVEZ->grid().rowsInUse(), 0);
+            } else if (*e.refusal) {
                 QCOMPARE(f.dialogs().count(), 1);
                 QCOMPARE(f.dialogs().lastTitle(), "KALORIX II - Error encountered!");
                 const QString report = f.dialogs().lastText();
@@ -103,6 +113,20 @@ private slots:
         QCOMPARE(w.cboColumn->count(), 3);
         QCOMPARE(w.cboColumn->itemText(2), "RH [%]");
         QVERIFY(!line->text().contains(QStringLiteral("left out")));
+    }
+
+    // Each column in its own unit, the box deciding for the unnamed one only, in the results and
+    // in the graph's range alike (no kelvin reading of 279 on the axis).
+    void mixedUnitsWithTheBox()
+    {
+        WindowFixture f({"mixed_units.csv"}, QStringLiteral(VEZ_TEST_DATA "/exports"));
+        FrmMeanKineticTemp &w = f.start();
+        w.chkF->setChecked(true);
+        QVERIFY(f.pick(QStringLiteral("mixed_units.csv")));
+        QVERIFY2(f.dialogs().count() == 0, qPrintable(f.dialogs().lastText()));
+        QCOMPARE(resultValues(f.resultLines()), QStringLiteral("5.5;5.5;5.5;-6.4"));
+        QCOMPARE(f.shared().readingMax, 6.0);
+        QVERIFY(std::abs(f.shared().readingMin - (-20.0 / 3)) < 1e-9);
     }
 };
 

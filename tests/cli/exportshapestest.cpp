@@ -50,7 +50,9 @@ private slots:
         if (*e.refusal) {
             QCOMPARE(r.status, 1);
             QVERIFY(r.out.isEmpty());
-            QVERIFY2(r.err.startsWith(fixture(e.file).toLocal8Bit() + ": ") && r.err.contains(e.refusal), r.err.constData());
+            // A refused workbook's message names the file itself; a refused cell follows the path.
+            const QByteArray start = e.wholeFile ? QByteArray(e.refusal) : fixture(e.file).toLocal8Bit() + ": ";
+            QVERIFY2(r.err.startsWith(start) && r.err.contains(e.refusal), r.err.constData());
         } else {
             QCOMPARE(r.status, 0);
             QCOMPARE(tableValues(r.out), QString::fromLatin1(e.vez));
@@ -76,6 +78,9 @@ private slots:
                                        << QByteArray("row 1, column \"Temperatur [\xC2\xB0" "C]\": \"5,2\" is not a number");
         QTest::newRow("delimiter comma") << QStringList{"--delimiter", "comma", "--skip-lines", "0", semi} << 1 << ""
                                          << QByteArray("decimal commas in a comma-separated file?");
+        // The box reads only the column whose header names no unit in degrees F.
+        QTest::newRow("fahrenheit, mixed units") << QStringList{"--fahrenheit", fixture("mixed_units.csv")} << 0
+                                                 << "5.5;5.5;5.5;-6.4" << QByteArray();
         QTest::newRow("skip lines") << QStringList{"--skip-lines", "5", fixture("preamble_lines.csv")} << 0 << "5.4" << QByteArray();
         QTest::newRow("date order") << QStringList{"--verbose", "--date-order", "month-day", fixture("dot_decimals.csv")} << 0
                                     << "2.1;3.1;4.1" << QByteArray("2026-03-01 00:00 \xE2\x80\x93 2026-03-01 00:30, 15 min, month/day order\n");

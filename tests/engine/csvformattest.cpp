@@ -229,6 +229,51 @@ private slots:
         vez::readTimes(Cells({"Date;T", "01/03/2026 00:00;5", "01/03/2026 00:15;5"}), 1, 0, vez::DateOrder::MonthDay, o, f);
         QCOMPARE(f.firstTime, k20260301);
     }
+
+    // The column walk reads what loggers repeat once (a day's date, a date part before each
+    // time) and the plain clock shapes by a short road, and a long file (two parts of 65,536
+    // rows or more) on threads: each row must still give exactly what parseStamp gives its
+    // text. Runs of rows share a date so that the remembered date meets every shape, the odd
+    // ones included.
+    void columnTimesAsParsedOneByOne()
+    {
+        const QStringList clocks = {"00:15", "23:59:59", "24:00", "12:60", "0:15", "12:00 PM", "00:15:60", "00:15:30.5",
+                                    "00:15 ", " 00:15", "07:05Z", "07:05+01:00", "1:2", "aa:bb"};
+        const QStringList dates = {"2026-03-01", "01.03.2026", "1/03/2026", "2026/03/01", "31.02.2026", "2026-03-01 "};
+        const QStringList joins = {" ", "T", "  "};
+        QStringList one = {"Date;T"}, two = {"Date;Time;T"};
+        for (int r = 0; one.size() <= 140000; ++r) {
+            const QString date = dates[(r / 40) % dates.size()];
+            const QString clock = clocks[(r * 7 + r / 13) % clocks.size()];
+            one << date + joins[(r / 5) % joins.size()] + clock + ";5";
+            if (r % 97 == 0)
+                one << date + ";5";  // a date alone between dates with times
+            two << date + ";" + clock + ";5";
+        }
+        vez::CsvOverrides o;
+        o.dateOrder = vez::DateOrder::DayMonth;
+        for (const QStringList *lines : {&one, &two}) {
+            const bool pair = lines == &two;
+            const Cells cells(*lines);
+            vez::CsvFormat f;
+            vez::readTimes(cells, 1, pair ? 2 : 0, vez::DateOrder::DayMonth, o, f);
+            QCOMPARE(f.times.size(), size_t(cells.rows()) + 1);
+            int dated = 0;
+            for (int r = 1; r <= cells.rows(); ++r) {
+                vez::Stamp st = vez::parseStamp(cells.cell(1, r), vez::DateOrder::DayMonth);
+                if (pair && st.kind == vez::StampKind::DateOnly) {
+                    const vez::Stamp t = vez::parseStamp(cells.cell(2, r), vez::DateOrder::DayMonth);
+                    if (t.kind == vez::StampKind::TimeOnly)
+                        st = {vez::StampKind::DateTime, st.seconds + t.seconds};
+                }
+                const bool has = st.kind == vez::StampKind::DateTime || st.kind == vez::StampKind::DateOnly;
+                dated += has ? 1 : 0;
+                if (f.times[size_t(r)] != (has ? st.seconds : vez::kNoTime))
+                    QFAIL(qPrintable(QStringLiteral("row %1: %2").arg(r).arg((*lines)[r])));
+            }
+            QVERIFY(dated > 10000 && dated < cells.rows());  // both kinds of row were met
+        }
+    }
 };
 
 VEZ_TEST(CsvFormatTest)

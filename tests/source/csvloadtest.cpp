@@ -1,5 +1,6 @@
 #include "testregistry.h"
 
+#include "engine/computerun.h"
 #include "engine/csvlayout.h"
 #include "source/csvload.h"
 
@@ -82,27 +83,85 @@ private slots:
         QCOMPARE(QString::fromStdString(f.numbers.decimal), ".");
     }
 
-    // Units the probes' headers disagree on, and kelvin, are refused; the grid is left empty.
-    void unitsRefused_data()
+    // Each column is read in the unit its header names (kelvin: C = K - 273.1); the "Data in F"
+    // box decides only for the columns whose header names none. Every probe below holds 5 and
+    // 6 degrees C, or 5 and 6 degrees F where the box reads an unnamed column in F.
+    void eachColumnInItsOwnUnit_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("two units") << QByteArray("A (\xC2\xB0" "C),B (\xC2\xB0" "F)\r\n5,41\r\n")
-                                   << QString::fromUtf8("column \"A (\xC2\xB0" "C)\" is in \xC2\xB0" "C, column \"B (\xC2\xB0" "F)\" in \xC2\xB0" "F");
-        QTest::newRow("kelvin") << QByteArray("T [K]\r\n278.1\r\n") << "column \"T [K]\" is in kelvin";
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<QString>("unit");  // the format line's unit part
+        QTest::addColumn<QString>("vez");
+        const QByteArray mixed = "A (\xC2\xB0" "C),B (\xC2\xB0" "F),C [K],D\r\n5,41,278.1,5\r\n6,42.8,279.1,6\r\n";
+        QTest::newRow("kelvin") << QByteArray("T [K]\r\n278.1\r\n279.1\r\n") << false << "K" << "5.5";
+        QTest::newRow("kelvin, box checked") << QByteArray("T Kelvin\r\n278.1\r\n279.1\r\n") << true << "K" << "5.5";
+        QTest::newRow("mixed") << mixed << false << QString::fromUtf8("\xC2\xB0" "C, \xC2\xB0" "F and K") << "5.5;5.5;5.5;5.5";
+        QTest::newRow("mixed, box checked") << mixed << true << QString::fromUtf8("\xC2\xB0" "C, \xC2\xB0" "F and K")
+                                            << "5.5;5.5;5.5;-14.7";
+        QTest::newRow("named and unnamed") << QByteArray("A [\xC2\xB0" "F],B\r\n41,5\r\n42.8,6\r\n") << false
+                                           << QString::fromUtf8("\xC2\xB0" "F") << "5.5;5.5";
+        QTest::newRow("named and unnamed, box checked") << QByteArray("A [\xC2\xB0" "C],B\r\n5,41\r\n6,42.8\r\n") << true
+                                                        << QString::fromUtf8("\xC2\xB0" "C") << "5.5;5.5";
     }
-    void unitsRefused()
+    void eachColumnInItsOwnUnit()
     {
         QFETCH(QByteArray, text);
-        QFETCH(QString, refusal);
+        QFETCH(bool, box);
+        QFETCH(QString, unit);
+        QFETCH(QString, vez);
         vez::DataGrid grid;
-        try {
-            load(grid, text.toStdString());
-            QFAIL("not refused");
-        } catch (const vez::ReadRefusal &e) {
-            QVERIFY2(QString::fromStdString(e.where()).startsWith(refusal), e.what());
-        }
-        QCOMPARE(grid.rowsInUse(), 0);
+        const vez::CsvFormat f = load(grid, text.toStdString());
+        QVERIFY2(QString::fromStdString(f.line()).endsWith(QStringLiteral(", ") + unit), f.line().c_str());
+        vez::ComputeRequest rq;
+        vez::CsvLayout::describeFile(rq, grid, f, -1, box);
+        const vez::ComputeOutcome out = vez::runCompute(rq);
+        QVERIFY2(!out.stopped(), out.errorDetail.c_str());
+        QStringList values;
+        for (const std::vector<std::string> &row : out.table)
+            values << QString::fromStdString(row.at(1));
+        QCOMPARE(values.join(QLatin1Char(';')), vez);
+        // The reading list of the last column shows its readings in degrees C.
+        const vez::SeriesContext ctx{grid, rq.dataRowCount, rq.dataInF, f.numbers, rq.columnUnits};
+        const vez::TextList entries = vez::columnEntries(ctx, rq.dataColumnCount, 0);
+        QCOMPARE(entries.size(), size_t(2));
+        QCOMPARE(QString::fromStdString(std::string(vez::ReadingList::valueText(entries[1]))),
+                 vez.endsWith(QStringLiteral("-14.7")) ? QStringLiteral("-14.4444444444444") : QStringLiteral("6"));
+    }
+
+    // A kelvin column reads as the same readings written in degrees C: the same reading list
+    // and the very same VEZ.
+    void kelvinReadsAsItsCelsiusTwin()
+    {
+        const auto run = [](const std::string &text, QStringList &entries) {
+            vez::DataGrid grid;
+            const vez::CsvFormat f = load(grid, text);
+            vez::ComputeRequest rq;
+            vez::CsvLayout::describeFile(rq, grid, f, -1, false);
+            const vez::SeriesContext ctx{grid, rq.dataRowCount, rq.dataInF, f.numbers, rq.columnUnits};
+            const vez::TextList list = vez::columnEntries(ctx, 1, 0);
+            for (size_t i = 0; i < list.size(); ++i)
+                entries << QString::fromStdString(std::string(vez::ReadingList::valueText(list[i])));
+            const vez::ComputeOutcome out = vez::runCompute(rq);
+            return out.results.at(1).value().kelvin;
+        };
+        QStringList kelvin, celsius;
+        const double k = run("T [K]\r\n278.3\r\n273.2\r\n300.15\r\n", kelvin);
+        const double c = run("T\r\n5.2\r\n0.1\r\n27.05\r\n", celsius);
+        QCOMPARE(kelvin, (QStringList{"5.2", "0.1", "27.05"}));
+        QCOMPARE(kelvin, celsius);
+        QCOMPARE(k, c);
+    }
+
+    // Zero kelvin is absolute zero: refused with its place, as -273.1 degrees C is.
+    void zeroKelvinRefused()
+    {
+        vez::DataGrid grid;
+        const vez::CsvFormat f = load(grid, "T [K]\r\n278.1\r\n0\r\n");
+        vez::ComputeRequest rq;
+        vez::CsvLayout::describeFile(rq, grid, f, -1, false);
+        const vez::ComputeOutcome out = vez::runCompute(rq);
+        QCOMPARE(QString::fromStdString(out.refusal),
+                 QString::fromUtf8("row 2, column \"T [K]\": \"0\" is at or below absolute zero (-273.1 \xC2\xB0" "C)"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "engine/computerun.h"
 #include "engine/csvlayout.h"
 #include "source/csvload.h"
+#include "source/refusedfile.h"
 
 #include <QTest>
 
@@ -20,6 +21,8 @@ QString outcome(const char *file, const vez::NumberLocale &regional)
             return QStringLiteral("cannot open");
     } catch (const vez::ReadRefusal &e) {
         return QString::fromStdString(e.where());
+    } catch (const vez::RefusedFile &e) {
+        return QString::fromStdString(e.message().text());
     }
     vez::ComputeRequest rq;
     vez::CsvLayout::describeFile(rq, grid, format, -1, false);
