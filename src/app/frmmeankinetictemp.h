@@ -51,6 +51,7 @@ class QTimer;
 class ReadingListView;
 class ReselectComboBox;
 class ResultFile;
+class WindowRecords;
 namespace vez {
 struct ClassicalResult;
 struct ComputeOutcome;
@@ -121,6 +122,8 @@ public:
     QPushButton *cmdFind;
     QPushButton *cmdGraph;
     QPushButton *cmdGraphSelected;
+    QPushButton *cmdReport = nullptr;   // the report of record (frmmeankinetictemp_records.cpp)
+    QPushButton *cmdHistory = nullptr;  // the computation history
     QCheckBox *chkPointOnly;
 
     // The loaded CSV file.
@@ -222,6 +225,9 @@ public:
     void cmdGraph_Click();
     void cmdGraphSelected_Click();
     void cmdGraphAllCols_Click();
+    void cmdReport_Click();
+    void cmdHistory_Click();
+    WindowRecords &records() { return *m_records; }
     void cmdFind_Click();
     void chkPointOnly_Click();
     void cmdExpandGreenBox_Click();
@@ -254,6 +260,9 @@ private:
     void placeControls();      // frmmeankinetictemp_controls.cpp
     void setDesignTexts();     // frmmeankinetictemp_controls.cpp
     void connectHandlers();
+    // The computation log, the report and the history (frmmeankinetictemp_records.cpp).
+    void setUpRecords();
+    void computationEnded(const QString &kind);
     void setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible);
     void showGroup(session::ControlGroup group, bool visible);
     // The busy state the handlers respect: the hourglass, or a computation that has not shown
@@ -350,4 +359,5 @@ private:
     long m_selectedFirst = 0;        // the selected-range window's first reading and scale
     double m_selectedScale = 0;
     bool m_statusShown = false;      // the status line shows its dots (not in the time-weighted mode)
+    WindowRecords *m_records = nullptr;  // a child of the window
 };

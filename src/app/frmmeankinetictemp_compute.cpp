@@ -41,6 +41,7 @@ void FrmMeanKineticTemp::cmdComputeVEZ_Click()
     m_computing = true;
     const auto done = qScopeGuard([this] { m_computing = false; });
     m_ctx.errors.run("vez70", [this] { computeRun(); }, [this] { closeOpenFiles(); });
+    computationEnded(QStringLiteral("compute"));
 }
 
 void FrmMeanKineticTemp::computeRun()

@@ -5,14 +5,11 @@
 #include "cli/reportcontent.h"
 #include "cli/summary.h"
 #include "engine/vezerror.h"
-#include "records/sha256.h"
 #include "report/recordreport.h"
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <cstdio>
 
 namespace {
@@ -107,17 +104,7 @@ int writeReport(const CliArgs &a, const RecordReport::Facts &f)
         std::fprintf(stderr, "vezcalc: cannot write the report %s: %s\n", a.report.c_str(), vez::errorDescription(e.number()));
         return 2;
     }
-    QJsonArray computations;
-    for (const RecordReport::FileRecord &file : f.files)
-        computations.append(file.logSequence > 0 ? QJsonValue(file.logSha256) : QJsonValue());
-    QJsonObject entry{
-        {QStringLiteral("kind"), QStringLiteral("report")},
-        {QStringLiteral("by"), QStringLiteral("vezcalc")},
-        {QStringLiteral("computations"), computations},
-        {QStringLiteral("report"),
-         QJsonObject{{QStringLiteral("path"), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())},
-                     {QStringLiteral("sha256"),
-                      Sha256::hexOf(bytes)}}}};
+    const QJsonObject entry = RecordReport::logEntry(f, path, bytes, QStringLiteral("vezcalc"));
     const ComputationLog::Appended own = ComputationLog(f.logFile).append(entry);
     if (!own.ok)
         std::fprintf(stderr, "vezcalc: warning: %s\n", qPrintable(own.warning));

@@ -1,11 +1,14 @@
 #include "report/recordreport.h"
 
 #include "graphview/qtcanvas.h"
+#include "records/sha256.h"
 #include "source/wholefile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -191,6 +194,8 @@ QString resultsPart(const FileRecord &r)
     QString h;
     if (!r.header.isEmpty())
         h += QStringLiteral("<h2>Result table</h2><p>As the result file holds it.</p>") + table(r.header, r.rows);
+    if (r.series.empty())
+        return h;
     h += QStringLiteral("<h2>Series</h2>");
     std::vector<QStringList> lines;
     for (const Series &s : r.series)
@@ -420,6 +425,19 @@ QByteArray write(const QString &path, const Facts &facts)
     const QByteArray bytes = pdf(facts);
     WholeFile::write(path, std::string_view(bytes.constData(), size_t(bytes.size())));
     return bytes;
+}
+
+QJsonObject logEntry(const Facts &f, const QString &path, const QByteArray &bytes, const QString &by)
+{
+    QJsonArray computations;
+    for (const FileRecord &file : f.files)
+        computations.append(file.logSequence > 0 ? QJsonValue(file.logSha256) : QJsonValue());
+    return QJsonObject{
+        {QStringLiteral("kind"), QStringLiteral("report")},
+        {QStringLiteral("by"), by},
+        {QStringLiteral("computations"), computations},
+        {QStringLiteral("report"), QJsonObject{{QStringLiteral("path"), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())},
+                                               {QStringLiteral("sha256"), Sha256::hexOf(bytes)}}}};
 }
 
 } // namespace RecordReport

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -82,5 +83,8 @@ QByteArray pdf(const Facts &facts);
 // pdf() written through the checked whole-file writer; throws vez::VezError, leaving no file.
 // Returns the PDF's bytes (for their hash).
 QByteArray write(const QString &path, const Facts &facts);
+// The log line of a written report (`bytes` at `path`) by `by` ("vezcalc", "window"): the
+// computations' lines it shows and the hash of what was written.
+QJsonObject logEntry(const Facts &facts, const QString &path, const QByteArray &bytes, const QString &by);
 
 } // namespace RecordReport
