@@ -29,12 +29,12 @@ QString yesNo(bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no");
 void FrmMeanKineticTemp::setUpRecords()
 {
     m_records = new WindowRecords(m_ctx, this);
-    cmdReport = new QPushButton(QStringLiteral("Report..."), this);
+    cmdReport = new QPushButton(QStringLiteral("Re&port..."), this);
     cmdReport->setObjectName(QStringLiteral("cmdReport"));
     cmdReport->setToolTip(QStringLiteral(" Write the report of record of the last computation (PDF). "));
     Twips::setGeometry(cmdReport, 270, 3270, 1100, 375);
     cmdReport->hide();  // shown after a computation
-    cmdHistory = new QPushButton(QStringLiteral("History..."), this);
+    cmdHistory = new QPushButton(QStringLiteral("&History..."), this);
     cmdHistory->setObjectName(QStringLiteral("cmdHistory"));
     cmdHistory->setToolTip(QStringLiteral(" The latest computations of the log; open a past file again. "));
     Twips::setGeometry(cmdHistory, 1440, 3270, 1100, 375);

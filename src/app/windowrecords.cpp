@@ -52,13 +52,15 @@ QString resultText(const QJsonObject &entry)
     const QJsonObject results = entry.value(QStringLiteral("results")).toObject();
     if (results.contains(QStringLiteral("vez")))
         return results.value(QStringLiteral("vez")).toString().simplified();
-    const QJsonArray rows = results.value(QStringLiteral("rows")).toArray();
-    if (rows.isEmpty())
-        return QString();
-    QStringList cells;
-    for (const QJsonValue &v : rows.first().toArray())
-        cells << v.toString().trimmed();
-    return cells.join(QLatin1Char(' ')) + (rows.size() > 1 ? QStringLiteral(" (+%1)").arg(rows.size() - 1) : QString());
+    // The first result line of the table: the line naming the data set above it says little.
+    for (const QJsonValue &row : results.value(QStringLiteral("rows")).toArray()) {
+        const QJsonArray cells = row.toArray();
+        if (cells.size() < 2 || cells.first().toString().startsWith(QLatin1String("Data set"))
+            || cells.at(1).toString().trimmed().isEmpty())
+            continue;
+        return cells.first().toString().trimmed() + QStringLiteral(": ") + cells.at(1).toString().trimmed();
+    }
+    return QString();
 }
 
 } // namespace
