@@ -66,42 +66,75 @@ QString resultText(const QJsonObject &entry)
 } // namespace
 
 WindowRecords::WindowRecords(AppContext &ctx, QObject *parent)
-    : QObject(parent), m_ctx(ctx), m_log(ComputationLog::defaultPath(QCoreApplication::arguments()))
+    : QObject(parent), m_ctx(ctx), m_log(ComputationLog::defaultPath(QCoreApplication::arguments())),
+      m_poll(new QTimer(this))
 {
+    // The written line is taken up once the thread is done, without waiting for it.
+    m_poll->setInterval(50);
+    // The first tick comes once the window has drawn what the computation shows: only then
+    // does the line's work start, on a thread of its own, so that it never competes with the
+    // graph; the later ticks take the written line up once it is done, without waiting.
+    connect(m_poll, &QTimer::timeout, this, [this] {
+        if (m_job) {
+            m_pending = std::async(std::launch::async, std::move(m_job));
+            m_job = nullptr;
+        } else if (!m_pending.valid() || m_pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            flush();
+        }
+    });
+}
+
+WindowRecords::~WindowRecords()
+{
+    if (m_job || m_pending.valid())
+        flush();  // the computation's line still goes into the log
 }
 
 InputFacts WindowRecords::factsOf(const QString &path)
 {
-    const QFileInfo info(path);
-    const auto known = m_facts.constFind(path);
-    if (known != m_facts.cend() && known->size == info.size() && known->modified == info.lastModified())
+    if (const std::optional<InputFacts> known = knownFacts(path))
         return *known;
     const InputFacts facts = InputFacts::of(path);
     m_facts.insert(path, facts);
     return facts;
 }
 
+std::optional<InputFacts> WindowRecords::knownFacts(const QString &path) const
+{
+    const QFileInfo info(path);
+    const auto known = m_facts.constFind(path);
+    if (known != m_facts.cend() && known->size == info.size() && known->modified == info.lastModified())
+        return *known;
+    return std::nullopt;
+}
+
 void WindowRecords::computed(WindowComputation c)
 {
-    // A computation that follows before the idle moment logs the one before first.
+    // The lines go into the log in the order of the computations.
     flush();
-    m_pending = std::move(c);
-    QTimer::singleShot(0, this, [this] { flush(); });
+    const std::optional<InputFacts> known = knownFacts(c.path);
+    m_job = [c = std::move(c), known, log = m_log]() mutable {
+        InputFacts input = known ? *known : InputFacts::of(c.path);
+        Logged logged{std::move(c), std::move(input), {}};
+        QJsonObject entry = outcomeOf(logged.computation);
+        entry.insert(QStringLiteral("kind"), logged.computation.kind);
+        entry.insert(QStringLiteral("by"), QStringLiteral("window"));
+        entry.insert(QStringLiteral("input"), logged.input.json());
+        entry.insert(QStringLiteral("settings"), logged.computation.settings);
+        logged.appended = log.append(entry);
+        return logged;
+    };
+    m_poll->start();
 }
 
 void WindowRecords::flush()
 {
-    if (!m_pending)
+    m_poll->stop();
+    if (!m_job && !m_pending.valid())
         return;
-    Logged logged{std::move(*m_pending), {}, {}};
-    m_pending.reset();
-    logged.input = factsOf(logged.computation.path);
-    QJsonObject entry = outcomeOf(logged.computation);
-    entry.insert(QStringLiteral("kind"), logged.computation.kind);
-    entry.insert(QStringLiteral("by"), QStringLiteral("window"));
-    entry.insert(QStringLiteral("input"), logged.input.json());
-    entry.insert(QStringLiteral("settings"), logged.computation.settings);
-    logged.appended = m_log.append(entry);
+    Logged logged = m_job ? m_job() : m_pending.get();
+    m_job = nullptr;
+    m_facts.insert(logged.computation.path, logged.input);
     // A log that cannot be written never stops the work; the window says so once per reason.
     if (!logged.appended.ok && logged.appended.warning != m_lastWarning) {
         m_lastWarning = logged.appended.warning;

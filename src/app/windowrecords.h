@@ -9,6 +9,9 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
+#include <QTimer>
+#include <functional>
+#include <future>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -39,14 +42,16 @@ struct LoggedComputation {
 class WindowRecords : public QObject {
 public:
     explicit WindowRecords(AppContext &ctx, QObject *parent = nullptr);
+    ~WindowRecords() override;
 
     QString logPath() const { return m_log.path(); }
     void setLogPath(const QString &path) { m_log = ComputationLog(path); }
 
-    // A computation ended. Its line is appended once the window is idle again, after the graph
-    // it draws; the input is hashed once per load (path, size and time unchanged).
+    // A computation ended. Its line is appended beside the window's work, on a thread of its
+    // own, so that hashing the input and syncing the log never delay the graph; the input is
+    // hashed once per load (path, size and time unchanged).
     void computed(WindowComputation c);
-    // Appends the pending line now.
+    // Waits for the pending line to be written, and takes its outcome.
     void flush();
 
     bool hasComputation() const { return m_last.has_value(); }
@@ -72,9 +77,13 @@ private:
         InputFacts input;
         ComputationLog::Appended appended;
     };
+    std::optional<InputFacts> knownFacts(const QString &path) const;
+
     AppContext &m_ctx;
     ComputationLog m_log;
-    std::optional<WindowComputation> m_pending;
+    std::function<Logged()> m_job;  // the line of the last computation, not started yet
+    std::future<Logged> m_pending;  // ... or being written
+    QTimer *m_poll;
     std::optional<Logged> m_last;
     QHash<QString, InputFacts> m_facts;
     QString m_lastWarning;
