@@ -71,6 +71,7 @@ FrmMeanKineticTemp::FrmMeanKineticTemp(AppContext &context, QWidget *parent)
     m_graphs.onCreated = [this](PlotWindow &w) { wirePlotWindow(w); };
     endProgram = [] { QCoreApplication::quit(); };
     connectHandlers();
+    setUpRecords();
     Timer1->start();
 }
 

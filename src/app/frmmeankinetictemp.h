@@ -56,6 +56,7 @@ class QTimer;
 class ReadingListView;
 class ReselectComboBox;
 class ResultFile;
+class WindowRecords;
 namespace vez {
 struct ClassicalResult;
 struct ComputeOutcome;
@@ -132,6 +133,8 @@ public:
     QPushButton *cmdFind;
     QPushButton *cmdGraph;
     QPushButton *cmdGraphSelected;
+    QPushButton *cmdReport = nullptr;   // the report of record (frmmeankinetictemp_records.cpp)
+    QPushButton *cmdHistory = nullptr;  // the computation history
     QCheckBox *chkPointOnly;
 
     // The loaded CSV file.
@@ -239,6 +242,9 @@ public:
     void cmdGraph_Click();
     void cmdGraphSelected_Click();
     void cmdGraphAllCols_Click();
+    void cmdReport_Click();
+    void cmdHistory_Click();
+    WindowRecords &records() { return *m_records; }
     void cmdFind_Click();
     void chkPointOnly_Click();
     void cmdExpandGreenBox_Click();
@@ -281,6 +287,9 @@ private:
     void apply(const session::Answer &answer);
     void applyStep(const session::Step &step);
     QWidget *control(session::Control c) const;
+    // The computation log, the report and the history (frmmeankinetictemp_records.cpp).
+    void setUpRecords();
+    void computationEnded(const QString &kind);
     void setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible);
     void showGroup(session::ControlGroup group, bool visible);
     // The busy state the handlers respect: the hourglass, or a computation that has not shown
@@ -366,4 +375,5 @@ private:
     long m_selectedFirst = 0;        // the selected-range window's first reading and scale
     double m_selectedScale = 0;
     bool m_statusShown = false;      // the status line shows its dots (not in the time-weighted mode)
+    WindowRecords *m_records = nullptr;  // a child of the window
 };

@@ -38,6 +38,7 @@ void FrmMeanKineticTemp::processClassicalFile(const QString &path)
         cmdGraphSelected->hide();
         fpResult->hide();
     });
+    computationEnded(QStringLiteral("compute"));
 }
 
 void FrmMeanKineticTemp::classicalRun(const QString &path)

@@ -42,6 +42,7 @@ void FrmMeanKineticTemp::cmdComputeVEZ_Click()
     m_session.computing = true;
     const auto done = qScopeGuard([this] { m_session.computing = false; });
     m_ctx.errors.run("vez70", [this] { computeRun(); }, [this] { closeOpenFiles(); });
+    computationEnded(QStringLiteral("compute"));
 }
 
 void FrmMeanKineticTemp::computeRun()

@@ -35,6 +35,7 @@ void FrmMeanKineticTemp::cmdRecalc_Click()
     if (busy() || lstTemp->list().empty())
         return;
     m_ctx.errors.run("vez30", [this] { recalcRun(); }, [this] { closeOpenFiles(); });
+    computationEnded(QStringLiteral("recalculate"));
 }
 
 // A stop of the recalculation: each tidies up as the guards ask, then says why. The error stop

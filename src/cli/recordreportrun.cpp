@@ -1,17 +1,15 @@
 #include "cli/recordreportrun.h"
 
 #include "cli/clilog.h"
+#include "cli/clireport.h"
+#include "cli/reportcontent.h"
 #include "cli/summary.h"
 #include "engine/vezerror.h"
-#include "records/sha256.h"
 #include "report/recordreport.h"
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QJsonArray>
 #include <cstdio>
 
 namespace {
@@ -41,6 +39,18 @@ std::vector<std::pair<QString, QString>> settingLines(const CliArgs &a, bool gri
         {QStringLiteral("Rows"), rows},
         {QStringLiteral("Unequal time intervals"), yesNo(a.unequalTime)},
     });
+    // The time analysis' own settings, as far as they were given.
+    if (!a.from.empty() || !a.to.empty())
+        lines.emplace_back(QStringLiteral("Period"), (a.from.empty() ? QStringLiteral("start") : q(a.from))
+                                                         + QStringLiteral(" to ")
+                                                         + (a.to.empty() ? QStringLiteral("end") : q(a.to)));
+    lines.emplace_back(QStringLiteral("Time zone"), a.tz.empty() ? QStringLiteral("this computer's") : q(a.tz));
+    lines.emplace_back(QStringLiteral("Rolling window"), QStringLiteral("%1 days").arg(a.rollingSeconds / 86400.0));
+    lines.emplace_back(QStringLiteral("Limits"), a.hasLimits ? QStringLiteral("%1 to %2 \u00B0C").arg(a.limitLow).arg(a.limitHigh)
+                                                             : QStringLiteral("none"));
+    if (!a.storageClass.empty())
+        lines.emplace_back(QStringLiteral("Storage class"), q(a.storageClass).toUpper());
+    lines.emplace_back(QStringLiteral("Time rule"), a.trapezoid ? QStringLiteral("trapezoid") : QStringLiteral("steps"));
     return lines;
 }
 
@@ -94,42 +104,22 @@ int writeReport(const CliArgs &a, const RecordReport::Facts &f)
         std::fprintf(stderr, "vezcalc: cannot write the report %s: %s\n", a.report.c_str(), vez::errorDescription(e.number()));
         return 2;
     }
-    QJsonArray computations;
-    for (const RecordReport::FileRecord &file : f.files)
-        computations.append(file.logSequence > 0 ? QJsonValue(file.logSha256) : QJsonValue());
-    QJsonObject entry{
-        {QStringLiteral("kind"), QStringLiteral("report")},
-        {QStringLiteral("by"), QStringLiteral("vezcalc")},
-        {QStringLiteral("computations"), computations},
-        {QStringLiteral("report"),
-         QJsonObject{{QStringLiteral("path"), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())},
-                     {QStringLiteral("sha256"),
-                      Sha256::hexOf(bytes)}}}};
+    const QJsonObject entry = RecordReport::logEntry(f, path, bytes, QStringLiteral("vezcalc"));
     const ComputationLog::Appended own = ComputationLog(f.logFile).append(entry);
     if (!own.ok)
         std::fprintf(stderr, "vezcalc: warning: %s\n", qPrintable(own.warning));
     return 0;
 }
 
-// The PDF needs fonts, not a screen: a script on a server has none.
-struct FontsWithoutScreen {
-    FontsWithoutScreen()
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-};
+char programName[] = "vezcalc";
+char *programArgv[] = {programName, nullptr};
 
 } // namespace
 
 int writeRecordReport(const CliArgs &a, const InputFacts &input, const std::vector<std::string> &header,
                       const std::vector<std::vector<std::string>> &rows, const ComputationLog::Appended &logged)
 {
-    FontsWithoutScreen offscreen;
-    int argc = 1;
-    char name[] = "vezcalc";
-    char *argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    OffscreenGui gui(1, programArgv);
 
     RecordReport::Facts f = commonFacts(a, logged, vez::SourceFiles::isCsvName(QFileInfo(input.path).fileName()));
     RecordReport::FileRecord file;
@@ -139,6 +129,7 @@ int writeRecordReport(const CliArgs &a, const InputFacts &input, const std::vect
         file.rows.push_back(texts(r));
     // Each series' readings and range, as the summary states them (the same computation).
     file.series = seriesOf(summariseFile(a, a.file, SystemLocale::numbers(), 2, nullptr));
+    addFileContent(a, file);
     setAnchor(file, logged);
     f.files.push_back(file);
     return writeReport(a, f);
@@ -147,11 +138,7 @@ int writeRecordReport(const CliArgs &a, const InputFacts &input, const std::vect
 int writeSummaryReport(const CliArgs &a, const std::vector<FileSummary> &files,
                        const std::vector<ComputationLog::Appended> &logged)
 {
-    FontsWithoutScreen offscreen;
-    int argc = 1;
-    char name[] = "vezcalc";
-    char *argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    OffscreenGui gui(1, programArgv);
 
     RecordReport::Facts f = commonFacts(a, logged.empty() ? ComputationLog::Appended() : logged.front(), true);
     for (size_t i = 0; i < files.size(); ++i) {

@@ -25,11 +25,6 @@
 
 namespace {
 
-// A stop of the analysis: its message on standard error, exit status 1.
-struct StatsStop : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 std::string num(double x) { return std::isfinite(x) ? vez::formatGeneral(x) : std::string(); }
 std::string hours(double seconds) { return num(seconds / 3600); }
 
@@ -67,13 +62,11 @@ vez::TimeAnalysisOptions analysisOptions(const CliArgs &a, const vez::LocalZone 
     return o;
 }
 
-struct Probe {
-    std::string name;
-    vez::ProbeAnalysis analysis;
-};
+using Probe = ProbeTimes;
 
-// The fields of a probe's row, in the order of the header.
-std::vector<std::pair<std::string, std::string>> fields(const Probe &p, const CliArgs &a, const vez::LocalZone &zone)
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> probeFields(const Probe &p, const CliArgs &a, const vez::LocalZone &zone)
 {
     const vez::ProbeStats &s = p.analysis.stats;
     const vez::RollingVez &r = p.analysis.rolling;
@@ -111,6 +104,8 @@ std::vector<std::pair<std::string, std::string>> fields(const Probe &p, const Cl
     }
     return f;
 }
+
+namespace {
 
 std::string jsonText(const std::string &s)
 {
@@ -187,7 +182,7 @@ std::string table(const std::vector<Probe> &probes, const CliArgs &a, const vez:
         for (size_t i = 0; i < probes.size(); ++i) {
             out += i ? ",\n{" : "\n{";
             bool first = true;
-            for (const auto &[key, value] : fields(probes[i], a, zone)) {
+            for (const auto &[key, value] : probeFields(probes[i], a, zone)) {
                 if (!first)
                     out += ',';
                 out += jsonText(key);
@@ -202,7 +197,7 @@ std::string table(const std::vector<Probe> &probes, const CliArgs &a, const vez:
         out += "\n]}\n";
     } else {
         for (size_t i = 0; i < probes.size(); ++i) {
-            const auto f = fields(probes[i], a, zone);
+            const auto f = probeFields(probes[i], a, zone);
             if (i == 0) {
                 for (size_t k = 0; k < f.size(); ++k) {
                     out += k ? "," : "";
@@ -221,12 +216,11 @@ std::string table(const std::vector<Probe> &probes, const CliArgs &a, const vez:
     return out;
 }
 
-std::vector<Probe> analyse(const CliArgs &a, const vez::LocalZone &zone)
+} // namespace
+
+std::vector<ProbeTimes> analyseTimes(const CliArgs &a, const vez::LocalZone &zone, const vez::DataGrid &grid,
+                                     const vez::CsvFormat &format)
 {
-    vez::DataGrid grid;
-    vez::CsvFormat format;
-    if (!loadCsvInput(a, grid, a.file, format))
-        throw std::invalid_argument("cannot read " + a.file);
     const int rows = grid.rowsInUse();
     // The probes as the file's reading found them: left-out columns and time labels take no part.
     const int columns = vez::CsvLayout::dataColumnCount(grid, format);
@@ -263,6 +257,17 @@ std::vector<Probe> analyse(const CliArgs &a, const vez::LocalZone &zone)
             throw StatsStop(a.file + ": " + p.name + " has no reading in the period");
     }
     return probes;
+}
+
+namespace {
+
+std::vector<Probe> analyse(const CliArgs &a, const vez::LocalZone &zone)
+{
+    vez::DataGrid grid;
+    vez::CsvFormat format;
+    if (!loadCsvInput(a, grid, a.file, format))
+        throw std::invalid_argument("cannot read " + a.file);
+    return analyseTimes(a, zone, grid, format);
 }
 
 } // namespace

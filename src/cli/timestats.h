@@ -1,5 +1,32 @@
 #pragma once
 // vezcalc --stats: the time analysis of a logger file, one row per probe.
 #include "cli/cliargs.h"
+#include "engine/csvformat.h"
+#include "engine/datagrid.h"
+#include "engine/localzone.h"
+#include "engine/timeanalysis.h"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A stop of the analysis: why it cannot be made (no time stamps, a time going backwards ...).
+struct StatsStop : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct ProbeTimes {
+    std::string name;
+    vez::ProbeAnalysis analysis;
+};
+
+// Every probe of the loaded file over its time stamps under the options; raises StatsStop.
+std::vector<ProbeTimes> analyseTimes(const CliArgs &a, const vez::LocalZone &zone, const vez::DataGrid &grid,
+                                     const vez::CsvFormat &format);
+
+// A probe's figures as --stats names them, in the order of its header.
+std::vector<std::pair<std::string, std::string>> probeFields(const ProbeTimes &p, const CliArgs &a,
+                                                             const vez::LocalZone &zone);
 
 int runTimeStats(const CliArgs &a);

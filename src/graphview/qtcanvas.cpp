@@ -396,6 +396,29 @@ void QtCanvas::paint(QPainter &painter) const
     painter.restore();
 }
 
+void QtCanvas::replay(Canvas &target) const
+{
+    const auto bgr = [](QRgb c) { return plot::rgb(qRed(c), qGreen(c), qBlue(c)); };
+    for (const Operation &op : m_ops) {
+        if (const auto *lines = std::get_if<Lines>(&op)) {
+            target.setForeColor(bgr(lines->color));
+            target.setLineWidth(lines->width);
+            for (const Segment &s : lines->segments)
+                target.line(s.x1, s.y1, s.x2, s.y2);
+        } else if (const auto *stamps = std::get_if<Stamps>(&op)) {
+            target.setForeColor(bgr(stamps->color));
+            target.setLineWidth(stamps->width);
+            for (const Centre &c : stamps->centres)
+                target.circle(c.x, c.y, stamps->radius);
+        } else {
+            const Text &t = std::get<Text>(op);
+            target.setForeColor(bgr(t.color));
+            target.setFont(t.pointSize, t.bold);
+            target.print(t.x, t.y, t.text.toStdString());
+        }
+    }
+}
+
 // Wide lines in batches: one drawLines call costs about what one drawLine does.
 void QtCanvas::drawLines(QPainter &painter, const Lines &op, double sx, double sy, double ratio)
 {

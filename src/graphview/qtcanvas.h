@@ -67,6 +67,9 @@ public:
     QImage imageAtRatio(double ratio) const;
     // Replays the picture onto any painter whose device is size() pixels (SVG, PDF).
     void paint(QPainter &painter) const;
+    // Draws what the picture holds onto another canvas, in user units (a report redraws a
+    // window's graph at its own size and resolution).
+    void replay(Canvas &target) const;
 
     // Runs after every change of the picture (the window schedules a repaint).
     void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }

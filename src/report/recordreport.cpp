@@ -1,10 +1,14 @@
 #include "report/recordreport.h"
 
+#include "graphview/qtcanvas.h"
+#include "records/sha256.h"
 #include "source/wholefile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -14,11 +18,63 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <QTextDocument>
+#include <QTextObjectInterface>
 #include <QTimeZone>
+#include <cmath>
 
 namespace RecordReport {
 
 namespace {
+
+// The page and its text area, in millimetres and at the writer's resolution: the graphs are
+// drawn to the text's width at that resolution.
+constexpr double kPageMarginMm = 15;
+constexpr int kDpi = 300;
+QSize graphPixels()
+{
+    const double textMm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter).width() - 2 * kPageMarginMm;
+    // Inside the text document's own margin of a few pixels on either side.
+    const int width = int(std::floor(textMm / 25.4 * kDpi)) - 12;
+    return QSize(width, int(std::lround(width * 350.0 / 640.0)));
+}
+
+// The graphs stand in the text as objects the text's layout places like a large letter; each
+// draws its canvas where the layout put it, as the canvas's own vector drawing.
+constexpr int kGraphObject = QTextFormat::UserObject + 1;
+constexpr int kGraphIndex = QTextFormat::UserProperty + 1;
+
+class GraphObjects : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    std::vector<std::shared_ptr<const QtCanvas>> canvases;
+
+    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &format) override
+    {
+        const QtCanvas *c = canvasOf(format);
+        return c ? QSizeF(c->size()) : QSizeF();
+    }
+    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int, const QTextFormat &format) override
+    {
+        const QtCanvas *c = canvasOf(format);
+        if (!c)
+            return;
+        painter->save();
+        painter->translate(rect.topLeft());
+        c->paint(*painter);
+        painter->restore();
+    }
+
+private:
+    const QtCanvas *canvasOf(const QTextFormat &format) const
+    {
+        const int i = format.intProperty(kGraphIndex);
+        return i >= 0 && size_t(i) < canvases.size() ? canvases[size_t(i)].get() : nullptr;
+    }
+};
+
+// The text that marks where graph i goes until the object takes its place.
+QString graphMark(size_t i) { return QStringLiteral("\uE000graph %1\uE000").arg(i); }
 
 QString e(const QString &s) { return s.toHtmlEscaped(); }
 
@@ -79,7 +135,55 @@ QString inputPart(const FileRecord &r)
     h += row(QStringLiteral("Modified"), e(when(r.input.modified)));
     h += row(QStringLiteral("SHA-256"), mono(r.input.sha256.isEmpty() ? QStringLiteral("(the file could not be read whole)")
                                                                       : r.input.sha256));
-    return h + QStringLiteral("</table>");
+    h += QStringLiteral("</table>");
+    if (!r.format.empty()) {
+        h += QStringLiteral("<h2>Format found</h2><table cellpadding=\"2\" width=\"100%\">");
+        for (const auto &[name, value] : r.format)
+            h += row(name, e(value));
+        h += QStringLiteral("</table>");
+    }
+    return h;
+}
+
+// A line per figure and a column per probe, four probes to a table so that it fits the page.
+QString timePart(const FileRecord &r)
+{
+    if (!r.time) {
+        return r.timeNote.isEmpty() ? QString()
+                                    : QStringLiteral("<h2>Time analysis</h2><p>No time analysis: %1</p>").arg(e(r.timeNote));
+    }
+    const TimeAnalysis &t = *r.time;
+    QString h = QStringLiteral("<h2>Time analysis</h2><p>Over the file's own time stamps, in the time zone %1.</p>")
+                    .arg(e(t.zone));
+    constexpr size_t perTable = 4;
+    for (size_t from = 0; from < t.probes.size(); from += perTable) {
+        const size_t to = std::min(t.probes.size(), from + perTable);
+        QStringList header{QStringLiteral("Probe")};
+        for (size_t p = from; p < to; ++p)
+            header << t.probes[p].first;
+        std::vector<QStringList> rows;
+        for (qsizetype f = 0; f < t.fields.size(); ++f) {
+            QStringList line{t.fields[f]};
+            for (size_t p = from; p < to; ++p)
+                line << t.probes[p].second.value(f);
+            rows.push_back(line);
+        }
+        h += table(header, rows) + QStringLiteral("<p></p>");
+    }
+    return h;
+}
+
+// The graphs, each under its title, from a new page; `first` numbers them across the report.
+QString graphPart(const FileRecord &r, size_t &next)
+{
+    QString h;
+    for (size_t i = 0; i < r.graphs.size(); ++i) {
+        const Graph &g = r.graphs[i];
+        h += QStringLiteral("<h2%1>%2</h2><p>%3</p>")
+                 .arg(i == 0 && g.canvas ? QStringLiteral(" style=\"page-break-before: always;\"") : QString(), e(g.title),
+                      g.canvas ? graphMark(next++) : e(g.note));
+    }
+    return h;
 }
 
 QString resultsPart(const FileRecord &r)
@@ -90,6 +194,8 @@ QString resultsPart(const FileRecord &r)
     QString h;
     if (!r.header.isEmpty())
         h += QStringLiteral("<h2>Result table</h2><p>As the result file holds it.</p>") + table(r.header, r.rows);
+    if (r.series.empty())
+        return h;
     h += QStringLiteral("<h2>Series</h2>");
     std::vector<QStringList> lines;
     for (const Series &s : r.series)
@@ -165,7 +271,8 @@ void keepParagraphsWhole(QTextDocument &doc, qreal pageHeight)
         for (QTextBlock b = doc.begin(); b.isValid() && !moved; b = b.next()) {
             const QRectF r = doc.documentLayout()->blockBoundingRect(b);
             const bool split = int(r.top() / pageHeight) != int((r.bottom() - 1) / pageHeight);
-            if (!split || r.height() >= pageHeight || b.layout()->lineCount() < 2 || QTextCursor(b).currentTable())
+            const bool graph = b.text().contains(QChar::ObjectReplacementCharacter);
+            if (!split || r.height() >= pageHeight || (b.layout()->lineCount() < 2 && !graph) || QTextCursor(b).currentTable())
                 continue;
             QTextBlockFormat format;
             format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -177,7 +284,66 @@ void keepParagraphsWhole(QTextDocument &doc, qreal pageHeight)
     }
 }
 
+// Each graph's mark in the text becomes the object that draws it.
+void placeGraphs(QTextDocument &doc, GraphObjects &objects, const Facts &f)
+{
+    for (const FileRecord &r : f.files)
+        for (const Graph &g : r.graphs)
+            if (g.canvas)
+                objects.canvases.push_back(g.canvas);
+    if (objects.canvases.empty())
+        return;
+    doc.documentLayout()->registerHandler(kGraphObject, &objects);
+    for (size_t i = 0; i < objects.canvases.size(); ++i) {
+        QTextCursor at = doc.find(graphMark(i));
+        if (at.isNull())
+            continue;
+        QTextCharFormat format;
+        format.setObjectType(kGraphObject);
+        format.setProperty(kGraphIndex, int(i));
+        at.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    }
+}
+
 } // namespace
+
+std::vector<std::pair<QString, QString>> formatLines(const vez::CsvFormat &f)
+{
+    const auto from = [](vez::Decided d) {
+        return d == vez::Decided::File       ? QStringLiteral(" (found in the file)")
+               : d == vez::Decided::Regional ? QStringLiteral(" (regional setting)")
+                                             : QStringLiteral(" (set by the user)");
+    };
+    const QString delimiter = f.delimiter == ';'    ? QStringLiteral("semicolon")
+                              : f.delimiter == '\t' ? QStringLiteral("tab")
+                                                    : QStringLiteral("comma");
+    QString decimal = f.numbers.decimal == "," ? QStringLiteral("comma") : QStringLiteral("point");
+    if (!f.numbers.group.empty() && f.decimalSeen)
+        decimal += QStringLiteral(", digit grouping");
+    const QString unit = f.unit == vez::TempUnit::Fahrenheit ? QStringLiteral("\u00B0F named in the headers")
+                         : f.unit == vez::TempUnit::Celsius  ? QStringLiteral("\u00B0C named in the headers")
+                         : f.unit == vez::TempUnit::Kelvin   ? QStringLiteral("K named in the headers")
+                                                             : QStringLiteral("not named in the headers");
+    std::vector<std::pair<QString, QString>> lines{
+        {QStringLiteral("Delimiter"), delimiter + from(f.delimiterFrom)},
+        {QStringLiteral("Decimal separator"), decimal + from(f.decimalFrom)},
+        {QStringLiteral("Preamble"), QStringLiteral("%1 line(s) above the header").arg(f.preambleLines)},
+        {QStringLiteral("Units"), unit},
+    };
+    QStringList leftOut;
+    for (const vez::LeftOutColumn &c : f.leftOut)
+        leftOut << QString::fromStdString(c.header) + QStringLiteral(" (") + QString::fromStdString(c.why) + QLatin1Char(')');
+    lines.emplace_back(QStringLiteral("Columns left out"), leftOut.isEmpty() ? QStringLiteral("none") : leftOut.join(QStringLiteral(", ")));
+    lines.emplace_back(QStringLiteral("As read"), QString::fromStdString(f.line()));
+    return lines;
+}
+
+Graph graph(const QString &title, const std::function<void(Canvas &)> &draw)
+{
+    auto canvas = std::make_shared<QtCanvas>(graphPixels(), double(kDpi));
+    draw(*canvas);
+    return Graph{title, canvas, QString()};
+}
 
 QString html(const Facts &f)
 {
@@ -185,8 +351,10 @@ QString html(const Facts &f)
                                "font-size: 9pt;\">");
     h += QStringLiteral("<h1>%1 - Report of Record</h1>").arg(e(f.program));
     h += computationPart(f);
+    size_t graphs = 0;
     if (f.files.size() == 1) {
-        h += inputPart(f.files.front()) + resultsPart(f.files.front()) + validationPart(f) + logPart(f, f.files.front());
+        const FileRecord &r = f.files.front();
+        h += inputPart(r) + resultsPart(r) + timePart(r) + graphPart(r, graphs) + validationPart(f) + logPart(f, r);
     } else {
         h += frontTable(f) + validationPart(f);
         for (size_t i = 0; i < f.files.size(); ++i) {
@@ -194,7 +362,8 @@ QString html(const Facts &f)
                      .arg(i + 1)
                      .arg(f.files.size())
                      .arg(e(QFileInfo(f.files[i].input.path).fileName()));
-            h += inputPart(f.files[i]) + resultsPart(f.files[i]) + logPart(f, f.files[i]);
+            h += inputPart(f.files[i]) + resultsPart(f.files[i]) + timePart(f.files[i]) + graphPart(f.files[i], graphs)
+                 + logPart(f, f.files[i]);
         }
     }
     h += signaturePart();
@@ -214,8 +383,8 @@ QByteArray pdf(const Facts &f)
         writer.setTitle(f.program + QStringLiteral(" - Report of Record"));
         writer.setCreator(f.program + QStringLiteral(" ") + f.version);
         writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        writer.setResolution(300);
+        writer.setPageMargins(QMarginsF(kPageMarginMm, kPageMarginMm, kPageMarginMm, kPageMarginMm), QPageLayout::Millimeter);
+        writer.setResolution(kDpi);
         const QRectF area = writer.pageLayout().paintRectPixels(writer.resolution());
         const qreal footer = writer.resolution() * 0.3;  // a line of small text and some room
         QTextDocument doc;
@@ -226,6 +395,8 @@ QByteArray pdf(const Facts &f)
         plain.setStyleStrategy(QFont::PreferNoShaping);
         doc.setDefaultFont(plain);
         doc.setHtml(html(f));
+        GraphObjects graphs;
+        placeGraphs(doc, graphs, f);
         const QSizeF body(area.width(), area.height() - footer);
         doc.setPageSize(body);
         keepParagraphsWhole(doc, body.height());
@@ -256,4 +427,19 @@ QByteArray write(const QString &path, const Facts &facts)
     return bytes;
 }
 
+QJsonObject logEntry(const Facts &f, const QString &path, const QByteArray &bytes, const QString &by)
+{
+    QJsonArray computations;
+    for (const FileRecord &file : f.files)
+        computations.append(file.logSequence > 0 ? QJsonValue(file.logSha256) : QJsonValue());
+    return QJsonObject{
+        {QStringLiteral("kind"), QStringLiteral("report")},
+        {QStringLiteral("by"), by},
+        {QStringLiteral("computations"), computations},
+        {QStringLiteral("report"), QJsonObject{{QStringLiteral("path"), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())},
+                                               {QStringLiteral("sha256"), Sha256::hexOf(bytes)}}}};
+}
+
 } // namespace RecordReport
+
+#include "recordreport.moc"

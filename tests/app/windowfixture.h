@@ -4,6 +4,7 @@
 #include "app/appcontext.h"
 #include "app/frmmeankinetictemp.h"
 #include "app/reselectcombobox.h"
+#include "app/windowrecords.h"
 #include "fakeclock.h"
 #include "fakedialogs.h"
 #include "fakeshell.h"
@@ -20,6 +21,8 @@ struct Program {
     {
         window = std::make_unique<FrmMeanKineticTemp>(context);
         window->endProgram = [] {};
+        // The computation log in the program folder, not in the user's own.
+        window->records().setLogPath(context.programFolder.filePath(ComputationLog::fileName));
         window->Form_Load();
         return *window;
     }

@@ -3,6 +3,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +25,49 @@ QString pdfText(const QString &pdf)
     p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+QString pdfPageText(const QString &pdf, int page)
+{
+    QProcess p;
+    const QString n = QString::number(page);
+    p.start(QStringLiteral("pdftotext"), {"-f", n, "-l", n, pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+// Page `page` drawn at 50 dpi in grey.
+QImage pdfPage(const QString &pdf, int page)
+{
+    QProcess p;
+    const QString n = QString::number(page);
+    p.start(QStringLiteral("pdftoppm"), {"-f", n, "-l", n, "-r", "50", "-gray", pdf});
+    p.waitForFinished(30000);
+    return QImage::fromData(p.readAllStandardOutput(), "PGM");
+}
+
+// The page that shows a text, from 1; 0 where none does.
+int pageWith(const QString &pdf, const QString &text)
+{
+    for (int page = 1; page < 20; ++page) {
+        const QString t = pdfPageText(pdf, page);
+        if (t.isEmpty())
+            return 0;
+        if (t.contains(text))
+            return page;
+    }
+    return 0;
+}
+
+// Pixels darker than white in each fifth of the band of rows top .. bottom (fractions of the page).
+QList<int> inkAcross(const QImage &page, double top, double bottom)
+{
+    QList<int> fifths(5, 0);
+    for (int y = int(top * page.height()); y < int(bottom * page.height()); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 200)
+                ++fifths[std::min(4, x * 5 / page.width())];
+    return fifths;
 }
 
 QList<QJsonObject> logEntries(const QString &log)
@@ -83,12 +127,15 @@ private slots:
             "Entry #1 SHA-256 " + anchor,
             "Performed by",
             "Reviewed by",
-            "Page 1 of 2",
-            "Page 2 of 2",
             "claimed, not checked with a PDF/A validator",
         };
         for (const QString &field : expected)
             QVERIFY2(text.contains(field), qPrintable(field + "\n--- in ---\n" + text));
+        // "Page n of m" on every page.
+        const QRegularExpressionMatch pages = QRegularExpression("Page 1 of (\\d+)").match(text);
+        QVERIFY(pages.hasMatch());
+        for (int n = 1; n <= pages.captured(1).toInt(); ++n)
+            QVERIFY(text.contains(QStringLiteral("Page %1 of %2").arg(n).arg(pages.captured(1))));
         QCOMPARE(text.count(QRegularExpression("PASS \\w")), 11);  // each case once, none torn over two pages
         QVERIFY(text.contains(QRegularExpression("Computed \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\(UTC[+-]\\d\\d:\\d\\d")));
 
@@ -115,6 +162,85 @@ private slots:
         const QString one = pdfText(data.filePath("1.pdf")), two = pdfText(data.filePath("2.pdf"));
         QVERIFY(one != two);
         QCOMPARE(masked(one), masked(two));
+    }
+
+    // The graph of the run, drawn as the window draws it: every column for "All columns", the
+    // profile for one; vector drawing (no picture in the PDF) with ink across the graph's box.
+    void reportShowsTheGraph_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("all columns") << QStringList{}
+                                     << QStringList{"Temperature Profile for All Columns from 3 temperature readings (20-30",
+                                                    "File: probes.csv", "P1", "P2", "Temperature Reading Sequence"};
+        QTest::newRow("one column") << QStringList{"--column", "P2"}
+                                    << QStringList{"Temperature profile", "Mean Kinetic Temperature = 25.9",
+                                                   "from 3 temperature readings (20-30", "Temperature Reading Sequence"};
+        QTest::newRow("reading list") << QStringList{"--type", "vez"}
+                                      << QStringList{"Temperature profile", "Mean Kinetic Temperature ="};
+    }
+    void reportShowsTheGraph()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, texts);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+            QSKIP("pdftoppm and pdfimages (poppler-utils) are not installed");
+        QTemporaryDir home, data;
+        const bool list = options.contains("vez");
+        const QString input = list ? writeFile(data.filePath("list.VEZ"), "20\r\n25\r\n30\r\n22\r\n")
+                                   : writeFile(data.filePath("probes.csv"), kProbes);
+        const QString pdf = data.filePath("report.pdf");
+        QCOMPARE(vezcalc(QStringList{"--home", home.path(), "--report", pdf} + options + QStringList{input}).status, 0);
+        const int page = pageWith(pdf, "Temperature Reading Sequence");
+        QVERIFY(page > 0);
+        const QString text = pdfPageText(pdf, page);
+        for (const QString &t : texts)
+            QVERIFY2(text.contains(t), qPrintable(t + "\n--- in ---\n" + text));
+        // The graph stands in the top half of its page: lines and circles across its whole width.
+        const QImage image = pdfPage(pdf, page);
+        QVERIFY(!image.isNull());
+        for (int ink : inkAcross(image, 0.1, 0.45))
+            QVERIFY2(ink > 50, qPrintable(QString::number(ink)));
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {"-list", pdf});
+        images.waitForFinished(30000);
+        // The list's two header lines and no picture under them.
+        QCOMPARE(images.readAllStandardOutput().trimmed().split('\n').size(), 2);
+    }
+
+    // How the file was read and, over its time stamps, each probe's times, limits and rolling VEZ.
+    void reportStatesFormatAndTimes()
+    {
+        QTemporaryDir home, data;
+        const QString csv = writeFile(data.filePath("fridge.csv"),
+                                      "Logger 4711\r\nExported 2026-03-02\r\n"
+                                      "Time;T1 [\xC2\xB0" "C];RH [%]\r\n"
+                                      "2026-03-01 00:00;5,0;40\r\n2026-03-01 01:00;9,5;41\r\n"
+                                      "2026-03-01 02:00;6,0;42\r\n2026-03-01 03:00;5,5;40\r\n");
+        const QString pdf = data.filePath("report.pdf");
+        QCOMPARE(vezcalc({"--home", home.path(), "--limits", "2:8", "--tz", "UTC", "--report", pdf, csv}).status, 0);
+        const QString text = pdfText(pdf);
+        const QStringList expected = {
+            "Delimiter semicolon (found in the file)",
+            "Decimal separator comma (found in the file)",
+            "Preamble 2 line(s) above the header",
+            "Units \u00B0C named in the headers",
+            "Columns left out RH [%] (humidity)",
+            "Limits 2 to 8 \u00B0C",
+            "Over the file's own time stamps, in the time zone UTC.",
+            "Probe T1 [\u00B0C] Readings 4 First reading 2026-03-01 00:00:00",
+            "Highest rolling VEZ (\u00B0C)",
+            "Above the limits (h) 1",
+            "Excursions above 1",
+        };
+        for (const QString &field : expected)
+            QVERIFY2(text.contains(field), qPrintable(field + "\n--- in ---\n" + text));
+
+        // Without time stamps there is nothing to analyse over time, and the report says nothing of it.
+        const QString plain = writeFile(data.filePath("plain.csv"), "T1,T2\r\n20,21\r\n22,23\r\n");
+        QCOMPARE(vezcalc({"--home", home.path(), "--report", pdf, plain}).status, 0);
+        QVERIFY(!pdfText(pdf).contains("Time analysis"));
     }
 
     // A summary's report: the front table over every file, then a page per file with its own

@@ -1,0 +1,222 @@
+#include "cli/reportcontent.h"
+
+#include "cli/cliinput.h"
+#include "cli/clirequest.h"
+#include "cli/timestats.h"
+#include "engine/classicalfile.h"
+#include "engine/computerun.h"
+#include "engine/formula.h"
+#include "engine/vezerror.h"
+#include "graphs/allcolumnsgraph.h"
+#include "graphs/listvalues.h"
+#include "graphs/profilegraph.h"
+#include "source/systemlocale.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+QString q(const std::string &s) { return QString::fromStdString(s); }
+
+std::string fileName(const CliArgs &a)
+{
+    return isStandardInput(a.file) ? a.file : QFileInfo(QString::fromLocal8Bit(a.file.c_str())).fileName().toStdString();
+}
+
+plot::Captions baseCaptions(const std::string &dataSelection, const std::string &dataSet, bool csv)
+{
+    plot::Captions t;
+    t.dateLine = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toStdString();
+    if (csv)
+        t.dataLine = plot::dataLine(dataSelection, dataSet);
+    return t;
+}
+
+// The profile of the run's reading list, as the window draws it after a computation.
+RecordReport::Graph profile(const vez::TextList &entries, bool pairs, const std::string &vezText,
+                            const std::string &fahrenheitText, const std::string &energyText,
+                            const plot::Captions &base, bool dataInF, const CliArgs &a)
+{
+    const vez::NumberLocale locale = SystemLocale::numbers();
+    const plot::SeriesValues values = plot::listValues(entries, 0, entries.size(), pairs, locale);
+    const plot::ReadingRange range = plot::valuesRange(values, dataInF, locale);
+    plot::ProfileGraph g;
+    g.values = &values;
+    g.captions = base;
+    g.captions.line1 = plot::vezCaption(vezText, fahrenheitText, long(values.size()) * (pairs ? 2 : 1), range, locale);
+    g.captions.line2 = plot::energyCaption(energyText, fileName(a));
+    g.axis = plot::axisRange(range.max, range.min, locale);
+    g.vez = plot::vezValue(vezText, locale);
+    return RecordReport::graph(QStringLiteral("Temperature profile"),
+                               [&](Canvas &c) { plot::drawProfile(c, g, locale); });
+}
+
+// Every column of the computed range on one axis, data set `k`.
+RecordReport::Graph allColumns(const vez::DataGrid &grid, const vez::ComputeOutcome &out, int k, bool dataInF,
+                               const CliArgs &a)
+{
+    const vez::NumberLocale locale = SystemLocale::numbers();
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const vez::PlotColumn &p : out.columns)
+        if (p.any()) {
+            lo = std::min(lo, p.min);
+            hi = std::max(hi, p.max);
+        }
+    if (!(lo <= hi))
+        throw vez::VezError(vez::ErrTypeMismatch, "no graphed column holds a reading");
+    const plot::ReadingRange range = plot::makeRange(hi, lo, dataInF, locale);
+    plot::AllColumnsGraph g;
+    g.columns = int(out.columns.size());
+    g.series = [&](int d, std::vector<double> &values) {
+        const vez::PlotColumn &p = out.columns[size_t(d - 1)];
+        for (size_t r = size_t(k) + 1; r < p.size(); r += size_t(k) + 1)
+            if (!std::isnan(p.value(r)))
+                values.push_back(double(p.value(r)));
+    };
+    for (const vez::PlotColumn &p : out.columns)
+        g.headers.emplace_back(vez::trimBlanks(grid.cell(p.col, 0)));
+    g.captions = baseCaptions(out.dataSelectionText, vez::kDataSetNames[size_t(k)], true);
+    g.captions.line2 = "File: " + fileName(a);
+    g.axis = plot::axisRange(range.max, range.min, locale);
+    std::vector<double> averages;
+    for (std::string_view t : out.averages)
+        averages.push_back(vez::convertReading(t, locale));
+    g.averages = averages;
+    g.line1 = [&](long n) { return plot::allColumnsCaption(n, range, locale); };
+    return RecordReport::graph(QStringLiteral("All columns"), [&](Canvas &c) { plot::drawAllColumns(c, g, locale); });
+}
+
+// A graph that cannot be drawn says why where it would stand.
+template <class Draw>
+void addGraph(RecordReport::FileRecord &file, Draw draw)
+{
+    try {
+        file.graphs.push_back(draw());
+    } catch (const vez::VezError &e) {
+        file.graphs.push_back({QStringLiteral("Graph"), nullptr,
+                               QStringLiteral("The graph cannot be drawn: %1%2%3")
+                                   .arg(QString::fromLatin1(vez::errorDescription(e.number())),
+                                        e.detail().empty() ? QString() : QStringLiteral(", "), q(e.detail()))});
+    }
+}
+
+// Labels of the time analysis' figures, in the order --stats writes them.
+QString timeLabel(const std::string &key)
+{
+    static const std::pair<const char *, const char *> labels[] = {
+        {"readings", "Readings"}, {"first", "First reading"}, {"last", "Last reading"},
+        {"min_c", "Minimum (\u00B0C)"}, {"min_time", "at"}, {"max_c", "Maximum (\u00B0C)"}, {"max_time", "at"},
+        {"mean_c", "Mean (\u00B0C)"}, {"time_weighted_mean_c", "Time-weighted mean (\u00B0C)"},
+        {"sd_c", "Standard deviation (\u00B0C)"}, {"vez_c", "VEZ (\u00B0C)"}, {"vez_f", "VEZ (\u00B0F)"},
+        {"gaps", "Gaps"}, {"gap_h", "Gap time (h)"}, {"max_rolling_vez_c", "Highest rolling VEZ (\u00B0C)"},
+        {"max_rolling_start", "from"}, {"max_rolling_end", "to"},
+        {"rolling_short", "Readings span less than the rolling window"}, {"below_h", "Below the limits (h)"},
+        {"above_h", "Above the limits (h)"}, {"below_share", "Share below"}, {"above_share", "Share above"},
+        {"excursions_below", "Excursions below"}, {"excursions_above", "Excursions above"},
+        {"longest_below_h", "Longest below (h)"}, {"longest_above_h", "Longest above (h)"},
+        {"worst_below_degree_h", "Worst below (degree hours)"}, {"worst_above_degree_h", "Worst above (degree hours)"},
+        {"class_excursions", "Excursions judged by the class"}, {"class_outside", "Outside the class"}};
+    for (const auto &[k, label] : labels)
+        if (key == k)
+            return QString::fromUtf8(label);
+    return q(key);
+}
+
+// The time analysis as the report shows it: a line per figure, a column per probe.
+std::optional<RecordReport::TimeAnalysis> timeAnalysis(const CliArgs &a, const vez::DataGrid &grid,
+                                                       const vez::CsvFormat &format, QStringList &notes)
+{
+    try {
+        const vez::LocalZone zone(a.tz);
+        const std::vector<ProbeTimes> probes = analyseTimes(a, zone, grid, format);
+        RecordReport::TimeAnalysis t;
+        t.zone = q(zone.name());
+        for (const ProbeTimes &p : probes) {
+            QStringList values;
+            for (const auto &[key, value] : probeFields(p, a, zone)) {
+                if (key == "probe")
+                    continue;
+                if (&p == &probes.front())
+                    t.fields << timeLabel(key);
+                values << q(value);
+            }
+            t.probes.emplace_back(q(p.name), values);
+        }
+        return t;
+    } catch (const StatsStop &s) {
+        notes << QString::fromUtf8(s.what());
+    } catch (const std::invalid_argument &e) {
+        notes << QString::fromUtf8(e.what());
+    } catch (const vez::VezError &e) {
+        notes << QString::fromLatin1(vez::errorDescription(e.number())) + QStringLiteral(": ") + q(e.detail());
+    }
+    return std::nullopt;
+}
+
+void csvContent(const CliArgs &a, RecordReport::FileRecord &file)
+{
+    vez::DataGrid grid;
+    vez::CsvFormat format;
+    if (!loadCsvInput(a, grid, a.file, format))
+        return;
+    file.format = RecordReport::formatLines(format);
+    if (format.firstTime != vez::kNoTime) {
+        QStringList notes;
+        file.time = timeAnalysis(a, grid, format, notes);
+        if (!file.time)
+            file.timeNote = notes.join(QLatin1Char(' '));
+    }
+    const vez::NumberLocale locale = SystemLocale::numbers();
+    std::vector<vez::Message> notes;
+    vez::ComputeRequest rq = csvRequest(a, a.file, grid, format, locale, notes);
+    rq.keepColumns = true;
+    rq.buildDisplay = true;  // the reading list the profile draws
+    const vez::ComputeOutcome out = vez::runCompute(rq);
+    if (out.stopped() || !out.refusal.empty())
+        return;
+    addGraph(file, [&] {
+        if (out.graphProfile)
+            return profile(out.entries, out.lowHighMode == 1, out.vezText, out.fahrenheitText, out.activationEnergyText,
+                           baseCaptions(out.dataSelectionText, vez::kDataSetNames[size_t(rq.dataSetIndex)], true),
+                           rq.dataInF, a);
+        return allColumns(grid, out, rq.dataSetIndex, rq.dataInF, a);
+    });
+}
+
+void listContent(const CliArgs &a, RecordReport::FileRecord &file)
+{
+    const vez::NumberLocale locale = SystemLocale::numbers();
+    const vez::ClassicalList list = vez::readClassicalLines(readingListLines(a.file), a.fahrenheit, locale);
+    if (list.stop)
+        return;
+    const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
+    if (r.stop)
+        return;
+    addGraph(file, [&] {
+        return profile(list.entries, list.lowHighMode, r.vezText, r.fahrenheitText, r.activationEnergyText,
+                       baseCaptions("", "", false), a.fahrenheit, a);
+    });
+}
+
+} // namespace
+
+void addFileContent(const CliArgs &a, RecordReport::FileRecord &file)
+{
+    // The run itself succeeded; what is shown of the file beside its result must not undo it.
+    // Standard input was read once, by the computation.
+    if (isStandardInput(a.file))
+        return;
+    try {
+        if (readsAsCsv(a, a.file))
+            csvContent(a, file);
+        else
+            listContent(a, file);
+    } catch (const std::exception &e) {
+        file.graphs.push_back({QStringLiteral("Graph"), nullptr,
+                               QStringLiteral("The graph cannot be drawn: ") + QString::fromUtf8(e.what())});
+    }
+}

@@ -1,0 +1,153 @@
+#include "testregistry.h"
+#include "windowfixture.h"
+
+#include "app/busypointer.h"
+#include "app/gridview.h"
+#include "records/logcheck.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+QList<QJsonObject> logEntries(const QString &path)
+{
+    QFile f(path);
+    QList<QJsonObject> out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (!line.isEmpty())
+            out << QJsonDocument::fromJson(line).object();
+    return out;
+}
+
+QString logFile(WindowFixture &f) { return f.programFolder() + QStringLiteral("/VEZ_Log.jsonl"); }
+
+QString lastShown(WindowFixture &f)
+{
+    return f.dialogs().shown.empty() ? QString() : QString::fromStdString(f.dialogs().shown.back().text("\n"));
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+} // namespace
+
+class RecordsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { BusyPointer::setNormal(); }
+
+    // Every computation of the window, an option change that computes too, appends a line of
+    // the chain, once the window is idle again; the file is hashed once per load.
+    void computationsAreLogged()
+    {
+        WindowFixture f({"four_probes.csv"});
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(!w.cmdReport->isVisibleTo(&w));
+        QVERIFY(f.pick("four_probes.csv"));
+        QVERIFY(WindowFixture::choose(w.cboColumn, "P2"));
+        QTRY_COMPARE(logEntries(logFile(f)).size(), 2);
+        const QList<QJsonObject> log = logEntries(logFile(f));
+        QFile csv(f.dataFolder() + "four_probes.csv");
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QString hash = QCryptographicHash::hash(csv.readAll(), QCryptographicHash::Sha256).toHex();
+        for (const QJsonObject &e : log) {
+            QCOMPARE(e["kind"].toString(), QString("compute"));
+            QCOMPARE(e["by"].toString(), QString("window"));
+            QCOMPARE(e["input"].toObject()["sha256"].toString(), hash);
+        }
+        QCOMPARE(log[0]["settings"].toObject()["column"].toString(), QString("All columns"));
+        QCOMPARE(log[1]["settings"].toObject()["column"].toString(), QString("P2"));
+        QVERIFY(log[1]["results"].toObject()["vez"].toString().startsWith(w.txtVEZ->text()));
+        QFile all(logFile(f));
+        QVERIFY(all.open(QIODevice::ReadOnly));
+        QVERIFY(checkLog(all.readAll()).intact());
+        QVERIFY(w.cmdReport->isVisibleTo(&w));
+        QCOMPARE(w.records().recent(10).size(), size_t(2));
+        QCOMPARE(w.records().recent(10).front().sequence, qint64(2));
+    }
+
+    // "Report...": nothing before a computation, nothing after one that stopped, nothing (and no
+    // file) where the folder cannot be written; else the report with the graph, and its line.
+    void reportButton()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        WindowFixture f({"four_probes.csv", "absolute_zero.csv"});
+        FrmMeanKineticTemp &w = f.start();
+        w.cmdReport_Click();
+        QVERIFY(lastShown(f).startsWith("There is no computation to report yet."));
+
+        QVERIFY(f.pick("four_probes.csv"));
+        w.cmdGraphAllCols_Click();
+        const QString pdf = f.dataFolder() + "report.pdf";
+        f.dialogs().saveAnswers.push_back(pdf);
+        w.cmdReport_Click();
+        QVERIFY(QFile::exists(pdf));
+        const QString text = pdfText(pdf);
+        for (const QString &field : {QString("Path ") + QDir::toNativeSeparators(f.dataFolder() + "four_probes.csv"),
+                                     QString("Column All columns"), QString("Delimiter comma"),
+                                     QString("P1 (83.144 kJ/mole)"), QString("Temperature Profile for All Columns"),
+                                     QString("Entry #1 SHA-256"), QString("VERDICT: PASS")})
+            QVERIFY2(text.contains(field), qPrintable(field + "\n--- in ---\n" + text));
+        const QList<QJsonObject> log = logEntries(logFile(f));
+        QCOMPARE(log.last()["kind"].toString(), QString("report"));
+        QCOMPARE(log.last()["by"].toString(), QString("window"));
+
+        const QString gone = f.dataFolder() + "no/such/folder/report.pdf";
+        f.dialogs().saveAnswers.push_back(gone);
+        w.cmdReport_Click();
+        QVERIFY(lastShown(f).startsWith("The report cannot be written:\n" + QDir::toNativeSeparators(gone)));
+        QVERIFY(!QFile::exists(gone));
+
+        QVERIFY(f.pick("absolute_zero.csv"));  // refused: the computation stops
+        w.records().flush();
+        QCOMPARE(logEntries(logFile(f)).last()["stop"].toString(), QString("the computation stopped"));
+        w.cmdReport_Click();
+        QVERIFY(lastShown(f).startsWith("The last computation stopped"));
+    }
+
+    // A past file opens again only as it was: gone or moved is said, a changed one asked about.
+    void reopenChecks()
+    {
+        WindowFixture f({"four_probes.csv"});
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick("four_probes.csv"));
+        w.records().flush();
+        LoggedComputation entry = w.records().recent(1).front();
+        QVERIFY(w.records().reopenChecks(entry));
+        QVERIFY(f.dialogs().shown.empty());
+
+        LoggedComputation moved = entry;
+        moved.path += ".moved";
+        QVERIFY(!w.records().reopenChecks(moved));
+        QVERIFY(lastShown(f).contains("has moved or is gone"));
+
+        QFile csv(entry.path);
+        QVERIFY(csv.open(QIODevice::Append));
+        csv.write("24,25,26,27\n");
+        csv.close();
+        f.dialogs().answers.push_back(vez::MessageAnswer::No);
+        QVERIFY(!w.records().reopenChecks(entry));
+        QVERIFY(lastShown(f).contains("has changed since it was logged"));
+        f.dialogs().answers.push_back(vez::MessageAnswer::Yes);
+        QVERIFY(w.records().reopenChecks(entry));
+    }
+};
+
+VEZ_TEST(RecordsWindowTest)
+#include "recordswindowtest.moc"
