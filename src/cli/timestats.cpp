@@ -6,8 +6,8 @@
 #include "cli/summary.h"
 #include "engine/csvlayout.h"
 #include "engine/formula.h"
-#include "engine/labeltimes.h"
 #include "engine/parallel.h"
+#include "engine/rowtimes.h"
 #include "engine/series.h"
 #include "engine/timeanalysis.h"
 #include "engine/vezerror.h"
@@ -35,12 +35,11 @@ std::string hours(double seconds) { return num(seconds / 3600); }
 
 double timeOption(const std::string &text, const char *name, const vez::LocalZone &zone)
 {
-    double local = 0, offset = 0;
-    bool hasOffset = false;
-    if (!vez::parseTimestamp(text, local, hasOffset, offset))
+    const std::optional<double> t = vez::typedTime(text, zone);
+    if (!t)
         throw std::invalid_argument(std::string(name) + " takes a time such as \"2026-01-01 00:00\", not \"" + text
                                     + "\"");
-    return hasOffset ? local - offset : zone.toUtc(local, -std::numeric_limits<double>::infinity());
+    return *t;
 }
 
 vez::TimeAnalysisOptions analysisOptions(const CliArgs &a, const vez::LocalZone &zone)
@@ -231,10 +230,10 @@ std::vector<Probe> analyse(const CliArgs &a, const vez::LocalZone &zone)
     // The probes as the file's reading found them: left-out columns and time labels take no part.
     const int columns = vez::CsvLayout::dataColumnCount(grid, format);
     const int labels = a.exclude >= 0 ? a.exclude : vez::CsvLayout::detectExclusion(grid, format);
-    if (labels == 0)
+    if (labels == 0 || format.times.empty())
         throw StatsStop(a.file + " has no timestamp column: the statistics over time need a date and time in the "
                                  "first column or the first two");
-    const vez::LabelTimes times = vez::readLabelTimes(grid, rows, labels, zone);
+    const vez::RowTimes times = vez::rowTimes(grid, format, rows, zone);
     if (!times.ok())
         throw StatsStop(a.file + ", row " + std::to_string(times.badRow) + ": cannot read the time \"" + times.badText
                         + "\"");

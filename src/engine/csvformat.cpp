@@ -604,9 +604,10 @@ Stamp parseStamp(std::string_view text, DateOrder order)
         return out;
     while (i < s.size() && s[i] == ' ')
         ++i;
+    const bool named = i < s.size();
     if (!readOffset(s, i, offset) || i != s.size())
         return out;
-    return {StampKind::DateTime, days * 86400 + clock - offset};
+    return {StampKind::DateTime, days * 86400 + clock - offset, named};
 }
 
 Stamp serialStamp(std::string_view text)
@@ -645,6 +646,7 @@ void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regi
                const CsvOverrides &overrides, CsvFormat &format)
 {
     format.times.clear();
+    format.utcTimes.clear();
     format.firstTime = format.lastTime = kNoTime;
     format.step = 0;
     if (dateCol <= 0)
@@ -701,13 +703,18 @@ void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regi
         }
         if (st.kind == StampKind::DateOnly && timeCol > 0) {
             const Stamp t = parseStamp(span == 2 ? pair[1] : cells.cell(timeCol, r), order);
-            if (t.kind == StampKind::TimeOnly)
-                st = {StampKind::DateTime, st.seconds + t.seconds};
+            // A date whose time cell gives no time has no time either.
+            st = t.kind == StampKind::TimeOnly ? Stamp{StampKind::DateTime, st.seconds + t.seconds} : Stamp{};
         }
         if (st.kind == StampKind::None && serials)
             st = serialStamp(first);
         if (st.kind == StampKind::DateTime || st.kind == StampKind::DateOnly)
             format.times[size_t(r)] = st.seconds;
+        if (st.utc) {
+            if (format.utcTimes.empty())
+                format.utcTimes.assign(size_t(rows) + 1, 0);
+            format.utcTimes[size_t(r)] = 1;
+        }
     }
     std::map<int64_t, int> steps;
     int64_t previous = kNoTime;
