@@ -1,6 +1,7 @@
 #include "cli/timestats.h"
 
 #include "cli/cliinput.h"
+#include "cli/clirequest.h"
 #include "cli/cliwords.h"
 #include "cli/outputguard.h"
 #include "cli/summary.h"
@@ -33,15 +34,6 @@ struct StatsStop : std::runtime_error {
 std::string num(double x) { return std::isfinite(x) ? vez::formatGeneral(x) : std::string(); }
 std::string hours(double seconds) { return num(seconds / 3600); }
 
-double timeOption(const std::string &text, const char *name, const vez::LocalZone &zone)
-{
-    const std::optional<double> t = vez::typedTime(text, zone);
-    if (!t)
-        throw std::invalid_argument(std::string(name) + " takes a time such as \"2026-01-01 00:00\", not \"" + text
-                                    + "\"");
-    return *t;
-}
-
 vez::TimeAnalysisOptions analysisOptions(const CliArgs &a, const vez::LocalZone &zone)
 {
     vez::TimeAnalysisOptions o;
@@ -50,12 +42,7 @@ vez::TimeAnalysisOptions analysisOptions(const CliArgs &a, const vez::LocalZone 
     o.timeWeighted = a.unequalTime;
     o.rule = a.trapezoid ? vez::TimeRule::Trapezoid : vez::TimeRule::Steps;
     o.series.badTimes = a.skipBadTimes ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
-    if (!a.from.empty())
-        o.series.period.from = timeOption(a.from, "--from", zone);
-    if (!a.to.empty())
-        o.series.period.to = timeOption(a.to, "--to", zone);
-    if (o.series.period.from >= o.series.period.to)
-        throw std::invalid_argument("--from must come before --to");
+    o.series.period = periodOption(a, zone);
     o.rollingSeconds = a.rollingSeconds;
     if (a.hasLimits)
         o.limits = vez::Limits{a.limitLow, a.limitHigh};
@@ -230,7 +217,7 @@ std::vector<Probe> analyse(const CliArgs &a, const vez::LocalZone &zone)
     // The probes as the file's reading found them: left-out columns and time labels take no part.
     const int columns = vez::CsvLayout::dataColumnCount(grid, format);
     const int labels = a.exclude >= 0 ? a.exclude : vez::CsvLayout::detectExclusion(grid, format);
-    if (labels == 0 || format.times.empty())
+    if (labels == 0 || !format.hasTimes())
         throw StatsStop(a.file + " has no timestamp column: the statistics over time need a date and time in the "
                                  "first column or the first two");
     const vez::RowTimes times = vez::rowTimes(grid, format, rows, zone);

@@ -86,6 +86,8 @@ struct CsvFormat {
     // By row, 1 where the stamp named its offset (its time is UTC); empty when no stamp did.
     std::vector<uint8_t> utcTimes;
     int64_t firstTime = kNoTime, lastTime = kNoTime;
+    // Some row holds a date (a column of times of day alone gives none).
+    bool hasTimes() const { return firstTime != kNoTime; }
     int64_t step = 0;          // the most common interval, seconds
     // The one line the window shows under the grid and vezcalc prints with --verbose.
     std::string line() const;

@@ -4,6 +4,7 @@
 
 #include <date/date.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -58,6 +59,53 @@ std::optional<double> typedTime(std::string_view text, const LocalZone &zone)
     if (s.kind != StampKind::DateTime && s.kind != StampKind::DateOnly)
         return std::nullopt;
     return s.utc ? double(s.seconds) : zone.toUtc(double(s.seconds), -std::numeric_limits<double>::infinity());
+}
+
+int keepRowsInPeriod(DataGrid &grid, CsvFormat &format, const std::vector<double> &times, const TimePeriod &period)
+{
+    const int columns = grid.columnsInUse();
+    std::string buffer;
+    std::vector<uint32_t> offsets, rowStarts;
+    std::vector<int64_t> keptTimes{kNoTime};
+    std::vector<uint8_t> keptUtc;
+    if (!format.utcTimes.empty())
+        keptUtc.push_back(0);
+    auto keep = [&](int r) {
+        rowStarts.push_back(uint32_t(offsets.size()));
+        int n = std::min(columns, grid.cellsInRow(r));
+        while (n > 0 && grid.cell(n, r).empty())
+            --n;
+        for (int c = 1; c <= n; ++c) {
+            offsets.push_back(uint32_t(buffer.size()));
+            buffer += grid.cell(c, r);
+        }
+    };
+    keep(0);
+    for (size_t i = 0; i < times.size(); ++i) {
+        if (!period.contains(times[i]))
+            continue;
+        keep(int(i) + 1);
+        keptTimes.push_back(format.times[i + 1]);
+        if (!keptUtc.empty())
+            keptUtc.push_back(format.utcTimes[i + 1]);
+    }
+    offsets.push_back(uint32_t(buffer.size()));
+    rowStarts.push_back(uint32_t(offsets.size() - 1));
+    const int kept = int(keptTimes.size()) - 1;
+    grid.assignLoadedRows(std::move(buffer), std::move(offsets), std::move(rowStarts), columns, 0);
+    format.times = std::move(keptTimes);
+    format.utcTimes = std::move(keptUtc);
+    format.firstTime = kept > 0 ? format.times[1] : kNoTime;
+    format.lastTime = kept > 0 ? format.times.back() : kNoTime;
+    return kept;
+}
+
+std::string periodText(const TimePeriod &period, const std::vector<double> &keptTimes, const LocalZone &zone)
+{
+    auto minutes = [&](double t) { return timestampText(t, zone).substr(0, 16); };
+    const double from = std::isfinite(period.from) || keptTimes.empty() ? period.from : keptTimes.front();
+    const double to = std::isfinite(period.to) || keptTimes.empty() ? period.to : keptTimes.back();
+    return minutes(from) + " \xE2\x80\x93 " + minutes(to);
 }
 
 } // namespace vez

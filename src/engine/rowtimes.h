@@ -5,6 +5,7 @@
 #include "engine/csvformat.h"
 #include "engine/datagrid.h"
 #include "engine/localzone.h"
+#include "engine/timeseries.h"
 
 #include <optional>
 #include <string>
@@ -29,5 +30,14 @@ std::string timestampText(double utc, const LocalZone &zone);
 // A time the user typed ("2026-01-01 00:00", "01.03.2026", "2026-01-01T00:00Z") as UTC seconds:
 // wall-clock time in the zone unless it names its offset. Nothing when it is no time.
 std::optional<double> typedTime(std::string_view text, const LocalZone &zone);
+
+// Keeps the header and the rows whose time (`times`, as rowTimes gives them) lies in the period,
+// the format's times with them, so every computation on the grid counts rows within the period.
+// The number of rows kept.
+int keepRowsInPeriod(DataGrid &grid, CsvFormat &format, const std::vector<double> &times, const TimePeriod &period);
+
+// A period as the file's trailer line names it: "2026-01-01 00:00 \u2013 2026-02-01 00:00", wall-clock
+// time in the zone; an open end is the first or last reading kept.
+std::string periodText(const TimePeriod &period, const std::vector<double> &keptTimes, const LocalZone &zone);
 
 } // namespace vez

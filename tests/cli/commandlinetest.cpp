@@ -278,10 +278,10 @@ private slots:
             << QByteArray("This data set cannot be used to compute VEZ\nwith --unequal-time.\n"
                           "vezcalc goes on without that option.\n")
             << QByteArray("box");
-        QTest::newRow("unequal time, an ISO time stamp: goes on")
+        // Dates and times weigh the readings by the time each stands for.
+        QTest::newRow("unequal time, ISO time stamps: weighed by them")
             << QByteArray("Stamp,P1\r\n2007-05-12T10:30:00Z,20\r\n2007-05-12T10:40:00Z,25\r\n")
-            << QStringList{"--unequal-time"} << 0 << QByteArray("vezcalc goes on without that option.\n")
-            << QByteArray("Processing stops");
+            << QStringList{"--unequal-time"} << 0 << QByteArray() << QByteArray("goes on without that option");
         QTest::newRow("no data") << QByteArray("T\r\n\r\n") << QStringList{"--column", "T"} << 1
                                  << QByteArray("See \"man vezcalc\" for more help information.\n")
                                  << QByteArray("Click Help");
