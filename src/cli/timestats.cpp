@@ -4,6 +4,7 @@
 #include "cli/clirequest.h"
 #include "cli/cliwords.h"
 #include "cli/outputguard.h"
+#include "cli/resultrecord.h"
 #include "cli/summary.h"
 #include "engine/csvlayout.h"
 #include "engine/formula.h"
@@ -34,7 +35,9 @@ struct StatsStop : std::runtime_error {
 std::string num(double x) { return std::isfinite(x) ? vez::formatGeneral(x) : std::string(); }
 std::string hours(double seconds) { return num(seconds / 3600); }
 
-vez::TimeAnalysisOptions analysisOptions(const CliArgs &a, const vez::LocalZone &zone)
+} // namespace
+
+vez::TimeAnalysisOptions timeAnalysisOptions(const CliArgs &a, const vez::LocalZone &zone)
 {
     vez::TimeAnalysisOptions o;
     const vez::ActivationEnergy e = vez::readActivationEnergy(a.energy, a.kcal);
@@ -52,6 +55,24 @@ vez::TimeAnalysisOptions analysisOptions(const CliArgs &a, const vez::LocalZone 
         o.storageClass = vez::controlledColdTemperature();
     return o;
 }
+
+void setTimeColumns(ResultRecord &line, const vez::ProbeAnalysis &p, const vez::LocalZone &zone)
+{
+    if (!p.hasReadings())
+        return;
+    line.first = vez::timestampText(p.stats.firstTime, zone);
+    line.last = vez::timestampText(p.stats.lastTime, zone);
+    line.hours = hours(p.series.totalWeight());
+    if (p.limits) {
+        line.belowH = hours(p.limits->below.seconds);
+        line.aboveH = hours(p.limits->above.seconds);
+        line.excursions = std::to_string(p.limits->below.count + p.limits->above.count);
+    }
+    line.maxRollingC = num(vez::roundHalfUp(p.rolling.bestCelsius));
+    line.maxRollingStart = vez::timestampText(p.rolling.bestStart, zone);
+}
+
+namespace {
 
 struct Probe {
     std::string name;
@@ -224,7 +245,7 @@ std::vector<Probe> analyse(const CliArgs &a, const vez::LocalZone &zone)
     if (!times.ok())
         throw StatsStop(a.file + ", row " + std::to_string(times.badRow) + ": cannot read the time \"" + times.badText
                         + "\"");
-    vez::TimeAnalysisOptions options = analysisOptions(a, zone);
+    vez::TimeAnalysisOptions options = timeAnalysisOptions(a, zone);
     options.series.nominal = vez::nominalInterval(times.times);
 
     vez::WorkerPool pool(int(std::max(1u, std::thread::hardware_concurrency())));
