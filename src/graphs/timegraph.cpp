@@ -35,20 +35,17 @@ TimeGraph timeGraph(const vez::ProbeAnalysis &a, const std::optional<vez::Limits
     g.to = std::max(s.time.back() + s.weight.back(), g.from + 1);
     const double step = (g.to - g.from) / double(steps);
     auto slot = [&](double t) { return std::min(steps - 1, size_t(std::max(0.0, (t - g.from) / step))); };
-    std::vector<double> sum(steps, 0.0);
-    std::vector<size_t> count(steps, 0);
+    g.lowest.assign(steps, kNaN);
+    g.highest.assign(steps, kNaN);
     double low = std::numeric_limits<double>::infinity(), high = -low;
     for (size_t i = 0; i < s.size(); ++i) {
         const size_t k = slot(s.time[i]);
-        sum[k] += s.value[i];
-        ++count[k];
-        low = std::min(low, s.value[i]);
-        high = std::max(high, s.value[i]);
+        const double x = s.value[i];
+        g.lowest[k] = std::isnan(g.lowest[k]) ? x : std::min(g.lowest[k], x);
+        g.highest[k] = std::isnan(g.highest[k]) ? x : std::max(g.highest[k], x);
+        low = std::min(low, x);
+        high = std::max(high, x);
     }
-    g.readings.assign(steps, kNaN);
-    for (size_t k = 0; k < steps; ++k)
-        if (count[k] > 0)
-            g.readings[k] = sum[k] / double(count[k]);
     const vez::RollingVez &r = a.rolling;
     g.rolling.assign(steps, kNaN);
     for (size_t w = 0; w < r.end.size(); ++w) {
@@ -118,14 +115,16 @@ void drawTimeGraph(Canvas &c, const TimeGraph &g)
         c.line(kLeft, degreeY(g, g.limits->high), kRight, degreeY(g, g.limits->high));
     }
     // The readings, then the rolling VEZ.
-    const size_t n = g.readings.size();
+    const size_t n = g.lowest.size();
     const double dx = n > 0 ? (kRight - kLeft) / double(n) : 0;
     std::vector<double> ys(n);
     c.setLineWidth(1);
     c.setForeColor(kBlack);
-    for (size_t k = 0; k < n; ++k)
-        ys[k] = std::isnan(g.readings[k]) ? kNaN : degreeY(g, g.readings[k]);
-    c.polyline(kLeft + dx / 2, dx, ys);
+    for (const std::vector<double> *line : {&g.lowest, &g.highest}) {
+        for (size_t k = 0; k < n; ++k)
+            ys[k] = std::isnan((*line)[k]) ? kNaN : degreeY(g, (*line)[k]);
+        c.polyline(kLeft + dx / 2, dx, ys);
+    }
     // The rolling line joins its windows across steps that hold none.
     std::vector<double> rolling(n, kNaN);
     double last = kNaN;

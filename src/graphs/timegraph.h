@@ -16,7 +16,9 @@ namespace plot {
 
 struct TimeGraph {
     double from = 0, to = 0;       // the time axis, UTC seconds
-    std::vector<double> readings;  // the mean reading of each step of the axis (NaN: none)
+    // The lowest and the highest reading of each step of the axis (NaN: none), so a spike of a
+    // single reading stays in sight on a year.
+    std::vector<double> lowest, highest;
     std::vector<double> rolling;   // the rolling VEZ at the end of each step (NaN: no window yet)
     std::optional<vez::Limits> limits;
     std::vector<std::pair<double, double>> excursions;  // start, end
