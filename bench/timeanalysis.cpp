@@ -6,11 +6,12 @@
 //   bench_timeanalysis FILE [--runs N]
 #include "engine/datagrid.h"
 #include "engine/formula.h"
-#include "engine/labeltimes.h"
+#include "engine/csvlayout.h"
 #include "engine/parallel.h"
+#include "engine/rowtimes.h"
 #include "engine/series.h"
 #include "engine/timeanalysis.h"
-#include "source/delimitedload.h"
+#include "source/csvload.h"
 
 #include <algorithm>
 #include <chrono>
@@ -45,17 +46,19 @@ int main(int argc, char **argv)
             runs = std::max(1, std::atoi(argv[i + 1]));
 
     vez::DataGrid grid;
+    vez::CsvFormat format;
     auto t0 = Clock::now();
-    if (!vez::loadDelimitedText(grid, argv[1], ',', true)) {
+    // The load as vezcalc reads the file: the format, and the time stamps parsed on the way.
+    if (!vez::loadCsvSource(grid, argv[1], {}, vez::NumberLocale{".", ""}, vez::DateOrder::Unknown, format)) {
         std::fprintf(stderr, "bench_timeanalysis: cannot load %s\n", argv[1]);
         return 1;
     }
     const double load = since(t0);
-    const int rows = grid.rowsInUse(), columns = grid.columnsInUse();
-    const int labels = 2, probes = columns - labels;
+    const int rows = grid.rowsInUse(), columns = vez::CsvLayout::dataColumnCount(grid, format);
+    const int labels = vez::CsvLayout::detectExclusion(grid, format), probes = columns - labels;
 
     t0 = Clock::now();
-    const vez::LabelTimes times = vez::readLabelTimes(grid, rows, labels, vez::LocalZone("UTC"));
+    const vez::RowTimes times = vez::rowTimes(grid, format, rows, vez::LocalZone("UTC"));
     const double timestamps = since(t0);
     if (!times.ok()) {
         std::fprintf(stderr, "bench_timeanalysis: row %d: no time in \"%s\"\n", times.badRow, times.badText.c_str());
@@ -63,7 +66,7 @@ int main(int argc, char **argv)
     }
     vez::WorkerPool pool(int(std::max(1u, std::thread::hardware_concurrency())));
     t0 = Clock::now();
-    const vez::SeriesContext ctx{grid, rows, false, {}};
+    const vez::SeriesContext ctx{grid, rows, false, format.numbers};
     const std::vector<vez::RowValues> values = vez::columnValues(ctx, labels + 1, probes, pool);
     std::vector<std::vector<double>> byRow(static_cast<size_t>(probes));
     for (int p = 0; p < probes; ++p)

@@ -7,6 +7,8 @@ PACKAGES=(cmake g++ make qt6-base-dev qt6-svg-dev libqt6svg6 fonts-liberation xv
 SANITIZE_PACKAGES=(libasan8 libubsan1 liblsan0)
 # tools/fuzz only (./test replays the corpora without them).
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# bench/run only: the pandas references the timings are compared with.
+BENCH_PACKAGES=(time python3-numpy python3-pandas)
 
 vez_install_missing() {
     local missing=()

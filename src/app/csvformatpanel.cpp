@@ -1,10 +1,13 @@
 #include "app/csvformatpanel.h"
 
 #include "app/formatdialogs.h"
+#include "app/timeanalysiswindow.h"
 #include "source/csvload.h"
 #include "source/systemlocale.h"
 
 #include <QEvent>
+#include <QTimer>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -19,11 +22,17 @@ CsvFormatPanel::CsvFormatPanel(QWidget *parent, QWidget *grid)
     cmdFormat = new QPushButton(QStringLiteral("Format..."), this);
     cmdFormat->setObjectName(QStringLiteral("cmdFormat"));
     cmdFormat->setToolTip(QStringLiteral("Change how this file is read"));
+    cmdTimeAnalysis = new QPushButton(QStringLiteral("Time analysis..."), this);
+    cmdTimeAnalysis->setObjectName(QStringLiteral("cmdTimeAnalysis"));
+    cmdTimeAnalysis->setToolTip(QStringLiteral("Statistics, limits and rolling VEZ over the file's timestamps"));
+    cmdTimeAnalysis->hide();
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(lblFormat, 1);
+    layout->addWidget(cmdTimeAnalysis);
     layout->addWidget(cmdFormat);
     connect(cmdFormat, &QPushButton::clicked, this, [this] { cmdFormat_Click(); });
+    connect(cmdTimeAnalysis, &QPushButton::clicked, this, [this] { cmdTimeAnalysis_Click(); });
     m_grid->installEventFilter(this);
     hide();
 }
@@ -41,6 +50,8 @@ bool CsvFormatPanel::load(vez::DataGrid &grid, const QString &path)
     const bool ok = vez::loadCsvSource(grid, path.toStdString(), overrides, SystemLocale::numbers(),
                                        SystemLocale::dateOrder(), m_format);
     m_loaded = ok;
+    m_loadedGrid = ok ? &grid : nullptr;
+    cmdTimeAnalysis->setVisible(ok && m_format.hasTimes());
     lblFormat->setText(text());
     lblFormat->setToolTip(QString::fromStdString(m_format.leftOutText()));
     follow();
@@ -76,6 +87,16 @@ void CsvFormatPanel::cmdFormat_Click()
     m_overrides[m_path] = *chosen;
     if (m_reload)
         m_reload();
+}
+
+void CsvFormatPanel::cmdTimeAnalysis_Click()
+{
+    if (!m_loaded || !m_loadedGrid || !m_format.hasTimes())
+        return;
+    auto *w = new TimeAnalysisWindow(*m_loadedGrid, m_format, QFileInfo(m_path).fileName(), window());
+    w->show();
+    // The window shows at once; the analysis of a long file follows.
+    QTimer::singleShot(0, w, [w] { w->analyse(); });
 }
 
 bool CsvFormatPanel::eventFilter(QObject *watched, QEvent *event)

@@ -39,8 +39,10 @@ public:
     std::vector<vez::TempUnit> columnUnits(bool box) const;
     QString text() const;
 
-    // The button beside the line.
+    // The buttons beside the line.
     void cmdFormat_Click();
+    // Opens the time analysis of the loaded file (shown for a file with timestamps).
+    void cmdTimeAnalysis_Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -50,6 +52,8 @@ private:
     QWidget *m_grid;
     QLabel *lblFormat;
     QPushButton *cmdFormat;
+    QPushButton *cmdTimeAnalysis;
+    const vez::DataGrid *m_loadedGrid = nullptr;
     std::unique_ptr<FormatDialogs> m_own;
     FormatDialogs *m_dialogs;
     std::function<void()> m_reload;

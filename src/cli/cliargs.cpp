@@ -24,7 +24,8 @@ public:
                "writes the result table (tab-separated, CR LF) to standard output. FILE - is\n"
                "standard input. With --summary, computes every FILE and every *.csv and *.VEZ file\n"
                "of every FOLDER into one table: file,series,readings,vez_c,vez_f,min_c,max_c,\n"
-               "mean_c,stop (one line per file and series). With --stats, analyses FILE over the\n"
+               "mean_c,stop,format and the time columns (one line per file and series). With\n"
+               "--stats, analyses FILE over the\n"
                "timestamps of its label columns, one row per probe.\n";
     }
 };

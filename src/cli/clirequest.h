@@ -5,6 +5,8 @@
 #include "engine/computerun.h"
 #include "engine/csvformat.h"
 #include "engine/message.h"
+#include "engine/localzone.h"
+#include "engine/timeseries.h"
 #include "engine/vezerror.h"
 
 #include <optional>
@@ -25,7 +27,15 @@ vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const 
                                const vez::CsvFormat &format, const vez::NumberLocale &locale,
                                std::vector<vez::Message> &notes);
 
-// Loads a CSV file as its content says it is written, under the command line's format options
+// --from and --to in the zone of --tz (std::invalid_argument for a text that is no time, or a
+// period that ends before it starts).
+vez::TimePeriod periodOption(const CliArgs &a, const vez::LocalZone &zone);
+
+// With --from or --to: the loaded file cut to the rows whose time lies in the period, and the
+// period as the result file's trailer names it (without them: "", the file untouched). A file
+// without a timestamp column, or none of whose rows lies in the period, raises RequestStop.
+std::string keepPeriod(const CliArgs &a, const std::string &file, vez::DataGrid &grid, vez::CsvFormat &format);
+
 // What --verbose and a refusal print: "FILE: TEXT".
 std::string fileNote(const std::string &file, const std::string &text);
 

@@ -42,6 +42,7 @@ struct Table {
     std::vector<std::vector<std::string>> rows;
     int columns = 2;
     bool trim = false;
+    std::string period;  // the period the rows were cut to, for the trailer
 };
 
 // A run that stops: the message, exit status 1, nothing on standard output.
@@ -79,8 +80,15 @@ Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
         if (!format.leftOut.empty())
             std::fprintf(stderr, "%s\n", fileNote(a.file, format.leftOutText()).c_str());
     }
+    std::string period;
     std::vector<vez::Message> notes;
-    const vez::ComputeRequest rq = csvRequest(a, a.file, grid, format, locale, notes);
+    vez::ComputeRequest rq;
+    try {
+        period = keepPeriod(a, a.file, grid, format);
+        rq = csvRequest(a, a.file, grid, format, locale, notes);
+    } catch (const vez::ReadRefusal &e) {
+        throw refusal(a.file, e.where());
+    }
     if (a.verbose)
         std::fprintf(stderr, "vezcalc: %s: a CSV file of %d columns (%d label columns) and %d rows\n", a.file.c_str(),
                      rq.dataColumnCount, rq.exclusionCount, rq.dataRowCount);
@@ -97,7 +105,7 @@ Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
     // No probe column: nothing was computed, which is no success.
     if (out.results.empty() || std::none_of(out.results.begin(), out.results.end(), [](const auto &r) { return r.has_value(); }))
         throw Stop{vez::messages::noData()};
-    return Table{out.header, out.table, out.tableColumns, true};
+    return Table{out.header, out.table, out.tableColumns, true, period};
 }
 
 Table classicalTable(const CliArgs &a, const vez::NumberLocale &locale)
@@ -120,7 +128,8 @@ Table classicalTable(const CliArgs &a, const vez::NumberLocale &locale)
 
 int writeTable(const Table &t, const CliArgs &a, const std::string &sourceName)
 {
-    const std::string body = ResultFile::body(t.rows, t.columns, t.trim, sourceName,
+    const std::string body = ResultFile::body(t.rows, t.columns, t.trim,
+                                              t.period.empty() ? sourceName : sourceName + ", " + t.period,
                                               ResultFile::dateText(QDate::currentDate()));
     if (!a.output.empty()) {
         // Written whole beside the old file and put in its place: a failure keeps the old one.

@@ -19,6 +19,8 @@ struct ResultRecord {
     std::string vezC, vezF, minC, maxC, meanC;
     std::string stop;  // the stop's message; empty when computed
     std::string format;  // how a CSV file was read (its format line); empty for a reading list
+    // The time columns of the summary table (see SummaryTable::Line); empty without timestamps.
+    std::string first, last, hours, belowH, aboveH, excursions, maxRollingC, maxRollingStart;
 };
 
 // The records in the documented csv and json forms (see --help and the man page). `date` is the

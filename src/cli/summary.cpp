@@ -8,11 +8,14 @@
 #include "cli/recordreportrun.h"
 #include "cli/resultrecord.h"
 #include "cli/terminal.h"
+#include "cli/timestats.h"
 #include "engine/classicalfile.h"
 #include "engine/columnreadings.h"
 #include "engine/computerun.h"
 #include "engine/formula.h"
 #include "engine/messages.h"
+#include "engine/rowtimes.h"
+#include "engine/timeanalysis.h"
 #include "engine/series.h"
 #include "engine/vezerror.h"
 #include "results/summarytable.h"
@@ -33,6 +36,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -178,8 +182,57 @@ SeriesStats seriesStats(const Values &values, int dsFirst, int dsLast)
     return stats;
 }
 
+void copyTimeColumns(ResultRecord &to, const ResultRecord &from)
+{
+    to.first = from.first;
+    to.last = from.last;
+    to.hours = from.hours;
+    to.belowH = from.belowH;
+    to.aboveH = from.aboveH;
+    to.excursions = from.excursions;
+    to.maxRollingC = from.maxRollingC;
+    to.maxRollingStart = from.maxRollingStart;
+}
+
+// The time columns of each series of a file with timestamps, filled as the computation hands
+// the series over (each thread its own slot).
+class TimeColumns {
+public:
+    TimeColumns(const CliArgs &a, const vez::DataGrid &grid, const vez::CsvFormat &format, size_t series)
+    {
+        if (!format.hasTimes())
+            return;
+        m_zone.emplace(a.tz);
+        m_times = vez::rowTimes(grid, format, grid.rowsInUse(), *m_zone).times;
+        if (m_times.empty())
+            return;
+        m_options = timeAnalysisOptions(a, *m_zone);
+        m_options.series.nominal = vez::nominalInterval(m_times);
+        m_columns.resize(series);
+    }
+    bool active() const { return !m_columns.empty(); }
+    void add(int index, const std::vector<double> &byRow)
+    {
+        if (index < 0 || size_t(index) >= m_columns.size())
+            return;
+        const std::vector<double> values(byRow.begin() + (byRow.empty() ? 0 : 1), byRow.end());
+        setTimeColumns(m_columns[size_t(index)], vez::analyseProbe(m_times, values, m_options), *m_zone);
+    }
+    void copy(ResultRecord &line, size_t index) const
+    {
+        if (index < m_columns.size())
+            copyTimeColumns(line, m_columns[index]);
+    }
+
+private:
+    std::optional<vez::LocalZone> m_zone;
+    std::vector<double> m_times;
+    vez::TimeAnalysisOptions m_options;
+    std::vector<ResultRecord> m_columns;
+};
+
 void mainModeLines(FileSummary &fs, const std::string &file, const CliArgs &a, const vez::ComputeRequest &rq,
-                   const vez::ComputeOutcome &out, const std::vector<SeriesStats> &stats)
+                   const vez::ComputeOutcome &out, const std::vector<SeriesStats> &stats, const TimeColumns &times)
 {
     const vez::ColumnRange &range = out.range;
     std::vector<std::string> names;
@@ -206,6 +259,7 @@ void mainModeLines(FileSummary &fs, const std::string &file, const CliArgs &a, c
                     severalDataSets ? base + " [" + vez::kDataSetNames[size_t(ds)] + "]" : base;
                 fs.lines.push_back(lineOf(file, name, stats[j][size_t(ds - out.dsFirst)], resultOf(out, tableRow, ds),
                                           {names[j], vez::kDataSetNames[size_t(ds)], i}, a));
+                times.copy(fs.lines.back(), j);
             }
         }
     }
@@ -234,7 +288,10 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
     std::vector<vez::Message> notes;
     vez::ComputeRequest rq;
     try {
+        keepPeriod(a, path, grid, format);
         rq = csvRequest(a, path, grid, format, locale, notes);
+    } catch (const vez::ReadRefusal &e) {
+        throw FileStop{e.where()};
     } catch (const std::invalid_argument &) {
         throw FileStop{"no column \"" + a.column + "\""};
     } catch (const RequestStop &s) {
@@ -246,13 +303,17 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
     // not converted again. The slots are set before the run; each thread fills its own.
     std::vector<SeriesStats> series(size_t(std::max(1, rq.dataColumnCount)));
     const auto [dsFirst, dsLast] = vez::dataSetRange(rq);
-    rq.seriesValues = [&series, dsFirst, dsLast](int index, const vez::RowValues &values) {
+    TimeColumns times(a, grid, format, rq.unequalTime ? 0 : series.size());
+    rq.seriesValues = [&series, &times, dsFirst, dsLast](int index, const vez::RowValues &values) {
         if (index >= 0 && size_t(index) < series.size())
             series[size_t(index)] = seriesStats(values.value, dsFirst, dsLast);
+        times.add(index, values.value);
     };
-    rq.seriesReadings = [&series, dsFirst, dsLast](int index, const vez::ColumnReadings &column) {
+    rq.seriesReadings = [&series, &times, dsFirst, dsLast](int index, const vez::ColumnReadings &column) {
         if (index >= 0 && size_t(index) < series.size())
             series[size_t(index)] = seriesStats(column, dsFirst, dsLast);
+        if (times.active())
+            times.add(index, column.values().value);
     };
     for (const vez::Message &m : notes)
         fs.notes.push_back(inCliWords(m).text("\n"));
@@ -266,7 +327,7 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
     if (out.unequalTimeMode)
         unequalTimeLines(fs, path, a, rq, out, series);
     else
-        mainModeLines(fs, path, a, rq, out, series);
+        mainModeLines(fs, path, a, rq, out, series, times);
     // A file without a single data column computes nothing and stops nowhere; it must not
     // vanish from the table.
     if (fs.lines.empty())
@@ -400,7 +461,9 @@ QJsonObject summaryResults(const FileSummary &fs)
 
 std::string summaryRow(const ResultRecord &l)
 {
-    return SummaryTable::row({l.file, l.series, l.readings, l.vezC, l.vezF, l.minC, l.maxC, l.meanC, l.stop, l.format});
+    return SummaryTable::row({l.file, l.series, l.readings, l.vezC, l.vezF, l.minC, l.maxC, l.meanC, l.stop, l.format,
+                              l.first, l.last, l.hours, l.belowH, l.aboveH, l.excursions, l.maxRollingC,
+                              l.maxRollingStart});
 }
 
 } // namespace

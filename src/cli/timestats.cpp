@@ -1,13 +1,15 @@
 #include "cli/timestats.h"
 
 #include "cli/cliinput.h"
+#include "cli/clirequest.h"
 #include "cli/cliwords.h"
 #include "cli/outputguard.h"
+#include "cli/resultrecord.h"
 #include "cli/summary.h"
 #include "engine/csvlayout.h"
 #include "engine/formula.h"
-#include "engine/labeltimes.h"
 #include "engine/parallel.h"
+#include "engine/rowtimes.h"
 #include "engine/series.h"
 #include "engine/timeanalysis.h"
 #include "engine/vezerror.h"
@@ -28,17 +30,9 @@ namespace {
 std::string num(double x) { return std::isfinite(x) ? vez::formatGeneral(x) : std::string(); }
 std::string hours(double seconds) { return num(seconds / 3600); }
 
-double timeOption(const std::string &text, const char *name, const vez::LocalZone &zone)
-{
-    double local = 0, offset = 0;
-    bool hasOffset = false;
-    if (!vez::parseTimestamp(text, local, hasOffset, offset))
-        throw std::invalid_argument(std::string(name) + " takes a time such as \"2026-01-01 00:00\", not \"" + text
-                                    + "\"");
-    return hasOffset ? local - offset : zone.toUtc(local, -std::numeric_limits<double>::infinity());
-}
+} // namespace
 
-vez::TimeAnalysisOptions analysisOptions(const CliArgs &a, const vez::LocalZone &zone)
+vez::TimeAnalysisOptions timeAnalysisOptions(const CliArgs &a, const vez::LocalZone &zone)
 {
     vez::TimeAnalysisOptions o;
     const vez::ActivationEnergy e = vez::readActivationEnergy(a.energy, a.kcal);
@@ -46,12 +40,7 @@ vez::TimeAnalysisOptions analysisOptions(const CliArgs &a, const vez::LocalZone 
     o.timeWeighted = a.unequalTime;
     o.rule = a.trapezoid ? vez::TimeRule::Trapezoid : vez::TimeRule::Steps;
     o.series.badTimes = a.skipBadTimes ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
-    if (!a.from.empty())
-        o.series.period.from = timeOption(a.from, "--from", zone);
-    if (!a.to.empty())
-        o.series.period.to = timeOption(a.to, "--to", zone);
-    if (o.series.period.from >= o.series.period.to)
-        throw std::invalid_argument("--from must come before --to");
+    o.series.period = periodOption(a, zone);
     o.rollingSeconds = a.rollingSeconds;
     if (a.hasLimits)
         o.limits = vez::Limits{a.limitLow, a.limitHigh};
@@ -61,6 +50,24 @@ vez::TimeAnalysisOptions analysisOptions(const CliArgs &a, const vez::LocalZone 
         o.storageClass = vez::controlledColdTemperature();
     return o;
 }
+
+void setTimeColumns(ResultRecord &line, const vez::ProbeAnalysis &p, const vez::LocalZone &zone)
+{
+    if (!p.hasReadings())
+        return;
+    line.first = vez::timestampText(p.stats.firstTime, zone);
+    line.last = vez::timestampText(p.stats.lastTime, zone);
+    line.hours = hours(p.series.totalWeight());
+    if (p.limits) {
+        line.belowH = hours(p.limits->below.seconds);
+        line.aboveH = hours(p.limits->above.seconds);
+        line.excursions = std::to_string(p.limits->below.count + p.limits->above.count);
+    }
+    line.maxRollingC = num(vez::roundHalfUp(p.rolling.bestCelsius));
+    line.maxRollingStart = vez::timestampText(p.rolling.bestStart, zone);
+}
+
+namespace {
 
 using Probe = ProbeTimes;
 
@@ -225,14 +232,14 @@ std::vector<ProbeTimes> analyseTimes(const CliArgs &a, const vez::LocalZone &zon
     // The probes as the file's reading found them: left-out columns and time labels take no part.
     const int columns = vez::CsvLayout::dataColumnCount(grid, format);
     const int labels = a.exclude >= 0 ? a.exclude : vez::CsvLayout::detectExclusion(grid, format);
-    if (labels == 0)
+    if (labels == 0 || !format.hasTimes())
         throw StatsStop(a.file + " has no timestamp column: the statistics over time need a date and time in the "
                                  "first column or the first two");
-    const vez::LabelTimes times = vez::readLabelTimes(grid, rows, labels, zone);
+    const vez::RowTimes times = vez::rowTimes(grid, format, rows, zone);
     if (!times.ok())
         throw StatsStop(a.file + ", row " + std::to_string(times.badRow) + ": cannot read the time \"" + times.badText
                         + "\"");
-    vez::TimeAnalysisOptions options = analysisOptions(a, zone);
+    vez::TimeAnalysisOptions options = timeAnalysisOptions(a, zone);
     options.series.nominal = vez::nominalInterval(times.times);
 
     vez::WorkerPool pool(int(std::max(1u, std::thread::hardware_concurrency())));

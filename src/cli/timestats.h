@@ -30,3 +30,16 @@ std::vector<std::pair<std::string, std::string>> probeFields(const ProbeTimes &p
                                                              const vez::LocalZone &zone);
 
 int runTimeStats(const CliArgs &a);
+
+namespace vez {
+class LocalZone;
+struct ProbeAnalysis;
+struct TimeAnalysisOptions;
+}
+struct ResultRecord;
+
+// The analysis the time options ask for (--unequal-time, --time-rule, --skip-bad-times, the
+// period, --rolling, --limits, --class). Throws std::invalid_argument for a period that is none.
+vez::TimeAnalysisOptions timeAnalysisOptions(const CliArgs &a, const vez::LocalZone &zone);
+// A probe's time columns of the summary table.
+void setTimeColumns(ResultRecord &line, const vez::ProbeAnalysis &p, const vez::LocalZone &zone);

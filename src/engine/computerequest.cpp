@@ -3,6 +3,7 @@
 #include "engine/csvlayout.h"
 #include "engine/messages.h"
 #include "engine/numbertext.h"
+#include "engine/rowtimes.h"
 #include "engine/series.h"
 
 namespace vez {
@@ -36,6 +37,17 @@ BuiltRequest buildComputeRequest(const DataGrid &grid, const ComputeChoices &c, 
     if (rq.allDataSets && rq.dataRowCount < 10) {
         built.notes.push_back({RequestNote::Cleared::AllDataSets, messages::notEnoughRowsForAllDataSets(true)});
         rq.allDataSets = false;
+    }
+    if (rq.unequalTime && format && format->hasTimes()) {
+        // The file's own timestamps weigh the readings; the columns stay the probes.
+        const RowTimes times = rowTimes(grid, *format, rq.dataRowCount, LocalZone(c.zone));
+        if (!times.ok())
+            throw ReadRefusal("row " + std::to_string(times.badRow) + ": cannot read the time \"" + times.badText
+                              + "\"");
+        rq.rowTimes = times.times;
+        rq.timeRule = c.timeRule;
+        rq.periodEnd = c.periodEnd;
+        rq.unequalTime = false;
     }
     if (rq.unequalTime && !unequalTimeCheck(grid)) {
         built.notes.push_back({RequestNote::Cleared::UnequalTime, messages::unequalTimeCheckFailed()});

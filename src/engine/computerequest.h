@@ -7,6 +7,7 @@
 #include "engine/csvformat.h"
 #include "engine/message.h"
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +24,12 @@ struct ComputeChoices {
     bool average = false;
     bool lowHigh = false;
     bool sweep = false;
+    // On a file with a timestamp column: the readings weighted by their times, read in `zone`
+    // (empty: the machine's), under `timeRule`, a weight ending at `periodEnd`.
     bool unequalTime = false;
+    std::string zone;
+    TimeRule timeRule = TimeRule::Steps;
+    double periodEnd = std::numeric_limits<double>::infinity();
     bool dataInF = false;
     std::string energyText = kDefaultEnergyText;
     bool kcal = false;
@@ -43,7 +49,8 @@ struct BuiltRequest {
 // The request for `grid` (which it points to: keep the grid alive) under `choices`, read as
 // `format` found the file (its probe columns, time labels, separators and unit); without a
 // format, a grid of the program's own rules read with `locale`. The column count past the
-// 16-bit range raises error 6, as the load does.
+// 16-bit range raises error 6, as the load does; a row time that cannot be read for the
+// time-weighted computation raises a ReadRefusal naming the row.
 BuiltRequest buildComputeRequest(const DataGrid &grid, const ComputeChoices &choices, const NumberLocale &locale,
                                  const CsvFormat *format = nullptr);
 

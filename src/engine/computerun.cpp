@@ -11,6 +11,8 @@
 #include "engine/vezerror.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <new>
 #include <optional>
 #include <tuple>
@@ -27,6 +29,14 @@ struct Series {
     long count[10] = {};
     std::vector<double> sums;  // [(energy - 1) * 10 + data set]
     double sum(int i, int ds) const { return sums[size_t((i - 1) * 10 + ds)]; }
+    // The time-weighted mean terms, likewise; NaN (or none) where the plain mean holds.
+    std::vector<double> timed;
+    double mean(int i, int ds, long n) const
+    {
+        const double plain = meanOfTerms(sum(i, ds), double(n));
+        const size_t at = size_t((i - 1) * 10 + ds);
+        return at < timed.size() && !std::isnan(timed[at]) ? timed[at] : plain;
+    }
 };
 
 // The first of the rows that data set k takes.
@@ -185,6 +195,40 @@ private:
             termSums(values.value, energies, out.dsFirst, out.dsLast, s.sums.data());
         else
             termSums(values, energies, out.dsFirst, out.dsLast, s.sums.data());
+        if (rq.rowTimes.empty())
+            return;
+        if constexpr (std::is_same_v<Values, RowValues>)
+            timedMeans(values, s);
+        else
+            timedMeans(values.values(), s);
+    }
+
+    // The mean terms of each data set of a series weighted by the times of its readings: the
+    // rows of the data set in their order, an empty cell a gap of the series.
+    void timedMeans(const RowValues &values, Series &s) const
+    {
+        s.timed.assign(size_t(out.nAE) * 10, std::numeric_limits<double>::quiet_NaN());
+        TimedSeriesOptions options;
+        options.period.to = rq.periodEnd;
+        std::vector<double> times, readings;
+        for (int k = out.dsFirst; k <= out.dsLast; ++k) {
+            times.clear();
+            readings.clear();
+            for (size_t r = size_t(k) + 1; r <= rq.rowTimes.size(); r += size_t(k) + 1) {
+                times.push_back(rq.rowTimes[r - 1]);
+                readings.push_back(r < values.value.size() ? values.value[r] : RowValues::empty());
+            }
+            const TimedSeries series = timedSeries(times, readings, options);
+            if (series.refused())
+                throw ReadRefusal("row " + std::to_string(series.backwardsRow * size_t(k + 1))
+                                  + ": the time goes backwards");
+            if (series.empty() || (rq.timeRule == TimeRule::Steps && series.equalWeights()))
+                continue;
+            for (int i = 1; i <= out.nAE; ++i) {
+                const std::vector<double> terms = seriesTerms(series, energies[size_t(i - 1)]);
+                s.timed[size_t((i - 1) * 10 + k)] = seriesMeanTerm(series, terms, true, rq.timeRule);
+            }
+        }
     }
 
     void mainMode()
@@ -299,7 +343,7 @@ private:
             const size_t item = size_t(c - rq.exclusionCount);
             const std::string name = item >= 1 && item <= rq.columnItems.size() ? rq.columnItems[item - 1] : "";
             cell(row, 0) = name + " (" + out.activationEnergyText + ")";
-            if (!result(eor, meanOfTerms(s.sum(i, ds), double(n)), row, ds - out.dsFirst + 1))
+            if (!result(eor, s.mean(i, ds, n), row, ds - out.dsFirst + 1))
                 return false;
         }
         if (range.count() >= 2) {
@@ -327,7 +371,7 @@ private:
         }
         const long n = s.count[ds];
         out.countShown = out.multiResultMode == 0 ? n * (out.lowHighMode ? 2 : 1) : -1;
-        return result(eor, meanOfTerms(s.sum(i, ds), double(n)), i, ds - out.dsFirst + 1);
+        return result(eor, s.mean(i, ds, n), i, ds - out.dsFirst + 1);
     }
 
     void finish(bool rowMode)

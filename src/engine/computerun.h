@@ -8,9 +8,11 @@
 #include "engine/message.h"
 #include "engine/numbertext.h"
 #include "engine/series.h"
+#include "engine/timeweights.h"
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,6 +45,12 @@ struct ComputeRequest {
     // Each grid column's unit where the headers give columns units of their own (see
     // SeriesContext); empty: every column in degrees F or C as dataInF says.
     std::vector<TempUnit> columnUnits;
+    // A file's row times (UTC seconds, row r at index r - 1): with them, each reading weighs the
+    // time it stands for within its series and data set, under `timeRule`, a weight ending at
+    // `periodEnd`. Where every weight of a series comes out equal (steps), its plain mean holds.
+    std::vector<double> rowTimes;
+    TimeRule timeRule = TimeRule::Steps;
+    double periodEnd = std::numeric_limits<double>::infinity();
     int threads = 2;
     // The reading list and row averages of a single result, for a window to show.
     bool buildDisplay = true;

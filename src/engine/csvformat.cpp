@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -608,9 +609,10 @@ Stamp parseStamp(std::string_view text, DateOrder order)
         return out;
     while (i < s.size() && s[i] == ' ')
         ++i;
+    const bool named = i < s.size();
     if (!readOffset(s, i, offset) || i != s.size())
         return out;
-    return {StampKind::DateTime, days * 86400 + clock - offset};
+    return {StampKind::DateTime, days * 86400 + clock - offset, named};
 }
 
 Stamp serialStamp(std::string_view text)
@@ -720,6 +722,7 @@ void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regi
                const CsvOverrides &overrides, CsvFormat &format)
 {
     format.times.clear();
+    format.utcTimes.clear();
     format.firstTime = format.lastTime = kNoTime;
     format.step = 0;
     if (dateCol <= 0)
@@ -753,6 +756,9 @@ void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regi
     // Spreadsheet serial day numbers (days since 1899-12-30) only under a date or time header.
     const bool serials = isTimeHeader(cells.cell(dateCol, 0));
     const int span = timeCol > 0 ? timeCol - dateCol + 1 : 1;
+    // Which rows' stamps carried their own offset (kept only when one did).
+    std::vector<uint8_t> utc(size_t(rows) + 1, 0);
+    std::atomic<bool> anyUtc{false};
     // Rows first .. last; each part of a long file on a thread of its own (the rows are
     // independent; a part starts its own memory of the last date).
     const auto readRows = [&](int first, int last) {
@@ -767,13 +773,17 @@ void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regi
             Stamp st = column.stamp(text);
             if (st.kind == StampKind::DateOnly && timeCol > 0) {
                 const Stamp t = column.time(span == 2 ? pair[1] : cells.cell(timeCol, r));
-                if (t.kind == StampKind::TimeOnly)
-                    st = {StampKind::DateTime, st.seconds + t.seconds};
+                // A date whose time cell gives no time has no time either.
+                st = t.kind == StampKind::TimeOnly ? Stamp{StampKind::DateTime, st.seconds + t.seconds} : Stamp{};
             }
             if (st.kind == StampKind::None && serials)
                 st = serialStamp(text);
             if (st.kind == StampKind::DateTime || st.kind == StampKind::DateOnly)
                 format.times[size_t(r)] = st.seconds;
+            if (st.utc) {
+                utc[size_t(r)] = 1;
+                anyUtc.store(true, std::memory_order_relaxed);
+            }
         }
     };
     constexpr int kRowsEach = 1 << 16;
@@ -784,6 +794,8 @@ void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regi
         WorkerPool pool(parts);
         pool.run(parts, [&](int p) { readRows(1 + int(int64_t(rows) * p / parts), int(int64_t(rows) * (p + 1) / parts)); });
     }
+    if (anyUtc.load())
+        format.utcTimes = std::move(utc);
 
     // The span from the first and the last stamp, the interval from the first 2000 steps.
     for (int r = rows; r >= 1 && format.lastTime == kNoTime; --r)

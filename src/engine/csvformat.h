@@ -87,7 +87,11 @@ struct CsvFormat {
     // otherwise) by grid row, index 0 unused; kNoTime where a row has none. Empty without a
     // time column.
     std::vector<int64_t> times;
+    // By row, 1 where the stamp named its offset (its time is UTC); empty when no stamp did.
+    std::vector<uint8_t> utcTimes;
     int64_t firstTime = kNoTime, lastTime = kNoTime;
+    // Some row holds a date (a column of times of day alone gives none).
+    bool hasTimes() const { return firstTime != kNoTime; }
     int64_t step = 0;          // the most common interval, seconds
     // The one line the window shows under the grid and vezcalc prints with --verbose.
     std::string line() const;
@@ -145,6 +149,7 @@ enum class StampKind : uint8_t { None, DateTime, DateOnly, TimeOnly, Serial };
 struct Stamp {
     StampKind kind = StampKind::None;
     int64_t seconds = 0;
+    bool utc = false;  // the text named its offset ("Z", "+01:00"): the seconds are UTC
 };
 // `order` decides "dd/mm" against "mm/dd" for slash dates.
 Stamp parseStamp(std::string_view text, DateOrder order);

@@ -34,7 +34,11 @@ std::string textCell(std::string_view text)
 
 std::string numberCell(std::string_view text) { return quoted(text); }
 
-std::string header() { return "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format\r\n"; }
+std::string header()
+{
+    return "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format,first,last,hours,below_h,above_h,excursions,"
+           "max_rolling_vez_c,max_rolling_start\r\n";
+}
 
 std::string row(const Line &l)
 {
@@ -42,7 +46,10 @@ std::string row(const Line &l)
     std::string out = textCell(l.file) + ',' + textCell(l.series) + ',' + (stopped ? "" : std::to_string(l.readings));
     for (const std::string *number : {&l.vezC, &l.vezF, &l.minC, &l.maxC, &l.meanC})
         out += ',' + numberCell(*number);
-    return out + ',' + textCell(l.stop) + ',' + textCell(l.format) + "\r\n";
+    out += ',' + textCell(l.stop) + ',' + textCell(l.format) + ',' + textCell(l.first) + ',' + textCell(l.last);
+    for (const std::string *number : {&l.hours, &l.belowH, &l.aboveH, &l.excursions, &l.maxRollingC})
+        out += ',' + numberCell(*number);
+    return out + ',' + textCell(l.maxRollingStart) + "\r\n";
 }
 
 } // namespace SummaryTable

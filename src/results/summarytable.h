@@ -1,7 +1,8 @@
 #pragma once
 // The comma-separated table of vezcalc --summary, and the cell rules of every comma-separated
 // table vezcalc writes:
-//   file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format
+//   file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format,
+//   first,last,hours,below_h,above_h,excursions,max_rolling_vez_c,max_rolling_start
 // Fields are quoted as RFC 4180 has it when they hold a comma, a quote or a line end. A text
 // cell that a spreadsheet would take for a formula (starting with =, +, -, @, a tab or a
 // carriage return) gets a leading ' so that it stays text; numbers are written as they are.
@@ -14,6 +15,10 @@ struct Line {
     std::string file, series;
     long readings = 0;
     std::string vezC, vezF, minC, maxC, meanC, stop, format;
+    // A probe of a file with timestamps: its first and last reading's time, the hours its
+    // readings stand for, with limits the hours below and above and the excursions, and its
+    // highest rolling VEZ and where that window starts. Empty otherwise.
+    std::string first, last, hours, belowH, aboveH, excursions, maxRollingC, maxRollingStart;
 };
 
 // A text cell (a file or series name, a message): neutralised, then quoted as needed.

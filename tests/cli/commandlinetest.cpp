@@ -153,11 +153,12 @@ private slots:
     {
         const Run r = vezcalc({"--summary", "-", "list.VEZ"}, dir.path(), kTwoProbes);
         QCOMPARE(r.status, 0);
-        QVERIFY2(r.out.startsWith("file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format\r\n"
+        QVERIFY2(r.out.startsWith("file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format,first,last,hours,"
+                                  "below_h,above_h,excursions,max_rolling_vez_c,max_rolling_start\r\n"
                                   "-,P1,2,22.8,73.1,20,25,22.5,,\"comma-separated,"),
                  r.out.constData());
         QVERIFY(r.out.contains("\r\n-,P2,2,"));
-        QVERIFY(r.out.contains("\r\nlist.VEZ,Reading list,2,22.8,73.1,20,25,22.5,,\r\n"));
+        QVERIFY(r.out.contains("\r\nlist.VEZ,Reading list,2,22.8,73.1,20,25,22.5,,,,,,,,,,\r\n"));
     }
 
     // The json records against the documented schema, read with a JSON parser.
@@ -278,10 +279,10 @@ private slots:
             << QByteArray("This data set cannot be used to compute VEZ\nwith --unequal-time.\n"
                           "vezcalc goes on without that option.\n")
             << QByteArray("box");
-        QTest::newRow("unequal time, an ISO time stamp: goes on")
+        // Dates and times weigh the readings by the time each stands for.
+        QTest::newRow("unequal time, ISO time stamps: weighed by them")
             << QByteArray("Stamp,P1\r\n2007-05-12T10:30:00Z,20\r\n2007-05-12T10:40:00Z,25\r\n")
-            << QStringList{"--unequal-time"} << 0 << QByteArray("vezcalc goes on without that option.\n")
-            << QByteArray("Processing stops");
+            << QStringList{"--unequal-time"} << 0 << QByteArray() << QByteArray("goes on without that option");
         QTest::newRow("no data") << QByteArray("T\r\n\r\n") << QStringList{"--column", "T"} << 1
                                  << QByteArray("See \"man vezcalc\" for more help information.\n")
                                  << QByteArray("Click Help");

@@ -21,13 +21,21 @@ QList<QByteArray> rows(const QByteArray &out)
     return l;
 }
 
-const QByteArray kHeader = "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format";
+const QByteArray kHeader = "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format,first,last,hours,below_h,"
+                          "above_h,excursions,max_rolling_vez_c,max_rolling_start";
 
-// A row without its last field, how the file was read: quoted (the line holds commas), or
-// empty for a reading list.
+// A row up to its stop field, without how the file was read and the time columns after it.
 QByteArray withoutFormat(const QByteArray &row)
 {
-    return row.left(row.endsWith('"') ? row.lastIndexOf(",\"") : row.lastIndexOf(','));
+    bool quoted = false;
+    int commas = 0;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        if (row[i] == '"')
+            quoted = !quoted;
+        else if (row[i] == ',' && !quoted && ++commas == 9)
+            return row.left(i);
+    }
+    return row;
 }
 QList<QByteArray> withoutFormat(const QList<QByteArray> &rows)
 {
@@ -199,7 +207,7 @@ private slots:
         QCOMPARE(r.status, asFolder && kind == "fifo" ? 0 : 1);  // a folder lists files only
         const QList<QByteArray> table = rows(r.out);
         QCOMPARE(table.last(), (asFolder ? "." + QByteArray(1, QDir::separator().toLatin1()) + "t.VEZ" : QByteArray("t.VEZ"))
-                                   + ",Reading list,2,22.8,73.1,20,25,22.5,,");
+                                   + ",Reading list,2,22.8,73.1,20,25,22.5,,,,,,,,,,");
         if (r.status == 1) {
             QCOMPARE(table.size(), 3);
             QVERIFY2(table[1].contains(kind == "fifo" ? "FIFO" : "device"), table[1].constData());
@@ -216,9 +224,9 @@ private slots:
         QCOMPARE(r.status, 0);
         QCOMPARE(rows(r.out), (QList<QByteArray>{
                                   kHeader,
-                                  "'@SUM(A1).csv,'=cmd|' /C calc'!A0,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\"",
-                                  "'@SUM(A1).csv,'-5,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\"",
-                                  "'@SUM(A1).csv,'+x,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\"",
+                                  "'@SUM(A1).csv,'=cmd|' /C calc'!A0,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\",,,,,,,,",
+                                  "'@SUM(A1).csv,'-5,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\",,,,,,,,",
+                                  "'@SUM(A1).csv,'+x,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\",,,,,,,,",
                               }));
     }
 
@@ -295,6 +303,41 @@ private slots:
         QCOMPARE(overflow.status, 1);
         QVERIFY2(overflow.err.startsWith("VB error code:  6\n"), overflow.err.constData());
         QVERIFY(overflow.out.isEmpty());
+    }
+
+    // A file with timestamps: each probe's time columns are its --stats figures; a file
+    // without them leaves the columns empty. --from/--to cut the summary as every computation.
+    void timeColumns()
+    {
+        QTemporaryDir dir;
+        const QByteArray file = "Date,Time,P1,P2\r\n01/01/2026,00:00,4,5\r\n01/01/2026,00:10,9,9\r\n"
+                                "01/01/2026,00:20,2,\r\n01/01/2026,00:30,8,1\r\n";
+        writeFile(dir.filePath("t.csv"), file);
+        writeFile(dir.filePath("u.csv"), "P1\r\n4\r\n");
+        const Run r = vezcalc({"--summary", "--tz", "UTC", "--limits", "2:8", "t.csv", "u.csv"}, dir.path());
+        QCOMPARE(r.status, 0);
+        const Run stats = vezcalc({"--stats", "--tz", "UTC", "--limits", "2:8", "t.csv"}, dir.path());
+        const QList<QByteArray> table = rows(r.out), probes = rows(stats.out);
+        QCOMPARE(table.size(), 4);
+        const QList<QByteArray> keys = probes[0].split(',');
+        for (int p = 1; p <= 2; ++p) {
+            const QList<QByteArray> line = table[p].mid(table[p].lastIndexOf('"') + 2).split(',');
+            const QList<QByteArray> values = probes[p].split(',');
+            auto stat = [&](const char *key) { return values.value(keys.indexOf(key)); };
+            const QByteArray excursions = QByteArray::number(stat("excursions_below").toInt()
+                                                             + stat("excursions_above").toInt());
+            QCOMPARE(line, (QList<QByteArray>{stat("first"), stat("last"), line.value(2), stat("below_h"),
+                                              stat("above_h"), excursions, stat("max_rolling_vez_c"),
+                                              stat("max_rolling_start")}));
+        }
+        auto tail = [&](int p) { return table[p].mid(table[p].lastIndexOf('"') + 2).split(','); };
+        QCOMPARE(tail(1).mid(2, 2), (QList<QByteArray>{"0.666666666666667", "0"}));  // 4 x 10 min
+        QCOMPARE(tail(2).value(5), "2");  // P2 above at 9, below at 1
+        QVERIFY2(table[3].endsWith(",,,,,,,,"), table[3].constData());
+
+        const Run cut = vezcalc({"--summary", "--tz", "UTC", "--from", "2026-01-01 00:10", "t.csv"}, dir.path());
+        QVERIFY2(rows(cut.out).value(1).startsWith("t.csv,P1,3,"), cut.out.constData());
+        QVERIFY2(rows(cut.out).value(1).contains(",2026-01-01 00:10:00+00:00,"), cut.out.constData());
     }
 };
 

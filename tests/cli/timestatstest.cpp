@@ -64,6 +64,31 @@ private slots:
         QVERIFY(table.out.contains("\t" + p1["vez_c"] + "\r\n"));
     }
 
+    // A semicolon export with decimal commas and day.month.year dates reads its times as the
+    // load found them: the same figures as the comma file.
+    void dayMonthYearExport()
+    {
+        QTemporaryDir dir;
+        const QString comma = writeFile(dir, "two.csv", kTwoProbes);
+        QByteArray semi = "Datum;Zeit;P1;P2\r\n"
+                          "01.01.2026;00:00;4,0;5\r\n"
+                          "01.01.2026;00:10;8,0;9\r\n"
+                          "01.01.2026;00:20;2,0;\r\n"
+                          "01.01.2026;00:30;8,0;1\r\n"
+                          "01.01.2026;00:40;5,0;5\r\n";
+        const QString dotted = writeFile(dir, "dotted.csv", semi);
+        const Run a = vezcalc({"--stats", "--tz", "UTC", "--limits", "2:8", comma});
+        const Run b = vezcalc({"--stats", "--tz", "UTC", "--limits", "2:8", dotted});
+        QCOMPARE(b.status, 0);
+        QCOMPARE(b.out, a.out);
+        // One column of both, with an offset written on every stamp: read as written, whatever the zone.
+        const QString stamped = writeFile(dir, "stamped.csv", "Zeitstempel;P1\r\n01.01.2026 01:00 +01:00;4,5\r\n"
+                                                              "01.01.2026 01:10 +01:00;5,5\r\n");
+        const Run c = vezcalc({"--stats", "--tz", "America/New_York", stamped});
+        QCOMPARE(c.status, 0);
+        QCOMPARE(row(c.out, 1)["first"], QByteArray("2025-12-31 19:00:00-05:00"));
+    }
+
     void periodAndJson()
     {
         QTemporaryDir dir;

@@ -263,9 +263,12 @@ private slots:
                 vez::Stamp st = vez::parseStamp(cells.cell(1, r), vez::DateOrder::DayMonth);
                 if (pair && st.kind == vez::StampKind::DateOnly) {
                     const vez::Stamp t = vez::parseStamp(cells.cell(2, r), vez::DateOrder::DayMonth);
-                    if (t.kind == vez::StampKind::TimeOnly)
-                        st = {vez::StampKind::DateTime, st.seconds + t.seconds};
+                    // A date whose time cell gives no time has no time either.
+                    st = t.kind == vez::StampKind::TimeOnly ? vez::Stamp{vez::StampKind::DateTime, st.seconds + t.seconds}
+                                                            : vez::Stamp{};
                 }
+                if (f.utcTimes.empty() ? st.utc : bool(f.utcTimes[size_t(r)]) != st.utc)
+                    QFAIL(qPrintable(QStringLiteral("row %1 offset: %2").arg(r).arg((*lines)[r])));
                 const bool has = st.kind == vez::StampKind::DateTime || st.kind == vez::StampKind::DateOnly;
                 dated += has ? 1 : 0;
                 if (f.times[size_t(r)] != (has ? st.seconds : vez::kNoTime))

@@ -1,5 +1,5 @@
 // A summary line from any texts: the row must read back, as RFC 4180 reads it, into the same
-// nine fields, with text that a spreadsheet would take for a formula behind a leading ' and
+// eighteen fields, with text that a spreadsheet would take for a formula behind a leading ' and
 // the numbers untouched.
 #include "fuzzcheck.h"
 #include "results/summarytable.h"
@@ -57,23 +57,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // Fields separated by NUL bytes, in the order of the table.
     std::vector<std::string> parts(1);
-    for (size_t i = 0; i < size && parts.size() <= 9; ++i) {
+    for (size_t i = 0; i < size && parts.size() <= 17; ++i) {
         if (data[i] == 0)
             parts.emplace_back();
         else
             parts.back() += char(data[i]);
     }
-    parts.resize(9);
-    SummaryTable::Line line{parts[0], parts[1], long(size), parts[2], parts[3], parts[4], parts[5], parts[6], parts[7], parts[8]};
+    parts.resize(17);
+    SummaryTable::Line line{parts[0],  parts[1],  long(size), parts[2],  parts[3],  parts[4],  parts[5],
+                            parts[6],  parts[7],  parts[8],   parts[9],  parts[10], parts[11], parts[12],
+                            parts[13], parts[14], parts[15],  parts[16]};
     bool ok = false;
     const std::vector<std::string> f = parseRecord(SummaryTable::row(line), ok);
     FUZZ_CHECK(ok);
-    FUZZ_CHECK(f.size() == 10);
+    FUZZ_CHECK(f.size() == 18);
     checkText(f[0], line.file);
     checkText(f[1], line.series);
     FUZZ_CHECK(f[2] == (line.stop.empty() ? std::to_string(line.readings) : std::string()));
     FUZZ_CHECK(f[3] == line.vezC && f[4] == line.vezF && f[5] == line.minC && f[6] == line.maxC && f[7] == line.meanC);
     checkText(f[8], line.stop);
     checkText(f[9], line.format);
+    checkText(f[10], line.first);
+    checkText(f[11], line.last);
+    FUZZ_CHECK(f[12] == line.hours && f[13] == line.belowH && f[14] == line.aboveH && f[15] == line.excursions
+               && f[16] == line.maxRollingC);
+    checkText(f[17], line.maxRollingStart);
     return 0;
 }

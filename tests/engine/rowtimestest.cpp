@@ -1,8 +1,9 @@
 #include "testregistry.h"
 
 #include "engine/datagrid.h"
-#include "engine/labeltimes.h"
+#include "engine/csvlayout.h"
 #include "engine/localzone.h"
+#include "engine/rowtimes.h"
 #include "engine/timeseries.h"
 #include "errorof.h"
 
@@ -18,19 +19,28 @@ const double jan1 = 1767225600;  // 2026-01-01 00:00 UTC
 const double mar29 = 1774742400, oct25 = 1792886400;
 const double hour = 3600;
 
-DataGrid labels(const std::vector<std::vector<std::string>> &rows)
+// The row times of a file of time columns and one probe, as the load reads it.
+RowTimes timesOf(const std::vector<std::vector<std::string>> &rows, const LocalZone &zone)
 {
     DataGrid g;
+    const int probe = rows.empty() ? 2 : int(rows.front().size()) + 1;
     g.setCell(1, 0, "Date");
-    for (size_t r = 0; r < rows.size(); ++r)
+    if (probe == 3)
+        g.setCell(2, 0, "Time");
+    g.setCell(probe, 0, "T");
+    for (size_t r = 0; r < rows.size(); ++r) {
         for (size_t c = 0; c < rows[r].size(); ++c)
             g.setCell(int(c) + 1, int(r) + 1, rows[r][c]);
-    return g;
+        g.setCell(probe, int(r) + 1, "5");
+    }
+    CsvFormat f;
+    CsvLayout::arrange(g, f, {}, NumberLocale{".", ""}, DateOrder::Unknown);
+    return rowTimes(g, f, int(rows.size()), zone);
 }
 
 } // namespace
 
-class LabelTimesTest : public QObject {
+class RowTimesTest : public QObject {
     Q_OBJECT
 private slots:
     void timestampTexts_data()
@@ -45,9 +55,10 @@ private slots:
         QTest::newRow("offset") << "2026-01-01 01:30+01:30" << true << jan1;
         QTest::newRow("negative offset") << "2025-12-31 19:00-05:00" << true << jan1;
         QTest::newRow("no 30th of February") << "02/30/2026 00:00" << false << 0.0;
+        QTest::newRow("day.month.year") << "02.01.2026 03:04" << true << jan1 + 86400 + 3 * hour + 240;
         QTest::newRow("hour 24") << "2026-01-01 24:00" << false << 0.0;
         QTest::newRow("trailing text") << "2026-01-01 00:00 x" << false << 0.0;
-        QTest::newRow("a reading") << "21.5" << false << 0.0;
+        QTest::newRow("a word") << "warm" << false << 0.0;
         QTest::newRow("empty") << "" << false << 0.0;
     }
     void timestampTexts()
@@ -56,13 +67,17 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(double, utc);
         const LocalZone zone("UTC");
-        const DataGrid g = labels({{text.toStdString()}});
-        const LabelTimes t = readLabelTimes(g, 1, 1, zone);
+        const RowTimes t = timesOf({{"2025-12-31 00:00"}, {text.toStdString()}}, zone);
         QCOMPARE(t.ok(), ok);
         if (ok)
-            QCOMPARE(t.times.front(), utc);
+            QCOMPARE(t.times.back(), utc);
         else
-            QCOMPARE(t.badRow, 1);
+            QCOMPARE(t.badRow, 2);
+        // A period typed by the user reads the same way.
+        const std::optional<double> typed = typedTime(text.toStdString(), zone);
+        QCOMPARE(typed.has_value(), ok);
+        if (ok)
+            QCOMPARE(*typed, utc);
     }
 
     // Wall-clock readings through both changes of daylight saving in Berlin: the skipped hour
@@ -88,7 +103,7 @@ private slots:
              {oct25 - 1800, oct25, oct25 + 1800, oct25 + 3600, oct25 + 5400, oct25 + 7200}},
         };
         for (const Case &c : cases) {
-            const LabelTimes t = readLabelTimes(labels(c.rows), int(c.rows.size()), 2, berlin);
+            const RowTimes t = timesOf(c.rows, berlin);
             QVERIFY2(t.ok(), c.name);
             QVERIFY2(t.times == c.utc, c.name);
         }
@@ -108,7 +123,7 @@ private slots:
                             year.push_back({date, time});
                         }
                 }
-        const LabelTimes t = readLabelTimes(labels(year), int(year.size()), 2, berlin);
+        const RowTimes t = timesOf(year, berlin);
         QVERIFY(t.ok());
         const TimedSeries s = timedSeries(t.times, std::vector<double>(t.times.size(), 5.0));
         QVERIFY(!s.refused());
@@ -123,8 +138,7 @@ private slots:
 
     void badRowIsNamed()
     {
-        const LabelTimes t = readLabelTimes(labels({{"2026-01-01 00:00"}, {"2026-01-01 00:01"}, {"n/a"}}), 3, 1,
-                                            LocalZone("UTC"));
+        const RowTimes t = timesOf({{"2026-01-01 00:00"}, {"2026-01-01 00:01"}, {"n/a"}}, LocalZone("UTC"));
         QVERIFY(!t.ok());
         QCOMPARE(t.badRow, 3);
         QCOMPARE(t.badText, std::string("n/a"));
@@ -132,5 +146,5 @@ private slots:
     }
 };
 
-VEZ_TEST(LabelTimesTest)
-#include "labeltimestest.moc"
+VEZ_TEST(RowTimesTest)
+#include "rowtimestest.moc"

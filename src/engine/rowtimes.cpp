@@ -1,0 +1,111 @@
+#include "engine/rowtimes.h"
+
+#include "engine/numbertext.h"
+
+#include <date/date.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace vez {
+
+RowTimes rowTimes(const DataGrid &grid, const CsvFormat &format, int rows, const LocalZone &zone)
+{
+    RowTimes out;
+    if (format.times.empty())
+        return out;
+    out.times.reserve(size_t(rows > 0 ? rows : 0));
+    double previous = -std::numeric_limits<double>::infinity();
+    for (int r = 1; r <= rows; ++r) {
+        const int64_t t = size_t(r) < format.times.size() ? format.times[size_t(r)] : kNoTime;
+        if (t == kNoTime) {
+            out.badRow = r;
+            for (int c = 1; c <= 2; ++c)
+                if (format.timeLabels & (1u << c)) {
+                    out.badText += out.badText.empty() ? "" : " ";
+                    out.badText += trimBlanks(grid.cell(c, r));
+                }
+            out.times.clear();
+            return out;
+        }
+        const bool utc = !format.utcTimes.empty() && format.utcTimes[size_t(r)];
+        const double at = utc ? double(t) : zone.toUtc(double(t), previous);
+        out.times.push_back(at);
+        previous = at;
+    }
+    return out;
+}
+
+std::string timestampText(double utc, const LocalZone &zone)
+{
+    const double offset = zone.offsetAt(utc);
+    const long long local = static_cast<long long>(std::floor(utc + offset));
+    const long long days = (local >= 0 ? local : local - 86399) / 86400;
+    const long long clock = local - days * 86400;
+    const date::year_month_day ymd{date::sys_days{date::days{days}}};
+    const int off = static_cast<int>(std::abs(offset)) / 60;
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld%c%02d:%02d", int(ymd.year()),
+                  unsigned(ymd.month()), unsigned(ymd.day()), clock / 3600, clock / 60 % 60, clock % 60,
+                  offset < 0 ? '-' : '+', off / 60, off % 60);
+    return text;
+}
+
+std::optional<double> typedTime(std::string_view text, const LocalZone &zone)
+{
+    const Stamp s = parseStamp(text, DateOrder::Unknown);
+    if (s.kind != StampKind::DateTime && s.kind != StampKind::DateOnly)
+        return std::nullopt;
+    return s.utc ? double(s.seconds) : zone.toUtc(double(s.seconds), -std::numeric_limits<double>::infinity());
+}
+
+int keepRowsInPeriod(DataGrid &grid, CsvFormat &format, const std::vector<double> &times, const TimePeriod &period)
+{
+    const int columns = grid.columnsInUse();
+    std::string buffer;
+    std::vector<uint32_t> offsets, rowStarts;
+    std::vector<int64_t> keptTimes{kNoTime};
+    std::vector<uint8_t> keptUtc;
+    if (!format.utcTimes.empty())
+        keptUtc.push_back(0);
+    auto keep = [&](int r) {
+        rowStarts.push_back(uint32_t(offsets.size()));
+        int n = std::min(columns, grid.cellsInRow(r));
+        while (n > 0 && grid.cell(n, r).empty())
+            --n;
+        for (int c = 1; c <= n; ++c) {
+            offsets.push_back(uint32_t(buffer.size()));
+            buffer += grid.cell(c, r);
+        }
+    };
+    keep(0);
+    for (size_t i = 0; i < times.size(); ++i) {
+        if (!period.contains(times[i]))
+            continue;
+        keep(int(i) + 1);
+        keptTimes.push_back(format.times[i + 1]);
+        if (!keptUtc.empty())
+            keptUtc.push_back(format.utcTimes[i + 1]);
+    }
+    offsets.push_back(uint32_t(buffer.size()));
+    rowStarts.push_back(uint32_t(offsets.size() - 1));
+    const int kept = int(keptTimes.size()) - 1;
+    grid.assignLoadedRows(std::move(buffer), std::move(offsets), std::move(rowStarts), columns, 0);
+    format.times = std::move(keptTimes);
+    format.utcTimes = std::move(keptUtc);
+    format.firstTime = kept > 0 ? format.times[1] : kNoTime;
+    format.lastTime = kept > 0 ? format.times.back() : kNoTime;
+    return kept;
+}
+
+std::string periodText(const TimePeriod &period, const std::vector<double> &keptTimes, const LocalZone &zone)
+{
+    auto minutes = [&](double t) { return timestampText(t, zone).substr(0, 16); };
+    const double from = std::isfinite(period.from) || keptTimes.empty() ? period.from : keptTimes.front();
+    const double to = std::isfinite(period.to) || keptTimes.empty() ? period.to : keptTimes.back();
+    return minutes(from) + " \xE2\x80\x93 " + minutes(to);
+}
+
+} // namespace vez
