@@ -229,18 +229,28 @@ void detectLines(std::string_view text, const CsvOverrides &overrides, CsvFormat
 
 namespace {
 
-// The header with every way of writing the degree sign made one ("°"), lower-cased.
+// The header with every way of writing the degree sign made one byte (for the tokens below),
+// lower-cased: "Â°" (UTF-8 read as Windows-1252 once), U+00BA (the ordinal the program prints)
+// and U+00B0, longest first.
 std::string normalisedHeader(std::string_view header)
 {
-    std::string s(header);
-    const auto replaceAll = [&](std::string_view from, std::string_view to) {
-        for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-            s.replace(at, from.size(), to);
-    };
-    replaceAll("\xC3\x82\xC2\xB0", "\xC2\xB0");  // "Â°": UTF-8 read as Windows-1252 once
-    replaceAll("\xC3\x82\xC2\xBA", "\xC2\xB0");
-    replaceAll("\xC2\xBA", "\xC2\xB0");          // U+00BA, the ordinal the program prints
-    replaceAll("\xC2\xB0", "\x01");              // one byte for the tokens below
+    static constexpr std::string_view kDegreeSigns[] = {"\xC3\x82\xC2\xB0", "\xC3\x82\xC2\xBA", "\xC2\xBA", "\xC2\xB0"};
+    std::string s;
+    s.reserve(header.size());
+    for (size_t i = 0; i < header.size();) {
+        size_t sign = 0;
+        for (std::string_view d : kDegreeSigns)
+            if (header.substr(i, d.size()) == d) {
+                sign = d.size();
+                break;
+            }
+        if (sign) {
+            s += '\x01';
+            i += sign;
+        } else {
+            s += header[i++];
+        }
+    }
     return lower(s);
 }
 
@@ -647,6 +657,44 @@ DateOrder slashDateOrder(std::string_view text, DateOrder sofar, bool &inconsist
     return here;
 }
 
+DateOrder sequenceDateOrder(const CellSource &cells, int dateCol)
+{
+    constexpr int kRowsRead = 100000;  // dates that fit both orders span a few days a month at most
+    constexpr std::array kOrders{DateOrder::DayMonth, DateOrder::MonthDay};
+    std::array<int64_t, 2> backwards{}, distance{}, previous{};
+    std::string_view lastDate;
+    bool any = false;
+    const int rows = std::min(cells.rows(), kRowsRead);
+    for (int r = 1; r <= rows; ++r) {
+        std::string_view t = trimBlanks(cells.cell(dateCol, r));
+        t = t.substr(0, std::min(t.find(' '), t.find('T')));  // the date part of a date and time
+        if (t.find('/') == std::string_view::npos || (any && t == lastDate))
+            continue;
+        std::array<int64_t, 2> day{};
+        bool both = true;
+        for (size_t o = 0; o < kOrders.size() && both; ++o) {
+            const Stamp st = parseStamp(t, kOrders[o]);
+            both = st.kind == StampKind::DateOnly;
+            day[o] = st.seconds;
+        }
+        if (!both)
+            continue;
+        for (size_t o = 0; o < kOrders.size() && any; ++o) {
+            const int64_t step = day[o] - previous[o];
+            backwards[o] += step < 0;
+            distance[o] += step < 0 ? -step : step;
+        }
+        previous = day;
+        lastDate = t;
+        any = true;
+    }
+    if (backwards[0] != backwards[1])
+        return backwards[0] < backwards[1] ? kOrders[0] : kOrders[1];
+    if (distance[0] != distance[1])
+        return distance[0] < distance[1] ? kOrders[0] : kOrders[1];
+    return DateOrder::Unknown;
+}
+
 namespace {
 
 // "HH:MM" or "HH:MM:SS" exactly, the shapes nearly every logger writes: what parseStamp
@@ -747,8 +795,12 @@ void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regi
             order = DateOrder::Unknown;
             slashes = false;
         } else if (slashes && order == DateOrder::Unknown) {
-            order = regionalOrder == DateOrder::Unknown ? DateOrder::MonthDay : regionalOrder;
-            format.dateOrderFrom = Decided::Regional;
+            order = sequenceDateOrder(cells, dateCol);
+            format.dateOrderFrom = Decided::Sequence;
+            if (order == DateOrder::Unknown) {
+                order = regionalOrder == DateOrder::Unknown ? DateOrder::MonthDay : regionalOrder;
+                format.dateOrderFrom = Decided::Regional;
+            }
         }
     }
     format.dateOrder = slashes || overrides.dateOrder != DateOrder::Unknown ? order : DateOrder::Unknown;
@@ -884,7 +936,9 @@ std::string CsvFormat::line() const
     }
     if (dateOrder != DateOrder::Unknown && dateOrderFrom != Decided::File)
         parts.push_back(std::string(dateOrder == DateOrder::DayMonth ? "day/month" : "month/day")
-                        + (dateOrderFrom == Decided::Regional ? " order (regional setting)" : " order"));
+                        + (dateOrderFrom == Decided::Regional   ? " order (regional setting)"
+                           : dateOrderFrom == Decided::Sequence ? " order (by the dates' sequence)"
+                                                                : " order"));
     std::string out;
     for (const std::string &p : parts)
         out += (out.empty() ? "" : ", ") + p;

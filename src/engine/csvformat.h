@@ -17,7 +17,9 @@ namespace vez {
 
 enum class DateOrder : uint8_t { Unknown, DayMonth, MonthDay };
 // Where a decision came from.
-enum class Decided : uint8_t { File, Regional, User };
+// How a choice was made: by the file's content, the regional setting, the user, or (the day and
+// month order of dates that fit both) by which order makes the dates step forward evenly.
+enum class Decided : uint8_t { File, Regional, User, Sequence };
 
 // What the user (the format dialog, vezcalc's options) says instead of the detection.
 struct CsvOverrides {
@@ -159,6 +161,10 @@ Stamp serialStamp(std::string_view text);
 // The order a column of slash dates shows: a first field past 12 says day first, a second
 // one month first; Unknown when no cell tells (or the cells disagree: `inconsistent`).
 DateOrder slashDateOrder(std::string_view text, DateOrder sofar, bool &inconsistent);
+// Slash dates whose first two numbers all fit both orders: the order under which consecutive
+// different dates go backwards least often, then step least far in all (a logger writes days
+// one after another, not months). Unknown when both orders do alike (one date, say).
+DateOrder sequenceDateOrder(const CellSource &cells, int dateCol);
 
 // The time stamps of every row from column `dateCol` (a date, or date and time), with the time
 // of column `timeCol` (0: none) added to a date alone.

@@ -217,6 +217,30 @@ private slots:
         QCOMPARE(f.step, int64_t(900));
         QVERIFY(QString::fromStdString(f.line()).endsWith("15 min, month/day order (regional setting)"));
 
+        // Dates that fit both orders: the order in which they step on day by day decides, in
+        // either direction of the file, whatever the regional setting.
+        const struct {
+            QStringList dates;
+            vez::DateOrder regional, expected;
+        } bySequence[] = {
+            {{"03/01/2026", "03/02/2026", "03/03/2026"}, vez::DateOrder::DayMonth, vez::DateOrder::MonthDay},
+            {{"01/03/2026", "02/03/2026", "03/03/2026"}, vez::DateOrder::MonthDay, vez::DateOrder::DayMonth},
+            {{"03/07/2026", "03/06/2026", "03/05/2026"}, vez::DateOrder::DayMonth, vez::DateOrder::MonthDay},
+            {{"12/31/2025", "01/01/2026"}, vez::DateOrder::DayMonth, vez::DateOrder::MonthDay},  // 31: the file tells
+        };
+        for (const auto &c : bySequence) {
+            QStringList lines = {"Date;Time;T"};
+            for (const QString &d : c.dates)
+                lines << d + ";00:00;5" << d + ";12:00;6";
+            vez::readTimes(Cells(lines), 1, 2, c.regional, {}, f);
+            QCOMPARE(int(f.dateOrder), int(c.expected));
+            QCOMPARE(f.step, int64_t(12 * 3600));
+        }
+        QVERIFY(!QString::fromStdString(f.line()).contains("order"));  // decided by a 31st
+        vez::readTimes(Cells({"Date;T", "03/01/2026 23:00;5", "03/02/2026 00:00;5"}), 1, 0, vez::DateOrder::DayMonth, {}, f);
+        QCOMPARE(int(f.dateOrderFrom), int(vez::Decided::Sequence));
+        QVERIFY(QString::fromStdString(f.line()).endsWith("month/day order (by the dates' sequence)"));
+
         // Serial day numbers under a date header; never under another header.
         vez::readTimes(Cells({"Date;T", "46082;5", "46082.0104166667;5"}), 1, 0, vez::DateOrder::MonthDay, {}, f);
         QCOMPARE(f.firstTime, k20260301);
