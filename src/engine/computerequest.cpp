@@ -47,6 +47,7 @@ BuiltRequest buildComputeRequest(const DataGrid &grid, const ComputeChoices &c, 
         rq.rowTimes = times.times;
         rq.timeRule = c.timeRule;
         rq.periodEnd = c.periodEnd;
+        rq.badTimes = c.badTimes;
         rq.unequalTime = false;
     }
     if (rq.unequalTime && !unequalTimeCheck(grid)) {

@@ -31,6 +31,7 @@ struct Series {
     double sum(int i, int ds) const { return sums[size_t((i - 1) * 10 + ds)]; }
     // The time-weighted mean terms, likewise; NaN (or none) where the plain mean holds.
     std::vector<double> timed;
+    std::vector<size_t> skippedRows;  // grid rows whose time went backwards, skipped
     double mean(int i, int ds, long n) const
     {
         const double plain = meanOfTerms(sum(i, ds), double(n));
@@ -210,6 +211,7 @@ private:
         s.timed.assign(size_t(out.nAE) * 10, std::numeric_limits<double>::quiet_NaN());
         TimedSeriesOptions options;
         options.period.to = rq.periodEnd;
+        options.badTimes = rq.badTimes;
         std::vector<double> times, readings;
         for (int k = out.dsFirst; k <= out.dsLast; ++k) {
             times.clear();
@@ -222,6 +224,8 @@ private:
             if (series.refused())
                 throw ReadRefusal("row " + std::to_string(series.backwardsRow * size_t(k + 1))
                                   + ": the time goes backwards");
+            for (const size_t row : series.skippedRows)
+                s.skippedRows.push_back(row * size_t(k + 1));
             if (series.empty() || (rq.timeRule == TimeRule::Steps && series.equalWeights()))
                 continue;
             for (int i = 1; i <= out.nAE; ++i) {
@@ -292,6 +296,11 @@ private:
                 rq.seriesValues(0, kept);
             summarise(kept, series[0]);
         }
+        for (const Series &s : series)
+            out.skippedTimeRows.insert(out.skippedTimeRows.end(), s.skippedRows.begin(), s.skippedRows.end());
+        std::sort(out.skippedTimeRows.begin(), out.skippedTimeRows.end());
+        out.skippedTimeRows.erase(std::unique(out.skippedTimeRows.begin(), out.skippedTimeRows.end()),
+                                  out.skippedTimeRows.end());
 
         for (int i = 1; i <= out.nAE; ++i) {
             out.activationEnergyText = energyText(i, step, rq.kcal, rq.locale);
