@@ -165,12 +165,13 @@ bool TimeChoicesPanel::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+int TimeChoicesPanel::lineHeight() const { return std::max(sizeHint().height(), 22) + 2; }
+
 // Right under the line above, as wide as it, while it shows and the file has timestamps.
 void TimeChoicesPanel::follow()
 {
     const QRect g = m_above->geometry();
-    const int h = std::max(sizeHint().height(), 22);
-    setGeometry(g.left(), g.bottom() + 2, g.width(), h);
+    setGeometry(g.left(), g.bottom() + 2, g.width(), lineHeight() - 2);
     setVisible(m_available && !m_above->isHidden());
     if (!isHidden())
         raise();

@@ -30,6 +30,8 @@ public:
     // Shown (with the line above) only while the loaded file has timestamps.
     void setAvailable(bool available);
     bool available() const { return m_available; }
+    // The height it takes under the line above, in pixels.
+    int lineHeight() const;
     // What the last computation says of its times (the rows it skipped), or nothing.
     void setNote(const std::string &note);
 

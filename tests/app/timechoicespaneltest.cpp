@@ -4,6 +4,7 @@
 #include "app/busypointer.h"
 #include "app/csvformatpanel.h"
 #include "app/gridview.h"
+#include "app/readinglistview.h"
 #include "app/timechoicespanel.h"
 #include "testregistry.h"
 #include "windowfixture.h"
@@ -50,7 +51,10 @@ private slots:
         FrmMeanKineticTemp &w = f.start();
         QVERIFY(f.pick("warehouse_probes.csv"));
         QVERIFY(shown(&panel(w)));
-        QVERIFY(panel(w).geometry().top() > w.m_formatPanel->geometry().top());
+        // Its line is taken from the lower band, inside the window, under the format line.
+        QVERIFY(panel(w).geometry().top() > w.m_formatPanel->geometry().bottom());
+        QVERIFY(panel(w).geometry().bottom() < w.height());
+        QCOMPARE(w.fpVEZ->height(), w.lstTemp->height());
         QVERIFY(f.pick("cold_room_numbered.csv"));
         QVERIFY(!shown(&panel(w)));
     }
