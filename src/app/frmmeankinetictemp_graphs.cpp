@@ -43,7 +43,7 @@ vez::SeriesContext FrmMeanKineticTemp::seriesContext() const
     const SharedValues &sh = m_ctx.shared;
     // The rows the computation read: within its period, when it had one.
     return vez::SeriesContext{m_session.computedGrid(), m_session.computedRows(), sh.dataInF != 0, m_formatPanel->cellNumbers(),
-                              m_formatPanel->columnUnits(chkF->isChecked())};
+                              m_formatPanel->columnUnits(chkF->isChecked()), m_session.computedFileRows()};
 }
 
 const vez::PlotColumn &FrmMeanKineticTemp::plotColumnsFrom(int first, int last, int col)

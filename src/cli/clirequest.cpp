@@ -43,14 +43,14 @@ vez::TimePeriod periodOption(const CliArgs &a, const vez::LocalZone &zone)
     return vez::typedPeriod(a.from, a.to, zone, "--from", "--to");
 }
 
-std::string keepPeriod(const CliArgs &a, const std::string &file, vez::DataGrid &grid, vez::CsvFormat &format)
+vez::PeriodCut keepPeriod(const CliArgs &a, const std::string &file, vez::DataGrid &grid, vez::CsvFormat &format)
 {
     if (a.from.empty() && a.to.empty())
         return {};
     const vez::LocalZone zone(a.tz);
-    const vez::PeriodCut cut = vez::cutToPeriod(grid, format, periodOption(a, zone), zone, grid, format);
+    vez::PeriodCut cut = vez::cutToPeriod(grid, format, periodOption(a, zone), zone, grid, format);
     if (cut.stop == vez::PeriodCut::Stop::None)
-        return cut.text;
+        return cut;
     vez::Message m;
     m.icon = vez::MessageIcon::Exclamation;
     m.lines = {file + ": "

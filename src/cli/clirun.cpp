@@ -85,8 +85,10 @@ Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
     std::vector<vez::Message> notes;
     vez::ComputeRequest rq;
     try {
-        period = keepPeriod(a, a.file, grid, format);
+        vez::PeriodCut cut = keepPeriod(a, a.file, grid, format);
+        period = cut.text;
         rq = csvRequest(a, a.file, grid, format, locale, notes);
+        rq.fileRows = std::move(cut.rows);
     } catch (const vez::ReadRefusal &e) {
         throw refusal(a.file, e.where());
     }

@@ -276,8 +276,9 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
     std::vector<vez::Message> notes;
     vez::ComputeRequest rq;
     try {
-        keepPeriod(a, path, grid, format);
+        vez::PeriodCut cut = keepPeriod(a, path, grid, format);
         rq = csvRequest(a, path, grid, format, locale, notes);
+        rq.fileRows = std::move(cut.rows);
     } catch (const vez::ReadRefusal &e) {
         throw FileStop{e.where()};
     } catch (const std::invalid_argument &) {

@@ -33,6 +33,8 @@ struct ComputeChoices {
     TimeRule timeRule = TimeRule::Steps;
     double periodEnd = std::numeric_limits<double>::infinity();
     BadTimeRule badTimes = BadTimeRule::Refuse;
+    // The grid holds a period of the file: the file's row of each grid row (SeriesContext).
+    std::vector<int> fileRows;
     bool dataInF = false;
     std::string energyText = kDefaultEnergyText;
     bool kcal = false;

@@ -51,7 +51,8 @@ int firstHit(const std::vector<int> &rows, int k)
 
 class Run {
 public:
-    explicit Run(const ComputeRequest &rq) : rq(rq), ctx{*rq.grid, rq.dataRowCount, rq.dataInF, rq.cellNumbers.value_or(rq.locale), rq.columnUnits} {}
+    explicit Run(const ComputeRequest &rq) : rq(rq), ctx{*rq.grid, rq.dataRowCount, rq.dataInF, rq.cellNumbers.value_or(rq.locale), rq.columnUnits,
+                                                      rq.fileRows.empty() ? nullptr : &rq.fileRows} {}
 
     ComputeOutcome go()
     {
@@ -222,10 +223,10 @@ private:
             }
             const TimedSeries series = timedSeries(times, readings, options);
             if (series.refused())
-                throw ReadRefusal("row " + std::to_string(series.backwardsRow * size_t(k + 1))
+                throw ReadRefusal("row " + std::to_string(ctx.fileRow(int(series.backwardsRow) * (k + 1)))
                                   + ": the time goes backwards");
             for (const size_t row : series.skippedRows)
-                s.skippedRows.push_back(row * size_t(k + 1));
+                s.skippedRows.push_back(size_t(ctx.fileRow(int(row) * (k + 1))));
             if (series.empty() || (rq.timeRule == TimeRule::Steps && series.equalWeights()))
                 continue;
             for (int i = 1; i <= out.nAE; ++i) {
@@ -376,7 +377,7 @@ private:
                 if (columnCellReading(ctx.grid.cell(c, r), ctx, ctx.unitOf(c), v) != CellReading::Number)
                     refuseCell(ctx, c, r);
             }
-            throw VezError(ErrTypeMismatch, "row " + std::to_string(r) + " holds a cell that is no number");
+            throw VezError(ErrTypeMismatch, "row " + std::to_string(ctx.fileRow(r)) + " holds a cell that is no number");
         }
         const long n = s.count[ds];
         out.countShown = out.multiResultMode == 0 ? n * (out.lowHighMode ? 2 : 1) : -1;

@@ -51,6 +51,8 @@ struct ComputeRequest {
     std::vector<double> rowTimes;
     TimeRule timeRule = TimeRule::Steps;
     double periodEnd = std::numeric_limits<double>::infinity();
+    // The file's row of each grid row when the grid holds a period of the file (SeriesContext).
+    std::vector<int> fileRows;
     BadTimeRule badTimes = BadTimeRule::Refuse;  // a row whose time goes backwards
     int threads = 2;
     // The reading list and row averages of a single result, for a window to show.

@@ -114,6 +114,7 @@ PeriodCut cutToPeriod(const DataGrid &grid, const CsvFormat &format, const TimeP
     std::vector<int64_t> keptStamps{kNoTime};
     std::vector<uint8_t> keptUtc;
     std::vector<double> kept;
+    std::vector<int> rows{0};
     if (!format.utcTimes.empty())
         keptUtc.push_back(0);
     auto keep = [&](int r) {
@@ -131,6 +132,7 @@ PeriodCut cutToPeriod(const DataGrid &grid, const CsvFormat &format, const TimeP
         if (!period.contains(times.times[i]))
             continue;
         keep(int(i) + 1);
+        rows.push_back(int(i) + 1);
         kept.push_back(times.times[i]);
         keptStamps.push_back(format.times[i + 1]);
         if (!keptUtc.empty())
@@ -142,6 +144,7 @@ PeriodCut cutToPeriod(const DataGrid &grid, const CsvFormat &format, const TimeP
         return cut;
     }
     cut.text = periodText(period, kept, zone);
+    cut.rows = std::move(rows);
     offsets.push_back(uint32_t(buffer.size()));
     rowStarts.push_back(uint32_t(offsets.size() - 1));
     // Everything is read from the source by now: the copy may take its place.

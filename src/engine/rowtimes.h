@@ -43,6 +43,7 @@ struct PeriodCut {
     int badRow = 0;        // BadTime: the row and its time cells as written
     std::string badText;
     int kept = 0;          // rows kept
+    std::vector<int> rows; // the file's row of each row kept, from 0 for the header
     std::string text;      // the period as the trailer names it (periodText)
     // The message of a stop other than NoTimes, whose wording is the caller's.
     std::string why() const;

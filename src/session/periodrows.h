@@ -24,6 +24,8 @@ public:
     const vez::CsvFormat &format() const { return m_format; }
     // The period as the result file's trailer names it, empty without one.
     const std::string &text() const { return m_cut.text; }
+    // The file's row of each row of the cut (see SeriesContext::fileRows).
+    const std::vector<int> &fileRows() const { return m_cut.rows; }
 
 private:
     bool m_active = false;

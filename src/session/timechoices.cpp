@@ -54,6 +54,7 @@ std::optional<vez::Message> WindowSession::choosePeriod(const vez::DataGrid *&gr
         grid = &m_period.grid();
         format = &m_period.format();
         choices.periodEnd = period.to;
+        choices.fileRows = m_period.fileRows();
     }
     // Columns converted from other rows would draw what this computation did not read.
     if (changed)
@@ -64,6 +65,11 @@ std::optional<vez::Message> WindowSession::choosePeriod(const vez::DataGrid *&gr
 const vez::DataGrid &WindowSession::computedGrid() const
 {
     return m_period.active() ? m_period.grid() : data.sourceGrid;
+}
+
+const std::vector<int> *WindowSession::computedFileRows() const
+{
+    return m_period.active() ? &m_period.fileRows() : nullptr;
 }
 
 int WindowSession::computedRows() const

@@ -116,6 +116,7 @@ public:
     // its rows within the period of the last computation.
     const vez::DataGrid &computedGrid() const;
     int computedRows() const;
+    const std::vector<int> *computedFileRows() const;  // null: the grid's rows are the file's
     // The name the result file's trailer gives the source: the file, and the period after it.
     std::string trailerName(const std::string &fileName) const;
 

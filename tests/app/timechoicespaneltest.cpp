@@ -121,8 +121,13 @@ private slots:
         QVERIFY(shown(w.fpResult));
         QVERIFY2(f.resultFile().contains("\r\nwarehouse_probes.csv, 2026-03-05 00:00 \xE2\x80\x93 2026-03-07 23:00\r\n"),
                  f.resultFile().constData());
-        // The graphs read the rows of the period too.
+        // The graphs read the rows of the period too; the reading list names the file's rows.
         QCOMPARE(w.session().computedRows(), 72);
+        QVERIFY(WindowFixture::choose(w.cboColumn, "Probe 3"));
+        QCOMPARE(int(w.lstTemp->list().count()), 72);
+        QCOMPARE(QString::fromStdString(std::string(w.lstTemp->list().items().at(0))).left(10).trimmed(),
+                 QString("97"));
+        QVERIFY(WindowFixture::choose(w.cboColumn, "All columns"));
 
         typePeriod(p.txtPeriodTo, "yesterday");
         QCOMPARE(f.dialogs().lastText(), QString("The period cannot be used: \"To\" takes a time such as "

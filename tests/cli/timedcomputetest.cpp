@@ -94,6 +94,13 @@ private slots:
                                      "2026-01-01 00:35", uneven});
         QVERIFY(std::abs(resultOf(clipped.out) - directVez({2, 2, 20}, {10, 10, 5})) <= 0.05);
 
+        // A refusal within the period names the row of the file.
+        const QString bad = writeFile(dir, "bad.csv", "Date,Time,P1\r\n01/01/2026,00:00,2\r\n01/01/2026,00:10,2\r\n"
+                                                      "01/01/2026,00:20,2\r\n01/01/2026,00:30,warm\r\n");
+        const Run refused = vezcalc({"--tz", "UTC", "--from", "2026-01-01 00:10", bad});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains("row 4, column \"P1\": \"warm\""), refused.err.constData());
+
         const Run none = vezcalc({"--tz", "UTC", "--from", "2027-01-01", uneven});
         QCOMPARE(none.status, 1);
         QVERIFY2(none.err.contains("no reading in the period"), none.err.constData());

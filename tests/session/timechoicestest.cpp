@@ -98,6 +98,14 @@ private slots:
         // The graphs read the rows the computation read.
         QCOMPARE(rq.grid, &s.computedGrid());
         QCOMPARE(s.computedRows(), rows);
+        // Lists and refusals name the rows of the file.
+        const std::vector<int> *fileRows = s.computedFileRows();
+        QCOMPARE(fileRows != nullptr, rows != 7 || !period.to.isEmpty());
+        if (fileRows) {
+            QCOMPARE(rq.fileRows, *fileRows);
+            QCOMPARE(QString::number(fileRows->at(1)), firstReading);  // the reading r sits in row r
+            QCOMPARE(int(fileRows->size()), rows + 1);
+        }
         QCOMPARE(rq.periodEnd, rq.rowTimes.front() + end * 60);
         QCOMPARE(QString::fromStdString(s.trailerName("h.csv")), trailer);
         QVERIFY(start.answer.empty());
