@@ -1,10 +1,10 @@
 #include "app/timechoicespanel.h"
 
+#include "app/followbelow.h"
 #include "session/options.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +26,7 @@ QLabel *label(const QString &text, QWidget *parent)
 } // namespace
 
 TimeChoicesPanel::TimeChoicesPanel(QWidget *parent, QWidget *above, session::Options &options)
-    : QWidget(parent), m_above(above), m_options(options)
+    : QWidget(parent), m_options(options)
 {
     setObjectName(QStringLiteral("fraTimeChoices"));
     cboTimeRule = new QComboBox(this);
@@ -75,7 +75,7 @@ TimeChoicesPanel::TimeChoicesPanel(QWidget *parent, QWidget *above, session::Opt
     });
     connect(txtPeriodFrom, &QLineEdit::editingFinished, this, [this] { periodEdited(txtPeriodFrom, m_options.periodFrom); });
     connect(txtPeriodTo, &QLineEdit::editingFinished, this, [this] { periodEdited(txtPeriodTo, m_options.periodTo); });
-    m_above->installEventFilter(this);
+    m_follow = new FollowBelow(this, above, [this] { return m_available; }, [this] { return lineHeight() - 2; });
     hide();
 }
 
@@ -148,31 +148,7 @@ void TimeChoicesPanel::restore(const QJsonObject &s)
     m_options.periodTo = txtPeriodTo->text().trimmed().toStdString();
 }
 
-bool TimeChoicesPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_above) {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::ShowToParent:
-        case QEvent::HideToParent:
-            follow();
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
+// Right under the line above, as wide as it, while it shows and the file has timestamps.
+void TimeChoicesPanel::follow() { m_follow->follow(); }
 
 int TimeChoicesPanel::lineHeight() const { return std::max(sizeHint().height(), 22) + 2; }
-
-// Right under the line above, as wide as it, while it shows and the file has timestamps.
-void TimeChoicesPanel::follow()
-{
-    const QRect g = m_above->geometry();
-    setGeometry(g.left(), g.bottom() + 2, g.width(), lineHeight() - 2);
-    setVisible(m_available && !m_above->isHidden());
-    if (!isHidden())
-        raise();
-}

@@ -14,6 +14,7 @@
 namespace session {
 struct Options;
 }
+class FollowBelow;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -46,15 +47,12 @@ public:
     QLineEdit *txtPeriodTo;
     QLabel *lblTimeNote;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void follow();
     void periodEdited(QLineEdit *box, std::string &value);
     void changed();
 
-    QWidget *m_above;
+    FollowBelow *m_follow;
     session::Options &m_options;
     std::function<void()> m_changed;
     bool m_available = false;

@@ -6,6 +6,7 @@
 #include "app/gridview.h"
 #include "app/readinglistview.h"
 #include "app/timechoicespanel.h"
+#include "session/options.h"
 #include "testregistry.h"
 #include "windowfixture.h"
 
@@ -140,6 +141,32 @@ private slots:
         QCOMPARE(f.dialogs().count(), 0);
         QCOMPARE(withoutDate(f.resultFile()), withoutDate(whole));
         QCOMPARE(w.session().computedRows(), 168);
+    }
+
+    // The choices go into the computation log and come back from it without computing.
+    void choicesLoggedAndPutBack()
+    {
+        session::Options options, again;
+        QWidget above;
+        TimeChoicesPanel p(nullptr, &above, options), q(nullptr, &above, again);
+        int changes = 0;
+        q.setChanged([&changes] { ++changes; });
+        p.cboTimeRule->setCurrentIndex(1);
+        p.chkSkipBadTimes->setChecked(true);
+        typePeriod(p.txtPeriodFrom, " 2026-03-02 06:00 ");
+        QCOMPARE(options.periodFrom, std::string("2026-03-02 06:00"));
+        q.restore(p.settings());
+        QCOMPARE(changes, 0);
+        QCOMPARE(again.timeRule, vez::TimeRule::Trapezoid);
+        QVERIFY(again.skipBadTimes);
+        QCOMPARE(again.periodFrom, options.periodFrom);
+        QCOMPARE(again.periodTo, std::string());
+        QCOMPARE(q.settingLines(), p.settingLines());
+        QCOMPARE(p.settingLines().back().second, QString("2026-03-02 06:00 to end"));
+        // An entry from before the choices: the defaults.
+        q.restore(QJsonObject{});
+        QCOMPARE(again.timeRule, vez::TimeRule::Steps);
+        QVERIFY(!again.skipBadTimes && again.periodFrom.empty());
     }
 
     // A time going backwards: refused by its row, or with the box skipped and listed.
