@@ -1,11 +1,11 @@
 #include "app/csvformatpanel.h"
 
+#include "app/followbelow.h"
 #include "app/formatdialogs.h"
 #include "app/timeanalysiswindow.h"
 #include "source/csvload.h"
 #include "source/systemlocale.h"
 
-#include <QEvent>
 #include <QTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -33,7 +33,8 @@ CsvFormatPanel::CsvFormatPanel(QWidget *parent, QWidget *grid)
     layout->addWidget(cmdFormat);
     connect(cmdFormat, &QPushButton::clicked, this, [this] { cmdFormat_Click(); });
     connect(cmdTimeAnalysis, &QPushButton::clicked, this, [this] { cmdTimeAnalysis_Click(); });
-    m_grid->installEventFilter(this);
+    m_follow = new FollowBelow(this, m_grid, [this] { return m_loaded; },
+                               [this] { return std::max(sizeHint().height(), 20); });
     hide();
 }
 
@@ -99,30 +100,5 @@ void CsvFormatPanel::cmdTimeAnalysis_Click()
     QTimer::singleShot(0, w, [w] { w->analyse(); });
 }
 
-bool CsvFormatPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_grid) {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::ShowToParent:
-        case QEvent::HideToParent:
-            follow();
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 // Right under the grid, as wide as it, while it shows a loaded file.
-void CsvFormatPanel::follow()
-{
-    const QRect g = m_grid->geometry();
-    const int h = std::max(sizeHint().height(), 20);
-    setGeometry(g.left(), g.bottom() + 2, g.width(), h);
-    setVisible(m_loaded && !m_grid->isHidden());
-    if (!isHidden())
-        raise();
-}
+void CsvFormatPanel::follow() { m_follow->follow(); }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+class FollowBelow;
 class FormatDialogs;
 class QLabel;
 class QPushButton;
@@ -44,12 +45,10 @@ public:
     // Opens the time analysis of the loaded file (shown for a file with timestamps).
     void cmdTimeAnalysis_Click();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void follow();
     QWidget *m_grid;
+    FollowBelow *m_follow;
     QLabel *lblFormat;
     QPushButton *cmdFormat;
     QPushButton *cmdTimeAnalysis;

@@ -39,6 +39,7 @@
 
 struct AppContext;
 class CsvFormatPanel;
+class TimeChoicesPanel;
 class EquationPicture;
 class FrmChangePath;
 class GridView;
@@ -140,6 +141,7 @@ public:
     // The loaded CSV file.
     GridView *fpVEZ;
     CsvFormatPanel *m_formatPanel;  // how the loaded CSV file was read, under fpVEZ
+    TimeChoicesPanel *m_timeChoices;  // time rule, bad times and period, under the format line
 
     // The CSV frame: the choices (groups CsvChoices, CsvFrame), Get VEZ, the results grid
     // (the green box) and the status line over it.
@@ -211,6 +213,7 @@ public:
     void cboColumn_Click();
     void cboDataSet_Change();
     void cboDataSet_Click();
+    void timeChoices_Change();
     // Leading columns that take no part: 0 while chkExcludeColumn1 is clear, else the file's
     // label columns.
     int exclusionCount() const { return m_session.exclusionCount(); }

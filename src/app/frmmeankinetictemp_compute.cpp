@@ -6,6 +6,7 @@
 #include "app/appcontext.h"
 #include "app/busypointer.h"
 #include "app/csvformatpanel.h"
+#include "app/timechoicespanel.h"
 #include "app/clock.h"
 #include "app/dialogs.h"
 #include "app/gridview.h"
@@ -16,6 +17,7 @@
 #include "engine/computerequest.h"
 #include "engine/computerun.h"
 #include "engine/messages.h"
+#include "engine/rowtimes.h"
 #include "engine/series.h"
 #include "results/resultfile.h"
 #include "results/resultsgridformat.h"
@@ -50,6 +52,7 @@ void FrmMeanKineticTemp::computeRun()
     SharedValues &sh = m_ctx.shared;
     session::ComputeStart start = m_session.computeStarts(!cboData->currentText().trimmed().isEmpty(),
                                                           SystemLocale::numbers(), &m_formatPanel->format());
+    m_timeChoices->setNote({});
     apply(start.answer);
     if (!start.built)
         return;
@@ -143,6 +146,7 @@ void FrmMeanKineticTemp::runMainMode(vez::ComputeRequest &request)
     vez::ComputeOutcome out = vez::runCompute(request);
     const auto keep = qScopeGuard([&] { m_session.keepOutcome(request, std::move(out)); });
     m_session.data.plotColumns.keep(std::move(out.columns), request.dataInF);
+    m_timeChoices->setNote(vez::skippedRowsText(out.skippedTimeRows));
     sh.kcalUnit = request.kcal ? 1 : 0;
     showMainOutcome(out);
     if (out.stopped()) {
@@ -213,7 +217,7 @@ void FrmMeanKineticTemp::showResults(const vez::ComputeOutcome &out)
         lstTemp->list().clear();
 
     m_resultFile->writeBody(ResultFile::body(out.table, out.tableColumns, /*trim*/ true,
-                                             cboData->currentText().toStdString(),
+                                             m_session.trailerName(cboData->currentText().toStdString()),
                                              ResultFile::dateText(m_ctx.clock.today())));
     m_resultFile->close();
 

@@ -2,6 +2,7 @@
 // The window is laid out absolutely (no layouts), because the commands move and size controls
 // by twips rules of their own.
 #include "app/csvformatpanel.h"
+#include "app/timechoicespanel.h"
 #include "app/frmmeankinetictemp.h"
 
 #include "app/equationpicture.h"
@@ -84,6 +85,8 @@ void FrmMeanKineticTemp::createControls()
     fpVEZ = named(new GridView(m_session.data.sourceGrid, this), "fpVEZ");
     m_formatPanel = new CsvFormatPanel(this, fpVEZ);
     m_formatPanel->setReload([this] { cboData_Click(); });
+    m_timeChoices = new TimeChoicesPanel(this, m_formatPanel, m_session.options);
+    m_timeChoices->setChanged([this] { timeChoices_Change(); });
 
     fraCSV = make<QGroupBox>(this, "fraCSV");
     Label4 = make<QLabel>(fraCSV, "Label4");

@@ -41,8 +41,9 @@ std::string text(const QString &s) { return s.toStdString(); }
 vez::SeriesContext FrmMeanKineticTemp::seriesContext() const
 {
     const SharedValues &sh = m_ctx.shared;
-    return vez::SeriesContext{fpVEZ->grid(), sh.dataRowCount, sh.dataInF != 0, m_formatPanel->cellNumbers(),
-                              m_formatPanel->columnUnits(chkF->isChecked())};
+    // The rows the computation read: within its period, when it had one.
+    return vez::SeriesContext{m_session.computedGrid(), m_session.computedRows(), sh.dataInF != 0, m_formatPanel->cellNumbers(),
+                              m_formatPanel->columnUnits(chkF->isChecked()), m_session.computedFileRows()};
 }
 
 const vez::PlotColumn &FrmMeanKineticTemp::plotColumnsFrom(int first, int last, int col)

@@ -4,6 +4,7 @@
 
 #include "app/appcontext.h"
 #include "app/csvformatpanel.h"
+#include "app/timechoicespanel.h"
 #include "app/dialogs.h"
 #include "app/equationpicture.h"
 #include "app/gridview.h"
@@ -52,6 +53,7 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     vez::DataGrid &g = fpVEZ->grid();
     m_session.data.plotColumns.forget();
     lstAverage->list().clear();  // no graph draws the averages of the file before
+    m_timeChoices->setAvailable(false);
     try {
         m_formatPanel->load(g, path); // whatever it holds afterwards is used; refused content ends here
     } catch (const vez::RefusedFile &refused) {
@@ -62,6 +64,13 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
         return;
     }
     m_session.fileRead(m_formatPanel->format());
+    m_timeChoices->setAvailable(m_formatPanel->format().hasTimes());
+    if (m_timeChoices->available()) {
+        // The time choices take a line of their own under the format line.
+        const double line = Twips::fromPixels(m_timeChoices->lineHeight());
+        Twips::setHeight(lstTemp, listHeight - line);
+        Twips::setHeight(fpVEZ, listHeight - line);
+    }
     fpVEZ->setTipFetch([this](int col, int row) { return fpVEZ_TextTipFetch(col, row); });
 
     picEquation->hide();

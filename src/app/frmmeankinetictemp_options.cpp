@@ -5,6 +5,7 @@
 
 #include "app/appcontext.h"
 #include "app/busypointer.h"
+#include "app/gridview.h"
 #include "app/reselectcombobox.h"
 
 #include <QCheckBox>
@@ -71,6 +72,11 @@ void FrmMeanKineticTemp::cboColumn_Click()
 void FrmMeanKineticTemp::cboDataSet_Change()
 {
     runOptionCommand("vez65", [this] { return m_session.dataSetChanged(BusyPointer::isBusy()); });
+}
+
+void FrmMeanKineticTemp::timeChoices_Change()
+{
+    runOptionCommand("vez69", [this] { return m_session.timeChoiceChanged(BusyPointer::isBusy(), !fpResult->isHidden()); });
 }
 
 void FrmMeanKineticTemp::cboDataSet_Click()

@@ -6,6 +6,7 @@
 #include "app/appcontext.h"
 #include "app/csvformatpanel.h"
 #include "app/gridview.h"
+#include "app/timechoicespanel.h"
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
 #include "app/windowrecords.h"
@@ -85,6 +86,13 @@ void FrmMeanKineticTemp::computationEnded(const QString &kind)
             {QStringLiteral("Unequal time intervals"), yesNo(chkUnequalTime->isChecked())},
         });
         c.format = RecordReport::formatLines(m_formatPanel->format());
+        if (m_timeChoices->available()) {
+            const QJsonObject time = m_timeChoices->settings();
+            for (auto it = time.begin(); it != time.end(); ++it)
+                c.settings.insert(it.key(), it.value());
+            for (const auto &line : m_timeChoices->settingLines())
+                c.settingLines.push_back(line);
+        }
     }
     // The results as the results grid shows them (the result file), else the single result.
     const vez::DataGrid &results = fpResult->grid();
@@ -152,6 +160,7 @@ void FrmMeanKineticTemp::cmdHistory_Click()
         chkLowHigh->setChecked(s.value(QStringLiteral("row_low_high")).toBool());
         chkAllDataSet->setChecked(s.value(QStringLiteral("all_data_sets")).toBool());
         chkUnequalTime->setChecked(s.value(QStringLiteral("unequal_time")).toBool());
+        m_timeChoices->restore(s);
     }
     cmdComputeVEZ_Click();
 }

@@ -40,47 +40,24 @@ bool looksLikeTimestamp(std::string_view cell)
 
 vez::TimePeriod periodOption(const CliArgs &a, const vez::LocalZone &zone)
 {
-    auto read = [&](const std::string &text, const char *name) {
-        const std::optional<double> t = vez::typedTime(text, zone);
-        if (!t)
-            throw std::invalid_argument(std::string(name) + " takes a time such as \"2026-01-01 00:00\", not \""
-                                        + text + "\"");
-        return *t;
-    };
-    vez::TimePeriod p;
-    if (!a.from.empty())
-        p.from = read(a.from, "--from");
-    if (!a.to.empty())
-        p.to = read(a.to, "--to");
-    if (p.from >= p.to)
-        throw std::invalid_argument("--from must come before --to");
-    return p;
+    return vez::typedPeriod(a.from, a.to, zone, "--from", "--to");
 }
 
-std::string keepPeriod(const CliArgs &a, const std::string &file, vez::DataGrid &grid, vez::CsvFormat &format)
+vez::PeriodCut keepPeriod(const CliArgs &a, const std::string &file, vez::DataGrid &grid, vez::CsvFormat &format)
 {
     if (a.from.empty() && a.to.empty())
         return {};
     const vez::LocalZone zone(a.tz);
-    const vez::TimePeriod period = periodOption(a, zone);
-    auto stop = [&](const std::string &text) {
-        vez::Message m;
-        m.icon = vez::MessageIcon::Exclamation;
-        m.lines = {file + ": " + text};
-        return RequestStop{m};
-    };
-    if (!format.hasTimes())
-        throw stop("no timestamp column: --from and --to need a date and time in the first column or the first two");
-    const vez::RowTimes times = vez::rowTimes(grid, format, grid.rowsInUse(), zone);
-    if (!times.ok())
-        throw stop("row " + std::to_string(times.badRow) + ": cannot read the time \"" + times.badText + "\"");
-    if (vez::keepRowsInPeriod(grid, format, times.times, period) == 0)
-        throw stop("no reading in the period");
-    std::vector<double> kept;
-    for (const double t : times.times)
-        if (period.contains(t))
-            kept.push_back(t);
-    return vez::periodText(period, kept, zone);
+    vez::PeriodCut cut = vez::cutToPeriod(grid, format, periodOption(a, zone), zone, grid, format);
+    if (cut.stop == vez::PeriodCut::Stop::None)
+        return cut;
+    vez::Message m;
+    m.icon = vez::MessageIcon::Exclamation;
+    m.lines = {file + ": "
+               + (cut.stop == vez::PeriodCut::Stop::NoTimes
+                      ? "no timestamp column: --from and --to need a date and time in the first column or the first two"
+                      : cut.why())};
+    throw RequestStop{m};
 }
 
 std::string fileNote(const std::string &file, const std::string &text) { return file + ": " + text; }
@@ -101,6 +78,7 @@ vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const 
     c.unequalTime = a.unequalTime;
     c.zone = a.tz;
     c.timeRule = a.trapezoid ? vez::TimeRule::Trapezoid : vez::TimeRule::Steps;
+    c.badTimes = a.skipBadTimes ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
     if (!a.to.empty())
         c.periodEnd = periodOption(a, vez::LocalZone(a.tz)).to;
     c.dataInF = a.fahrenheit;

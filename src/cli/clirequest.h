@@ -6,6 +6,7 @@
 #include "engine/csvformat.h"
 #include "engine/message.h"
 #include "engine/localzone.h"
+#include "engine/rowtimes.h"
 #include "engine/timeseries.h"
 #include "engine/vezerror.h"
 
@@ -31,10 +32,11 @@ vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const 
 // period that ends before it starts).
 vez::TimePeriod periodOption(const CliArgs &a, const vez::LocalZone &zone);
 
-// With --from or --to: the loaded file cut to the rows whose time lies in the period, and the
-// period as the result file's trailer names it (without them: "", the file untouched). A file
-// without a timestamp column, or none of whose rows lies in the period, raises RequestStop.
-std::string keepPeriod(const CliArgs &a, const std::string &file, vez::DataGrid &grid, vez::CsvFormat &format);
+// With --from or --to: the loaded file cut to the rows whose time lies in the period; the cut
+// names the period as the result file's trailer does and the file's row of each row kept
+// (without them: no text and no rows, the file untouched). A file without a timestamp column,
+// or none of whose rows lies in the period, raises RequestStop.
+vez::PeriodCut keepPeriod(const CliArgs &a, const std::string &file, vez::DataGrid &grid, vez::CsvFormat &format);
 
 // What --verbose and a refusal print: "FILE: TEXT".
 std::string fileNote(const std::string &file, const std::string &text);

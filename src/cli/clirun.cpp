@@ -13,6 +13,7 @@
 #include "engine/computerun.h"
 #include "engine/formula.h"
 #include "engine/messages.h"
+#include "engine/rowtimes.h"
 #include "engine/vezerror.h"
 #include "results/resultfile.h"
 #include "source/delimitedload.h"
@@ -84,8 +85,10 @@ Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
     std::vector<vez::Message> notes;
     vez::ComputeRequest rq;
     try {
-        period = keepPeriod(a, a.file, grid, format);
+        vez::PeriodCut cut = keepPeriod(a, a.file, grid, format);
+        period = cut.text;
         rq = csvRequest(a, a.file, grid, format, locale, notes);
+        rq.fileRows = std::move(cut.rows);
     } catch (const vez::ReadRefusal &e) {
         throw refusal(a.file, e.where());
     }
@@ -102,6 +105,8 @@ Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
         throw reportStop(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", "");
     if (out.stopped())
         throw Stop{*out.message};
+    if (!a.quiet && !out.skippedTimeRows.empty())
+        std::fprintf(stderr, "%s\n", fileNote(a.file, vez::skippedRowsText(out.skippedTimeRows)).c_str());
     // No probe column: nothing was computed, which is no success.
     if (out.results.empty() || std::none_of(out.results.begin(), out.results.end(), [](const auto &r) { return r.has_value(); }))
         throw Stop{vez::messages::noData()};

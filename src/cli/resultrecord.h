@@ -2,6 +2,7 @@
 // One result of a file for other programs: a series, a data set and an energy, or the file's stop.
 // The summary table and the csv and json forms are written from these.
 #include "cli/cliargs.h"
+#include "results/summarytable.h"
 
 #include <string>
 #include <vector>
@@ -19,8 +20,7 @@ struct ResultRecord {
     std::string vezC, vezF, minC, maxC, meanC;
     std::string stop;  // the stop's message; empty when computed
     std::string format;  // how a CSV file was read (its format line); empty for a reading list
-    // The time columns of the summary table (see SummaryTable::Line); empty without timestamps.
-    std::string first, last, hours, belowH, aboveH, excursions, maxRollingC, maxRollingStart;
+    SummaryTable::TimeFields time;  // the summary table's time columns; empty without timestamps
 };
 
 // The records in the documented csv and json forms (see --help and the man page). `date` is the

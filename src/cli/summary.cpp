@@ -182,18 +182,6 @@ SeriesStats seriesStats(const Values &values, int dsFirst, int dsLast)
     return stats;
 }
 
-void copyTimeColumns(ResultRecord &to, const ResultRecord &from)
-{
-    to.first = from.first;
-    to.last = from.last;
-    to.hours = from.hours;
-    to.belowH = from.belowH;
-    to.aboveH = from.aboveH;
-    to.excursions = from.excursions;
-    to.maxRollingC = from.maxRollingC;
-    to.maxRollingStart = from.maxRollingStart;
-}
-
 // The time columns of each series of a file with timestamps, filled as the computation hands
 // the series over (each thread its own slot).
 class TimeColumns {
@@ -216,19 +204,19 @@ public:
         if (index < 0 || size_t(index) >= m_columns.size())
             return;
         const std::vector<double> values(byRow.begin() + (byRow.empty() ? 0 : 1), byRow.end());
-        setTimeColumns(m_columns[size_t(index)], vez::analyseProbe(m_times, values, m_options), *m_zone);
+        m_columns[size_t(index)] = timeFields(vez::analyseProbe(m_times, values, m_options), *m_zone);
     }
     void copy(ResultRecord &line, size_t index) const
     {
         if (index < m_columns.size())
-            copyTimeColumns(line, m_columns[index]);
+            line.time = m_columns[index];
     }
 
 private:
     std::optional<vez::LocalZone> m_zone;
     std::vector<double> m_times;
     vez::TimeAnalysisOptions m_options;
-    std::vector<ResultRecord> m_columns;
+    std::vector<SummaryTable::TimeFields> m_columns;
 };
 
 void mainModeLines(FileSummary &fs, const std::string &file, const CliArgs &a, const vez::ComputeRequest &rq,
@@ -288,8 +276,9 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
     std::vector<vez::Message> notes;
     vez::ComputeRequest rq;
     try {
-        keepPeriod(a, path, grid, format);
+        vez::PeriodCut cut = keepPeriod(a, path, grid, format);
         rq = csvRequest(a, path, grid, format, locale, notes);
+        rq.fileRows = std::move(cut.rows);
     } catch (const vez::ReadRefusal &e) {
         throw FileStop{e.where()};
     } catch (const std::invalid_argument &) {
@@ -462,8 +451,7 @@ QJsonObject summaryResults(const FileSummary &fs)
 std::string summaryRow(const ResultRecord &l)
 {
     return SummaryTable::row({l.file, l.series, l.readings, l.vezC, l.vezF, l.minC, l.maxC, l.meanC, l.stop, l.format,
-                              l.first, l.last, l.hours, l.belowH, l.aboveH, l.excursions, l.maxRollingC,
-                              l.maxRollingStart});
+                              l.time});
 }
 
 } // namespace

@@ -51,10 +51,11 @@ vez::TimeAnalysisOptions timeAnalysisOptions(const CliArgs &a, const vez::LocalZ
     return o;
 }
 
-void setTimeColumns(ResultRecord &line, const vez::ProbeAnalysis &p, const vez::LocalZone &zone)
+SummaryTable::TimeFields timeFields(const vez::ProbeAnalysis &p, const vez::LocalZone &zone)
 {
+    SummaryTable::TimeFields line;
     if (!p.hasReadings())
-        return;
+        return line;
     line.first = vez::timestampText(p.stats.firstTime, zone);
     line.last = vez::timestampText(p.stats.lastTime, zone);
     line.hours = hours(p.series.totalWeight());
@@ -65,6 +66,7 @@ void setTimeColumns(ResultRecord &line, const vez::ProbeAnalysis &p, const vez::
     }
     line.maxRollingC = num(vez::roundHalfUp(p.rolling.bestCelsius));
     line.maxRollingStart = vez::timestampText(p.rolling.bestStart, zone);
+    return line;
 }
 
 namespace {

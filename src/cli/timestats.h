@@ -5,6 +5,7 @@
 #include "engine/datagrid.h"
 #include "engine/localzone.h"
 #include "engine/timeanalysis.h"
+#include "results/summarytable.h"
 
 #include <stdexcept>
 #include <string>
@@ -36,10 +37,9 @@ class LocalZone;
 struct ProbeAnalysis;
 struct TimeAnalysisOptions;
 }
-struct ResultRecord;
 
 // The analysis the time options ask for (--unequal-time, --time-rule, --skip-bad-times, the
 // period, --rolling, --limits, --class). Throws std::invalid_argument for a period that is none.
 vez::TimeAnalysisOptions timeAnalysisOptions(const CliArgs &a, const vez::LocalZone &zone);
 // A probe's time columns of the summary table.
-void setTimeColumns(ResultRecord &line, const vez::ProbeAnalysis &p, const vez::LocalZone &zone);
+SummaryTable::TimeFields timeFields(const vez::ProbeAnalysis &p, const vez::LocalZone &zone);

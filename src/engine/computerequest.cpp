@@ -30,6 +30,7 @@ BuiltRequest buildComputeRequest(const DataGrid &grid, const ComputeChoices &c, 
     rq.lowHigh = c.lowHigh;
     rq.sweep = c.sweep;
     rq.unequalTime = c.unequalTime;
+    rq.fileRows = c.fileRows;
     rq.energyText = c.energyText;
     rq.kcal = c.kcal;
     rq.locale = locale;
@@ -47,6 +48,7 @@ BuiltRequest buildComputeRequest(const DataGrid &grid, const ComputeChoices &c, 
         rq.rowTimes = times.times;
         rq.timeRule = c.timeRule;
         rq.periodEnd = c.periodEnd;
+        rq.badTimes = c.badTimes;
         rq.unequalTime = false;
     }
     if (rq.unequalTime && !unequalTimeCheck(grid)) {

@@ -6,6 +6,7 @@
 #include "engine/computerun.h"
 #include "engine/csvformat.h"
 #include "engine/message.h"
+#include "engine/timeseries.h"
 
 #include <limits>
 #include <optional>
@@ -25,11 +26,15 @@ struct ComputeChoices {
     bool lowHigh = false;
     bool sweep = false;
     // On a file with a timestamp column: the readings weighted by their times, read in `zone`
-    // (empty: the machine's), under `timeRule`, a weight ending at `periodEnd`.
+    // (empty: the machine's), under `timeRule`, a weight ending at `periodEnd`; a time going
+    // backwards refused or skipped as `badTimes` says.
     bool unequalTime = false;
     std::string zone;
     TimeRule timeRule = TimeRule::Steps;
     double periodEnd = std::numeric_limits<double>::infinity();
+    BadTimeRule badTimes = BadTimeRule::Refuse;
+    // The grid holds a period of the file: the file's row of each grid row (SeriesContext).
+    std::vector<int> fileRows;
     bool dataInF = false;
     std::string energyText = kDefaultEnergyText;
     bool kcal = false;

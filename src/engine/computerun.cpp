@@ -31,6 +31,7 @@ struct Series {
     double sum(int i, int ds) const { return sums[size_t((i - 1) * 10 + ds)]; }
     // The time-weighted mean terms, likewise; NaN (or none) where the plain mean holds.
     std::vector<double> timed;
+    std::vector<size_t> skippedRows;  // grid rows whose time went backwards, skipped
     double mean(int i, int ds, long n) const
     {
         const double plain = meanOfTerms(sum(i, ds), double(n));
@@ -50,7 +51,8 @@ int firstHit(const std::vector<int> &rows, int k)
 
 class Run {
 public:
-    explicit Run(const ComputeRequest &rq) : rq(rq), ctx{*rq.grid, rq.dataRowCount, rq.dataInF, rq.cellNumbers.value_or(rq.locale), rq.columnUnits} {}
+    explicit Run(const ComputeRequest &rq) : rq(rq), ctx{*rq.grid, rq.dataRowCount, rq.dataInF, rq.cellNumbers.value_or(rq.locale), rq.columnUnits,
+                                                      rq.fileRows.empty() ? nullptr : &rq.fileRows} {}
 
     ComputeOutcome go()
     {
@@ -210,6 +212,7 @@ private:
         s.timed.assign(size_t(out.nAE) * 10, std::numeric_limits<double>::quiet_NaN());
         TimedSeriesOptions options;
         options.period.to = rq.periodEnd;
+        options.badTimes = rq.badTimes;
         std::vector<double> times, readings;
         for (int k = out.dsFirst; k <= out.dsLast; ++k) {
             times.clear();
@@ -220,8 +223,10 @@ private:
             }
             const TimedSeries series = timedSeries(times, readings, options);
             if (series.refused())
-                throw ReadRefusal("row " + std::to_string(series.backwardsRow * size_t(k + 1))
+                throw ReadRefusal("row " + std::to_string(ctx.fileRow(int(series.backwardsRow) * (k + 1)))
                                   + ": the time goes backwards");
+            for (const size_t row : series.skippedRows)
+                s.skippedRows.push_back(size_t(ctx.fileRow(int(row) * (k + 1))));
             if (series.empty() || (rq.timeRule == TimeRule::Steps && series.equalWeights()))
                 continue;
             for (int i = 1; i <= out.nAE; ++i) {
@@ -292,6 +297,11 @@ private:
                 rq.seriesValues(0, kept);
             summarise(kept, series[0]);
         }
+        for (const Series &s : series)
+            out.skippedTimeRows.insert(out.skippedTimeRows.end(), s.skippedRows.begin(), s.skippedRows.end());
+        std::sort(out.skippedTimeRows.begin(), out.skippedTimeRows.end());
+        out.skippedTimeRows.erase(std::unique(out.skippedTimeRows.begin(), out.skippedTimeRows.end()),
+                                  out.skippedTimeRows.end());
 
         for (int i = 1; i <= out.nAE; ++i) {
             out.activationEnergyText = energyText(i, step, rq.kcal, rq.locale);
@@ -367,7 +377,7 @@ private:
                 if (columnCellReading(ctx.grid.cell(c, r), ctx, ctx.unitOf(c), v) != CellReading::Number)
                     refuseCell(ctx, c, r);
             }
-            throw VezError(ErrTypeMismatch, "row " + std::to_string(r) + " holds a cell that is no number");
+            throw VezError(ErrTypeMismatch, "row " + std::to_string(ctx.fileRow(r)) + " holds a cell that is no number");
         }
         const long n = s.count[ds];
         out.countShown = out.multiResultMode == 0 ? n * (out.lowHighMode ? 2 : 1) : -1;

@@ -51,6 +51,9 @@ struct ComputeRequest {
     std::vector<double> rowTimes;
     TimeRule timeRule = TimeRule::Steps;
     double periodEnd = std::numeric_limits<double>::infinity();
+    // The file's row of each grid row when the grid holds a period of the file (SeriesContext).
+    std::vector<int> fileRows;
+    BadTimeRule badTimes = BadTimeRule::Refuse;  // a row whose time goes backwards
     int threads = 2;
     // The reading list and row averages of a single result, for a window to show.
     bool buildDisplay = true;
@@ -105,6 +108,9 @@ struct ComputeOutcome {
     bool averagesSet = false;
     std::vector<PlotColumn> columns;       // the converted columns, with keepColumns
     bool graphProfile = false;             // a single result was shown: the profile graph runs
+    // Time-weighted: the grid rows skipped because their time went backwards (BadTimeRule::Skip),
+    // in order.
+    std::vector<size_t> skippedTimeRows;
 
     StopKind stop = StopKind::None;
     int errorNumber = 0;                   // for StopKind::Error

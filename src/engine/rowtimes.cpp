@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <stdexcept>
 
 namespace vez {
 
@@ -61,13 +62,59 @@ std::optional<double> typedTime(std::string_view text, const LocalZone &zone)
     return s.utc ? double(s.seconds) : zone.toUtc(double(s.seconds), -std::numeric_limits<double>::infinity());
 }
 
-int keepRowsInPeriod(DataGrid &grid, CsvFormat &format, const std::vector<double> &times, const TimePeriod &period)
+TimePeriod typedPeriod(std::string_view from, std::string_view to, const LocalZone &zone, const std::string &fromName,
+                       const std::string &toName)
 {
+    auto read = [&](std::string_view text, const std::string &name) {
+        const std::optional<double> t = typedTime(text, zone);
+        if (!t)
+            throw std::invalid_argument(name + " takes a time such as \"2026-01-01 00:00\", not \"" + std::string(text)
+                                        + "\"");
+        return *t;
+    };
+    TimePeriod p;
+    if (!trimBlanks(from).empty())
+        p.from = read(from, fromName);
+    if (!trimBlanks(to).empty())
+        p.to = read(to, toName);
+    if (p.from >= p.to)
+        throw std::invalid_argument(fromName + " must come before " + toName);
+    return p;
+}
+
+std::string PeriodCut::why() const
+{
+    switch (stop) {
+    case Stop::BadTime: return "row " + std::to_string(badRow) + ": cannot read the time \"" + badText + "\"";
+    case Stop::NoReading: return "no reading in the period";
+    case Stop::NoTimes:
+    case Stop::None: break;
+    }
+    return {};
+}
+
+PeriodCut cutToPeriod(const DataGrid &grid, const CsvFormat &format, const TimePeriod &period, const LocalZone &zone,
+                      DataGrid &out, CsvFormat &outFormat)
+{
+    PeriodCut cut;
+    if (!format.hasTimes()) {
+        cut.stop = PeriodCut::Stop::NoTimes;
+        return cut;
+    }
+    const RowTimes times = rowTimes(grid, format, grid.rowsInUse(), zone);
+    if (!times.ok()) {
+        cut.stop = PeriodCut::Stop::BadTime;
+        cut.badRow = times.badRow;
+        cut.badText = times.badText;
+        return cut;
+    }
     const int columns = grid.columnsInUse();
     std::string buffer;
     std::vector<uint32_t> offsets, rowStarts;
-    std::vector<int64_t> keptTimes{kNoTime};
+    std::vector<int64_t> keptStamps{kNoTime};
     std::vector<uint8_t> keptUtc;
+    std::vector<double> kept;
+    std::vector<int> rows{0};
     if (!format.utcTimes.empty())
         keptUtc.push_back(0);
     auto keep = [&](int r) {
@@ -81,23 +128,47 @@ int keepRowsInPeriod(DataGrid &grid, CsvFormat &format, const std::vector<double
         }
     };
     keep(0);
-    for (size_t i = 0; i < times.size(); ++i) {
-        if (!period.contains(times[i]))
+    for (size_t i = 0; i < times.times.size(); ++i) {
+        if (!period.contains(times.times[i]))
             continue;
         keep(int(i) + 1);
-        keptTimes.push_back(format.times[i + 1]);
+        rows.push_back(int(i) + 1);
+        kept.push_back(times.times[i]);
+        keptStamps.push_back(format.times[i + 1]);
         if (!keptUtc.empty())
             keptUtc.push_back(format.utcTimes[i + 1]);
     }
+    cut.kept = int(kept.size());
+    if (cut.kept == 0) {
+        cut.stop = PeriodCut::Stop::NoReading;
+        return cut;
+    }
+    cut.text = periodText(period, kept, zone);
+    cut.rows = std::move(rows);
     offsets.push_back(uint32_t(buffer.size()));
     rowStarts.push_back(uint32_t(offsets.size() - 1));
-    const int kept = int(keptTimes.size()) - 1;
-    grid.assignLoadedRows(std::move(buffer), std::move(offsets), std::move(rowStarts), columns, 0);
-    format.times = std::move(keptTimes);
-    format.utcTimes = std::move(keptUtc);
-    format.firstTime = kept > 0 ? format.times[1] : kNoTime;
-    format.lastTime = kept > 0 ? format.times.back() : kNoTime;
-    return kept;
+    // Everything is read from the source by now: the copy may take its place.
+    if (&outFormat != &format)
+        outFormat = format;
+    out.assignLoadedRows(std::move(buffer), std::move(offsets), std::move(rowStarts), columns, 0);
+    outFormat.times = std::move(keptStamps);
+    outFormat.utcTimes = std::move(keptUtc);
+    outFormat.firstTime = outFormat.times[1];
+    outFormat.lastTime = outFormat.times.back();
+    return cut;
+}
+
+std::string skippedRowsText(const std::vector<size_t> &rows)
+{
+    if (rows.empty())
+        return {};
+    if (rows.size() == 1)
+        return "row " + std::to_string(rows.front()) + " skipped: its time goes backwards";
+    constexpr size_t kListed = 10;
+    std::string text = std::to_string(rows.size()) + " rows skipped, their time goes backwards: ";
+    for (size_t i = 0; i < rows.size() && i < kListed; ++i)
+        text += (i ? ", " : "") + std::to_string(rows[i]);
+    return rows.size() > kListed ? text + " ..." : text;
 }
 
 std::string periodText(const TimePeriod &period, const std::vector<double> &keptTimes, const LocalZone &zone)

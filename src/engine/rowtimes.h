@@ -31,10 +31,34 @@ std::string timestampText(double utc, const LocalZone &zone);
 // wall-clock time in the zone unless it names its offset. Nothing when it is no time.
 std::optional<double> typedTime(std::string_view text, const LocalZone &zone);
 
-// Keeps the header and the rows whose time (`times`, as rowTimes gives them) lies in the period,
-// the format's times with them, so every computation on the grid counts rows within the period.
-// The number of rows kept.
-int keepRowsInPeriod(DataGrid &grid, CsvFormat &format, const std::vector<double> &times, const TimePeriod &period);
+// A period typed as two times (an empty text leaves that end open), named in the messages as
+// `fromName` and `toName`. Raises std::invalid_argument for a text that is no time, or a period
+// that ends before it starts.
+TimePeriod typedPeriod(std::string_view from, std::string_view to, const LocalZone &zone, const std::string &fromName,
+                       const std::string &toName);
+
+// A file cut to the rows of a period, and why not when it cannot be.
+struct PeriodCut {
+    enum class Stop { None, NoTimes, BadTime, NoReading } stop = Stop::None;
+    int badRow = 0;        // BadTime: the row and its time cells as written
+    std::string badText;
+    int kept = 0;          // rows kept
+    std::vector<int> rows; // the file's row of each row kept, from 0 for the header
+    std::string text;      // the period as the trailer names it (periodText)
+    // The message of a stop other than NoTimes, whose wording is the caller's.
+    std::string why() const;
+};
+
+// Copies the header and the rows of `grid` whose time (read in the zone) lies in the period into
+// `out`, the format's times with them into `outFormat`, so every computation on the copy counts
+// rows within the period. `out` and `outFormat` may be `grid` and `format` themselves. On a stop
+// nothing is written.
+PeriodCut cutToPeriod(const DataGrid &grid, const CsvFormat &format, const TimePeriod &period, const LocalZone &zone,
+                      DataGrid &out, CsvFormat &outFormat);
+
+// The rows a time-weighted computation skipped because their time went backwards, as a note:
+// "row 7 skipped: its time goes backwards", or the count and the first ten rows. Empty for none.
+std::string skippedRowsText(const std::vector<size_t> &rows);
 
 // A period as the file's trailer line names it: "2026-01-01 00:00 \u2013 2026-02-01 00:00", wall-clock
 // time in the zone; an open end is the first or last reading kept.

@@ -140,7 +140,8 @@ std::string cellFailure(std::string_view text, const SeriesContext &ctx, TempUni
 void refuseCell(const SeriesContext &ctx, int col, int row)
 {
     const std::string_view text = ctx.grid.cell(col, row);
-    throw ReadRefusal(cellRefusalText(row, ctx.grid.cell(col, 0), text, cellFailure(text, ctx, ctx.unitOf(col))));
+    throw ReadRefusal(
+        cellRefusalText(ctx.fileRow(row), ctx.grid.cell(col, 0), text, cellFailure(text, ctx, ctx.unitOf(col))));
 }
 
 namespace {
@@ -330,9 +331,9 @@ TextList columnEntries(const SeriesContext &ctx, int col, int k)
         if (trimBlanks(text).empty())
             return;
         if (converted(unit))
-            out.pushEntry(formatGeneral(r, ctx.locale), celsiusCellText(text, unit, ctx.locale));
+            out.pushEntry(formatGeneral(ctx.fileRow(r), ctx.locale), celsiusCellText(text, unit, ctx.locale));
         else
-            out.pushEntry(formatGeneral(r, ctx.locale), text);
+            out.pushEntry(formatGeneral(ctx.fileRow(r), ctx.locale), text);
     });
     return out;
 }
@@ -363,7 +364,7 @@ TextList rowEntries(const SeriesContext &ctx, const ColumnRange &range, int k, R
         const std::string value = kind == RowKind::Average
                                       ? formatGeneral(s.sum / n, ctx.locale)
                                       : formatGeneral(s.low, ctx.locale) + " / " + formatGeneral(s.high, ctx.locale);
-        out.pushEntry(formatGeneral(r, ctx.locale), value);
+        out.pushEntry(formatGeneral(ctx.fileRow(r), ctx.locale), value);
     });
     return out;
 }

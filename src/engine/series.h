@@ -59,6 +59,10 @@ struct SeriesContext {
     // Each grid column's unit (index 0 unused) where the headers give the columns units of
     // their own; a column past its end, or None, reads as dataInF says. Empty: every column so.
     std::vector<TempUnit> columnUnits = {};
+    // The file's row number of each grid row where the grid holds some of a file's rows (a
+    // period of it); null: the grid's rows are the file's. Lists and refusals name file rows.
+    const std::vector<int> *fileRows = nullptr;
+    int fileRow(int r) const { return fileRows && size_t(r) < fileRows->size() ? (*fileRows)[size_t(r)] : r; }
     // Celsius, Fahrenheit or Kelvin: what column `col`'s cells are written in.
     TempUnit unitOf(int col) const
     {

@@ -46,10 +46,11 @@ std::string row(const Line &l)
     std::string out = textCell(l.file) + ',' + textCell(l.series) + ',' + (stopped ? "" : std::to_string(l.readings));
     for (const std::string *number : {&l.vezC, &l.vezF, &l.minC, &l.maxC, &l.meanC})
         out += ',' + numberCell(*number);
-    out += ',' + textCell(l.stop) + ',' + textCell(l.format) + ',' + textCell(l.first) + ',' + textCell(l.last);
-    for (const std::string *number : {&l.hours, &l.belowH, &l.aboveH, &l.excursions, &l.maxRollingC})
+    const TimeFields &t = l.time;
+    out += ',' + textCell(l.stop) + ',' + textCell(l.format) + ',' + textCell(t.first) + ',' + textCell(t.last);
+    for (const std::string *number : {&t.hours, &t.belowH, &t.aboveH, &t.excursions, &t.maxRollingC})
         out += ',' + numberCell(*number);
-    return out + ',' + textCell(l.maxRollingStart) + "\r\n";
+    return out + ',' + textCell(t.maxRollingStart) + "\r\n";
 }
 
 } // namespace SummaryTable

@@ -11,14 +11,18 @@
 
 namespace SummaryTable {
 
+// A probe of a file with timestamps: its first and last reading's time, the hours its readings
+// stand for, with limits the hours below and above and the excursions, and its highest rolling
+// VEZ and where that window starts. Empty otherwise.
+struct TimeFields {
+    std::string first, last, hours, belowH, aboveH, excursions, maxRollingC, maxRollingStart;
+};
+
 struct Line {
     std::string file, series;
     long readings = 0;
     std::string vezC, vezF, minC, maxC, meanC, stop, format;
-    // A probe of a file with timestamps: its first and last reading's time, the hours its
-    // readings stand for, with limits the hours below and above and the excursions, and its
-    // highest rolling VEZ and where that window starts. Empty otherwise.
-    std::string first, last, hours, belowH, aboveH, excursions, maxRollingC, maxRollingStart;
+    TimeFields time;
 };
 
 // A text cell (a file or series name, a message): neutralised, then quoted as needed.

@@ -29,7 +29,14 @@ ComputeStart WindowSession::computeStarts(bool fileListed, const vez::NumberLoca
         start.answer.message(vez::messages::mustSelectSourceFile());
         return start;
     }
-    start.built = vez::buildComputeRequest(data.sourceGrid, computeChoices(), locale, format);
+    vez::ComputeChoices choices = computeChoices();
+    const vez::DataGrid *grid = &data.sourceGrid;
+    if (std::optional<vez::Message> stop = choosePeriod(grid, format, choices)) {
+        start.answer.hide(C::fpResult).add(Act::ClearResult).add(Act::ClearReadingList).add(Act::ClosePlot);
+        start.answer.message(*stop);
+        return start;
+    }
+    start.built = vez::buildComputeRequest(*grid, choices, locale, format);
     // A check that clears an option says so and clears its box (its handler runs) first.
     for (const vez::RequestNote &note : start.built->notes) {
         const bool allDataSets = note.cleared == vez::RequestNote::Cleared::AllDataSets;
@@ -55,6 +62,7 @@ void WindowSession::fileRead(const vez::CsvFormat &format)
     g.setFontName("Arial");
     g.setBackColor(kWhite);
     keepFormat(format);
+    m_period.forget();
     shared.dataColumnCount = int16_t(vez::CsvLayout::dataColumnCount(g, format));
     shared.dataRowCount = g.rowsInUse();
     measureSourceColumns();
@@ -68,6 +76,7 @@ void WindowSession::fileRead(const vez::CsvFormat &format)
 void WindowSession::fileRefused()
 {
     data.sourceGrid.clear();
+    m_period.forget();
     shared.dataColumnCount = 0;
     shared.dataRowCount = 0;
     loadDone();

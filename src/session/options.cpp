@@ -13,6 +13,8 @@ vez::ComputeChoices Options::computeChoices(const LabelColumns &labels) const
     c.lowHigh = rowLowHigh;
     c.sweep = sweep;
     c.unequalTime = unequalTime;
+    c.timeRule = timeRule;
+    c.badTimes = skipBadTimes ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
     c.dataInF = dataInF;
     c.energyText = energyText;
     c.kcal = kcal;

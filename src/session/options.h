@@ -31,6 +31,11 @@ struct Options {
     std::string energyText = vez::kDefaultEnergyText;
     Choice column;               // "All columns" or one column
     Choice dataSet;              // "All rows", "Every 2nd row" ...
+    // A file with timestamps: the rule of the time weights, times going backwards skipped
+    // instead of refused, and the period [from, to) as typed (blank: that end open).
+    vez::TimeRule timeRule = vez::TimeRule::Steps;
+    bool skipBadTimes = false;
+    std::string periodFrom, periodTo;
 
     bool csv() const { return sourceType == SourceType::Csv; }
     // Leading columns that take no part: none while the box is clear, else the file's labels.

@@ -9,6 +9,7 @@
 #include "engine/csvformat.h"
 #include "session/answer.h"
 #include "session/options.h"
+#include "session/periodrows.h"
 #include "session/sharedvalues.h"
 #include "session/windowdata.h"
 #include "graphs/plotframe.h"
@@ -108,6 +109,17 @@ public:
     Answer pointsOnlyChanged(bool fileListed);
     Answer sourceTypeChosen(SourceType type);
 
+    // ---- The time choices of a file with timestamps (timechoices.cpp) ----
+    // The time rule, the skip box or the period changed: a result shown is computed again.
+    Answer timeChoiceChanged(bool busy, bool resultShown);
+    // The grid the computation reads and the graphs draw, and its rows: the loaded file, or
+    // its rows within the period of the last computation.
+    const vez::DataGrid &computedGrid() const;
+    int computedRows() const;
+    const std::vector<int> *computedFileRows() const;  // null: the grid's rows are the file's
+    // The name the result file's trailer gives the source: the file, and the period after it.
+    std::string trailerName(const std::string &fileName) const;
+
     // ---- The compute command (loadcommands.cpp) ----
     // `fileListed`: the file list shows a name. The request reads the grid as `format` found it.
     ComputeStart computeStarts(bool fileListed, const vez::NumberLocale &locale, const vez::CsvFormat *format);
@@ -146,9 +158,14 @@ private:
     void markLabelColumn(int col);
     void takeFolder(const QString &pathCaption, Answer &a);
     const char *filePattern() const;
+    // The period of a computation: the grid, format and choices it reads (the file's rows
+    // within the period), or the message that stops it.
+    std::optional<vez::Message> choosePeriod(const vez::DataGrid *&grid, const vez::CsvFormat *&format,
+                                             vez::ComputeChoices &choices);
 
     vez::CsvFormat m_format;
     std::optional<LastOutcome> m_last;
+    PeriodRows m_period;
     int m_optionDepth = 0;
     bool m_computePending = false;
 };

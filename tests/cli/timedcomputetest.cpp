@@ -94,6 +94,13 @@ private slots:
                                      "2026-01-01 00:35", uneven});
         QVERIFY(std::abs(resultOf(clipped.out) - directVez({2, 2, 20}, {10, 10, 5})) <= 0.05);
 
+        // A refusal within the period names the row of the file.
+        const QString bad = writeFile(dir, "bad.csv", "Date,Time,P1\r\n01/01/2026,00:00,2\r\n01/01/2026,00:10,2\r\n"
+                                                      "01/01/2026,00:20,2\r\n01/01/2026,00:30,warm\r\n");
+        const Run refused = vezcalc({"--tz", "UTC", "--from", "2026-01-01 00:10", bad});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains("row 4, column \"P1\": \"warm\""), refused.err.constData());
+
         const Run none = vezcalc({"--tz", "UTC", "--from", "2027-01-01", uneven});
         QCOMPARE(none.status, 1);
         QVERIFY2(none.err.contains("no reading in the period"), none.err.constData());
@@ -102,6 +109,26 @@ private slots:
         const Run noTimes = vezcalc({"--from", "2026-01-01", untimed});
         QCOMPARE(noTimes.status, 1);
         QVERIFY2(noTimes.err.contains("no timestamp column"), noTimes.err.constData());
+    }
+
+    // A time going backwards stops the time-weighted run with its row, or with --skip-bad-times
+    // is skipped and named, the other readings weighed by their own steps.
+    void timeGoingBackwards()
+    {
+        QTemporaryDir dir;
+        const QString back = writeFile(dir, "back.csv", "Date,Time,P1\r\n01/01/2026,00:00,2\r\n01/01/2026,00:10,2\r\n"
+                                                        "01/01/2026,00:20,20\r\n01/01/2026,00:05,30\r\n"
+                                                        "01/01/2026,00:35,2\r\n");
+        const Run refused = vezcalc({"--tz", "UTC", "--unequal-time", back});
+        QVERIFY(refused.status != 0);
+        QVERIFY2(refused.err.contains("row 4") && refused.err.contains("backwards"), refused.err.constData());
+        const Run skipped = vezcalc({"--tz", "UTC", "--unequal-time", "--skip-bad-times", back});
+        QCOMPARE(skipped.status, 0);
+        QVERIFY2(skipped.err.contains("back.csv: row 4 skipped: its time goes backwards"), skipped.err.constData());
+        QVERIFY(std::abs(resultOf(skipped.out) - directVez({2, 2, 20, 2}, {10, 10, 15, 10})) <= 0.05);
+        const Run quiet = vezcalc({"--tz", "UTC", "--unequal-time", "--skip-bad-times", "-q", back});
+        QCOMPARE(quiet.out, skipped.out);
+        QVERIFY(quiet.err.isEmpty());
     }
 };
 

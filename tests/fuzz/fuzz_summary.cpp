@@ -64,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             parts.back() += char(data[i]);
     }
     parts.resize(17);
-    SummaryTable::Line line{parts[0],  parts[1],  long(size), parts[2],  parts[3],  parts[4],  parts[5],
-                            parts[6],  parts[7],  parts[8],   parts[9],  parts[10], parts[11], parts[12],
-                            parts[13], parts[14], parts[15],  parts[16]};
+    SummaryTable::Line line{parts[0],  parts[1],  long(size), parts[2],  parts[3],  parts[4],  parts[5],  parts[6],
+                            parts[7],  parts[8],
+                            {parts[9], parts[10], parts[11], parts[12], parts[13], parts[14], parts[15], parts[16]}};
     bool ok = false;
     const std::vector<std::string> f = parseRecord(SummaryTable::row(line), ok);
     FUZZ_CHECK(ok);
@@ -77,10 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(f[3] == line.vezC && f[4] == line.vezF && f[5] == line.minC && f[6] == line.maxC && f[7] == line.meanC);
     checkText(f[8], line.stop);
     checkText(f[9], line.format);
-    checkText(f[10], line.first);
-    checkText(f[11], line.last);
-    FUZZ_CHECK(f[12] == line.hours && f[13] == line.belowH && f[14] == line.aboveH && f[15] == line.excursions
-               && f[16] == line.maxRollingC);
-    checkText(f[17], line.maxRollingStart);
+    const SummaryTable::TimeFields &t = line.time;
+    checkText(f[10], t.first);
+    checkText(f[11], t.last);
+    FUZZ_CHECK(f[12] == t.hours && f[13] == t.belowH && f[14] == t.aboveH && f[15] == t.excursions
+               && f[16] == t.maxRollingC);
+    checkText(f[17], t.maxRollingStart);
     return 0;
 }

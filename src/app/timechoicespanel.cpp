@@ -1,0 +1,154 @@
+#include "app/timechoicespanel.h"
+
+#include "app/followbelow.h"
+#include "session/options.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString kSteps = QStringLiteral("Step weights");
+const QString kTrapezoid = QStringLiteral("Trapezoid");
+const QString kTimeExample = QStringLiteral("2026-01-01 00:00");
+
+QLabel *label(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QStringLiteral("lbl") + QString(text).remove(QLatin1Char(' ')).remove(QLatin1Char(':')));
+    return l;
+}
+
+} // namespace
+
+TimeChoicesPanel::TimeChoicesPanel(QWidget *parent, QWidget *above, session::Options &options)
+    : QWidget(parent), m_options(options)
+{
+    setObjectName(QStringLiteral("fraTimeChoices"));
+    cboTimeRule = new QComboBox(this);
+    cboTimeRule->setObjectName(QStringLiteral("cboTimeRule"));
+    cboTimeRule->addItems({kSteps, kTrapezoid});
+    cboTimeRule->setToolTip(QStringLiteral(
+        " With [Unequal time intervals]: each reading weighs the time to the next (steps), or the trapezoid rule. "));
+    chkSkipBadTimes = new QCheckBox(QStringLiteral("Skip bad times"), this);
+    chkSkipBadTimes->setObjectName(QStringLiteral("chkSkipBadTimes"));
+    chkSkipBadTimes->setToolTip(QStringLiteral(
+        " With [Unequal time intervals]: rows whose time goes backwards are skipped and listed, not refused. "));
+    txtPeriodFrom = new QLineEdit(this);
+    txtPeriodFrom->setObjectName(QStringLiteral("txtPeriodFrom"));
+    txtPeriodTo = new QLineEdit(this);
+    txtPeriodTo->setObjectName(QStringLiteral("txtPeriodTo"));
+    for (QLineEdit *box : {txtPeriodFrom, txtPeriodTo}) {
+        box->setPlaceholderText(kTimeExample);
+        box->setToolTip(QStringLiteral(" Only the readings from (at or after) this time to (before) that time; blank: open. "));
+    }
+    cboTimeRule->setAccessibleName(QStringLiteral("Time rule"));
+    txtPeriodFrom->setAccessibleName(QStringLiteral("Period from"));
+    txtPeriodTo->setAccessibleName(QStringLiteral("Period to"));
+    lblTimeNote = new QLabel(this);
+    lblTimeNote->setObjectName(QStringLiteral("lblTimeNote"));
+    lblTimeNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(label(QStringLiteral("Time rule:"), this));
+    layout->addWidget(cboTimeRule);
+    layout->addWidget(chkSkipBadTimes);
+    layout->addSpacing(8);
+    layout->addWidget(label(QStringLiteral("Period from"), this));
+    layout->addWidget(txtPeriodFrom, 1);
+    layout->addWidget(label(QStringLiteral("to"), this));
+    layout->addWidget(txtPeriodTo, 1);
+    layout->addWidget(lblTimeNote, 2);
+
+    connect(cboTimeRule, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_options.timeRule = index == 1 ? vez::TimeRule::Trapezoid : vez::TimeRule::Steps;
+        changed();
+    });
+    connect(chkSkipBadTimes, &QCheckBox::toggled, this, [this](bool on) {
+        m_options.skipBadTimes = on;
+        changed();
+    });
+    connect(txtPeriodFrom, &QLineEdit::editingFinished, this, [this] { periodEdited(txtPeriodFrom, m_options.periodFrom); });
+    connect(txtPeriodTo, &QLineEdit::editingFinished, this, [this] { periodEdited(txtPeriodTo, m_options.periodTo); });
+    m_follow = new FollowBelow(this, above, [this] { return m_available; }, [this] { return lineHeight() - 2; });
+    hide();
+}
+
+// Typing alone changes nothing; Enter or leaving the field with other text does.
+void TimeChoicesPanel::periodEdited(QLineEdit *box, std::string &value)
+{
+    const std::string text = box->text().trimmed().toStdString();
+    if (text == value)
+        return;
+    value = text;
+    changed();
+}
+
+void TimeChoicesPanel::changed()
+{
+    if (m_changed)
+        m_changed();
+}
+
+void TimeChoicesPanel::setAvailable(bool available)
+{
+    m_available = available;
+    if (!available)
+        lblTimeNote->clear();
+    follow();
+}
+
+void TimeChoicesPanel::setNote(const std::string &note)
+{
+    lblTimeNote->setText(QString::fromStdString(note));
+    lblTimeNote->setToolTip(lblTimeNote->text());
+}
+
+QJsonObject TimeChoicesPanel::settings() const
+{
+    return QJsonObject{
+        {QStringLiteral("time_rule"), m_options.timeRule == vez::TimeRule::Trapezoid ? QStringLiteral("trapezoid")
+                                                                                       : QStringLiteral("steps")},
+        {QStringLiteral("skip_bad_times"), m_options.skipBadTimes},
+        {QStringLiteral("from"), QString::fromStdString(m_options.periodFrom)},
+        {QStringLiteral("to"), QString::fromStdString(m_options.periodTo)},
+    };
+}
+
+std::vector<std::pair<QString, QString>> TimeChoicesPanel::settingLines() const
+{
+    const QString from = QString::fromStdString(m_options.periodFrom);
+    const QString to = QString::fromStdString(m_options.periodTo);
+    return {
+        {QStringLiteral("Time rule"), cboTimeRule->currentText()},
+        {QStringLiteral("Times going backwards"), m_options.skipBadTimes ? QStringLiteral("skipped") : QStringLiteral("refused")},
+        {QStringLiteral("Period"), from.isEmpty() && to.isEmpty() ? QStringLiteral("the whole file")
+                                                                   : (from.isEmpty() ? QStringLiteral("start") : from)
+                                                                         + QStringLiteral(" to ")
+                                                                         + (to.isEmpty() ? QStringLiteral("end") : to)},
+    };
+}
+
+void TimeChoicesPanel::restore(const QJsonObject &s)
+{
+    const QSignalBlocker b1(cboTimeRule), b2(chkSkipBadTimes);
+    const bool trapezoid = s.value(QStringLiteral("time_rule")).toString() == QLatin1String("trapezoid");
+    cboTimeRule->setCurrentIndex(trapezoid ? 1 : 0);
+    m_options.timeRule = trapezoid ? vez::TimeRule::Trapezoid : vez::TimeRule::Steps;
+    m_options.skipBadTimes = s.value(QStringLiteral("skip_bad_times")).toBool();
+    chkSkipBadTimes->setChecked(m_options.skipBadTimes);
+    txtPeriodFrom->setText(s.value(QStringLiteral("from")).toString());
+    txtPeriodTo->setText(s.value(QStringLiteral("to")).toString());
+    m_options.periodFrom = txtPeriodFrom->text().trimmed().toStdString();
+    m_options.periodTo = txtPeriodTo->text().trimmed().toStdString();
+}
+
+// Right under the line above, as wide as it, while it shows and the file has timestamps.
+void TimeChoicesPanel::follow() { m_follow->follow(); }
+
+int TimeChoicesPanel::lineHeight() const { return std::max(sizeHint().height(), 22) + 2; }

@@ -1,0 +1,59 @@
+#pragma once
+// The time choices of the main window's own computation, for a CSV file with timestamps: the
+// rule of the time weights ("Unequal time intervals"), times going backwards skipped instead of
+// refused, and the period the computation reads. A line under the format line of the source
+// grid, shown with it while the loaded file has timestamps. The values live in the session's
+// options; the panel writes them there as they change and then tells the window.
+#include <QJsonObject>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace session {
+struct Options;
+}
+class FollowBelow;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class TimeChoicesPanel : public QWidget {
+    Q_OBJECT
+public:
+    // Sits right under `above` and follows it: its place, its width, shown or hidden.
+    TimeChoicesPanel(QWidget *parent, QWidget *above, session::Options &options);
+
+    // Run after a choice changed: a pick, a click, or a period field left with new text.
+    void setChanged(std::function<void()> changed) { m_changed = std::move(changed); }
+    // Shown (with the line above) only while the loaded file has timestamps.
+    void setAvailable(bool available);
+    bool available() const { return m_available; }
+    // The height it takes under the line above, in pixels.
+    int lineHeight() const;
+    // What the last computation says of its times (the rows it skipped), or nothing.
+    void setNote(const std::string &note);
+
+    // The choices for the computation log, and put back from it (no handler runs).
+    QJsonObject settings() const;
+    std::vector<std::pair<QString, QString>> settingLines() const;
+    void restore(const QJsonObject &settings);
+
+    QComboBox *cboTimeRule;
+    QCheckBox *chkSkipBadTimes;
+    QLineEdit *txtPeriodFrom;
+    QLineEdit *txtPeriodTo;
+    QLabel *lblTimeNote;
+
+private:
+    void follow();
+    void periodEdited(QLineEdit *box, std::string &value);
+    void changed();
+
+    FollowBelow *m_follow;
+    session::Options &m_options;
+    std::function<void()> m_changed;
+    bool m_available = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// The loaded file's rows within the period the window's computation is asked for: a copy of
+// those rows, cut once per period and kept while the file and the period stay, so that the
+// graphs draw what the computation read. Without a period nothing is copied.
+#include "engine/csvformat.h"
+#include "engine/datagrid.h"
+#include "engine/localzone.h"
+#include "engine/rowtimes.h"
+#include "engine/timeseries.h"
+
+namespace session {
+
+class PeriodRows {
+public:
+    // The rows of `grid` in `period`, cut again only when the period changed since the last cut.
+    // `changed` tells whether the rows the computation reads are others than before.
+    const vez::PeriodCut &cut(const vez::DataGrid &grid, const vez::CsvFormat &format, const vez::TimePeriod &period,
+                              const vez::LocalZone &zone, bool &changed);
+    // No period (a new file, or the period cleared); `changed` as above.
+    void forget(bool *changed = nullptr);
+
+    bool active() const { return m_active; }
+    const vez::DataGrid &grid() const { return m_grid; }
+    const vez::CsvFormat &format() const { return m_format; }
+    // The period as the result file's trailer names it, empty without one.
+    const std::string &text() const { return m_cut.text; }
+    // The file's row of each row of the cut (see SeriesContext::fileRows).
+    const std::vector<int> &fileRows() const { return m_cut.rows; }
+
+private:
+    bool m_active = false;
+    vez::TimePeriod m_period;
+    vez::DataGrid m_grid;
+    vez::CsvFormat m_format;
+    vez::PeriodCut m_cut;
+};
+
+} // namespace session

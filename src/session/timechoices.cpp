@@ -1,0 +1,85 @@
+// The time choices of a file with timestamps: the rule of the time weights, times going
+// backwards skipped, and the period the computation reads.
+#include "session/windowsession.h"
+
+#include "engine/localzone.h"
+#include "engine/numbertext.h"
+
+#include <stdexcept>
+
+namespace session {
+
+namespace {
+
+using C = Control;
+
+vez::Message periodMessage(const std::string &text)
+{
+    vez::Message m;
+    m.icon = vez::MessageIcon::Exclamation;
+    m.lines = {text};
+    return m;
+}
+
+} // namespace
+
+Answer WindowSession::timeChoiceChanged(bool busy, bool resultShown)
+{
+    Answer a;
+    if (busy || !resultShown)
+        return a;
+    a.hide(C::fpResult).add(Act::ClearReadingList).group(ControlGroup::Count, false).add(Act::ClosePlot);
+    return a.add(Act::Compute);
+}
+
+std::optional<vez::Message> WindowSession::choosePeriod(const vez::DataGrid *&grid, const vez::CsvFormat *&format,
+                                                       vez::ComputeChoices &choices)
+{
+    bool changed = false;
+    const bool typed = !vez::trimBlanks(options.periodFrom).empty() || !vez::trimBlanks(options.periodTo).empty();
+    if (!typed || !format || !format->hasTimes()) {
+        m_period.forget(&changed);
+    } else {
+        // Typed times are wall-clock times of this machine, as the file's own are read.
+        const vez::LocalZone zone(choices.zone);
+        vez::TimePeriod period;
+        try {
+            period = vez::typedPeriod(options.periodFrom, options.periodTo, zone, "\"From\"", "\"To\"");
+        } catch (const std::invalid_argument &e) {
+            return periodMessage(std::string("The period cannot be used: ") + e.what() + ".");
+        }
+        const vez::PeriodCut &cut = m_period.cut(*grid, *format, period, zone, changed);
+        if (cut.stop != vez::PeriodCut::Stop::None)
+            return periodMessage("The period cannot be used: " + cut.why() + ".");
+        grid = &m_period.grid();
+        format = &m_period.format();
+        choices.periodEnd = period.to;
+        choices.fileRows = m_period.fileRows();
+    }
+    // Columns converted from other rows would draw what this computation did not read.
+    if (changed)
+        data.plotColumns.forget();
+    return std::nullopt;
+}
+
+const vez::DataGrid &WindowSession::computedGrid() const
+{
+    return m_period.active() ? m_period.grid() : data.sourceGrid;
+}
+
+const std::vector<int> *WindowSession::computedFileRows() const
+{
+    return m_period.active() ? &m_period.fileRows() : nullptr;
+}
+
+int WindowSession::computedRows() const
+{
+    return m_period.active() ? m_period.grid().rowsInUse() : shared.dataRowCount;
+}
+
+std::string WindowSession::trailerName(const std::string &fileName) const
+{
+    return m_period.active() ? fileName + ", " + m_period.text() : fileName;
+}
+
+} // namespace session

@@ -1,0 +1,196 @@
+// The main window's time choices for a file with timestamps: shown only for such a file, the
+// same result file as vezcalc for the same period, rule and options, computed again on a change
+// while a result shows, and a period that cannot be used or a time going backwards told.
+#include "app/busypointer.h"
+#include "app/csvformatpanel.h"
+#include "app/gridview.h"
+#include "app/readinglistview.h"
+#include "app/timechoicespanel.h"
+#include "session/options.h"
+#include "testregistry.h"
+#include "windowfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+bool shown(const QWidget *w) { return w && !w->isHidden(); }
+
+// The file without its date line (the third line of the trailer).
+QByteArray withoutDate(const QByteArray &file)
+{
+    QList<QByteArray> lines = file.split('\n');
+    if (lines.size() >= 5)
+        lines.removeAt(lines.size() - 5);
+    return lines.join('\n');
+}
+
+TimeChoicesPanel &panel(FrmMeanKineticTemp &w) { return *w.findChild<TimeChoicesPanel *>("fraTimeChoices"); }
+
+void typePeriod(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+    emit box->editingFinished();
+}
+
+} // namespace
+
+class TimeChoicesPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { BusyPointer::setNormal(); }
+
+    // Shown with the format line for a file with timestamps, hidden for one without.
+    void shownForTimestampsOnly()
+    {
+        WindowFixture f({"warehouse_probes.csv", "cold_room_numbered.csv"}, QStringLiteral(VEZ_EXAMPLES));
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick("warehouse_probes.csv"));
+        QVERIFY(shown(&panel(w)));
+        // Its line is taken from the lower band, inside the window, under the format line.
+        QVERIFY(panel(w).geometry().top() > w.m_formatPanel->geometry().bottom());
+        QVERIFY(panel(w).geometry().bottom() < w.height());
+        QCOMPARE(w.fpVEZ->height(), w.lstTemp->height());
+        QVERIFY(f.pick("cold_room_numbered.csv"));
+        QVERIFY(!shown(&panel(w)));
+    }
+
+    // The window writes what vezcalc writes for the same file, period, rule and options.
+    void sameAsVezcalc_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        const QStringList period{"--from", "2026-03-02 06:00", "--to", "2026-03-04 18:30"};
+        QTest::newRow("period") << period;
+        QTest::newRow("period, every 2nd row, all data sets")
+            << period + QStringList{"--data-set", "Every 2nd row", "--all-data-sets"};
+        QTest::newRow("trapezoid") << QStringList{"--unequal-time", "--time-rule", "trapezoid"};
+        QTest::newRow("trapezoid, period, one column")
+            << period + QStringList{"--unequal-time", "--time-rule", "trapezoid", "--column", "Probe 2"};
+        QTest::newRow("steps, period to only, sweep")
+            << QStringList{"--to", "2026-03-03", "--unequal-time", "--sweep"};
+    }
+    void sameAsVezcalc()
+    {
+        QFETCH(QStringList, options);
+        const QString file = QStringLiteral("warehouse_probes.csv");
+        WindowFixture f({file}, QStringLiteral(VEZ_EXAMPLES));
+        FrmMeanKineticTemp &w = f.start();
+        auto value = [&](const char *name) { return options.contains(name) ? options.value(options.indexOf(name) + 1) : QString(); };
+        QVERIFY(f.pick(file));
+        if (options.contains("--column"))
+            QVERIFY(WindowFixture::choose(w.cboColumn, value("--column")));
+        if (options.contains("--data-set"))
+            QVERIFY(WindowFixture::choose(w.cboDataSet, value("--data-set")));
+        w.chkAllDataSet->setChecked(options.contains("--all-data-sets"));
+        w.chkAE->setChecked(options.contains("--sweep"));
+        TimeChoicesPanel &p = panel(w);
+        p.cboTimeRule->setCurrentIndex(value("--time-rule") == "trapezoid" ? 1 : 0);
+        typePeriod(p.txtPeriodFrom, value("--from"));
+        typePeriod(p.txtPeriodTo, value("--to"));
+        w.chkUnequalTime->setChecked(options.contains("--unequal-time"));
+        w.cmdComputeVEZ_Click();
+        QCOMPARE(f.dialogs().lastText(), QString());
+        const QByteArray window = f.resultFile();
+
+        QProcess cli;
+        cli.start(QStringLiteral(VEZ_BIN_DIR "/vezcalc"), options + QStringList{f.dataFolder() + file});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QByteArray printed = cli.readAllStandardOutput();
+        QVERIFY(window.count("\r\n") >= 8);
+        QCOMPARE(withoutDate(window), withoutDate(printed));
+        if (options.contains("--from"))
+            QVERIFY2(window.contains("\r\nwarehouse_probes.csv, 2026-03-02 06:00 \xE2\x80\x93 2026-03-04 18:30\r\n"),
+                     window.constData());
+    }
+
+    // With a result shown a change computes again; a period that cannot be used says why and
+    // leaves no result; clearing it computes the whole file.
+    void changesComputeAgain()
+    {
+        WindowFixture f({"warehouse_probes.csv"}, QStringLiteral(VEZ_EXAMPLES));
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick("warehouse_probes.csv"));
+        const QByteArray whole = f.resultFile();
+        TimeChoicesPanel &p = panel(w);
+        typePeriod(p.txtPeriodFrom, "2026-03-05 00:00");
+        QVERIFY(shown(w.fpResult));
+        QVERIFY2(f.resultFile().contains("\r\nwarehouse_probes.csv, 2026-03-05 00:00 \xE2\x80\x93 2026-03-07 23:00\r\n"),
+                 f.resultFile().constData());
+        // The graphs read the rows of the period too; the reading list names the file's rows.
+        QCOMPARE(w.session().computedRows(), 72);
+        QVERIFY(WindowFixture::choose(w.cboColumn, "Probe 3"));
+        QCOMPARE(int(w.lstTemp->list().count()), 72);
+        QCOMPARE(QString::fromStdString(std::string(w.lstTemp->list().items().at(0))).left(10).trimmed(),
+                 QString("97"));
+        QVERIFY(WindowFixture::choose(w.cboColumn, "All columns"));
+
+        typePeriod(p.txtPeriodTo, "yesterday");
+        QCOMPARE(f.dialogs().lastText(), QString("The period cannot be used: \"To\" takes a time such as "
+                                                 "\"2026-01-01 00:00\", not \"yesterday\"."));
+        QVERIFY(!shown(w.fpResult));
+        f.dialogs().clear();
+        typePeriod(p.txtPeriodTo, "");
+        w.cmdComputeVEZ_Click();
+        typePeriod(p.txtPeriodFrom, "");
+        QCOMPARE(f.dialogs().count(), 0);
+        QCOMPARE(withoutDate(f.resultFile()), withoutDate(whole));
+        QCOMPARE(w.session().computedRows(), 168);
+    }
+
+    // The choices go into the computation log and come back from it without computing.
+    void choicesLoggedAndPutBack()
+    {
+        session::Options options, again;
+        QWidget above;
+        TimeChoicesPanel p(nullptr, &above, options), q(nullptr, &above, again);
+        int changes = 0;
+        q.setChanged([&changes] { ++changes; });
+        p.cboTimeRule->setCurrentIndex(1);
+        p.chkSkipBadTimes->setChecked(true);
+        typePeriod(p.txtPeriodFrom, " 2026-03-02 06:00 ");
+        QCOMPARE(options.periodFrom, std::string("2026-03-02 06:00"));
+        q.restore(p.settings());
+        QCOMPARE(changes, 0);
+        QCOMPARE(again.timeRule, vez::TimeRule::Trapezoid);
+        QVERIFY(again.skipBadTimes);
+        QCOMPARE(again.periodFrom, options.periodFrom);
+        QCOMPARE(again.periodTo, std::string());
+        QCOMPARE(q.settingLines(), p.settingLines());
+        QCOMPARE(p.settingLines().back().second, QString("2026-03-02 06:00 to end"));
+        // An entry from before the choices: the defaults.
+        q.restore(QJsonObject{});
+        QCOMPARE(again.timeRule, vez::TimeRule::Steps);
+        QVERIFY(!again.skipBadTimes && again.periodFrom.empty());
+    }
+
+    // A time going backwards: refused by its row, or with the box skipped and listed.
+    void timeGoingBackwards()
+    {
+        WindowFixture f;
+        f.addFile("back.csv", "Date,Time,P1\r\n2026-01-01,00:00,2\r\n2026-01-01,00:10,2\r\n2026-01-01,00:20,20\r\n"
+                              "2026-01-01,00:05,30\r\n2026-01-01,00:35,2\r\n");
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick("back.csv"));
+        TimeChoicesPanel &p = panel(w);
+        w.chkUnequalTime->setChecked(true);
+        f.dialogs().clear();
+        w.cmdComputeVEZ_Click();
+        QVERIFY2(f.dialogs().lastText().contains("row 4: the time goes backwards"), qPrintable(f.dialogs().lastText()));
+        f.dialogs().clear();
+        p.chkSkipBadTimes->setChecked(true);
+        w.cmdComputeVEZ_Click();
+        QCOMPARE(f.dialogs().count(), 0);
+        QCOMPARE(p.lblTimeNote->text(), QString("row 4 skipped: its time goes backwards"));
+        p.chkSkipBadTimes->setChecked(false);  // computes again: the refusal, and the note goes
+        QVERIFY(p.lblTimeNote->text().isEmpty());
+    }
+};
+
+VEZ_TEST(TimeChoicesPanelTest)
+#include "timechoicespaneltest.moc"
