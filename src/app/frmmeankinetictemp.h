@@ -307,13 +307,11 @@ private:
     void runUnequalTimeMode(vez::ComputeRequest &request);
     void runMainMode(vez::ComputeRequest &request);
     void openResultFile(const std::vector<std::string> &header);
-    void showMainOutcome(vez::ComputeOutcome &outcome);  // takes the outcome's lists
-    void stopRun(const vez::ComputeOutcome &outcome);
-    void showResults(const vez::ComputeOutcome &outcome);
-    void finishRun();
+    void startStatus(const QString &text, bool shown);
     void closeOpenFiles() noexcept;
     // Walks the stop's row of the stop table (frmmeankinetictemp_stops.cpp).
-    void applyStop(session::Stop stop, const vez::Message *message, int errorNumber = 0);
+    void applyStop(session::Stop stop, const vez::Message *message, int errorNumber = 0,
+                   const std::string &refusal = {});
 
     // The graphs (frmmeankinetictemp_graphs.cpp).
     enum class ProfileUse { Command, Repaint };
@@ -339,17 +337,9 @@ private:
     void wirePlotWindow(PlotWindow &w);
     QString hoverReadout(const PlotWindow &w, double x, double y) const;
     bool plotMouseIgnored() const;
-    // The recalculate command (frmmeankinetictemp_recalc.cpp).
-    void recalcRun();
-    void recalcStop(const vez::RecalcPart &part);
+    // The recalculate command and the results table (frmmeankinetictemp_recalc.cpp).
     void markSelectedBlock();
-    void recalcSweep(const vez::RecalcOutcome &out);
-    void showSweepTable(const std::vector<std::vector<std::string>> &rows);
-    // Classical reading files (frmmeankinetictemp_classical.cpp).
-    void classicalRun(const QString &path);
-    void classicalListStop(const vez::Message &message);
-    void classicalGuardStop(const vez::ClassicalResult &result);
-    void classicalSweep(const vez::ClassicalResult &result, double step);
+    void showResultTable(const session::ResultTable &table);
     // The reading list and the grids (frmmeankinetictemp_listgrid.cpp).
     bool listSelectedRun(plot::Run &run) const;
     void markListBlock(const plot::Run &run);

@@ -13,6 +13,7 @@
 #include "app/twips.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@ QWidget *FrmMeanKineticTemp::control(session::Control c) const
     case C::fpResult: return fpResult;
     case C::fpVEZ: return fpVEZ;
     case C::lstTemp: return lstTemp;
+    case C::Label1: return Label1;
     case C::lblNtemp: return lblNtemp;
     case C::lblCurrentPath: return lblCurrentPath;
     case C::picEquation: return picEquation;
@@ -125,6 +127,37 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
     case Act::ActivateWindow: activateWindow(); break;
     case Act::LoadCsv: loadCsvFile(text); break;
     case Act::LoadClassical: processClassicalFile(text); break;
+    case Act::Busy: BusyPointer::setBusy(); break;
+    case Act::ResultText:
+        txtVEZ->setText(text);
+        lblF->setText(QString::fromStdString(s.items.at(0)));
+        break;
+    case Act::LoadedListTip: lstTemp->setToolTip(ListGridTexts::listTipLoaded); break;
+    case Act::FullHeightList: {
+        const QRectF list = Twips::geometry(lstTemp);
+        Twips::setGeometry(lstTemp, list.left(), list.top(), 4500, formHeight() - list.top() - 500);
+        break;
+    }
+    case Act::SweepFrame:
+        // The frame reaches near the window's right edge, the results grid a little narrower.
+        Twips::setWidth(fraCSV, formWidth() - Twips::geometry(fraCSV).left() - 200);
+        Twips::setWidth(fpResult, Twips::geometry(fraCSV).width() - 250);
+        break;
+    case Act::OpenResultFile: openResultFile(s.items); break;
+    case Act::ShowResultTable: showResultTable(m_session.resultTable()); break;
+    case Act::StatusStart: startStatus(text, s.value != 0); break;
+    case Act::StatusDone:
+        QCoreApplication::processEvents();
+        lblStatus->clear();
+        lblStatus->hide();
+        break;
+    case Act::EnergyText: m_ctx.shared.activationEnergyText = text; break;
+    case Act::MarkBlock: markSelectedBlock(); break;
+    case Act::DrawAllColumns: cmdGraphAllCols_Click(); break;
+    case Act::Stop:
+        applyStop(session::Stop(s.value), s.message.lines.empty() ? nullptr : &s.message, s.number, s.text);
+        break;
+    case Act::Raise: std::rethrow_exception(s.error);
     }
 }
 

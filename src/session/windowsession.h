@@ -20,6 +20,11 @@ namespace session {
 
 // The main window's title, and with a file picked " - Using " and its name after it.
 inline constexpr const char *kBaseTitle = "KALORIX  II - Mean Kinetic Temperature Calculation";
+// The CSV frame's title while it holds an energy sweep's table of a list of readings.
+inline constexpr const char *kSweepFrameTitle = "Process VEZ file";
+
+// Whether a box showing `text` shows something: blanks and line ends alone are nothing.
+bool showsText(const std::string &text);
 
 // The last computation of the compute command: the request it ran (without its callbacks)
 // and what it gave (without the lists, which the session keeps).
@@ -33,6 +38,15 @@ struct LastOutcome {
 struct ComputeStart {
     Answer answer;
     std::optional<vez::BuiltRequest> built;
+};
+
+// A table of results for the result file and the results grid: the compute command's, or an
+// energy sweep's rows of energy and VEZ.
+struct ResultTable {
+    std::vector<std::vector<std::string>> rows;
+    int columns = 2;
+    int results = 1;
+    bool sweep = true;
 };
 
 // The tips of the energy box and the sweep box: the energy in the other unit, and the energy
@@ -112,6 +126,33 @@ public:
     // `fileListed`: the file list shows a name. The request reads the grid as `format` found it.
     ComputeStart computeStarts(bool fileListed, const vez::NumberLocale &locale, const vez::CsvFormat *format);
 
+    // ---- The compute run and its end (computecommands.cpp) ----
+    // A row option works on all columns: "All columns" is picked (its handler runs, and cannot
+    // start a second run inside this one).
+    Answer rowOptionsTakeAllColumns(const vez::ComputeRequest &request) const;
+    // The run's start in the main mode; `columnForced`: the answer above picked "All columns".
+    Answer mainRunStarts(vez::ComputeRequest &request, bool columnForced);
+    // What the window shows of the run: the session takes the lists, the converted columns and
+    // the outcome (lastOutcome); a stop walks its row, else the results table follows.
+    Answer mainRunEnded(const vez::ComputeRequest &request, vez::ComputeOutcome &&outcome);
+    // One result per energy from the time-weighted series: no hourglass, no count, no graph.
+    Answer unequalRunStarts(const vez::ComputeRequest &request) const;
+    Answer unequalRunEnded(const vez::ComputeRequest &request, vez::ComputeOutcome &&outcome);
+    // The table the last answer's ShowResultTable step writes.
+    const ResultTable &resultTable() const { return m_resultTable; }
+
+    // ---- Recalculate (recalccommand.cpp) ----
+    // Nothing to do while busy or without readings listed.
+    bool canRecalculate(bool busy) const { return !busy && !data.readings.empty(); }
+    // The VEZ of the listed readings with the energy now typed, the profile drawn again with the
+    // selected block, and the sweep. `listNumbers`: the separators of the loaded CSV file.
+    Answer recalculate(const vez::NumberLocale &locale, const vez::NumberLocale &listNumbers);
+
+    // ---- A classical reading file (classicalcommand.cpp) ----
+    // Its lines into the reading list, the VEZ at once, the profile graph and the sweep;
+    // `fileListed`: the file list shows a name.
+    Answer readingFile(const QString &path, bool fileListed, const vez::NumberLocale &locale);
+
     // ---- A CSV file read into the grid (loadcommands.cpp) ----
     // The options set during a load run their handlers without computing.
     void loadStarts() { shared.suppressRecompute = 1; }
@@ -147,8 +188,13 @@ private:
     void takeFolder(const QString &pathCaption, Answer &a);
     const char *filePattern() const;
 
+    // The shared end of both run modes: the results table shown, the list and the graphs.
+    Answer &finishRun(Answer &a, const vez::ComputeOutcome &out);
+    Answer &runStopped(Answer &a, const vez::ComputeOutcome &out) const;
+
     vez::CsvFormat m_format;
     std::optional<LastOutcome> m_last;
+    ResultTable m_resultTable;
     int m_optionDepth = 0;
     bool m_computePending = false;
 };
