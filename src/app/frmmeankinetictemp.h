@@ -314,23 +314,15 @@ private:
                    const std::string &refusal = {});
 
     // The graphs (frmmeankinetictemp_graphs.cpp).
-    enum class ProfileUse { Command, Repaint };
     struct AllColumnsUse {
-        enum Kind { Command, Repaint } kind = Command;
+        session::GraphUse kind = session::GraphUse::Command;
         std::optional<std::pair<size_t, size_t>> block;      // the selected-range window's block
         std::function<void(Canvas &, double scale)> afterBody;
     };
     vez::SeriesContext seriesContext() const;
-    const vez::PlotColumn &plotColumnsFrom(int first, int last, int col);
-    plot::ReadingRange gridRange();
-    void keepRange(const plot::ReadingRange &r);
-    plot::ReadingRange keptRange() const;
-    bool decimalCommaStop(const plot::ReadingRange &r, int blankLines);
-    plot::Captions baseCaptions() const;
-    std::string vezCaptionLine(long readings) const;
+    session::GraphTexts graphTexts() const;
     double drawInto(PlotWindow *w, const std::function<double(Canvas &)> &draw, bool focusGraph);
-    bool profilePairCheck();
-    bool drawProfileGraph(ProfileUse use, const std::function<void(Canvas &, double)> &afterCaption);
+    bool drawProfileGraph(session::GraphUse use, const std::function<void(Canvas &, double)> &afterCaption);
     bool drawAllColumnsGraph(const AllColumnsUse &use);
     void drawSelectedGraph(const plot::Run &run, long readings, bool overlay);
     // The plot windows' wiring, readout and mouse (frmmeankinetictemp_plotmouse.cpp).

@@ -90,7 +90,7 @@ void FrmMeanKineticTemp::picPlot_MouseDown(double x, double y)
             m_graphs.ClearPlotPicture();
             cmdGraphSelected->hide();
             AllColumnsUse use;
-            use.kind = AllColumnsUse::Repaint;
+            use.kind = session::GraphUse::Repaint;
             use.afterBody = [&](Canvas &c, double scale) {
                 if (x > plot::kRight)
                     return;
@@ -112,7 +112,7 @@ void FrmMeanKineticTemp::picPlot_MouseDown(double x, double y)
             return;  // the events that ran took the graph away
         m_graphs.frmPlot->clearPicture();
         lstTemp->list().selectNone();
-        drawProfileGraph(ProfileUse::Repaint, [&](Canvas &c, double scale) {
+        drawProfileGraph(session::GraphUse::Repaint, [&](Canvas &c, double scale) {
             if (!plot::inFrame(x, y))
                 return;
             sh.blockStart = plot::positionAt(x, scale);
@@ -161,7 +161,7 @@ void FrmMeanKineticTemp::picPlot_MouseUp(double x, double y)
         m_graphs.CloseGraphSelected();
         if (sh.multiResultMode == 1) {
             AllColumnsUse use;
-            use.kind = AllColumnsUse::Repaint;
+            use.kind = session::GraphUse::Repaint;
             use.block = std::make_pair(size_t(run.first), size_t(run.last));
             drawAllColumnsGraph(use);
             cmdGraphSelected->hide();

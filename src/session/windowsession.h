@@ -8,6 +8,7 @@
 #include "engine/computerun.h"
 #include "engine/csvformat.h"
 #include "session/answer.h"
+#include "session/graphplans.h"
 #include "session/options.h"
 #include "session/sharedvalues.h"
 #include "session/windowdata.h"
@@ -92,6 +93,23 @@ public:
     plot::ReadingRange gridRange(const vez::SeriesContext &ctx, const vez::NumberLocale &locale);
     // The row averages first .. first + count - 1, as far as the list reaches.
     std::vector<double> averageValues(const vez::NumberLocale &locale, size_t first = 0, size_t count = SIZE_MAX) const;
+
+    // ---- The graph commands (graphcommands.cpp) ----
+    // Plans the profile graph of the list into `plan`; false when the drawing stops, with the
+    // steps of the stop in plan.stop. Raises the error of a list that has no graph.
+    bool profileGraph(GraphUse use, const GraphTexts &texts, const vez::SeriesContext &ctx,
+                      const vez::NumberLocale &locale, ProfilePlan &plan);
+    // The same for the all-columns graph; `block`, the selected-range window's block of it.
+    bool allColumnsGraph(GraphUse use, const GraphTexts &texts, const vez::SeriesContext &ctx,
+                         const vez::NumberLocale &locale, std::optional<std::pair<size_t, size_t>> block,
+                         AllColumnsPlan &plan);
+    // The block `run` of the list spread over the selected-range window, on the profile's axis;
+    // `readings` for its caption; with `overlay`, the block's row averages and the row legends.
+    void selectedGraph(const plot::Run &run, long readings, bool overlay, const GraphTexts &texts,
+                       const vez::NumberLocale &locale, SelectedPlan &plan) const;
+    // The range the last graph kept for the graphs after it.
+    void keepRange(const plot::ReadingRange &r);
+    plot::ReadingRange keptRange() const;
 
     // ---- Re-entry ----
     // An option handler set from another's handler runs inside it; the computation they ask
@@ -188,6 +206,9 @@ private:
     void takeFolder(const QString &pathCaption, Answer &a);
     const char *filePattern() const;
 
+    plot::Captions baseCaptions(const GraphTexts &texts) const;
+    // A smallest reading above 100 degrees: most likely decimal commas read as digit groups.
+    bool decimalCommaStop(const plot::ReadingRange &r, int blankLines, Answer &stop) const;
     // The shared end of both run modes: the results table shown, the list and the graphs.
     Answer &finishRun(Answer &a, const vez::ComputeOutcome &out);
     Answer &runStopped(Answer &a, const vez::ComputeOutcome &out) const;
