@@ -336,7 +336,11 @@ private:
     bool listSelectedRun(plot::Run &run) const;
     void markListBlock(const plot::Run &run);
     void redrawWithListBlock();
+    void markFound();
     void offerToEditSource(bool fromList);
+    // The green box's small height in twips; the window grows it to half its own height more.
+    static constexpr double kSmallGreenBox = 1485;
+    void sizeGreenBox(bool expand);
 
     // The option handlers (frmmeankinetictemp_options.cpp). An option handler that sets other
     // options from code runs their handlers too; the computation they all ask for runs once,

@@ -7,6 +7,7 @@
 #include "app/dialogs.h"
 #include "app/equationpicture.h"
 #include "app/gridview.h"
+#include "app/launches.h"
 #include "app/listgridtexts.h"
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
@@ -39,6 +40,7 @@ QWidget *FrmMeanKineticTemp::control(session::Control c) const
     case C::cmdGraphAllCols: return cmdGraphAllCols;
     case C::cmdComputeVEZ: return cmdComputeVEZ;
     case C::cmdRefresh: return cmdRefresh;
+    case C::cmdExpandGreenBox: return cmdExpandGreenBox;
     case C::chkExcludeColumn1: return chkExcludeColumn1;
     case C::chkAverages: return chkAverages;
     case C::chkLowHigh: return chkLowHigh;
@@ -108,7 +110,12 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
     case Act::FrameTitle: fraCSV->setTitle(text); break;
     case Act::Tip: w->setToolTip(text); break;
     case Act::EmptyListTip: lstTemp->setToolTip(ListGridTexts::listTipEmpty); break;
-    case Act::Caption: static_cast<QLabel *>(w)->setText(text); break;
+    case Act::Caption:
+        if (auto *label = qobject_cast<QLabel *>(w))
+            label->setText(text);
+        else
+            static_cast<QAbstractButton *>(w)->setText(text);
+        break;
     case Act::WindowTitle: setWindowTitle(text); break;
     case Act::PlaceEquation: Twips::move(picEquation, 9885, 360); break;
     case Act::ResetEnergy: resetActivationEnergy(); break;
@@ -158,6 +165,13 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
         applyStop(session::Stop(s.value), s.message.lines.empty() ? nullptr : &s.message, s.number, s.text);
         break;
     case Act::Raise: std::rethrow_exception(s.error);
+    case Act::MarkFound: markFound(); break;
+    case Act::AskToEdit:
+        if (m_ctx.dialogs.show(s.message) != vez::MessageAnswer::No && s.value >= 0)
+            Launches::runProgram(m_ctx, QString::fromLatin1(session::editProgramName(session::EditProgram(s.value))), text,
+                                 QString::fromStdString(s.items.at(0)));
+        break;
+    case Act::GreenBoxSize: sizeGreenBox(s.value != 0); break;
     }
 }
 

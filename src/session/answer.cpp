@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array kControlNames{
     "fpResult", "fpVEZ", "lstTemp", "Label1", "lblNtemp", "lblCurrentPath", "picEquation", "fraCSV",
-    "cmdRecalc", "cmdFind", "cmdGraph", "cmdGraphSelected", "cmdGraphAllCols", "cmdComputeVEZ", "cmdRefresh",
+    "cmdRecalc", "cmdFind", "cmdGraph", "cmdGraphSelected", "cmdGraphAllCols", "cmdComputeVEZ", "cmdRefresh", "cmdExpandGreenBox",
     "chkExcludeColumn1", "chkAverages", "chkLowHigh", "chkAllDataSet", "chkUnequalTime", "chkAE", "chkF",
     "cboData", "cboColumn", "cboDataSet",
 };
@@ -99,6 +99,10 @@ std::string line(const Step &s)
                + (s.number ? " error " + std::to_string(s.number) : std::string())
                + (s.text.empty() ? std::string() : " " + s.text);
     case Act::Raise: return "raise " + raisedText(s.error);
+    case Act::MarkFound: return "mark found";
+    case Act::AskToEdit:
+        return "ask to edit " + s.text + (s.value < 0 ? std::string(" with nothing") : " with program " + std::to_string(s.value));
+    case Act::GreenBoxSize: return s.value ? "grow green box" : "shrink green box";
     }
     return {};
 }

@@ -17,7 +17,7 @@ namespace session {
 // The controls a command can touch, named as the window names them.
 enum class Control {
     fpResult, fpVEZ, lstTemp, Label1, lblNtemp, lblCurrentPath, picEquation, fraCSV,
-    cmdRecalc, cmdFind, cmdGraph, cmdGraphSelected, cmdGraphAllCols, cmdComputeVEZ, cmdRefresh,
+    cmdRecalc, cmdFind, cmdGraph, cmdGraphSelected, cmdGraphAllCols, cmdComputeVEZ, cmdRefresh, cmdExpandGreenBox,
     chkExcludeColumn1, chkAverages, chkLowHigh, chkAllDataSet, chkUnequalTime, chkAE, chkF,
     cboData, cboColumn, cboDataSet,
 };
@@ -69,7 +69,13 @@ enum class Act {
     DrawAllColumns,        // the all-columns graph command
     Stop,                  // the stop `value` walks its row: `message`, error `number`, refusal `text`
     Raise,                 // `error` raised again here, once the steps before it are done
+    MarkFound,             // the list's selected readings marked on the profile graph
+    AskToEdit,             // `message` asks; a yes opens `text` in folder `items[0]` with program `value`
+    GreenBoxSize,          // the CSV frame and the results grid grown (`value` 1) or small again
 };
+
+// The outside programs a source file is edited with.
+enum class EditProgram { None = -1, Editor = 0, Spreadsheet = 1 };
 
 struct Step {
     Step(Act act, Control control = {}) : act(act), control(control) {}

@@ -24,6 +24,9 @@ inline constexpr const char *kBaseTitle = "KALORIX  II - Mean Kinetic Temperatur
 // The CSV frame's title while it holds an energy sweep's table of a list of readings.
 inline constexpr const char *kSweepFrameTitle = "Process VEZ file";
 
+// The program name of an outside program, as the launcher knows it ("" for none).
+const char *editProgramName(EditProgram program);
+
 // Whether a box showing `text` shows something: blanks and line ends alone are nothing.
 bool showsText(const std::string &text);
 
@@ -110,6 +113,15 @@ public:
     // The range the last graph kept for the graphs after it.
     void keepRange(const plot::ReadingRange &r);
     plot::ReadingRange keptRange() const;
+
+    // ---- The reading list's commands and the green box (listcommands.cpp) ----
+    // Find: every reading whose text holds `typed` selected (exactly, blanks included) and
+    // marked on the profile; nothing for a blank text.
+    Answer find(const QString &typed);
+    // The offer to edit the source file `listed` (the list's double-click or the grid's).
+    Answer offerToEditSource(bool fromList, const QString &listed) const;
+    // The green box (the results grid) grown when it is small, else small again.
+    Answer greenBox(bool small) const;
 
     // ---- Re-entry ----
     // An option handler set from another's handler runs inside it; the computation they ask
