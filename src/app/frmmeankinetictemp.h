@@ -292,8 +292,7 @@ private:
     void computationEnded(const QString &kind);
     void setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible);
     void showGroup(session::ControlGroup group, bool visible);
-    // The busy state the handlers respect: the hourglass, or a computation that has not shown
-    // it yet.
+    // The session's busy state (WindowSession::busy).
     bool busy() const;
 
     // Loading (frmmeankinetictemp_load.cpp).

@@ -135,6 +135,12 @@ public:
     ComputeAsk askCompute(bool honourSuppress = true);
     // The compute command runs (also before the hourglass shows): no second run inside it.
     bool computing = false;
+    // The hourglass shows: a computation or a reading file is under way, and the handlers that
+    // would disturb its data do nothing.
+    bool hourglass = false;
+    // The busy state the handlers respect: the hourglass, or a computation that has not shown
+    // it yet.
+    bool busy() const { return hourglass || computing; }
     // A load that failed half-way still lets the options compute again afterwards.
     void loadFailed();
 
