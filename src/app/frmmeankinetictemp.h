@@ -10,9 +10,11 @@
 // steps. A box set by a step runs its own handler there and then (signals that fire on
 // programmatic change), so option cascades run as the program has always run them; the options
 // follow their controls into the session before any handler reads them (bindOptions). The
-// compute, recalculate and graph commands ask the engine's request builder and runs and the
-// graph layer, and a stop walks its row of the session's stop table. The controls are plain
-// members, found in tests by name, listed below by group with the role of each group.
+// compute command answers before and after the engine's run, recalculate and a reading file
+// answer at once (an error inside is a step too, raised where it happened), a graph command
+// gets a plan from the session and the window draws it, and a stop walks its row of the
+// session's stop table. Busy is the session's state; the pointer shows it. The controls are
+// plain members, found in tests by name, listed below by group with the role of each group.
 //
 // Files: start-up, activation, closing, the timer, the source type and °F here
 // (frmmeankinetictemp.cpp); applying answers and binding the options (_answer.cpp); the
