@@ -71,9 +71,8 @@ void FrmMeanKineticTemp::cmdChangePath_Click()
         } catch (const vez::VezError &e) {
             if (e.number() != vez::ErrPathNotFound)
                 throw;
-            BusyPointer::setNormal();
-            m_ctx.dialogs.beep();
-            m_ctx.dialogs.show(m_session.folderMissing(m_ctx.programFolder.path()));
+            const vez::Message missing = m_session.folderMissing(m_ctx.programFolder.path());
+            applyStop(session::Stop::FolderMissing, &missing);
             dialog->lblPath->setText(sh.dataFolder);
             dialog->setDirPath(sh.dataFolder);
         }

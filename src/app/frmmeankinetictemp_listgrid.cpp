@@ -32,16 +32,7 @@ void FrmMeanKineticTemp::chkPointOnly_Click()
 
 void FrmMeanKineticTemp::lstTemp_Click()
 {
-    m_ctx.errors.run("vez07", [this] {
-        const vez::ReadingList &list = lstTemp->list();
-        if (busy() || list.empty())
-            return;
-        m_graphs.CloseGraphSelected();
-        size_t selected = 0;
-        for (size_t i = 0; i < list.count() && selected < 2; ++i)
-            selected += list.selected(i) ? 1 : 0;
-        cmdGraphSelected->setVisible(selected >= 2);
-    });
+    m_ctx.errors.run("vez07", [this] { apply(m_session.listSelectionChanged()); });
 }
 
 void FrmMeanKineticTemp::lstTemp_KeyUp(int, Qt::KeyboardModifiers)

@@ -34,6 +34,18 @@ const char *editProgramName(EditProgram program)
     return program == EditProgram::Editor ? kEditor : program == EditProgram::Spreadsheet ? kSpreadsheet : "";
 }
 
+Answer WindowSession::listSelectionChanged() const
+{
+    Answer a;
+    const vez::ReadingList &list = data.readings;
+    if (busy() || list.empty())
+        return a;
+    size_t selected = 0;
+    for (size_t i = 0; i < list.count() && selected < 2; ++i)
+        selected += list.selected(i) ? 1 : 0;
+    return a.add(Act::CloseGraphSelected).show(C::cmdGraphSelected, selected >= 2);
+}
+
 Answer WindowSession::find(const QString &typed)
 {
     Answer a;

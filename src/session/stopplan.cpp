@@ -25,6 +25,7 @@ constexpr std::array kClassicalSweep{S::CloseFiles, S::HideResultsGrid, S::Norma
                                      S::Beep,       S::ClosePlot,       S::ShowMessage};
 constexpr std::array kGraphDecimalComma{S::ClosePlot, S::CloseFiles, S::NormalPointer, S::ShowMessage};
 // No table of an older run stays on display as if it belonged to the file that failed.
+constexpr std::array kFolderMissing{S::NormalPointer, S::Beep, S::ShowMessage};
 constexpr std::array kClassicalErrorExit{S::CloseFiles, S::ClosePlot, S::HideGraphSelected, S::HideResultsGrid};
 
 } // namespace
@@ -45,6 +46,7 @@ std::span<const StopStep> stopSteps(Stop stop)
     case Stop::ClassicalSweep: return kClassicalSweep;
     case Stop::GraphDecimalComma: return kGraphDecimalComma;
     case Stop::ClassicalErrorExit: return kClassicalErrorExit;
+    case Stop::FolderMissing: return kFolderMissing;
     }
     return {};
 }
@@ -65,6 +67,7 @@ const char *stopName(Stop stop)
     case Stop::ClassicalSweep: return "ClassicalSweep";
     case Stop::GraphDecimalComma: return "GraphDecimalComma";
     case Stop::ClassicalErrorExit: return "ClassicalErrorExit";
+    case Stop::FolderMissing: return "FolderMissing";
     }
     return "?";
 }

@@ -43,6 +43,7 @@ enum class Stop {
     ClassicalSweep,         // a reading file's energy sweep stopped: no older table stays shown
     GraphDecimalComma,      // a graph whose smallest reading is over 100 degrees
     ClassicalErrorExit,     // a reading file's error: tidied up before the error trap reports it
+    FolderMissing,          // Change folder found the data folder gone
 };
 
 std::span<const StopStep> stopSteps(Stop stop);

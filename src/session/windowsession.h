@@ -115,6 +115,8 @@ public:
     plot::ReadingRange keptRange() const;
 
     // ---- The reading list's commands and the green box (listcommands.cpp) ----
+    // The user changed the list's selection: a block of two readings or more can be graphed.
+    Answer listSelectionChanged() const;
     // Find: every reading whose text holds `typed` selected (exactly, blanks included) and
     // marked on the profile; nothing for a blank text.
     Answer find(const QString &typed);

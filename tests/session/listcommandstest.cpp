@@ -72,6 +72,23 @@ private slots:
         QCOMPARE(a.steps.at(0).items, std::vector<std::string>{"/d/"});
     }
 
+    // A selection of two readings or more can be graphed; none while busy.
+    void selectionOffersTheBlockGraph()
+    {
+        SharedValues shared;
+        WindowSession s(shared);
+        QVERIFY(s.listSelectionChanged().empty());
+        s.data.readings.assign(vez::TextList{"1         20", "2         21", "3         22"});
+        s.data.readings.setSelected(1, true);
+        QCOMPARE(QString::fromStdString(s.listSelectionChanged().describe()),
+                 QString("close selected graph; hide cmdGraphSelected"));
+        s.data.readings.setSelected(2, true);
+        QCOMPARE(QString::fromStdString(s.listSelectionChanged().describe()),
+                 QString("close selected graph; show cmdGraphSelected"));
+        s.hourglass = true;
+        QVERIFY(s.listSelectionChanged().empty());
+    }
+
     void greenBoxGrowsAndShrinks()
     {
         SharedValues shared;

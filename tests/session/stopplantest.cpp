@@ -15,7 +15,7 @@ namespace {
 constexpr Stop kAll[] = {Stop::NoData,        Stop::LogGuard,      Stop::PlausibilityGuard,     Stop::ComputeError,
                          Stop::ReadRefused,   Stop::EnergyEntry,   Stop::SlashAtEnds,           Stop::ClassicalList,
                          Stop::ClassicalPlausibility, Stop::ClassicalLogGuard, Stop::ClassicalSweep,
-                         Stop::GraphDecimalComma};
+                         Stop::GraphDecimalComma, Stop::FolderMissing};
 
 long at(std::span<const StopStep> steps, StopStep step)
 {
