@@ -63,7 +63,7 @@ void FrmMeanKineticTemp::cmdGraph_Click()
 {
     m_ctx.errors.run("vez79", [this] {
         m_graphs.ClearPlotPicture();
-        m_pressInDrawing = false;
+        m_session.pressInDrawing = false;
         drawProfileGraph(session::GraphUse::Command, {});
     });
 }
@@ -89,7 +89,7 @@ void FrmMeanKineticTemp::cmdGraphAllCols_Click()
 {
     m_ctx.errors.run("vez179", [this] {
         m_graphs.ClearPlotPicture();
-        m_pressInDrawing = false;
+        m_session.pressInDrawing = false;
         if (chkAllDataSet->isChecked())
             lstAverage->list().clear();
         AllColumnsUse use;

@@ -83,7 +83,7 @@ void FrmMeanKineticTemp::picPlot_MouseDown(double x, double y)
         return;
     m_ctx.errors.run("vez91", [&] {
         SharedValues &sh = m_ctx.shared;
-        m_pressInDrawing = false;
+        m_session.pressInDrawing = false;
         if (sh.multiResultMode == 1) {
             if (!plot::inFrame(x, y))
                 return;
@@ -97,7 +97,7 @@ void FrmMeanKineticTemp::picPlot_MouseDown(double x, double y)
                 sh.blockStart = plot::positionAt(x, scale);
                 if (sh.blockStart >= 0 && sh.blockStart <= double(lstTemp->list().count())) {
                     plot::drawBlockMarker(c, x);
-                    m_pressInDrawing = true;
+                    m_session.pressInDrawing = true;
                 }
             };
             drawAllColumnsGraph(use);
@@ -119,7 +119,7 @@ void FrmMeanKineticTemp::picPlot_MouseDown(double x, double y)
             if (sh.blockStart >= 0 && sh.blockStart <= double(n - 1)) {
                 plot::drawBlockMarker(c, x);
                 lstTemp->list().setSelected(size_t(plot::roundHalfEven(sh.blockStart)), true);
-                m_pressInDrawing = true;
+                m_session.pressInDrawing = true;
             }
         });
     });
@@ -140,21 +140,13 @@ void FrmMeanKineticTemp::picPlot_MouseUp(double x, double y)
         if (sh.blockEnd >= 0 && sh.blockEnd <= double(n) && m_graphs.frmPlot)
             plot::drawBlockMarker(m_graphs.frmPlot->canvas(), x);
         // Only a release after a press on the drawing now shown selects anything.
-        if (!m_pressInDrawing)
+        if (!m_session.pressInDrawing)
             return;
-        m_pressInDrawing = false;
-        if (sh.blockEnd < sh.blockStart)
-            std::swap(sh.blockStart, sh.blockEnd);
-        if (sh.blockEnd - sh.blockStart + 1 < 2)
+        m_session.pressInDrawing = false;
+        const std::optional<plot::Run> block = m_session.blockReleased();
+        if (!block)
             return;
-        const long last = long(n) - 1;
-        const long from = std::clamp(plot::roundHalfEven(sh.blockStart), 0L, last);
-        const long to = std::clamp(plot::roundHalfEven(sh.blockEnd), 0L, last);
-        if (to - from + 1 < 2)
-            return;  // the two ends round to one reading
-        for (long i = from; i <= to; ++i)
-            list.setSelected(size_t(i), true);
-        lstTemp->scrollToReading(size_t(from)); // the marked block in sight in the list
+        lstTemp->scrollToReading(size_t(block->first)); // the marked block in sight in the list
         plot::Run run;
         listSelectedRun(run);
 

@@ -10,6 +10,7 @@
 #include "engine/readinglist.h"
 #include "graphs/plotgeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace session {
@@ -128,6 +129,22 @@ bool WindowSession::allColumnsGraph(GraphUse use, const GraphTexts &texts, const
     if (!block && last >= first)
         plan.afterDrawing = [this, &ctx, last, k] { data.readings.assign(vez::columnEntries(ctx, last, k)); };
     return true;
+}
+
+std::optional<plot::Run> WindowSession::blockReleased()
+{
+    if (shared.blockEnd < shared.blockStart)
+        std::swap(shared.blockStart, shared.blockEnd);
+    if (shared.blockEnd - shared.blockStart + 1 < 2)
+        return std::nullopt;
+    const long last = long(data.readings.count()) - 1;
+    const long from = std::clamp(plot::roundHalfEven(shared.blockStart), 0L, last);
+    const long to = std::clamp(plot::roundHalfEven(shared.blockEnd), 0L, last);
+    if (to - from + 1 < 2)
+        return std::nullopt;  // the two ends round to one reading
+    for (long i = from; i <= to; ++i)
+        data.readings.setSelected(size_t(i), true);
+    return plot::Run{from, to};
 }
 
 void WindowSession::selectedGraph(const plot::Run &run, long readings, bool overlay, const GraphTexts &texts,

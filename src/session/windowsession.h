@@ -110,6 +110,11 @@ public:
     // `readings` for its caption; with `overlay`, the block's row averages and the row legends.
     void selectedGraph(const plot::Run &run, long readings, bool overlay, const GraphTexts &texts,
                        const vez::NumberLocale &locale, SelectedPlan &plan) const;
+    // A press marked a block start on the graph now shown (the plot window's mouse).
+    bool pressInDrawing = false;
+    // The block a release marks after such a press: its two ends in order, rounded to readings
+    // and kept inside the list, and selected there; nothing for a block of fewer than two.
+    std::optional<plot::Run> blockReleased();
     // The range the last graph kept for the graphs after it.
     void keepRange(const plot::ReadingRange &r);
     plot::ReadingRange keptRange() const;

@@ -151,6 +151,38 @@ private slots:
         QCOMPARE(QString::fromStdString(block.graph.line1(2)), QString::fromStdString(plot::blockCaption(block.range)));
     }
 
+    // A release after a press marks the block between them, whichever came first, rounded to
+    // readings (halves to even) and kept inside the list; a block of fewer than two is none.
+    void releasedBlock_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("end");
+        QTest::addColumn<QString>("block");
+        QTest::newRow("in order") << 1.2 << 3.4 << "1-3";
+        QTest::newRow("released before the press") << 3.4 << 1.2 << "1-3";
+        QTest::newRow("halves to even") << 0.5 << 2.5 << "0-2";
+        QTest::newRow("past the last reading") << 2.0 << 9.0 << "2-4";
+        QTest::newRow("less than one step apart") << 1.0 << 1.9 << "";
+        QTest::newRow("both ends round to one reading") << 3.6 << 4.9 << "";
+    }
+    void releasedBlock()
+    {
+        QFETCH(double, start);
+        QFETCH(double, end);
+        QFETCH(QString, block);
+        SharedValues shared;
+        WindowSession s(shared);
+        s.data.readings.assign(entries({"20", "21", "22", "23", "24"}));
+        shared.blockStart = start;
+        shared.blockEnd = end;
+        const std::optional<plot::Run> run = s.blockReleased();
+        QCOMPARE(run ? QString("%1-%2").arg(run->first).arg(run->last) : QString(), block);
+        QString selected;
+        for (size_t i = 0; i < 5; ++i)
+            selected += s.data.readings.selected(i) ? '1' : '0';
+        QCOMPARE(selected.count('1'), run ? int(run->size()) : 0);
+    }
+
     // The selected block: its ends named with their readings, the energy as typed with the
     // unit chosen, the block's averages when laid over.
     void selectedBlock()
