@@ -358,8 +358,6 @@ private:
 
     std::unique_ptr<ResultFile> m_resultFile;
     QString m_statusText;            // "Processing " and its dots
-    long m_selectedFirst = 0;        // the selected-range window's first reading and scale
-    double m_selectedScale = 0;
     bool m_statusShown = false;      // the status line shows its dots (not in the time-weighted mode)
     WindowRecords *m_records = nullptr;  // a child of the window
 };

@@ -115,8 +115,8 @@ bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
     }, use.kind != session::GraphUse::Command);
     m_ctx.shared.plotXScale = scale;
     if (use.block) {  // the selected-range window's readout counts from the block's start
-        m_selectedFirst = long(use.block->first);
-        m_selectedScale = scale;
+        m_session.selectedFirst = long(use.block->first);
+        m_session.selectedScale = scale;
     }
     return true;
 }
@@ -144,6 +144,6 @@ void FrmMeanKineticTemp::drawSelectedGraph(const plot::Run &run, long readings, 
     m_session.selectedGraph(run, readings, overlay, graphTexts(), locale, plan);
     m_ctx.shared.plotXScale =
         drawInto(m_graphs.selected(), [&](Canvas &c) { return plot::drawSelected(c, plan.graph, locale); }, true);
-    m_selectedFirst = run.first;
-    m_selectedScale = m_ctx.shared.plotXScale;
+    m_session.selectedFirst = run.first;
+    m_session.selectedScale = m_ctx.shared.plotXScale;
 }

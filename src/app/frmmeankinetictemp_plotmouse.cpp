@@ -39,21 +39,7 @@ void FrmMeanKineticTemp::wirePlotWindow(PlotWindow &w)
 // "Reading 12, row 14: 21.5" for the reading under the pointer.
 QString FrmMeanKineticTemp::hoverReadout(const PlotWindow &w, double x, double y) const
 {
-    const vez::ReadingList &list = lstTemp->list();
-    if (!plot::inFrame(x, y) || list.count() < 2)
-        return {};
-    const bool selectedWindow = w.kind() == PlotKind::Selected;
-    const double scale = selectedWindow ? m_selectedScale : plot::readingScale(list.count());
-    if (!(scale > 0) || !std::isfinite(scale))
-        return {};
-    const long i = plot::roundHalfEven(plot::positionAt(x, scale)) + (selectedWindow ? m_selectedFirst : 0);
-    if (i < 0 || size_t(i) >= list.count())
-        return {};
-    const std::string_view entry = list.item(size_t(i));
-    const QString row = QString::fromStdString(std::string(entry.substr(0, std::min<size_t>(10, entry.size())))).trimmed();
-    return QStringLiteral("Reading %1, row %2: %3")
-        .arg(i + 1)
-        .arg(row, QString::fromStdString(std::string(vez::trimBlanks(vez::ReadingList::valueText(entry)))));
+    return QString::fromStdString(m_session.hoverReadout(w.kind() == PlotKind::Selected, x, y));
 }
 
 // The mouse is left alone while a computation runs, and a press only counts on a graph that

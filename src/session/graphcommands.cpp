@@ -131,6 +131,23 @@ bool WindowSession::allColumnsGraph(GraphUse use, const GraphTexts &texts, const
     return true;
 }
 
+std::string WindowSession::hoverReadout(bool selectedWindow, double x, double y) const
+{
+    const vez::ReadingList &list = data.readings;
+    if (!plot::inFrame(x, y) || list.count() < 2)
+        return {};
+    const double scale = selectedWindow ? selectedScale : plot::readingScale(list.count());
+    if (!(scale > 0) || !std::isfinite(scale))
+        return {};
+    const long i = plot::roundHalfEven(plot::positionAt(x, scale)) + (selectedWindow ? selectedFirst : 0);
+    if (i < 0 || size_t(i) >= list.count())
+        return {};
+    const std::string_view entry = list.item(size_t(i));
+    const QString row = QString::fromStdString(std::string(entry.substr(0, std::min<size_t>(10, entry.size())))).trimmed();
+    return "Reading " + std::to_string(i + 1) + ", row " + row.toStdString() + ": "
+           + std::string(vez::trimBlanks(vez::ReadingList::valueText(entry)));
+}
+
 std::optional<plot::Run> WindowSession::blockReleased()
 {
     if (shared.blockEnd < shared.blockStart)

@@ -110,6 +110,12 @@ public:
     // `readings` for its caption; with `overlay`, the block's row averages and the row legends.
     void selectedGraph(const plot::Run &run, long readings, bool overlay, const GraphTexts &texts,
                        const vez::NumberLocale &locale, SelectedPlan &plan) const;
+    // The selected-range window's first reading and reading scale, for its readout.
+    long selectedFirst = 0;
+    double selectedScale = 0;
+    // "Reading 12, row 14: 21.5" for the reading under the pointer at (x, y) of the plot
+    // window or, with `selectedWindow`, of the selected-range window; "" off the readings.
+    std::string hoverReadout(bool selectedWindow, double x, double y) const;
     // A press marked a block start on the graph now shown (the plot window's mouse).
     bool pressInDrawing = false;
     // The block a release marks after such a press: its two ends in order, rounded to readings

@@ -5,6 +5,8 @@
 
 #include "session/windowsession.h"
 
+#include "graphs/plotgeometry.h"
+
 #include <QTest>
 
 using session::GraphUse;
@@ -181,6 +183,27 @@ private slots:
         for (size_t i = 0; i < 5; ++i)
             selected += s.data.readings.selected(i) ? '1' : '0';
         QCOMPARE(selected.count('1'), run ? int(run->size()) : 0);
+    }
+
+    // The readout names the reading under the pointer with its row: in the plot window from the
+    // list's start, in the selected-range window from the block's; nothing off the frame or
+    // past the readings.
+    void hoverReadout()
+    {
+        SharedValues shared;
+        WindowSession s(shared);
+        s.data.readings.assign(entries({"20", "21", "22", "23"}));
+        const double y = (plot::kTop + plot::kBottom) / 2;
+        const double step = plot::readingScale(4);
+        QCOMPARE(s.hoverReadout(false, plot::kLeft + 2 * step, y), std::string("Reading 3, row 3: 22"));
+        QCOMPARE(s.hoverReadout(false, plot::kLeft + 2 * step, plot::kTop - 5), std::string());
+        s.selectedFirst = 1;
+        s.selectedScale = plot::kFrameWidth;  // a block of two readings
+        QCOMPARE(s.hoverReadout(true, plot::kRight, y), std::string("Reading 3, row 3: 22"));
+        s.selectedFirst = 3;
+        QCOMPARE(s.hoverReadout(true, plot::kRight, y), std::string());
+        s.selectedScale = 0;  // no block drawn yet
+        QCOMPARE(s.hoverReadout(true, plot::kLeft, y), std::string());
     }
 
     // The selected block: its ends named with their readings, the energy as typed with the
