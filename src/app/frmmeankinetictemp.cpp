@@ -71,12 +71,15 @@ FrmMeanKineticTemp::FrmMeanKineticTemp(AppContext &context, QWidget *parent)
     m_graphs.onCreated = [this](PlotWindow &w) { wirePlotWindow(w); };
     endProgram = [] { QCoreApplication::quit(); };
     connectHandlers();
+    // The pointer shows the session's busy state; whoever puts it back, the session hears it.
+    BusyPointer::follow(this, [this](bool on) { m_session.hourglass = on; });
     setUpRecords();
     Timer1->start();
 }
 
 FrmMeanKineticTemp::~FrmMeanKineticTemp()
 {
+    BusyPointer::stopFollowing(this);
     delete frmChangePath.data();
     // The views of the window's data go while it is still there (children outlive members).
     delete lstTemp;
@@ -87,7 +90,7 @@ FrmMeanKineticTemp::~FrmMeanKineticTemp()
 double FrmMeanKineticTemp::formWidth() const { return Twips::fromPixels(width()); }
 double FrmMeanKineticTemp::formHeight() const { return Twips::fromPixels(height()); }
 
-bool FrmMeanKineticTemp::busy() const { return BusyPointer::isBusy() || m_session.computing; }
+bool FrmMeanKineticTemp::busy() const { return m_session.busy(); }
 
 void FrmMeanKineticTemp::setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible)
 {
@@ -336,5 +339,5 @@ void FrmMeanKineticTemp::optType_Click(int index)
 
 void FrmMeanKineticTemp::chkF_Click()
 {
-    m_ctx.errors.run("vez15", [this] { apply(m_session.dataInFChanged(BusyPointer::isBusy())); });
+    m_ctx.errors.run("vez15", [this] { apply(m_session.dataInFChanged(m_session.hourglass)); });
 }

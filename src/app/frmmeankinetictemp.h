@@ -10,9 +10,11 @@
 // steps. A box set by a step runs its own handler there and then (signals that fire on
 // programmatic change), so option cascades run as the program has always run them; the options
 // follow their controls into the session before any handler reads them (bindOptions). The
-// compute, recalculate and graph commands ask the engine's request builder and runs and the
-// graph layer, and a stop walks its row of the session's stop table. The controls are plain
-// members, found in tests by name, listed below by group with the role of each group.
+// compute command answers before and after the engine's run, recalculate and a reading file
+// answer at once (an error inside is a step too, raised where it happened), a graph command
+// gets a plan from the session and the window draws it, and a stop walks its row of the
+// session's stop table. Busy is the session's state; the pointer shows it. The controls are
+// plain members, found in tests by name, listed below by group with the role of each group.
 //
 // Files: start-up, activation, closing, the timer, the source type and °F here
 // (frmmeankinetictemp.cpp); applying answers and binding the options (_answer.cpp); the
@@ -295,8 +297,7 @@ private:
     void computationEnded(const QString &kind);
     void setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible);
     void showGroup(session::ControlGroup group, bool visible);
-    // The busy state the handlers respect: the hourglass, or a computation that has not shown
-    // it yet.
+    // The session's busy state (WindowSession::busy).
     bool busy() const;
 
     // Loading (frmmeankinetictemp_load.cpp).
@@ -310,54 +311,40 @@ private:
     void runUnequalTimeMode(vez::ComputeRequest &request);
     void runMainMode(vez::ComputeRequest &request);
     void openResultFile(const std::vector<std::string> &header);
-    void showMainOutcome(vez::ComputeOutcome &outcome);  // takes the outcome's lists
-    void stopRun(const vez::ComputeOutcome &outcome);
-    void showResults(const vez::ComputeOutcome &outcome);
-    void finishRun();
+    void startStatus(const QString &text, bool shown);
     void closeOpenFiles() noexcept;
     // Walks the stop's row of the stop table (frmmeankinetictemp_stops.cpp).
-    void applyStop(session::Stop stop, const vez::Message *message, int errorNumber = 0);
+    void applyStop(session::Stop stop, const vez::Message *message, int errorNumber = 0,
+                   const std::string &refusal = {});
 
     // The graphs (frmmeankinetictemp_graphs.cpp).
-    enum class ProfileUse { Command, Repaint };
     struct AllColumnsUse {
-        enum Kind { Command, Repaint } kind = Command;
+        session::GraphUse kind = session::GraphUse::Command;
         std::optional<std::pair<size_t, size_t>> block;      // the selected-range window's block
         std::function<void(Canvas &, double scale)> afterBody;
     };
     vez::SeriesContext seriesContext() const;
-    const vez::PlotColumn &plotColumnsFrom(int first, int last, int col);
-    plot::ReadingRange gridRange();
-    void keepRange(const plot::ReadingRange &r);
-    plot::ReadingRange keptRange() const;
-    bool decimalCommaStop(const plot::ReadingRange &r, int blankLines);
-    plot::Captions baseCaptions() const;
-    std::string vezCaptionLine(long readings) const;
+    session::GraphTexts graphTexts() const;
     double drawInto(PlotWindow *w, const std::function<double(Canvas &)> &draw, bool focusGraph);
-    bool profilePairCheck();
-    bool drawProfileGraph(ProfileUse use, const std::function<void(Canvas &, double)> &afterCaption);
+    bool drawProfileGraph(session::GraphUse use, const std::function<void(Canvas &, double)> &afterCaption);
     bool drawAllColumnsGraph(const AllColumnsUse &use);
     void drawSelectedGraph(const plot::Run &run, long readings, bool overlay);
     // The plot windows' wiring, readout and mouse (frmmeankinetictemp_plotmouse.cpp).
     void wirePlotWindow(PlotWindow &w);
     QString hoverReadout(const PlotWindow &w, double x, double y) const;
     bool plotMouseIgnored() const;
-    // The recalculate command (frmmeankinetictemp_recalc.cpp).
-    void recalcRun();
-    void recalcStop(const vez::RecalcPart &part);
+    // The recalculate command and the results table (frmmeankinetictemp_recalc.cpp).
     void markSelectedBlock();
-    void recalcSweep(const vez::RecalcOutcome &out);
-    void showSweepTable(const std::vector<std::vector<std::string>> &rows);
-    // Classical reading files (frmmeankinetictemp_classical.cpp).
-    void classicalRun(const QString &path);
-    void classicalListStop(const vez::Message &message);
-    void classicalGuardStop(const vez::ClassicalResult &result);
-    void classicalSweep(const vez::ClassicalResult &result, double step);
+    void showResultTable(const session::ResultTable &table);
     // The reading list and the grids (frmmeankinetictemp_listgrid.cpp).
     bool listSelectedRun(plot::Run &run) const;
     void markListBlock(const plot::Run &run);
     void redrawWithListBlock();
+    void markFound();
     void offerToEditSource(bool fromList);
+    // The green box's small height in twips; the window grows it to half its own height more.
+    static constexpr double kSmallGreenBox = 1485;
+    void sizeGreenBox(bool expand);
 
     // The option handlers (frmmeankinetictemp_options.cpp). An option handler that sets other
     // options from code runs their handlers too; the computation they all ask for runs once,
@@ -374,9 +361,6 @@ private:
 
     std::unique_ptr<ResultFile> m_resultFile;
     QString m_statusText;            // "Processing " and its dots
-    bool m_pressInDrawing = false;   // a press marked a block start on the graph now shown
-    long m_selectedFirst = 0;        // the selected-range window's first reading and scale
-    double m_selectedScale = 0;
     bool m_statusShown = false;      // the status line shows its dots (not in the time-weighted mode)
     WindowRecords *m_records = nullptr;  // a child of the window
 };

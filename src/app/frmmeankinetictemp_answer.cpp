@@ -7,12 +7,14 @@
 #include "app/dialogs.h"
 #include "app/equationpicture.h"
 #include "app/gridview.h"
+#include "app/launches.h"
 #include "app/listgridtexts.h"
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,7 @@ QWidget *FrmMeanKineticTemp::control(session::Control c) const
     case C::fpResult: return fpResult;
     case C::fpVEZ: return fpVEZ;
     case C::lstTemp: return lstTemp;
+    case C::Label1: return Label1;
     case C::lblNtemp: return lblNtemp;
     case C::lblCurrentPath: return lblCurrentPath;
     case C::picEquation: return picEquation;
@@ -37,6 +40,7 @@ QWidget *FrmMeanKineticTemp::control(session::Control c) const
     case C::cmdGraphAllCols: return cmdGraphAllCols;
     case C::cmdComputeVEZ: return cmdComputeVEZ;
     case C::cmdRefresh: return cmdRefresh;
+    case C::cmdExpandGreenBox: return cmdExpandGreenBox;
     case C::chkExcludeColumn1: return chkExcludeColumn1;
     case C::chkAverages: return chkAverages;
     case C::chkLowHigh: return chkLowHigh;
@@ -106,7 +110,12 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
     case Act::FrameTitle: fraCSV->setTitle(text); break;
     case Act::Tip: w->setToolTip(text); break;
     case Act::EmptyListTip: lstTemp->setToolTip(ListGridTexts::listTipEmpty); break;
-    case Act::Caption: static_cast<QLabel *>(w)->setText(text); break;
+    case Act::Caption:
+        if (auto *label = qobject_cast<QLabel *>(w))
+            label->setText(text);
+        else
+            static_cast<QAbstractButton *>(w)->setText(text);
+        break;
     case Act::WindowTitle: setWindowTitle(text); break;
     case Act::PlaceEquation: Twips::move(picEquation, 9885, 360); break;
     case Act::ResetEnergy: resetActivationEnergy(); break;
@@ -125,6 +134,44 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
     case Act::ActivateWindow: activateWindow(); break;
     case Act::LoadCsv: loadCsvFile(text); break;
     case Act::LoadClassical: processClassicalFile(text); break;
+    case Act::Busy: BusyPointer::setBusy(); break;
+    case Act::ResultText:
+        txtVEZ->setText(text);
+        lblF->setText(QString::fromStdString(s.items.at(0)));
+        break;
+    case Act::LoadedListTip: lstTemp->setToolTip(ListGridTexts::listTipLoaded); break;
+    case Act::FullHeightList: {
+        const QRectF list = Twips::geometry(lstTemp);
+        Twips::setGeometry(lstTemp, list.left(), list.top(), 4500, formHeight() - list.top() - 500);
+        break;
+    }
+    case Act::SweepFrame:
+        // The frame reaches near the window's right edge, the results grid a little narrower.
+        Twips::setWidth(fraCSV, formWidth() - Twips::geometry(fraCSV).left() - 200);
+        Twips::setWidth(fpResult, Twips::geometry(fraCSV).width() - 250);
+        break;
+    case Act::OpenResultFile: openResultFile(s.items); break;
+    case Act::ShowResultTable: showResultTable(m_session.resultTable()); break;
+    case Act::StatusStart: startStatus(text, s.value != 0); break;
+    case Act::StatusDone:
+        QCoreApplication::processEvents();
+        lblStatus->clear();
+        lblStatus->hide();
+        break;
+    case Act::EnergyText: m_ctx.shared.activationEnergyText = text; break;
+    case Act::MarkBlock: markSelectedBlock(); break;
+    case Act::DrawAllColumns: cmdGraphAllCols_Click(); break;
+    case Act::Stop:
+        applyStop(session::Stop(s.value), s.message.lines.empty() ? nullptr : &s.message, s.number, s.text);
+        break;
+    case Act::Raise: std::rethrow_exception(s.error);
+    case Act::MarkFound: markFound(); break;
+    case Act::AskToEdit:
+        if (m_ctx.dialogs.show(s.message) != vez::MessageAnswer::No && s.value >= 0)
+            Launches::runProgram(m_ctx, QString::fromLatin1(session::editProgramName(session::EditProgram(s.value))), text,
+                                 QString::fromStdString(s.items.at(0)));
+        break;
+    case Act::GreenBoxSize: sizeGreenBox(s.value != 0); break;
     }
 }
 

@@ -32,7 +32,7 @@ void FrmMeanKineticTemp::takeChosenFolder() { apply(m_session.folderChosen(m_ctx
 void FrmMeanKineticTemp::cmdRefresh_Click()
 {
     m_ctx.errors.run("vez90", [this] {
-        if (BusyPointer::isBusy())
+        if (m_session.hourglass)
             return;
         if (m_ctx.dialogs.show(m_session.refreshQuestion()) != vez::MessageAnswer::Yes)
             return;
@@ -53,7 +53,7 @@ void FrmMeanKineticTemp::cmdChangePath_Click()
         setEnabled(true);
     };
     m_ctx.errors.run("vez11", [this, &dialog, &shown] {
-        if (BusyPointer::isBusy())
+        if (m_session.hourglass)
             return;
         SharedValues &sh = m_ctx.shared;
         dialog = new FrmChangePath(*this);
@@ -71,9 +71,8 @@ void FrmMeanKineticTemp::cmdChangePath_Click()
         } catch (const vez::VezError &e) {
             if (e.number() != vez::ErrPathNotFound)
                 throw;
-            BusyPointer::setNormal();
-            m_ctx.dialogs.beep();
-            m_ctx.dialogs.show(m_session.folderMissing(m_ctx.programFolder.path()));
+            const vez::Message missing = m_session.folderMissing(m_ctx.programFolder.path());
+            applyStop(session::Stop::FolderMissing, &missing);
             dialog->lblPath->setText(sh.dataFolder);
             dialog->setDirPath(sh.dataFolder);
         }

@@ -32,16 +32,7 @@ void FrmMeanKineticTemp::chkPointOnly_Click()
 
 void FrmMeanKineticTemp::lstTemp_Click()
 {
-    m_ctx.errors.run("vez07", [this] {
-        const vez::ReadingList &list = lstTemp->list();
-        if (busy() || list.empty())
-            return;
-        m_graphs.CloseGraphSelected();
-        size_t selected = 0;
-        for (size_t i = 0; i < list.count() && selected < 2; ++i)
-            selected += list.selected(i) ? 1 : 0;
-        cmdGraphSelected->setVisible(selected >= 2);
-    });
+    m_ctx.errors.run("vez07", [this] { apply(m_session.listSelectionChanged()); });
 }
 
 void FrmMeanKineticTemp::lstTemp_KeyUp(int, Qt::KeyboardModifiers)
@@ -98,31 +89,24 @@ void FrmMeanKineticTemp::cmdFind_Click()
     m_ctx.errors.run("vez06", [this] {
         if (busy())
             return;
-        const std::optional<QString> answer =
-            m_ctx.dialogs.input(ListGridTexts::findPrompt, ListGridTexts::findTitle, QString());
-        if (!answer || answer->trimmed().isEmpty())
-            return;
-        // Exact and case-sensitive, blanks included, on the reading text only (not the row
-        // number in front of it).
-        const std::string wanted = answer->toStdString();
-        vez::ReadingList &list = lstTemp->list();
-        const size_t n = list.count();
-        std::vector<char> found(n);
-        for (size_t i = 0; i < n; ++i)
-            found[i] = vez::ReadingList::valueText(list.item(i)).find(wanted) != std::string_view::npos;
-        list.assignSelection(std::move(found));
-
-        m_graphs.CloseGraphSelected();
-        cmdGraph_Click();
-        const double scale = plot::readingScale(n);
-        m_ctx.shared.plotXScale = scale;
-        if (!m_graphs.frmPlot)
-            return;
-        Canvas &c = m_graphs.frmPlot->canvas();
-        for (size_t i = 0; i < list.count(); ++i)
-            if (list.selected(i))
-                plot::drawMarker(c, plot::kLeft + scale * double(i), plot::kLightBlue);
+        const std::optional<QString> typed = m_ctx.dialogs.input(ListGridTexts::findPrompt, ListGridTexts::findTitle, QString());
+        if (typed)
+            apply(m_session.find(*typed));
     });
+}
+
+// Light blue markers on the profile graph at every reading Find selected.
+void FrmMeanKineticTemp::markFound()
+{
+    const vez::ReadingList &list = lstTemp->list();
+    const double scale = plot::readingScale(list.count());
+    m_ctx.shared.plotXScale = scale;
+    if (!m_graphs.frmPlot)
+        return;
+    Canvas &c = m_graphs.frmPlot->canvas();
+    for (size_t i = 0; i < list.count(); ++i)
+        if (list.selected(i))
+            plot::drawMarker(c, plot::kLeft + scale * double(i), plot::kLightBlue);
 }
 
 void FrmMeanKineticTemp::lstTemp_DblClick()
@@ -146,27 +130,10 @@ void FrmMeanKineticTemp::fpVEZ_DblClick(int, int)
 }
 
 // Asks whether to edit the source file and opens it in the editor (reading files) or the
-// spreadsheet program (CSV files). The name is lower-cased only to tell the kind: on this
-// platform the file is passed as listed, with its folder, as one argument.
+// spreadsheet program (CSV files).
 void FrmMeanKineticTemp::offerToEditSource(bool fromList)
 {
-    const QString listed = cboData->currentText();
-    const QString name = listed.trimmed().toLower();
-    QString kind;
-    if (name.endsWith(QLatin1String(".vez")))
-        kind = QStringLiteral("VEZ");
-    else if (vez::SourceFiles::isSpreadsheetName(name))
-        kind = QStringLiteral("CSV");
-    const std::string reselect = fromList ? "If changes are made, you must re-select the " + kind.toStdString() + " file"
-                                          : std::string("If changes are made, you must re-select the CSV file");
-    vez::Message question;
-    question.buttons = vez::MessageButtons::YesNo;
-    question.lines = ListGridTexts::editQuestion(reselect);
-    if (m_ctx.dialogs.show(question) == vez::MessageAnswer::No || kind.isEmpty())
-        return;
-    const QString &program = kind == QLatin1String("VEZ") ? ListGridTexts::editor : ListGridTexts::spreadsheet;
-    const QString &folder = m_ctx.shared.dataFolder;
-    Launches::runProgram(m_ctx, program, folder + listed, folder);
+    apply(m_session.offerToEditSource(fromList, cboData->currentText()));
 }
 
 std::optional<QString> FrmMeanKineticTemp::fpVEZ_TextTipFetch(int, int)
@@ -192,28 +159,29 @@ void FrmMeanKineticTemp::fpResult_DblClick(int, int)
     });
 }
 
-// The green box is the results grid inside the CSV frame. Small is a grid of exactly 1485
-// twips; any other height counts as expanded. Sizes follow the window's client area. The
-// height is compared in whole pixels, the grid's real unit, so the test is exact at any DPI.
+// The green box is the results grid inside the CSV frame; the session decides whether it grows.
+// The height is compared in whole pixels, the grid's real unit, so the test is exact at any DPI.
 void FrmMeanKineticTemp::cmdExpandGreenBox_Click()
 {
     m_ctx.errors.run("vez69", [this] {
         if (busy())
             return;
-        constexpr double smallFrame = 3225, smallGrid = 1485;
-        const double h = formHeight(), w = formWidth();
-        const bool expand = fpResult->height() == Twips::toPixels(smallGrid);
-        chkAE->setVisible(!expand);
-        cmdExpandGreenBox->setText(expand ? ListGridTexts::shrinkCaption : ListGridTexts::expandCaption);
-        cmdExpandGreenBox->setToolTip(expand ? ListGridTexts::shrinkTip : ListGridTexts::expandTip);
-        const QRectF frame = Twips::geometry(fraCSV);
-        const double left = expand ? Twips::geometry(lblCurrentPath).left() : 9450;
-        Twips::setGeometry(fraCSV, left, frame.top(), w - left - 250, expand ? h * 0.5 + smallFrame : smallFrame);
-        Twips::setHeight(fpResult, expand ? h * 0.5 + smallGrid : smallGrid);
-        Twips::setWidth(fpResult, Twips::geometry(fraCSV).width() - 250);
-        // Grown over the other controls, the frame covers them cleanly.
-        ExpandedBox::bringOver(fraCSV, expand);
-        if (fpResult->isVisible())
-            fpResult->raise();
+        apply(m_session.greenBox(fpResult->height() == Twips::toPixels(kSmallGreenBox)));
     });
+}
+
+// Sizes follow the window's client area.
+void FrmMeanKineticTemp::sizeGreenBox(bool expand)
+{
+    constexpr double smallFrame = 3225;
+    const double h = formHeight(), w = formWidth();
+    const QRectF frame = Twips::geometry(fraCSV);
+    const double left = expand ? Twips::geometry(lblCurrentPath).left() : 9450;
+    Twips::setGeometry(fraCSV, left, frame.top(), w - left - 250, expand ? h * 0.5 + smallFrame : smallFrame);
+    Twips::setHeight(fpResult, expand ? h * 0.5 + kSmallGreenBox : kSmallGreenBox);
+    Twips::setWidth(fpResult, Twips::geometry(fraCSV).width() - 250);
+    // Grown over the other controls, the frame covers them cleanly.
+    ExpandedBox::bringOver(fraCSV, expand);
+    if (fpResult->isVisible())
+        fpResult->raise();
 }

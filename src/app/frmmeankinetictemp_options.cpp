@@ -29,49 +29,49 @@ void FrmMeanKineticTemp::recompute(bool honourSuppress)
 
 void FrmMeanKineticTemp::chkAverages_Click()
 {
-    runOptionCommand("vez61", [this] { return m_session.rowAverageChanged(BusyPointer::isBusy()); });
+    runOptionCommand("vez61", [this] { return m_session.rowAverageChanged(m_session.hourglass); });
 }
 
 void FrmMeanKineticTemp::chkLowHigh_Click()
 {
-    runOptionCommand("vez61", [this] { return m_session.rowLowHighChanged(BusyPointer::isBusy()); });
+    runOptionCommand("vez61", [this] { return m_session.rowLowHighChanged(m_session.hourglass); });
 }
 
 void FrmMeanKineticTemp::chkExcludeColumn1_Click()
 {
-    runOptionCommand("vez60", [this] { return m_session.excludeLabelsChanged(BusyPointer::isBusy()); });
+    runOptionCommand("vez60", [this] { return m_session.excludeLabelsChanged(m_session.hourglass); });
 }
 
 void FrmMeanKineticTemp::chkUnequalTime_Click()
 {
-    runOptionCommand("vez68", [this] { return m_session.unequalTimeChanged(BusyPointer::isBusy()); });
+    runOptionCommand("vez68", [this] { return m_session.unequalTimeChanged(m_session.hourglass); });
 }
 
 void FrmMeanKineticTemp::chkAE_Click()
 {
     runOptionCommand("vez24", [this] {
-        return m_session.sweepChanged(BusyPointer::isBusy(), cboData->currentIndex() >= 0);
+        return m_session.sweepChanged(m_session.hourglass, cboData->currentIndex() >= 0);
     });
 }
 
 void FrmMeanKineticTemp::chkAllDataSet_Click()
 {
-    runOptionCommand("vez67", [this] { return m_session.allDataSetsChanged(BusyPointer::isBusy()); });
+    runOptionCommand("vez67", [this] { return m_session.allDataSetsChanged(m_session.hourglass); });
 }
 
 void FrmMeanKineticTemp::cboColumn_Change()
 {
-    runOptionCommand("vez50", [this] { return m_session.columnTyped(BusyPointer::isBusy()); });
+    runOptionCommand("vez50", [this] { return m_session.columnTyped(m_session.hourglass); });
 }
 
 void FrmMeanKineticTemp::cboColumn_Click()
 {
-    runOptionCommand("vez51", [this] { return m_session.columnPicked(BusyPointer::isBusy()); });
+    runOptionCommand("vez51", [this] { return m_session.columnPicked(m_session.hourglass); });
 }
 
 void FrmMeanKineticTemp::cboDataSet_Change()
 {
-    runOptionCommand("vez65", [this] { return m_session.dataSetChanged(BusyPointer::isBusy()); });
+    runOptionCommand("vez65", [this] { return m_session.dataSetChanged(m_session.hourglass); });
 }
 
 void FrmMeanKineticTemp::timeChoices_Change()
@@ -81,5 +81,5 @@ void FrmMeanKineticTemp::timeChoices_Change()
 
 void FrmMeanKineticTemp::cboDataSet_Click()
 {
-    runOptionCommand("vez66", [this] { return m_session.dataSetChanged(BusyPointer::isBusy()); });
+    runOptionCommand("vez66", [this] { return m_session.dataSetChanged(m_session.hourglass); });
 }

@@ -39,21 +39,7 @@ void FrmMeanKineticTemp::wirePlotWindow(PlotWindow &w)
 // "Reading 12, row 14: 21.5" for the reading under the pointer.
 QString FrmMeanKineticTemp::hoverReadout(const PlotWindow &w, double x, double y) const
 {
-    const vez::ReadingList &list = lstTemp->list();
-    if (!plot::inFrame(x, y) || list.count() < 2)
-        return {};
-    const bool selectedWindow = w.kind() == PlotKind::Selected;
-    const double scale = selectedWindow ? m_selectedScale : plot::readingScale(list.count());
-    if (!(scale > 0) || !std::isfinite(scale))
-        return {};
-    const long i = plot::roundHalfEven(plot::positionAt(x, scale)) + (selectedWindow ? m_selectedFirst : 0);
-    if (i < 0 || size_t(i) >= list.count())
-        return {};
-    const std::string_view entry = list.item(size_t(i));
-    const QString row = QString::fromStdString(std::string(entry.substr(0, std::min<size_t>(10, entry.size())))).trimmed();
-    return QStringLiteral("Reading %1, row %2: %3")
-        .arg(i + 1)
-        .arg(row, QString::fromStdString(std::string(vez::trimBlanks(vez::ReadingList::valueText(entry)))));
+    return QString::fromStdString(m_session.hoverReadout(w.kind() == PlotKind::Selected, x, y));
 }
 
 // The mouse is left alone while a computation runs, and a press only counts on a graph that
@@ -83,21 +69,21 @@ void FrmMeanKineticTemp::picPlot_MouseDown(double x, double y)
         return;
     m_ctx.errors.run("vez91", [&] {
         SharedValues &sh = m_ctx.shared;
-        m_pressInDrawing = false;
+        m_session.pressInDrawing = false;
         if (sh.multiResultMode == 1) {
             if (!plot::inFrame(x, y))
                 return;
             m_graphs.ClearPlotPicture();
             cmdGraphSelected->hide();
             AllColumnsUse use;
-            use.kind = AllColumnsUse::Repaint;
+            use.kind = session::GraphUse::Repaint;
             use.afterBody = [&](Canvas &c, double scale) {
                 if (x > plot::kRight)
                     return;
                 sh.blockStart = plot::positionAt(x, scale);
                 if (sh.blockStart >= 0 && sh.blockStart <= double(lstTemp->list().count())) {
                     plot::drawBlockMarker(c, x);
-                    m_pressInDrawing = true;
+                    m_session.pressInDrawing = true;
                 }
             };
             drawAllColumnsGraph(use);
@@ -112,14 +98,14 @@ void FrmMeanKineticTemp::picPlot_MouseDown(double x, double y)
             return;  // the events that ran took the graph away
         m_graphs.frmPlot->clearPicture();
         lstTemp->list().selectNone();
-        drawProfileGraph(ProfileUse::Repaint, [&](Canvas &c, double scale) {
+        drawProfileGraph(session::GraphUse::Repaint, [&](Canvas &c, double scale) {
             if (!plot::inFrame(x, y))
                 return;
             sh.blockStart = plot::positionAt(x, scale);
             if (sh.blockStart >= 0 && sh.blockStart <= double(n - 1)) {
                 plot::drawBlockMarker(c, x);
                 lstTemp->list().setSelected(size_t(plot::roundHalfEven(sh.blockStart)), true);
-                m_pressInDrawing = true;
+                m_session.pressInDrawing = true;
             }
         });
     });
@@ -140,28 +126,20 @@ void FrmMeanKineticTemp::picPlot_MouseUp(double x, double y)
         if (sh.blockEnd >= 0 && sh.blockEnd <= double(n) && m_graphs.frmPlot)
             plot::drawBlockMarker(m_graphs.frmPlot->canvas(), x);
         // Only a release after a press on the drawing now shown selects anything.
-        if (!m_pressInDrawing)
+        if (!m_session.pressInDrawing)
             return;
-        m_pressInDrawing = false;
-        if (sh.blockEnd < sh.blockStart)
-            std::swap(sh.blockStart, sh.blockEnd);
-        if (sh.blockEnd - sh.blockStart + 1 < 2)
+        m_session.pressInDrawing = false;
+        const std::optional<plot::Run> block = m_session.blockReleased();
+        if (!block)
             return;
-        const long last = long(n) - 1;
-        const long from = std::clamp(plot::roundHalfEven(sh.blockStart), 0L, last);
-        const long to = std::clamp(plot::roundHalfEven(sh.blockEnd), 0L, last);
-        if (to - from + 1 < 2)
-            return;  // the two ends round to one reading
-        for (long i = from; i <= to; ++i)
-            list.setSelected(size_t(i), true);
-        lstTemp->scrollToReading(size_t(from)); // the marked block in sight in the list
+        lstTemp->scrollToReading(size_t(block->first)); // the marked block in sight in the list
         plot::Run run;
         listSelectedRun(run);
 
         m_graphs.CloseGraphSelected();
         if (sh.multiResultMode == 1) {
             AllColumnsUse use;
-            use.kind = AllColumnsUse::Repaint;
+            use.kind = session::GraphUse::Repaint;
             use.block = std::make_pair(size_t(run.first), size_t(run.last));
             drawAllColumnsGraph(use);
             cmdGraphSelected->hide();

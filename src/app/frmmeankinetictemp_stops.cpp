@@ -3,6 +3,7 @@
 
 #include "app/appcontext.h"
 #include "app/busypointer.h"
+#include "app/csvformatpanel.h"
 #include "app/dialogs.h"
 #include "app/gridview.h"
 #include "app/listgridtexts.h"
@@ -11,7 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-void FrmMeanKineticTemp::applyStop(session::Stop stop, const vez::Message *message, int errorNumber)
+void FrmMeanKineticTemp::applyStop(session::Stop stop, const vez::Message *message, int errorNumber,
+                                   const std::string &refusal)
 {
     using session::StopStep;
     for (const StopStep step : session::stopSteps(stop)) {
@@ -32,6 +34,8 @@ void FrmMeanKineticTemp::applyStop(session::Stop stop, const vez::Message *messa
                 m_ctx.dialogs.show(*message);
             break;
         case StopStep::ReportError: m_ctx.errors.reportError(errorNumber); break;
+        case StopStep::ReportRefusal: m_ctx.errors.reportRefusal(refusal, m_formatPanel->path().toStdString()); break;
+        case StopStep::HideGraphSelected: cmdGraphSelected->hide(); break;
         }
     }
 }

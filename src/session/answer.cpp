@@ -1,5 +1,7 @@
 #include "session/answer.h"
 
+#include "engine/vezerror.h"
+
 #include <array>
 
 namespace session {
@@ -7,8 +9,8 @@ namespace session {
 namespace {
 
 constexpr std::array kControlNames{
-    "fpResult", "fpVEZ", "lstTemp", "lblNtemp", "lblCurrentPath", "picEquation", "fraCSV",
-    "cmdRecalc", "cmdFind", "cmdGraph", "cmdGraphSelected", "cmdGraphAllCols", "cmdComputeVEZ", "cmdRefresh",
+    "fpResult", "fpVEZ", "lstTemp", "Label1", "lblNtemp", "lblCurrentPath", "picEquation", "fraCSV",
+    "cmdRecalc", "cmdFind", "cmdGraph", "cmdGraphSelected", "cmdGraphAllCols", "cmdComputeVEZ", "cmdRefresh", "cmdExpandGreenBox",
     "chkExcludeColumn1", "chkAverages", "chkLowHigh", "chkAllDataSet", "chkUnequalTime", "chkAE", "chkF",
     "cboData", "cboColumn", "cboDataSet",
 };
@@ -22,6 +24,21 @@ std::string joined(const std::vector<std::string> &items)
     for (const std::string &item : items)
         out += (out.empty() ? "" : "|") + item;
     return out;
+}
+
+// What an error to be raised says, for a test to read.
+std::string raisedText(const std::exception_ptr &error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const vez::VezError &e) {
+        return "error " + std::to_string(e.number()) + " " + e.detail();
+    } catch (const std::exception &e) {
+        return e.what();
+    } catch (...) {
+    }
+    return "?";
 }
 
 std::string line(const Step &s)
@@ -64,6 +81,28 @@ std::string line(const Step &s)
     case Act::ActivateWindow: return "activate window";
     case Act::LoadCsv: return "load csv " + s.text;
     case Act::LoadClassical: return "load classical " + s.text;
+    case Act::Busy: return "busy";
+    case Act::ResultText: return "result " + s.text + (s.items.empty() ? std::string() : " " + s.items.front());
+    case Act::LoadedListTip: return "loaded list tip";
+    case Act::FullHeightList: return "full-height list";
+    case Act::SweepFrame: return "sweep frame";
+    case Act::OpenResultFile: return "open result file " + joined(s.items);
+    case Act::ShowResultTable: return "show result table";
+    case Act::StatusStart: return std::string(s.value ? "status " : "quiet status ") + s.text;
+    case Act::StatusDone: return "status done";
+    case Act::EnergyText: return "energy text " + s.text;
+    case Act::MarkBlock: return "mark block";
+    case Act::DrawAllColumns: return "draw all columns";
+    case Act::Stop:
+        return "stop " + std::string(stopName(Stop(s.value)))
+               + (s.message.lines.empty() ? std::string() : " " + s.message.lines.front())
+               + (s.number ? " error " + std::to_string(s.number) : std::string())
+               + (s.text.empty() ? std::string() : " " + s.text);
+    case Act::Raise: return "raise " + raisedText(s.error);
+    case Act::MarkFound: return "mark found";
+    case Act::AskToEdit:
+        return "ask to edit " + s.text + (s.value < 0 ? std::string(" with nothing") : " with program " + std::to_string(s.value));
+    case Act::GreenBoxSize: return s.value ? "grow green box" : "shrink green box";
     }
     return {};
 }
@@ -101,6 +140,31 @@ Answer &Answer::message(vez::Message m)
 {
     Step s{Act::Message};
     s.message = std::move(m);
+    return add(std::move(s));
+}
+
+Answer &Answer::result(std::string vez, std::string fahrenheit)
+{
+    Step s{Act::ResultText};
+    s.text = std::move(vez);
+    s.items = {std::move(fahrenheit)};
+    return add(std::move(s));
+}
+
+Answer &Answer::openResultFile(std::vector<std::string> header)
+{
+    Step s{Act::OpenResultFile};
+    s.items = std::move(header);
+    return add(std::move(s));
+}
+
+Answer &Answer::stop(Stop stop, const std::optional<vez::Message> &message, int errorNumber)
+{
+    Step s{Act::Stop};
+    s.value = int(stop);
+    if (message)
+        s.message = *message;
+    s.number = errorNumber;
     return add(std::move(s));
 }
 

@@ -5,7 +5,10 @@
 // routine and knows nothing of why.
 #include "engine/message.h"
 #include "session/controlgroups.h"
+#include "session/stopplan.h"
 
+#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +16,8 @@ namespace session {
 
 // The controls a command can touch, named as the window names them.
 enum class Control {
-    fpResult, fpVEZ, lstTemp, lblNtemp, lblCurrentPath, picEquation, fraCSV,
-    cmdRecalc, cmdFind, cmdGraph, cmdGraphSelected, cmdGraphAllCols, cmdComputeVEZ, cmdRefresh,
+    fpResult, fpVEZ, lstTemp, Label1, lblNtemp, lblCurrentPath, picEquation, fraCSV,
+    cmdRecalc, cmdFind, cmdGraph, cmdGraphSelected, cmdGraphAllCols, cmdComputeVEZ, cmdRefresh, cmdExpandGreenBox,
     chkExcludeColumn1, chkAverages, chkLowHigh, chkAllDataSet, chkUnequalTime, chkAE, chkF,
     cboData, cboColumn, cboDataSet,
 };
@@ -52,7 +55,27 @@ enum class Act {
     ActivateWindow,        // the main window takes the keyboard back from a graph
     LoadCsv,               // the CSV file `text` loaded (and computed)
     LoadClassical,         // the reading file `text` read and computed
+    Busy,                  // the hourglass
+    ResultText,            // the VEZ `text` and the degrees F beside it `items[0]`
+    LoadedListTip,         // the reading list's tip for a list of readings
+    FullHeightList,        // the reading list down the whole height of the window
+    SweepFrame,            // the CSV frame and the results grid widened for a sweep's table
+    OpenResultFile,        // the result file opened with the header `items`
+    ShowResultTable,       // the session's result table into the open file, the file into the results grid
+    StatusStart,           // the status line starts with `text`; `value` 1 shows it as the dots come
+    StatusDone,            // pending events run, the status line emptied and hidden
+    EnergyText,            // the energy text of the graphs' captions becomes `text`
+    MarkBlock,             // the list's selected block marked on the profile graph
+    DrawAllColumns,        // the all-columns graph command
+    Stop,                  // the stop `value` walks its row: `message`, error `number`, refusal `text`
+    Raise,                 // `error` raised again here, once the steps before it are done
+    MarkFound,             // the list's selected readings marked on the profile graph
+    AskToEdit,             // `message` asks; a yes opens `text` in folder `items[0]` with program `value`
+    GreenBoxSize,          // the CSV frame and the results grid grown (`value` 1) or small again
 };
+
+// The outside programs a source file is edited with.
+enum class EditProgram { None = -1, Editor = 0, Spreadsheet = 1 };
 
 struct Step {
     Step(Act act, Control control = {}) : act(act), control(control) {}
@@ -64,6 +87,8 @@ struct Step {
     std::string text;
     std::vector<std::string> items;
     vez::Message message;
+    int number = 0;
+    std::exception_ptr error;
 };
 
 struct Answer {
@@ -79,6 +104,32 @@ struct Answer {
     Answer &pick(Control c, int index);
     Answer &text(Act act, std::string text, Control c = {});
     Answer &message(vez::Message m);
+    Answer &result(std::string vez, std::string fahrenheit);
+    Answer &openResultFile(std::vector<std::string> header);
+    Answer &stop(Stop stop, const std::optional<vez::Message> &message = std::nullopt, int errorNumber = 0);
+    // Runs `work`; an error it raises ends the answer, raised again where the window reaches
+    // it, so the steps before it are done as they were before the error. False on an error.
+    template <class Work>
+    bool guarded(Work &&work)
+    {
+        try {
+            work();
+            return true;
+        } catch (...) {
+            Step s{Act::Raise};
+            s.error = std::current_exception();
+            add(std::move(s));
+            return false;
+        }
+    }
+    // The error `e` raised where the window reaches this step.
+    template <class E>
+    Answer &raise(E e)
+    {
+        Step s{Act::Raise};
+        s.error = std::make_exception_ptr(std::move(e));
+        return add(std::move(s));
+    }
 
     // One line per step ("hide fpResult", "uncheck chkLowHigh", "pick cboColumn 0" ...), for
     // tests a person can read.

@@ -13,6 +13,7 @@ constexpr std::array kLogGuard{S::NormalPointer, S::Beep, S::ClosePlot, S::Close
 constexpr std::array kPlausibility{S::ClosePlot,   S::CloseFiles,    S::ClearStatus,
                                    S::HideStatus,  S::NormalPointer, S::ShowMessage};
 constexpr std::array kComputeError{S::CloseFiles, S::ReportError};
+constexpr std::array kReadRefused{S::CloseFiles, S::ReportRefusal};
 constexpr std::array kEnergyEntry{S::ClosePlot, S::ShowMessage};
 constexpr std::array kSlashAtEnds{S::NormalPointer, S::ClosePlot, S::ShowMessage};
 constexpr std::array kClassicalList{S::NormalPointer,    S::ClosePlot,        S::HideResultsGrid, S::ShowMessage,
@@ -23,6 +24,9 @@ constexpr std::array kClassicalLogGuard{S::HideResultsGrid, S::NormalPointer, S:
 constexpr std::array kClassicalSweep{S::CloseFiles, S::HideResultsGrid, S::NormalPointer,
                                      S::Beep,       S::ClosePlot,       S::ShowMessage};
 constexpr std::array kGraphDecimalComma{S::ClosePlot, S::CloseFiles, S::NormalPointer, S::ShowMessage};
+// No table of an older run stays on display as if it belonged to the file that failed.
+constexpr std::array kFolderMissing{S::NormalPointer, S::Beep, S::ShowMessage};
+constexpr std::array kClassicalErrorExit{S::CloseFiles, S::ClosePlot, S::HideGraphSelected, S::HideResultsGrid};
 
 } // namespace
 
@@ -33,6 +37,7 @@ std::span<const StopStep> stopSteps(Stop stop)
     case Stop::LogGuard: return kLogGuard;
     case Stop::PlausibilityGuard: return kPlausibility;
     case Stop::ComputeError: return kComputeError;
+    case Stop::ReadRefused: return kReadRefused;
     case Stop::EnergyEntry: return kEnergyEntry;
     case Stop::SlashAtEnds: return kSlashAtEnds;
     case Stop::ClassicalList: return kClassicalList;
@@ -40,8 +45,31 @@ std::span<const StopStep> stopSteps(Stop stop)
     case Stop::ClassicalLogGuard: return kClassicalLogGuard;
     case Stop::ClassicalSweep: return kClassicalSweep;
     case Stop::GraphDecimalComma: return kGraphDecimalComma;
+    case Stop::ClassicalErrorExit: return kClassicalErrorExit;
+    case Stop::FolderMissing: return kFolderMissing;
     }
     return {};
+}
+
+const char *stopName(Stop stop)
+{
+    switch (stop) {
+    case Stop::NoData: return "NoData";
+    case Stop::LogGuard: return "LogGuard";
+    case Stop::PlausibilityGuard: return "PlausibilityGuard";
+    case Stop::ComputeError: return "ComputeError";
+    case Stop::ReadRefused: return "ReadRefused";
+    case Stop::EnergyEntry: return "EnergyEntry";
+    case Stop::SlashAtEnds: return "SlashAtEnds";
+    case Stop::ClassicalList: return "ClassicalList";
+    case Stop::ClassicalPlausibility: return "ClassicalPlausibility";
+    case Stop::ClassicalLogGuard: return "ClassicalLogGuard";
+    case Stop::ClassicalSweep: return "ClassicalSweep";
+    case Stop::GraphDecimalComma: return "GraphDecimalComma";
+    case Stop::ClassicalErrorExit: return "ClassicalErrorExit";
+    case Stop::FolderMissing: return "FolderMissing";
+    }
+    return "?";
 }
 
 std::optional<Stop> computeStop(vez::StopKind kind)

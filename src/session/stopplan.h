@@ -23,8 +23,10 @@ enum class StopStep {
     HideListCommands,  // Recalculate and Find
     HideCount,         // the count, its label and Find
     EmptyListTip,      // the reading list's tip asks for a file again
+    HideGraphSelected, // the command that graphs the list's selection
     ShowMessage,       // the stop's own message box
     ReportError,       // the error report of the stop's error number
+    ReportRefusal,     // the error report of content that cannot be read for sure, naming its place
 };
 
 enum class Stop {
@@ -32,6 +34,7 @@ enum class Stop {
     LogGuard,               // the mean term is not positive (compute and recalculate)
     PlausibilityGuard,      // a VEZ over 100 degrees (compute and recalculate)
     ComputeError,           // an error inside the compute run
+    ReadRefused,            // the compute run met a cell it cannot read for sure
     EnergyEntry,            // recalculate: no energy, or none above zero
     SlashAtEnds,            // recalculate: a pair with its slash at an end
     ClassicalList,          // a reading file that cannot be listed
@@ -39,9 +42,13 @@ enum class Stop {
     ClassicalLogGuard,      // a reading file's mean term not positive: its list stays
     ClassicalSweep,         // a reading file's energy sweep stopped: no older table stays shown
     GraphDecimalComma,      // a graph whose smallest reading is over 100 degrees
+    ClassicalErrorExit,     // a reading file's error: tidied up before the error trap reports it
+    FolderMissing,          // Change folder found the data folder gone
 };
 
 std::span<const StopStep> stopSteps(Stop stop);
+// The stop's name, for tests a person can read.
+const char *stopName(Stop stop);
 
 // The stop of a compute run and of a recalculation; nothing for a run that did not stop (and
 // for a recalculation's error, which goes through the error trap).

@@ -8,6 +8,7 @@
 #include "engine/computerun.h"
 #include "engine/csvformat.h"
 #include "session/answer.h"
+#include "session/graphplans.h"
 #include "session/options.h"
 #include "session/periodrows.h"
 #include "session/sharedvalues.h"
@@ -21,6 +22,14 @@ namespace session {
 
 // The main window's title, and with a file picked " - Using " and its name after it.
 inline constexpr const char *kBaseTitle = "KALORIX  II - Mean Kinetic Temperature Calculation";
+// The CSV frame's title while it holds an energy sweep's table of a list of readings.
+inline constexpr const char *kSweepFrameTitle = "Process VEZ file";
+
+// The program name of an outside program, as the launcher knows it ("" for none).
+const char *editProgramName(EditProgram program);
+
+// Whether a box showing `text` shows something: blanks and line ends alone are nothing.
+bool showsText(const std::string &text);
 
 // The last computation of the compute command: the request it ran (without its callbacks)
 // and what it gave (without the lists, which the session keeps).
@@ -34,6 +43,15 @@ struct LastOutcome {
 struct ComputeStart {
     Answer answer;
     std::optional<vez::BuiltRequest> built;
+};
+
+// A table of results for the result file and the results grid: the compute command's, or an
+// energy sweep's rows of energy and VEZ.
+struct ResultTable {
+    std::vector<std::vector<std::string>> rows;
+    int columns = 2;
+    int results = 1;
+    bool sweep = true;
 };
 
 // The tips of the energy box and the sweep box: the energy in the other unit, and the energy
@@ -80,6 +98,45 @@ public:
     // The row averages first .. first + count - 1, as far as the list reaches.
     std::vector<double> averageValues(const vez::NumberLocale &locale, size_t first = 0, size_t count = SIZE_MAX) const;
 
+    // ---- The graph commands (graphcommands.cpp) ----
+    // Plans the profile graph of the list into `plan`; false when the drawing stops, with the
+    // steps of the stop in plan.stop. Raises the error of a list that has no graph.
+    bool profileGraph(GraphUse use, const GraphTexts &texts, const vez::SeriesContext &ctx,
+                      const vez::NumberLocale &locale, ProfilePlan &plan);
+    // The same for the all-columns graph; `block`, the selected-range window's block of it.
+    bool allColumnsGraph(GraphUse use, const GraphTexts &texts, const vez::SeriesContext &ctx,
+                         const vez::NumberLocale &locale, std::optional<std::pair<size_t, size_t>> block,
+                         AllColumnsPlan &plan);
+    // The block `run` of the list spread over the selected-range window, on the profile's axis;
+    // `readings` for its caption; with `overlay`, the block's row averages and the row legends.
+    void selectedGraph(const plot::Run &run, long readings, bool overlay, const GraphTexts &texts,
+                       const vez::NumberLocale &locale, SelectedPlan &plan) const;
+    // The selected-range window's first reading and reading scale, for its readout.
+    long selectedFirst = 0;
+    double selectedScale = 0;
+    // "Reading 12, row 14: 21.5" for the reading under the pointer at (x, y) of the plot
+    // window or, with `selectedWindow`, of the selected-range window; "" off the readings.
+    std::string hoverReadout(bool selectedWindow, double x, double y) const;
+    // A press marked a block start on the graph now shown (the plot window's mouse).
+    bool pressInDrawing = false;
+    // The block a release marks after such a press: its two ends in order, rounded to readings
+    // and kept inside the list, and selected there; nothing for a block of fewer than two.
+    std::optional<plot::Run> blockReleased();
+    // The range the last graph kept for the graphs after it.
+    void keepRange(const plot::ReadingRange &r);
+    plot::ReadingRange keptRange() const;
+
+    // ---- The reading list's commands and the green box (listcommands.cpp) ----
+    // The user changed the list's selection: a block of two readings or more can be graphed.
+    Answer listSelectionChanged() const;
+    // Find: every reading whose text holds `typed` selected (exactly, blanks included) and
+    // marked on the profile; nothing for a blank text.
+    Answer find(const QString &typed);
+    // The offer to edit the source file `listed` (the list's double-click or the grid's).
+    Answer offerToEditSource(bool fromList, const QString &listed) const;
+    // The green box (the results grid) grown when it is small, else small again.
+    Answer greenBox(bool small) const;
+
     // ---- Re-entry ----
     // An option handler set from another's handler runs inside it; the computation they ask
     // for runs once, when the outermost one is done, with every option in its final state.
@@ -92,6 +149,12 @@ public:
     ComputeAsk askCompute(bool honourSuppress = true);
     // The compute command runs (also before the hourglass shows): no second run inside it.
     bool computing = false;
+    // The hourglass shows: a computation or a reading file is under way, and the handlers that
+    // would disturb its data do nothing.
+    bool hourglass = false;
+    // The busy state the handlers respect: the hourglass, or a computation that has not shown
+    // it yet.
+    bool busy() const { return hourglass || computing; }
     // A load that failed half-way still lets the options compute again afterwards.
     void loadFailed();
 
@@ -123,6 +186,33 @@ public:
     // ---- The compute command (loadcommands.cpp) ----
     // `fileListed`: the file list shows a name. The request reads the grid as `format` found it.
     ComputeStart computeStarts(bool fileListed, const vez::NumberLocale &locale, const vez::CsvFormat *format);
+
+    // ---- The compute run and its end (computecommands.cpp) ----
+    // A row option works on all columns: "All columns" is picked (its handler runs, and cannot
+    // start a second run inside this one).
+    Answer rowOptionsTakeAllColumns(const vez::ComputeRequest &request) const;
+    // The run's start in the main mode; `columnForced`: the answer above picked "All columns".
+    Answer mainRunStarts(vez::ComputeRequest &request, bool columnForced);
+    // What the window shows of the run: the session takes the lists, the converted columns and
+    // the outcome (lastOutcome); a stop walks its row, else the results table follows.
+    Answer mainRunEnded(const vez::ComputeRequest &request, vez::ComputeOutcome &&outcome);
+    // One result per energy from the time-weighted series: no hourglass, no count, no graph.
+    Answer unequalRunStarts(const vez::ComputeRequest &request) const;
+    Answer unequalRunEnded(const vez::ComputeRequest &request, vez::ComputeOutcome &&outcome);
+    // The table the last answer's ShowResultTable step writes.
+    const ResultTable &resultTable() const { return m_resultTable; }
+
+    // ---- Recalculate (recalccommand.cpp) ----
+    // Nothing to do while busy or without readings listed.
+    bool canRecalculate(bool busy) const { return !busy && !data.readings.empty(); }
+    // The VEZ of the listed readings with the energy now typed, the profile drawn again with the
+    // selected block, and the sweep. `listNumbers`: the separators of the loaded CSV file.
+    Answer recalculate(const vez::NumberLocale &locale, const vez::NumberLocale &listNumbers);
+
+    // ---- A classical reading file (classicalcommand.cpp) ----
+    // Its lines into the reading list, the VEZ at once, the profile graph and the sweep;
+    // `fileListed`: the file list shows a name.
+    Answer readingFile(const QString &path, bool fileListed, const vez::NumberLocale &locale);
 
     // ---- A CSV file read into the grid (loadcommands.cpp) ----
     // The options set during a load run their handlers without computing.
@@ -163,9 +253,17 @@ private:
     std::optional<vez::Message> choosePeriod(const vez::DataGrid *&grid, const vez::CsvFormat *&format,
                                              vez::ComputeChoices &choices);
 
+    plot::Captions baseCaptions(const GraphTexts &texts) const;
+    // A smallest reading above 100 degrees: most likely decimal commas read as digit groups.
+    bool decimalCommaStop(const plot::ReadingRange &r, int blankLines, Answer &stop) const;
+    // The shared end of both run modes: the results table shown, the list and the graphs.
+    Answer &finishRun(Answer &a, const vez::ComputeOutcome &out);
+    Answer &runStopped(Answer &a, const vez::ComputeOutcome &out) const;
+
     vez::CsvFormat m_format;
     std::optional<LastOutcome> m_last;
     PeriodRows m_period;
+    ResultTable m_resultTable;
     int m_optionDepth = 0;
     bool m_computePending = false;
 };

@@ -265,6 +265,7 @@ private slots:
             const QSignalBlocker block(w.chkAE);  // the sweep box's own handler would compute
             w.chkAE->setChecked(true);
         }
+        w.session().options.sweep = true;  // the box's signals were blocked: its option follows by hand
         w.cmdRecalc_Click();
         const QStringList lines = f.resultLines();
         QCOMPARE(lines.value(0), QString("Activation Energy\tVEZ (C)"));

@@ -11,9 +11,11 @@ using session::StopStep;
 
 namespace {
 
+// Every stop that says why itself (an error exit leaves that to the error trap).
 constexpr Stop kAll[] = {Stop::NoData,        Stop::LogGuard,      Stop::PlausibilityGuard,     Stop::ComputeError,
-                         Stop::EnergyEntry,   Stop::SlashAtEnds,   Stop::ClassicalList,         Stop::ClassicalPlausibility,
-                         Stop::ClassicalLogGuard, Stop::ClassicalSweep, Stop::GraphDecimalComma};
+                         Stop::ReadRefused,   Stop::EnergyEntry,   Stop::SlashAtEnds,           Stop::ClassicalList,
+                         Stop::ClassicalPlausibility, Stop::ClassicalLogGuard, Stop::ClassicalSweep,
+                         Stop::GraphDecimalComma, Stop::FolderMissing};
 
 long at(std::span<const StopStep> steps, StopStep step)
 {
@@ -32,10 +34,12 @@ private slots:
     {
         for (const Stop stop : kAll) {
             const std::span<const StopStep> steps = session::stopSteps(stop);
-            const long says = std::max(at(steps, StopStep::ShowMessage), at(steps, StopStep::ReportError));
+            const long says = std::max({at(steps, StopStep::ShowMessage), at(steps, StopStep::ReportError),
+                                        at(steps, StopStep::ReportRefusal)});
             QVERIFY(says >= 0);
             QCOMPARE(std::count(steps.begin(), steps.end(), StopStep::ShowMessage)
-                         + std::count(steps.begin(), steps.end(), StopStep::ReportError),
+                         + std::count(steps.begin(), steps.end(), StopStep::ReportError)
+                         + std::count(steps.begin(), steps.end(), StopStep::ReportRefusal),
                      1);
             QVERIFY(at(steps, StopStep::CloseFiles) < says);
             QVERIFY(at(steps, StopStep::NormalPointer) < says);
@@ -54,6 +58,17 @@ private slots:
         QVERIFY(!session::recalcStop(vez::RecalcStop::Error));
         QVERIFY(!session::computeStop(vez::StopKind::None));
         QVERIFY(!session::recalcStop(vez::RecalcStop::None));
+    }
+
+    // A reading file's error exit tidies up without a word of its own (the error trap reports
+    // next): its files closed, and no graph or table of an older run left on display.
+    void aReadingFilesErrorExitLeavesNothingOld()
+    {
+        const std::span<const StopStep> steps = session::stopSteps(Stop::ClassicalErrorExit);
+        QCOMPARE(at(steps, StopStep::ShowMessage) + at(steps, StopStep::ReportError), -2L);
+        for (const StopStep step : {StopStep::CloseFiles, StopStep::ClosePlot, StopStep::HideGraphSelected,
+                                    StopStep::HideResultsGrid})
+            QVERIFY(at(steps, step) >= 0);
     }
 
     // A misread reading file loses its list with the plausibility guard, keeps it with the
