@@ -290,6 +290,8 @@ private:
     // The computation log, the report and the history (frmmeankinetictemp_records.cpp).
     void setUpRecords();
     void computationEnded(const QString &kind);
+    // The graph the plot window last drew, drawn again from the session onto `c` (the report's).
+    void drawLastGraph(Canvas &c);
     void setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible);
     void showGroup(session::ControlGroup group, bool visible);
     // The busy state the handlers respect: the hourglass, or a computation that has not shown
@@ -376,4 +378,9 @@ private:
     double m_selectedScale = 0;
     bool m_statusShown = false;      // the status line shows its dots (not in the time-weighted mode)
     WindowRecords *m_records = nullptr;  // a child of the window
+    // The graph the plot window last drew, and whether its command drew it (or a repaint), for
+    // the report; while the report draws it again, the canvas it draws onto instead.
+    enum class LastGraph { None, Profile, AllColumns } m_lastGraph = LastGraph::None;
+    bool m_lastGraphByCommand = true;
+    Canvas *m_reportCanvas = nullptr;
 };

@@ -97,6 +97,8 @@ std::string FrmMeanKineticTemp::vezCaptionLine(long readings) const
 // (a failure leaves the old one). `draw` returns the drawing's reading scale.
 double FrmMeanKineticTemp::drawInto(PlotWindow *w, const std::function<double(Canvas &)> &draw, bool focusGraph)
 {
+    if (m_reportCanvas)
+        return draw(*m_reportCanvas);  // the report's copy of the graph; the window stays as it is
     w->placeOnScreen();
     std::unique_ptr<QtCanvas> drawing = w->newDrawing();
     const double scale = draw(*drawing);
@@ -178,6 +180,8 @@ bool FrmMeanKineticTemp::drawProfileGraph(ProfileUse use, const std::function<vo
 
     sh.plotXScale = drawInto(m_graphs.plot(), [&](Canvas &c) { return plot::drawProfile(c, g, SystemLocale::numbers()); },
                              true);
+    m_lastGraph = LastGraph::Profile;
+    m_lastGraphByCommand = use == ProfileUse::Command;
     return true;
 }
 
@@ -241,6 +245,10 @@ bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
             lstTemp->list().assign(vez::columnEntries(seriesContext(), last, k));
         return scale;
     }, use.kind != AllColumnsUse::Command);
+    if (!use.block) {
+        m_lastGraph = LastGraph::AllColumns;
+        m_lastGraphByCommand = use.kind == AllColumnsUse::Command;
+    }
     if (use.block) {  // the selected-range window's readout counts from the block's start
         m_selectedFirst = long(use.block->first);
         m_selectedScale = sh.plotXScale;

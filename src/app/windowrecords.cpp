@@ -2,7 +2,9 @@
 
 #include "app/appcontext.h"
 #include "app/dialogs.h"
+#include "engine/formula.h"
 #include "engine/vezerror.h"
+#include "session/windowsession.h"
 #include "report/validationreport.h"
 #include "source/wholefile.h"
 
@@ -19,6 +21,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -34,7 +37,8 @@ vez::Message box(const QString &text, vez::MessageIcon icon = vez::MessageIcon::
 QJsonObject outcomeOf(const WindowComputation &c)
 {
     if (c.stopped)
-        return QJsonObject{{QStringLiteral("stop"), QStringLiteral("the computation stopped")}};
+        return QJsonObject{{QStringLiteral("stop"), c.stopMessage.isEmpty() ? QStringLiteral("the computation stopped")
+                                                                             : c.stopMessage}};
     QJsonArray rows;
     for (const QStringList &r : c.rows)
         rows.append(QJsonArray::fromStringList(r));
@@ -61,6 +65,32 @@ QString resultText(const QJsonObject &entry)
         return cells.first().toString().trimmed() + QStringLiteral(": ") + cells.at(1).toString().trimmed();
     }
     return QString();
+}
+
+// The series' figures and the time analysis of a delimited file's computation: its request
+// runs again over the session's grid, as long as the session still holds that computation.
+void addSessionContent(RecordReport::FileRecord &file, const WindowComputation &c, const session::WindowSession &s)
+{
+    const std::optional<session::LastOutcome> &last = s.lastOutcome();
+    if (!c.outcomeTable || !last || last->request.grid != &s.loadedGrid() || last->result.table != *c.outcomeTable)
+        return;
+    const vez::ComputeRequest &rq = last->request;
+    const RecordReport::TimeChoices time{c.path.toStdString(), c.choices.dataInF, std::string(),
+                                         [&rq](const vez::LocalZone &) {
+                                             vez::TimeAnalysisOptions o;
+                                             o.eOverR = vez::eOverR(vez::readActivationEnergy(rq.energyText, rq.kcal).kJ);
+                                             o.timeWeighted = rq.unequalTime;
+                                             return o;
+                                         }};
+    try {
+        const vez::ComputeOutcome out = RecordReport::addDelimitedContent(file, rq, s.loadedFormat(), time);
+        // Another outcome than the one shown: its figures are not this computation's.
+        if (out.table != *c.outcomeTable)
+            file.series.clear();
+    } catch (const std::exception &) {
+        // The report still states the result as shown; the figures beside it are left out.
+        file.series.clear();
+    }
 }
 
 } // namespace
@@ -143,7 +173,11 @@ void WindowRecords::flush()
     m_last = std::move(logged);
 }
 
-void WindowRecords::report(const std::vector<RecordReport::Graph> &graphs)
+void WindowRecords::messageShown(const vez::Message &message) { m_message = QString::fromStdString(message.text("\n")); }
+
+QString WindowRecords::takeMessage() { return std::exchange(m_message, QString()); }
+
+void WindowRecords::report(const std::vector<RecordReport::Graph> &graphs, const session::WindowSession &session)
 {
     flush();
     if (!m_last) {
@@ -166,7 +200,7 @@ void WindowRecords::report(const std::vector<RecordReport::Graph> &graphs)
     f.computed = m_last->appended.ok ? m_last->appended.time : QDateTime::currentDateTime();
     f.user = ComputationLog::userName();
     f.host = ComputationLog::hostName();
-    f.settings = c.settingLines;
+    f.settings = RecordReport::settingLines(c.choices);
     f.validation = ValidationReport::evaluate(ValidationReport::referenceCases());
     f.logFile = m_log.path();
     RecordReport::FileRecord file;
@@ -174,6 +208,7 @@ void WindowRecords::report(const std::vector<RecordReport::Graph> &graphs)
     file.header = c.header;
     file.rows = c.rows;
     file.format = c.format;
+    addSessionContent(file, c, session);
     file.graphs = graphs;
     file.logSequence = m_last->appended.ok ? m_last->appended.sequence : 0;
     file.logSha256 = m_last->appended.sha256;

@@ -1,5 +1,6 @@
 #include "testregistry.h"
 #include "windowfixture.h"
+#include "cli/vezcalcrun.h"
 
 #include "app/busypointer.h"
 #include "app/gridview.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -41,6 +43,27 @@ QString pdfText(const QString &pdf)
     p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+// The text but for what differs between two reports of one computation: when it was computed
+// and its entry in the log.
+QString withoutTimeAndAnchor(QString text)
+{
+    text.replace(QRegularExpression("Computed \\S+ \\S+ \\([^)]*\\)"), "Computed -");
+    text.replace(QRegularExpression("Entry #\\d+ SHA-256 [0-9a-f]{64}"), "Entry -");
+    return text;
+}
+
+// Two probes over a day and a half, hourly, one of them warm for three hours.
+QByteArray timedProbes()
+{
+    QByteArray csv = "Date,Time,Fridge,Shelf\r\n";
+    for (int h = 0; h < 36; ++h) {
+        const QByteArray fridge = h >= 10 && h < 13 ? "9.5" : QByteArray::number(4 + h % 3);
+        csv += QStringLiteral("2026-03-%1,%2:00,").arg(1 + h / 24, 2, 10, QLatin1Char('0')).arg(h % 24, 2, 10, QLatin1Char('0')).toLatin1()
+               + fridge + "," + QByteArray::number(20 + h % 4) + "\r\n";
+    }
+    return csv;
 }
 
 } // namespace
@@ -116,9 +139,44 @@ private slots:
 
         QVERIFY(f.pick("absolute_zero.csv"));  // refused: the computation stops
         w.records().flush();
-        QCOMPARE(logEntries(logFile(f)).last()["stop"].toString(), QString("the computation stopped"));
+        // The stop is logged with what it said, the error report the window showed.
+        const QString stop = logEntries(logFile(f)).last()["stop"].toString();
+        QCOMPARE(stop, lastShown(f));
+        QVERIFY2(stop.contains("the calculation is halted"), qPrintable(stop));
         w.cmdReport_Click();
         QVERIFY(lastShown(f).startsWith("The last computation stopped"));
+    }
+
+    // The window's report states what vezcalc's states of the same file under the same
+    // settings, the series' figures and the time analysis among them: the same text but for
+    // when it was computed and its entry in the log.
+    void sameReportAsVezcalc()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        WindowFixture f;
+        f.program->clock.date = QDate::currentDate();  // the graph's and the result file's date
+        f.addFile("timed.csv", timedProbes());
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick("timed.csv"));
+        const QString windowPdf = f.dataFolder() + "window.pdf";
+        f.dialogs().saveAnswers.push_back(windowPdf);
+        w.cmdReport_Click();
+        QVERIFY(QFile::exists(windowPdf));
+        const QString vezcalcPdf = f.dataFolder() + "vezcalc.pdf";
+        const clitest::Run run = clitest::vezcalc({"--home", f.programFolder(), "--report", vezcalcPdf, f.dataFolder() + "timed.csv"});
+        QCOMPARE(run.status, 0);
+        const QString fromWindow = pdfText(windowPdf), fromVezcalc = pdfText(vezcalcPdf);
+        for (const QString &field : {QString("Series Readings Min (\u00B0C) Max (\u00B0C) Mean (\u00B0C) VEZ (\u00B0C) VEZ (\u00B0F) Fridge 36 4 9.5"),
+                                     QString("Time analysis Over the file's own time stamps"),
+                                     QString("Probe Fridge Shelf Readings 36 First reading 2026-03-01 00:00:00"),
+                                     QString("Highest rolling VEZ (\u00B0C) 5.5 21.6")})
+            QVERIFY2(fromWindow.contains(field), qPrintable(field + "\n--- in ---\n" + fromWindow));
+        const QString one = withoutTimeAndAnchor(fromWindow), two = withoutTimeAndAnchor(fromVezcalc);
+        qsizetype same = 0;
+        while (same < one.size() && same < two.size() && one[same] == two[same])
+            ++same;
+        QVERIFY2(one == two, qPrintable("window: ..." + one.mid(same - 40, 160) + "\nvezcalc: ..." + two.mid(same - 40, 160)));
     }
 
     // A past file opens again only as it was: gone or moved is said, a changed one asked about.
