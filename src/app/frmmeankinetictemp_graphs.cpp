@@ -94,7 +94,8 @@ std::string FrmMeanKineticTemp::vezCaptionLine(long readings) const
 
 // The one way a graph reaches the screen: its window placed as the window's kind asks, the
 // whole graph drawn into a fresh picture, and that picture shown only once the drawing is done
-// (a failure leaves the old one). `draw` returns the drawing's reading scale.
+// (a failure leaves the old one). `draw` returns the drawing's reading scale. While a report
+// draws the graph again, it goes onto the report's canvas and no window is touched.
 double FrmMeanKineticTemp::drawInto(PlotWindow *w, const std::function<double(Canvas &)> &draw, bool focusGraph)
 {
     if (m_reportCanvas)
@@ -178,7 +179,7 @@ bool FrmMeanKineticTemp::drawProfileGraph(ProfileUse use, const std::function<vo
     g.averages = averages;
     g.afterCaption = afterCaption;
 
-    sh.plotXScale = drawInto(m_graphs.plot(), [&](Canvas &c) { return plot::drawProfile(c, g, SystemLocale::numbers()); },
+    sh.plotXScale = drawInto(m_reportCanvas ? nullptr : m_graphs.plot(), [&](Canvas &c) { return plot::drawProfile(c, g, SystemLocale::numbers()); },
                              true);
     m_lastGraph = LastGraph::Profile;
     m_lastGraphByCommand = use == ProfileUse::Command;
@@ -237,7 +238,7 @@ bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
         g.line1 = [&range, &locale](long n) { return plot::allColumnsCaption(n, range, locale); };
     g.afterBody = use.afterBody;
 
-    PlotWindow *w = use.block ? m_graphs.selected() : m_graphs.plot();
+    PlotWindow *w = m_reportCanvas ? nullptr : use.block ? m_graphs.selected() : m_graphs.plot();
     sh.plotXScale = drawInto(w, [&](Canvas &c) {
         const double scale = plot::drawAllColumns(c, g, locale).scale;
         // The reading list is left holding the last column's series, nothing selected.

@@ -1,6 +1,7 @@
 #include "testregistry.h"
 #include "windowfixture.h"
 #include "cli/vezcalcrun.h"
+#include "pdfpages.h"
 
 #include "app/busypointer.h"
 #include "app/gridview.h"
@@ -12,9 +13,12 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+
+using namespace pdftest;
 
 namespace {
 
@@ -35,14 +39,6 @@ QString logFile(WindowFixture &f) { return f.programFolder() + QStringLiteral("/
 QString lastShown(WindowFixture &f)
 {
     return f.dialogs().shown.empty() ? QString() : QString::fromStdString(f.dialogs().shown.back().text("\n"));
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
 // The text but for what differs between two reports of one computation: when it was computed
@@ -177,6 +173,83 @@ private slots:
         while (same < one.size() && same < two.size() && one[same] == two[same])
             ++same;
         QVERIFY2(one == two, qPrintable("window: ..." + one.mid(same - 40, 160) + "\nvezcalc: ..." + two.mid(same - 40, 160)));
+    }
+
+    // A computation that stops is logged with what its stop said, whichever way it said it:
+    // a guard's message, the error report of a refused cell, a reading list's own message.
+    void stopsAreLoggedWithTheirMessage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("guard") << "zero.csv" << QByteArray("T\r\n-273\r\n-273\r\n") << "the calculation is halted.";
+        QTest::newRow("refused cell") << "text.csv" << QByteArray("T\r\n20\r\nabc\r\n") << "\"abc\"";
+        QTest::newRow("reading list") << "list.VEZ" << QByteArray("-265\r\n-265\r\n") << "the calculation is halted.";
+    }
+    void stopsAreLoggedWithTheirMessage()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, said);
+        WindowFixture f;
+        f.addFile("good.csv", "T\r\n20\r\n21\r\n");
+        f.addFile("good.VEZ", "20\r\n21\r\n");
+        f.addFile(file, content);
+        FrmMeanKineticTemp &w = f.start();
+        if (file.endsWith(".VEZ"))
+            w.optType(0)->setChecked(true);
+        QVERIFY(f.pick(file.endsWith(".VEZ") ? "good.VEZ" : "good.csv"));
+        QVERIFY(f.pick(file));
+        w.records().flush();
+        const QList<QJsonObject> log = logEntries(logFile(f));
+        QCOMPARE(log.size(), 2);
+        QVERIFY(!log[0].contains("stop"));
+        const QString stop = log[1]["stop"].toString();
+        QCOMPARE(stop, lastShown(f));
+        QVERIFY2(stop.contains(said), qPrintable(stop));
+    }
+
+    // With the plot window closed, the report still has the graph the window last drew, drawn
+    // again from the loaded file: every column after a computation of all, the profile after
+    // one column; its captions in the text and ink across the graph's band.
+    void graphWithThePlotWindowClosed_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("all columns") << "All columns"
+                                     << QStringList{"All columns", "Temperature Profile for All Columns from 3",
+                                                    "File: four_probes.csv", "-o-o-P4"};
+        QTest::newRow("one column") << "P2"
+                                    << QStringList{"Temperature profile", "Mean Kinetic Temperature = 21 \u00BAC",
+                                                   "from 3 temperature readings"};
+    }
+    void graphWithThePlotWindowClosed()
+    {
+        QFETCH(QString, column);
+        QFETCH(QStringList, texts);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed");
+        WindowFixture f({"four_probes.csv"});
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick("four_probes.csv"));
+        QVERIFY(WindowFixture::choose(w.cboColumn, column));
+        QVERIFY(w.graphWindows().frmPlot);
+        w.graphWindows().frmPlot->close();  // as its user closes it
+        QTRY_VERIFY(!w.graphWindows().frmPlot);
+        const QString pdf = f.dataFolder() + "report.pdf";
+        f.dialogs().saveAnswers.push_back(pdf);
+        w.cmdReport_Click();
+        QVERIFY(!w.graphWindows().frmPlot);  // the report opened no window
+        const int page = pageWith(pdf, "Temperature Reading Sequence");
+        QVERIFY(page > 0);
+        const QString text = pdfText(pdf, page);
+        for (const QString &t : texts)
+            QVERIFY2(text.contains(t), qPrintable(t + "\n--- in ---\n" + text));
+        QVERIFY(!text.contains("Selected range"));
+        const QImage image = pdfPage(pdf, page);
+        QVERIFY(!image.isNull());
+        for (int ink : inkAcross(image, 0.1, 0.45))
+            QVERIFY2(ink > 50, qPrintable(QString::number(ink)));
     }
 
     // A past file opens again only as it was: gone or moved is said, a changed one asked about.
