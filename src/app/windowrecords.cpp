@@ -2,9 +2,11 @@
 
 #include "app/appcontext.h"
 #include "app/dialogs.h"
+#include "engine/classicalfile.h"
 #include "engine/formula.h"
 #include "engine/vezerror.h"
 #include "session/windowsession.h"
+#include "source/systemlocale.h"
 #include "report/validationreport.h"
 #include "source/wholefile.h"
 
@@ -67,10 +69,41 @@ QString resultText(const QJsonObject &entry)
     return QString();
 }
 
+// A reading list's figures: the list the window holds computed again, as long as it still
+// gives the result shown.
+void addListContent(RecordReport::FileRecord &file, const WindowComputation &c, const session::WindowSession &s)
+{
+    const RecordReport::Choices &o = c.choices;
+    const vez::ClassicalResult r = vez::computeClassical(s.data.readings.items(), s.shared.lowHighMode == 1, o.energy,
+                                                         o.kcal, o.sweep, SystemLocale::numbers());
+    if (r.stop || QString::fromStdString(r.vezText).trimmed() != c.vez.trimmed())
+        return;
+    file.series = RecordReport::seriesTable(vez::readingListFigures(r.readings, r.result, o.sweep, r.sweepResults, r.sweep));
+    // A single result has no result file in the window: its table as a result file lays it out.
+    if (!o.sweep) {
+        const vez::ClassicalTable table = vez::classicalTable(r, false);
+        file.header.clear();
+        for (const std::string &field : table.header)
+            file.header << QString::fromStdString(field);
+        file.rows.clear();
+        for (const std::vector<std::string> &row : table.rows) {
+            QStringList line;
+            for (const std::string &cell : row)
+                line << QString::fromStdString(cell);
+            file.rows.push_back(line);
+        }
+    }
+}
+
 // The series' figures and the time analysis of a delimited file's computation: its request
 // runs again over the session's grid, as long as the session still holds that computation.
+// A reading file's figures from the reading list.
 void addSessionContent(RecordReport::FileRecord &file, const WindowComputation &c, const session::WindowSession &s)
 {
+    if (!c.choices.grid && c.kind == QLatin1String("compute")) {
+        addListContent(file, c, s);
+        return;
+    }
     const std::optional<session::LastOutcome> &last = s.lastOutcome();
     if (!c.outcomeTable || !last || last->request.grid != &s.loadedGrid() || last->result.table != *c.outcomeTable)
         return;

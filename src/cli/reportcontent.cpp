@@ -37,13 +37,18 @@ plot::Captions baseCaptions(const std::string &dataSelection, const std::string 
     return t;
 }
 
-// The profile of the run's reading list, as the window draws it after a computation.
-RecordReport::Graph profile(const vez::TextList &entries, bool pairs, const std::string &vezText,
-                            const std::string &fahrenheitText, const std::string &energyText,
-                            const plot::Captions &base, bool dataInF, const CliArgs &a)
+// The profile of the run's reading list, as the window draws it after a computation: a list of
+// low/high pairs with the midpoints (`averages`) laid over it.
+RecordReport::Graph profile(const vez::TextList &entries, bool pairs, const vez::TextList &averages,
+                            const std::string &vezText, const std::string &fahrenheitText,
+                            const std::string &energyText, const plot::Captions &base, bool dataInF, const CliArgs &a)
 {
     const vez::NumberLocale locale = SystemLocale::numbers();
     const plot::SeriesValues values = plot::listValues(entries, 0, entries.size(), pairs, locale);
+    std::vector<double> midpoints;
+    if (pairs)
+        for (std::string_view t : averages)
+            midpoints.push_back(vez::convertReading(t, locale));
     const plot::ReadingRange range = plot::valuesRange(values, dataInF, locale);
     plot::ProfileGraph g;
     g.values = &values;
@@ -52,6 +57,8 @@ RecordReport::Graph profile(const vez::TextList &entries, bool pairs, const std:
     g.captions.line2 = plot::energyCaption(energyText, fileName(a));
     g.axis = plot::axisRange(range.max, range.min, locale);
     g.vez = plot::vezValue(vezText, locale);
+    g.overlay = pairs;
+    g.averages = midpoints;
     return RecordReport::graph(QStringLiteral("Temperature profile"),
                                [&](Canvas &c) { plot::drawProfile(c, g, locale); });
 }
@@ -123,7 +130,8 @@ void csvContent(const CliArgs &a, RecordReport::FileRecord &file)
         return;
     addGraph(file, [&] {
         if (out.graphProfile)
-            return profile(out.entries, out.lowHighMode == 1, out.vezText, out.fahrenheitText, out.activationEnergyText,
+            return profile(out.entries, out.lowHighMode == 1, out.averages, out.vezText, out.fahrenheitText,
+                           out.activationEnergyText,
                            baseCaptions(out.dataSelectionText, vez::kDataSetNames[size_t(rq.dataSetIndex)], true),
                            rq.dataInF, a);
         return allColumns(grid, out, rq.dataSetIndex, rq.dataInF, a);
@@ -141,7 +149,7 @@ void listContent(const CliArgs &a, RecordReport::FileRecord &file)
         return;
     file.series = RecordReport::seriesTable(vez::readingListFigures(r.readings, r.result, a.sweep, r.sweepResults, r.sweep));
     addGraph(file, [&] {
-        return profile(list.entries, list.lowHighMode, r.vezText, r.fahrenheitText, r.activationEnergyText,
+        return profile(list.entries, list.lowHighMode, r.averages, r.vezText, r.fahrenheitText, r.activationEnergyText,
                        baseCaptions("", "", false), a.fahrenheit, a);
     });
 }

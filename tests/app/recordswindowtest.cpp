@@ -146,27 +146,42 @@ private slots:
     // The window's report states what vezcalc's states of the same file under the same
     // settings, the series' figures and the time analysis among them: the same text but for
     // when it was computed and its entry in the log.
+    void sameReportAsVezcalc_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("logger file") << "timed.csv" << timedProbes()
+                                     << QStringList{"Series Readings Min (\u00B0C) Max (\u00B0C) Mean (\u00B0C) VEZ (\u00B0C) VEZ (\u00B0F) Fridge 36 4 9.5",
+                                                    "Time analysis Over the file's own time stamps",
+                                                    "Probe Fridge Shelf Readings 36 First reading 2026-03-01 00:00:00",
+                                                    "Highest rolling VEZ (\u00B0C) 5.5 21.6", "All columns"};
+        QTest::newRow("reading list") << "list.VEZ" << QByteArray("20\r\n25/27\r\n30\r\n22\r\n")
+                                      << QStringList{"Reading list 4 20 30 24", "Temperature profile"};
+    }
     void sameReportAsVezcalc()
     {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, fields);
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
         WindowFixture f;
         f.program->clock.date = QDate::currentDate();  // the graph's and the result file's date
-        f.addFile("timed.csv", timedProbes());
+        f.addFile(file, content);
         FrmMeanKineticTemp &w = f.start();
-        QVERIFY(f.pick("timed.csv"));
+        if (file.endsWith(".VEZ"))
+            w.optType(0)->setChecked(true);
+        QVERIFY(f.pick(file));
         const QString windowPdf = f.dataFolder() + "window.pdf";
         f.dialogs().saveAnswers.push_back(windowPdf);
         w.cmdReport_Click();
         QVERIFY(QFile::exists(windowPdf));
         const QString vezcalcPdf = f.dataFolder() + "vezcalc.pdf";
-        const clitest::Run run = clitest::vezcalc({"--home", f.programFolder(), "--report", vezcalcPdf, f.dataFolder() + "timed.csv"});
+        const clitest::Run run = clitest::vezcalc({"--home", f.programFolder(), "--report", vezcalcPdf, f.dataFolder() + file});
         QCOMPARE(run.status, 0);
         const QString fromWindow = pdfText(windowPdf), fromVezcalc = pdfText(vezcalcPdf);
-        for (const QString &field : {QString("Series Readings Min (\u00B0C) Max (\u00B0C) Mean (\u00B0C) VEZ (\u00B0C) VEZ (\u00B0F) Fridge 36 4 9.5"),
-                                     QString("Time analysis Over the file's own time stamps"),
-                                     QString("Probe Fridge Shelf Readings 36 First reading 2026-03-01 00:00:00"),
-                                     QString("Highest rolling VEZ (\u00B0C) 5.5 21.6")})
+        for (const QString &field : fields)
             QVERIFY2(fromWindow.contains(field), qPrintable(field + "\n--- in ---\n" + fromWindow));
         const QString one = withoutTimeAndAnchor(fromWindow), two = withoutTimeAndAnchor(fromVezcalc);
         qsizetype same = 0;
