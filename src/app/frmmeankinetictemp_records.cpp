@@ -44,6 +44,8 @@ void FrmMeanKineticTemp::setUpRecords()
 // file to work on is none.
 void FrmMeanKineticTemp::computationEnded(const QString &kind)
 {
+    // The last message shown in the computation is its stop's; none outlives it.
+    const QString said = m_records->takeMessage();
     if (cboData->currentText().trimmed().isEmpty())
         return;
     const bool csv = optType(1)->isChecked();
@@ -112,10 +114,8 @@ void FrmMeanKineticTemp::computationEnded(const QString &kind)
         }
     }
     c.stopped = c.rows.empty();
-    // The last message shown in the computation is its stop's.
-    c.stopMessage = m_records->takeMessage();
-    if (!c.stopped)
-        c.stopMessage.clear();
+    if (c.stopped)
+        c.stopMessage = said;
     m_records->computed(std::move(c));
     cmdReport->show();
 }
