@@ -57,6 +57,9 @@ class ReadingListView;
 class ReselectComboBox;
 class ResultFile;
 class WindowRecords;
+namespace RecordReport {
+struct Graph;
+}
 namespace vez {
 struct ClassicalResult;
 struct ComputeOutcome;
@@ -290,7 +293,9 @@ private:
     // The computation log, the report and the history (frmmeankinetictemp_records.cpp).
     void setUpRecords();
     void computationEnded(const QString &kind);
-    // The graph the plot window last drew, drawn again from the session onto `c` (the report's).
+    // The graphs of the report: the one the plot window last drew, drawn again from the session
+    // onto the report's canvas (drawLastGraph), and the selected range while its window shows it.
+    std::vector<RecordReport::Graph> reportGraphs();
     void drawLastGraph(Canvas &c);
     void setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible);
     void showGroup(session::ControlGroup group, bool visible);

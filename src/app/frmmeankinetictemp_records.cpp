@@ -127,6 +127,11 @@ void FrmMeanKineticTemp::cmdReport_Click()
 {
     if (busy())
         return;
+    m_records->report([this] { return reportGraphs(); }, m_session);
+}
+
+std::vector<RecordReport::Graph> FrmMeanKineticTemp::reportGraphs()
+{
     std::vector<RecordReport::Graph> graphs;
     if (m_lastGraph != LastGraph::None) {
         const QString title = m_lastGraph == LastGraph::Profile ? QStringLiteral("Temperature profile")
@@ -141,7 +146,7 @@ void FrmMeanKineticTemp::cmdReport_Click()
     if (selected && selected->isVisible() && selected->drawing().operationCount() > 0)
         graphs.push_back(RecordReport::graph(QStringLiteral("Selected range"),
                                              [selected](Canvas &c) { selected->drawing().replay(c); }));
-    m_records->report(graphs, m_session);
+    return graphs;
 }
 
 void FrmMeanKineticTemp::drawLastGraph(Canvas &c)

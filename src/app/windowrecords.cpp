@@ -1,6 +1,7 @@
 #include "app/windowrecords.h"
 
 #include "app/appcontext.h"
+#include "app/busypointer.h"
 #include "app/dialogs.h"
 #include "engine/classicalfile.h"
 #include "engine/formula.h"
@@ -20,6 +21,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -210,7 +212,8 @@ void WindowRecords::messageShown(const vez::Message &message) { m_message = QStr
 
 QString WindowRecords::takeMessage() { return std::exchange(m_message, QString()); }
 
-void WindowRecords::report(const std::vector<RecordReport::Graph> &graphs, const session::WindowSession &session)
+void WindowRecords::report(const std::function<std::vector<RecordReport::Graph>()> &graphs,
+                           const session::WindowSession &session)
 {
     flush();
     if (!m_last) {
@@ -228,6 +231,9 @@ void WindowRecords::report(const std::vector<RecordReport::Graph> &graphs, const
         QStringLiteral("PDF document (*.pdf)"));
     if (!path)
         return;
+    // A year of readings takes some seconds to compute again, draw and write.
+    BusyPointer::setBusy();
+    const auto normal = qScopeGuard([] { BusyPointer::setNormal(); });
     const WindowComputation &c = m_last->computation;
     RecordReport::Facts f;
     f.computed = m_last->appended.ok ? m_last->appended.time : QDateTime::currentDateTime();
@@ -242,7 +248,7 @@ void WindowRecords::report(const std::vector<RecordReport::Graph> &graphs, const
     file.rows = c.rows;
     file.format = c.format;
     addSessionContent(file, c, session);
-    file.graphs = graphs;
+    file.graphs = graphs();
     file.logSequence = m_last->appended.ok ? m_last->appended.sequence : 0;
     file.logSha256 = m_last->appended.sha256;
     file.logWarning = m_last->appended.warning;

@@ -63,10 +63,11 @@ public:
     void flush();
 
     bool hasComputation() const { return m_last.has_value(); }
-    // The report of the last computation, with the window's graphs, to a file the user picks;
-    // says why when there is nothing to report or it cannot be written. A delimited file's
-    // series and time analysis come from `session`, while it still holds that computation.
-    void report(const std::vector<RecordReport::Graph> &graphs, const session::WindowSession &session);
+    // The report of the last computation, with the window's graphs (drawn by `graphs` once the
+    // file is chosen), to a file the user picks; says why when there is nothing to report or
+    // it cannot be written. A delimited file's series and time analysis come from `session`,
+    // while it still holds that computation.
+    void report(const std::function<std::vector<RecordReport::Graph>()> &graphs, const session::WindowSession &session);
 
     // A message the window showed; the last one before a computation ends is its stop's.
     void messageShown(const vez::Message &message);
