@@ -156,6 +156,7 @@ private slots:
                                                     "Time analysis Over the file's own time stamps",
                                                     "Probe Fridge Shelf Readings 36 First reading 2026-03-01 00:00:00",
                                                     "Highest rolling VEZ (\u00B0C) 5.5 21.6", "All columns"};
+        QTest::newRow("time-weighted") << "timed.csv" << timedProbes() << QStringList{"Unequal time intervals yes"};
         QTest::newRow("reading list") << "list.VEZ" << QByteArray("20\r\n25/27\r\n30\r\n22\r\n")
                                       << QStringList{"Reading list 4 20 30 24", "Temperature profile"};
     }
@@ -173,12 +174,19 @@ private slots:
         if (file.endsWith(".VEZ"))
             w.optType(0)->setChecked(true);
         QVERIFY(f.pick(file));
+        const bool timeWeighted = QString(QTest::currentDataTag()) == "time-weighted";
+        if (timeWeighted) {
+            w.chkUnequalTime->setChecked(true);
+            w.cmdComputeVEZ_Click();
+        }
         const QString windowPdf = f.dataFolder() + "window.pdf";
         f.dialogs().saveAnswers.push_back(windowPdf);
         w.cmdReport_Click();
         QVERIFY(QFile::exists(windowPdf));
         const QString vezcalcPdf = f.dataFolder() + "vezcalc.pdf";
-        const clitest::Run run = clitest::vezcalc({"--home", f.programFolder(), "--report", vezcalcPdf, f.dataFolder() + file});
+        const QStringList options = timeWeighted ? QStringList{"--unequal-time"} : QStringList{};
+        const clitest::Run run =
+            clitest::vezcalc(QStringList{"--home", f.programFolder(), "--report", vezcalcPdf} + options + QStringList{f.dataFolder() + file});
         QCOMPARE(run.status, 0);
         const QString fromWindow = pdfText(windowPdf), fromVezcalc = pdfText(vezcalcPdf);
         for (const QString &field : fields)
@@ -199,6 +207,7 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("guard") << "zero.csv" << QByteArray("T\r\n-273\r\n-273\r\n") << "the calculation is halted.";
         QTest::newRow("refused cell") << "text.csv" << QByteArray("T\r\n20\r\nabc\r\n") << "\"abc\"";
+        QTest::newRow("time-weighted") << "timed.csv" << timedProbes() << QStringList{"Unequal time intervals yes"};
         QTest::newRow("reading list") << "list.VEZ" << QByteArray("-265\r\n-265\r\n") << "the calculation is halted.";
     }
     void stopsAreLoggedWithTheirMessage()
