@@ -242,7 +242,7 @@ bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
     sh.plotXScale = drawInto(w, [&](Canvas &c) {
         const double scale = plot::drawAllColumns(c, g, locale).scale;
         // The reading list is left holding the last column's series, nothing selected.
-        if (!use.block && last >= first)
+        if (!use.block && last >= first && !m_reportCanvas)
             lstTemp->list().assign(vez::columnEntries(seriesContext(), last, k));
         return scale;
     }, use.kind != AllColumnsUse::Command);
