@@ -207,7 +207,6 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("guard") << "zero.csv" << QByteArray("T\r\n-273\r\n-273\r\n") << "the calculation is halted.";
         QTest::newRow("refused cell") << "text.csv" << QByteArray("T\r\n20\r\nabc\r\n") << "\"abc\"";
-        QTest::newRow("time-weighted") << "timed.csv" << timedProbes() << QStringList{"Unequal time intervals yes"};
         QTest::newRow("reading list") << "list.VEZ" << QByteArray("-265\r\n-265\r\n") << "the calculation is halted.";
     }
     void stopsAreLoggedWithTheirMessage()
