@@ -123,6 +123,8 @@ void ErrorReport::reportError(int number, const QString &description) { show(bui
 void ErrorReport::show(const vez::Message &report)
 {
     BusyPointer::setNormal();
+    if (onShown)
+        onShown(report);
     m_dialogs.show(report);
     if (m_mainWindow) {
         m_mainWindow->show();

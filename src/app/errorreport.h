@@ -37,6 +37,9 @@ public:
     // (the classical file opened last when `file` is empty).
     void reportRefusal(const std::string &where, const std::string &file = {});
 
+    // Told of every report shown.
+    std::function<void(const vez::Message &)> onShown;
+
 private:
     void show(const vez::Message &report);
     bool trap(const std::function<void()> &body, const std::function<void()> &cleanup);

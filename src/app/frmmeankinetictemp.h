@@ -60,6 +60,9 @@ class ReadingListView;
 class ReselectComboBox;
 class ResultFile;
 class WindowRecords;
+namespace RecordReport {
+struct Graph;
+}
 namespace vez {
 struct ClassicalResult;
 struct ComputeOutcome;
@@ -295,6 +298,10 @@ private:
     // The computation log, the report and the history (frmmeankinetictemp_records.cpp).
     void setUpRecords();
     void computationEnded(const QString &kind);
+    // The graphs of the report: the one the plot window last drew, drawn again from the session
+    // onto the report's canvas (drawLastGraph), and the selected range while its window shows it.
+    std::vector<RecordReport::Graph> reportGraphs();
+    void drawLastGraph(Canvas &c);
     void setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible);
     void showGroup(session::ControlGroup group, bool visible);
     // The session's busy state (WindowSession::busy).
@@ -363,4 +370,9 @@ private:
     QString m_statusText;            // "Processing " and its dots
     bool m_statusShown = false;      // the status line shows its dots (not in the time-weighted mode)
     WindowRecords *m_records = nullptr;  // a child of the window
+    // The graph the plot window last drew, and whether its command drew it (or a repaint), for
+    // the report; while the report draws it again, the canvas it draws onto instead.
+    enum class LastGraph { None, Profile, AllColumns } m_lastGraph = LastGraph::None;
+    bool m_lastGraphByCommand = true;
+    Canvas *m_reportCanvas = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "app/appcontext.h"
 #include "app/busypointer.h"
 #include "app/dialogs.h"
+#include "app/windowrecords.h"
 #include "app/equationpicture.h"
 #include "app/gridview.h"
 #include "app/launches.h"
@@ -121,7 +122,11 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
     case Act::ResetEnergy: resetActivationEnergy(); break;
     case Act::NormalPointer: BusyPointer::setNormal(); break;
     case Act::Beep: m_ctx.dialogs.beep(); break;
-    case Act::Message: m_ctx.dialogs.show(s.message); break;
+    case Act::Message:
+        if (m_records)
+            m_records->messageShown(s.message);
+        m_ctx.dialogs.show(s.message);
+        break;
     case Act::LabelColumns: setLabelColumns(s.value); break;
     case Act::AskToClear:
         if (m_ctx.dialogs.show(s.message) == vez::MessageAnswer::Yes)

@@ -41,9 +41,12 @@ session::GraphTexts FrmMeanKineticTemp::graphTexts() const
 
 // The one way a graph reaches the screen: its window placed as the window's kind asks, the
 // whole graph drawn into a fresh picture, and that picture shown only once the drawing is done
-// (a failure leaves the old one). `draw` returns the drawing's reading scale.
+// (a failure leaves the old one). `draw` returns the drawing's reading scale. While a report
+// draws the graph again, it goes onto the report's canvas and no window is touched.
 double FrmMeanKineticTemp::drawInto(PlotWindow *w, const std::function<double(Canvas &)> &draw, bool focusGraph)
 {
+    if (m_reportCanvas)
+        return draw(*m_reportCanvas);  // the report's copy of the graph; the window stays as it is
     w->placeOnScreen();
     std::unique_ptr<QtCanvas> drawing = w->newDrawing();
     const double scale = draw(*drawing);
@@ -79,8 +82,14 @@ bool FrmMeanKineticTemp::drawProfileGraph(session::GraphUse use, const std::func
         return false;
     }
     plan.graph.afterCaption = afterCaption;
-    m_ctx.shared.plotXScale =
-        drawInto(m_graphs.plot(), [&](Canvas &c) { return plot::drawProfile(c, plan.graph, locale); }, true);
+    // While the report draws it again, no window is touched and the window's scale stays.
+    const double scale = drawInto(m_reportCanvas ? nullptr : m_graphs.plot(),
+                                  [&](Canvas &c) { return plot::drawProfile(c, plan.graph, locale); }, true);
+    if (m_reportCanvas)
+        return true;
+    m_ctx.shared.plotXScale = scale;
+    m_lastGraph = LastGraph::Profile;
+    m_lastGraphByCommand = use == session::GraphUse::Command;
     return true;
 }
 
@@ -107,14 +116,20 @@ bool FrmMeanKineticTemp::drawAllColumnsGraph(const AllColumnsUse &use)
         return false;
     }
     plan.graph.afterBody = use.afterBody;
-    PlotWindow *w = use.block ? m_graphs.selected() : m_graphs.plot();
+    PlotWindow *w = m_reportCanvas ? nullptr : use.block ? m_graphs.selected() : m_graphs.plot();
     const double scale = drawInto(w, [&](Canvas &c) {
         const double scale = plot::drawAllColumns(c, plan.graph, plan.locale).scale;
-        if (plan.afterDrawing)
+        if (plan.afterDrawing && !m_reportCanvas)  // the report's copy leaves the reading list as it is
             plan.afterDrawing();
         return scale;
     }, use.kind != session::GraphUse::Command);
+    if (m_reportCanvas)
+        return true;
     m_ctx.shared.plotXScale = scale;
+    if (!use.block) {
+        m_lastGraph = LastGraph::AllColumns;
+        m_lastGraphByCommand = use.kind == session::GraphUse::Command;
+    }
     if (use.block) {  // the selected-range window's readout counts from the block's start
         m_session.selectedFirst = long(use.block->first);
         m_session.selectedScale = scale;

@@ -20,12 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-namespace {
-
-QString yesNo(bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); }
-
-} // namespace
+#include <QScopeGuard>
+#include <stdexcept>
 
 void FrmMeanKineticTemp::setUpRecords()
 {
@@ -39,6 +35,8 @@ void FrmMeanKineticTemp::setUpRecords()
     cmdHistory->setObjectName(QStringLiteral("cmdHistory"));
     cmdHistory->setToolTip(QStringLiteral(" The latest computations of the log; open a past file again. "));
     Twips::setGeometry(cmdHistory, 1440, 3270, 1100, 375);
+    // What a stop says goes into the log with it.
+    m_ctx.errors.onShown = [this](const vez::Message &m) { m_records->messageShown(m); };
     connect(cmdReport, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdReport_Click);
     connect(cmdHistory, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdHistory_Click);
 }
@@ -47,6 +45,8 @@ void FrmMeanKineticTemp::setUpRecords()
 // file to work on is none.
 void FrmMeanKineticTemp::computationEnded(const QString &kind)
 {
+    // The last message shown in the computation is its stop's; none outlives it.
+    const QString said = m_records->takeMessage();
     if (cboData->currentText().trimmed().isEmpty())
         return;
     const bool csv = optType(1)->isChecked();
@@ -70,40 +70,50 @@ void FrmMeanKineticTemp::computationEnded(const QString &kind)
         {QStringLiteral("energy_unit"), kcal ? QStringLiteral("kcal/mole") : QStringLiteral("kJ/mole")},
         {QStringLiteral("sweep"), chkAE->isChecked()},
     };
-    c.settingLines = {
-        {QStringLiteral("Activation energy"), txtActivationEnergy->text() + (kcal ? QStringLiteral(" kcal/mole") : QStringLiteral(" kJ/mole"))},
-        {QStringLiteral("Energy sweep"), yesNo(chkAE->isChecked())},
-        {QStringLiteral("Data in \u00B0F"), yesNo(chkF->isChecked())},
-    };
+    RecordReport::Choices &choices = c.choices;
+    choices.energy = txtActivationEnergy->text().toStdString();
+    choices.kcal = kcal;
+    choices.sweep = chkAE->isChecked();
+    choices.dataInF = chkF->isChecked();
+    choices.grid = csv;
     if (csv) {
-        c.settingLines.insert(c.settingLines.end(), {
-            {QStringLiteral("Column"), cboColumn->currentText()},
-            {QStringLiteral("Data set"), chkAllDataSet->isChecked() ? QStringLiteral("All data sets") : cboDataSet->currentText()},
-            {QStringLiteral("Label columns left out"), QString::number(exclusionCount())},
-            {QStringLiteral("Rows"), chkAverages->isChecked() ? QStringLiteral("row averages")
-                                     : chkLowHigh->isChecked() ? QStringLiteral("row low/high values")
-                                                               : QStringLiteral("readings as they are")},
-            {QStringLiteral("Unequal time intervals"), yesNo(chkUnequalTime->isChecked())},
-        });
+        choices.column = cboColumn->currentText().toStdString();
+        choices.dataSet = cboDataSet->currentText().toStdString();
+        choices.allDataSets = chkAllDataSet->isChecked();
+        // The box leaves out the label columns the load found, as vezcalc does unless told a number.
+        choices.exclude = m_session.options.excludeLabels ? -1 : 0;
+        choices.rowAverage = chkAverages->isChecked();
+        choices.rowLowHigh = chkLowHigh->isChecked();
+        choices.unequalTime = chkUnequalTime->isChecked();
         c.format = RecordReport::formatLines(m_formatPanel->format());
         if (m_timeChoices->available()) {
             const QJsonObject time = m_timeChoices->settings();
             for (auto it = time.begin(); it != time.end(); ++it)
                 c.settings.insert(it.key(), it.value());
-            for (const auto &line : m_timeChoices->settingLines())
-                c.settingLines.push_back(line);
+            const session::Options &o = m_session.options;
+            choices.from = o.periodFrom;
+            choices.to = o.periodTo;
+            choices.trapezoid = o.timeRule == vez::TimeRule::Trapezoid;
+            choices.skipBadTimes = o.skipBadTimes;
         }
+        if (kind == QLatin1String("compute") && m_session.lastOutcome())
+            c.outcomeTable = m_session.lastOutcome()->result.table;
     }
-    // The results as the results grid shows them (the result file), else the single result.
+    // The results as the results grid shows the result file: its header line, then its rows
+    // down to the trailer, whose empty line starts what the log and the report state apart
+    // (the file and the day); else the single result.
     const vez::DataGrid &results = fpResult->grid();
     if (!fpResult->isHidden()) {
-        for (int col = 1; col <= results.columnsInUse(); ++col)
-            c.header << QString::fromStdString(std::string(results.cell(col, 0)));
         for (int row = 1; row <= results.rowsInUse(); ++row) {
             QStringList line;
             for (int col = 1; col <= results.columnsInUse(); ++col)
                 line << QString::fromStdString(std::string(results.cell(col, row)));
-            c.rows.push_back(line);
+            if (line.join(QString()).trimmed().isEmpty())
+                break;
+            if (row == 1)
+                c.header = line;
+            else
+                c.rows.push_back(line);
         }
     }
     if (!txtVEZ->isHidden() && !txtVEZ->text().trimmed().isEmpty()) {
@@ -115,25 +125,53 @@ void FrmMeanKineticTemp::computationEnded(const QString &kind)
         }
     }
     c.stopped = c.rows.empty();
+    if (c.stopped)
+        c.stopMessage = said;
     m_records->computed(std::move(c));
     cmdReport->show();
 }
 
-// The graph the window last drew, and the selected range when its window is open, each drawn
-// again at the report's size from what the window holds.
+// The graph the plot window last drew, drawn again from the session's data at the report's
+// size (whether or not that window is still open), and the selected range while its window
+// shows it.
 void FrmMeanKineticTemp::cmdReport_Click()
 {
     if (busy())
         return;
+    m_records->report([this] { return reportGraphs(); }, m_session);
+}
+
+std::vector<RecordReport::Graph> FrmMeanKineticTemp::reportGraphs()
+{
     std::vector<RecordReport::Graph> graphs;
-    const auto add = [&graphs](const PlotWindow *w, const QString &title) {
-        if (w && w->drawing().operationCount() > 0)
-            graphs.push_back(RecordReport::graph(title, [w](Canvas &c) { w->drawing().replay(c); }));
-    };
-    add(m_graphs.plot(), QStringLiteral("Graph"));
-    if (m_graphs.selected() && m_graphs.selected()->isVisible())
-        add(m_graphs.selected(), QStringLiteral("Selected range"));
-    m_records->report(graphs);
+    if (m_lastGraph != LastGraph::None) {
+        const QString title = m_lastGraph == LastGraph::Profile ? QStringLiteral("Temperature profile")
+                                                                : QStringLiteral("All columns");
+        try {
+            graphs.push_back(RecordReport::graph(title, [this](Canvas &c) { drawLastGraph(c); }));
+        } catch (const std::exception &e) {
+            graphs.push_back({title, nullptr, QStringLiteral("The graph cannot be drawn: ") + QString::fromUtf8(e.what())});
+        }
+    }
+    const PlotWindow *selected = m_graphs.frmGraphSelected;
+    if (selected && selected->isVisible() && selected->drawing().operationCount() > 0)
+        graphs.push_back(RecordReport::graph(QStringLiteral("Selected range"),
+                                             [selected](Canvas &c) { selected->drawing().replay(c); }));
+    return graphs;
+}
+
+void FrmMeanKineticTemp::drawLastGraph(Canvas &c)
+{
+    m_reportCanvas = &c;
+    const auto back = qScopeGuard([this] { m_reportCanvas = nullptr; });
+    AllColumnsUse columns;
+    columns.kind = m_lastGraphByCommand ? session::GraphUse::Command : session::GraphUse::Repaint;
+    const bool drawn =
+        m_lastGraph == LastGraph::Profile
+            ? drawProfileGraph(m_lastGraphByCommand ? session::GraphUse::Command : session::GraphUse::Repaint, {})
+            : drawAllColumnsGraph(columns);
+    if (!drawn)
+        throw std::runtime_error("the readings stopped it");
 }
 
 // A past computation opened again: its file picked, then its settings put back, and computed.

@@ -5,6 +5,7 @@
 #include "app/busypointer.h"
 #include "app/csvformatpanel.h"
 #include "app/dialogs.h"
+#include "app/windowrecords.h"
 #include "app/gridview.h"
 #include "app/listgridtexts.h"
 #include "app/readinglistview.h"
@@ -30,8 +31,11 @@ void FrmMeanKineticTemp::applyStop(session::Stop stop, const vez::Message *messa
         case StopStep::HideCount: showGroup(session::ControlGroup::Count, false); break;
         case StopStep::EmptyListTip: lstTemp->setToolTip(ListGridTexts::listTipEmpty); break;
         case StopStep::ShowMessage:
-            if (message)
+            if (message) {
+                if (m_records)
+                    m_records->messageShown(*message);
                 m_ctx.dialogs.show(*message);
+            }
             break;
         case StopStep::ReportError: m_ctx.errors.reportError(errorNumber); break;
         case StopStep::ReportRefusal: m_ctx.errors.reportRefusal(refusal, m_formatPanel->path().toStdString()); break;

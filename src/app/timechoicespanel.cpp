@@ -120,20 +120,6 @@ QJsonObject TimeChoicesPanel::settings() const
     };
 }
 
-std::vector<std::pair<QString, QString>> TimeChoicesPanel::settingLines() const
-{
-    const QString from = QString::fromStdString(m_options.periodFrom);
-    const QString to = QString::fromStdString(m_options.periodTo);
-    return {
-        {QStringLiteral("Time rule"), cboTimeRule->currentText()},
-        {QStringLiteral("Times going backwards"), m_options.skipBadTimes ? QStringLiteral("skipped") : QStringLiteral("refused")},
-        {QStringLiteral("Period"), from.isEmpty() && to.isEmpty() ? QStringLiteral("the whole file")
-                                                                   : (from.isEmpty() ? QStringLiteral("start") : from)
-                                                                         + QStringLiteral(" to ")
-                                                                         + (to.isEmpty() ? QStringLiteral("end") : to)},
-    };
-}
-
 void TimeChoicesPanel::restore(const QJsonObject &s)
 {
     const QSignalBlocker b1(cboTimeRule), b2(chkSkipBadTimes);

@@ -38,7 +38,6 @@ public:
 
     // The choices for the computation log, and put back from it (no handler runs).
     QJsonObject settings() const;
-    std::vector<std::pair<QString, QString>> settingLines() const;
     void restore(const QJsonObject &settings);
 
     QComboBox *cboTimeRule;

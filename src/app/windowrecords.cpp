@@ -1,8 +1,13 @@
 #include "app/windowrecords.h"
 
 #include "app/appcontext.h"
+#include "app/busypointer.h"
 #include "app/dialogs.h"
+#include "engine/classicalfile.h"
+#include "engine/formula.h"
 #include "engine/vezerror.h"
+#include "session/windowsession.h"
+#include "source/systemlocale.h"
 #include "report/validationreport.h"
 #include "source/wholefile.h"
 
@@ -16,9 +21,11 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -34,7 +41,8 @@ vez::Message box(const QString &text, vez::MessageIcon icon = vez::MessageIcon::
 QJsonObject outcomeOf(const WindowComputation &c)
 {
     if (c.stopped)
-        return QJsonObject{{QStringLiteral("stop"), QStringLiteral("the computation stopped")}};
+        return QJsonObject{{QStringLiteral("stop"), c.stopMessage.isEmpty() ? QStringLiteral("the computation stopped")
+                                                                             : c.stopMessage}};
     QJsonArray rows;
     for (const QStringList &r : c.rows)
         rows.append(QJsonArray::fromStringList(r));
@@ -61,6 +69,66 @@ QString resultText(const QJsonObject &entry)
         return cells.first().toString().trimmed() + QStringLiteral(": ") + cells.at(1).toString().trimmed();
     }
     return QString();
+}
+
+// A reading list's figures: the list the window holds computed again, as long as it still
+// gives the result shown.
+void addListContent(RecordReport::FileRecord &file, const WindowComputation &c, const session::WindowSession &s)
+{
+    const RecordReport::Choices &o = c.choices;
+    const vez::ClassicalResult r = vez::computeClassical(s.data.readings.items(), s.shared.lowHighMode == 1, o.energy,
+                                                         o.kcal, o.sweep, SystemLocale::numbers());
+    if (r.stop || QString::fromStdString(r.vezText).trimmed() != c.vez.trimmed())
+        return;
+    file.series = RecordReport::seriesTable(vez::readingListFigures(r.readings, r.result, o.sweep, r.sweepResults, r.sweep));
+    // A single result has no result file in the window: its table as a result file lays it out.
+    if (!o.sweep) {
+        const vez::ClassicalTable table = vez::classicalTable(r, false);
+        file.header.clear();
+        for (const std::string &field : table.header)
+            file.header << QString::fromStdString(field);
+        file.rows.clear();
+        for (const std::vector<std::string> &row : table.rows) {
+            QStringList line;
+            for (const std::string &cell : row)
+                line << QString::fromStdString(cell);
+            file.rows.push_back(line);
+        }
+    }
+}
+
+// The series' figures and the time analysis of a delimited file's computation: its request
+// runs again over the rows it read (the period's, when it had one), as long as the session still holds that computation.
+// A reading file's figures from the reading list.
+void addSessionContent(RecordReport::FileRecord &file, const WindowComputation &c, const session::WindowSession &s)
+{
+    if (!c.choices.grid && c.kind == QLatin1String("compute")) {
+        addListContent(file, c, s);
+        return;
+    }
+    const std::optional<session::LastOutcome> &last = s.lastOutcome();
+    if (!c.outcomeTable || !last || last->request.grid != &s.computedGrid() || last->result.table != *c.outcomeTable)
+        return;
+    const vez::ComputeRequest &rq = last->request;
+    const RecordReport::TimeChoices time{c.path.toStdString(), c.choices.dataInF, std::string(),
+                                         [&rq](const vez::LocalZone &) {
+                                             vez::TimeAnalysisOptions o;
+                                             o.eOverR = vez::eOverR(vez::readActivationEnergy(rq.energyText, rq.kcal).kJ);
+                                             // A file's own timestamps weigh the readings through the row times.
+                                             o.timeWeighted = rq.unequalTime || !rq.rowTimes.empty();
+                                             o.rule = rq.timeRule;
+                                             o.series.badTimes = rq.badTimes;
+                                             return o;
+                                         }};
+    try {
+        const vez::ComputeOutcome out = RecordReport::addDelimitedContent(file, rq, s.computedFormat(), time);
+        // Another outcome than the one shown: its figures are not this computation's.
+        if (out.table != *c.outcomeTable)
+            file.series.clear();
+    } catch (const std::exception &) {
+        // The report still states the result as shown; the figures beside it are left out.
+        file.series.clear();
+    }
 }
 
 } // namespace
@@ -143,7 +211,12 @@ void WindowRecords::flush()
     m_last = std::move(logged);
 }
 
-void WindowRecords::report(const std::vector<RecordReport::Graph> &graphs)
+void WindowRecords::messageShown(const vez::Message &message) { m_message = QString::fromStdString(message.text("\n")); }
+
+QString WindowRecords::takeMessage() { return std::exchange(m_message, QString()); }
+
+void WindowRecords::report(const std::function<std::vector<RecordReport::Graph>()> &graphs,
+                           const session::WindowSession &session)
 {
     flush();
     if (!m_last) {
@@ -161,12 +234,15 @@ void WindowRecords::report(const std::vector<RecordReport::Graph> &graphs)
         QStringLiteral("PDF document (*.pdf)"));
     if (!path)
         return;
+    // A year of readings takes some seconds to compute again, draw and write.
+    BusyPointer::setBusy();
+    const auto normal = qScopeGuard([] { BusyPointer::setNormal(); });
     const WindowComputation &c = m_last->computation;
     RecordReport::Facts f;
     f.computed = m_last->appended.ok ? m_last->appended.time : QDateTime::currentDateTime();
     f.user = ComputationLog::userName();
     f.host = ComputationLog::hostName();
-    f.settings = c.settingLines;
+    f.settings = RecordReport::settingLines(c.choices);
     f.validation = ValidationReport::evaluate(ValidationReport::referenceCases());
     f.logFile = m_log.path();
     RecordReport::FileRecord file;
@@ -174,7 +250,8 @@ void WindowRecords::report(const std::vector<RecordReport::Graph> &graphs)
     file.header = c.header;
     file.rows = c.rows;
     file.format = c.format;
-    file.graphs = graphs;
+    addSessionContent(file, c, session);
+    file.graphs = graphs();
     file.logSequence = m_last->appended.ok ? m_last->appended.sequence : 0;
     file.logSha256 = m_last->appended.sha256;
     file.logWarning = m_last->appended.warning;

@@ -4,6 +4,7 @@
 // file opens again with its settings.
 #include "records/computationlog.h"
 #include "records/inputfacts.h"
+#include "report/computedfile.h"
 #include "report/recordreport.h"
 
 #include <QHash>
@@ -18,18 +19,25 @@
 
 struct AppContext;
 class QWidget;
+namespace session {
+class WindowSession;
+}
 
 // What the window shows when a computation ends.
 struct WindowComputation {
     QString kind = QStringLiteral("compute");  // or "recalculate"
     QString path;                                // the input file, absolute
     QJsonObject settings;                        // the options, for the log and to open it again
-    std::vector<std::pair<QString, QString>> settingLines;  // the same for a reader of the report
+    RecordReport::Choices choices;               // the same for a reader of the report
     std::vector<std::pair<QString, QString>> format;        // how a CSV file was read
     bool stopped = false;
+    QString stopMessage;                         // what the stop said
     QStringList header;                          // the result table as the result file holds it
     std::vector<QStringList> rows;
     QString vez, fahrenheit;                     // the single result shown, if any
+    // The results table of the session's last outcome, when this computation is that outcome
+    // (a delimited file's): the report runs its request again for the series' figures.
+    std::optional<std::vector<std::vector<std::string>>> outcomeTable;
 };
 
 // A past computation of the log, as the history shows it.
@@ -55,9 +63,16 @@ public:
     void flush();
 
     bool hasComputation() const { return m_last.has_value(); }
-    // The report of the last computation, with the window's graphs, to a file the user picks;
-    // says why when there is nothing to report or it cannot be written.
-    void report(const std::vector<RecordReport::Graph> &graphs);
+    // The report of the last computation, with the window's graphs (drawn by `graphs` once the
+    // file is chosen), to a file the user picks; says why when there is nothing to report or
+    // it cannot be written. A delimited file's series and time analysis come from `session`,
+    // while it still holds that computation.
+    void report(const std::function<std::vector<RecordReport::Graph>()> &graphs, const session::WindowSession &session);
+
+    // A message the window showed; the last one before a computation ends is its stop's.
+    void messageShown(const vez::Message &message);
+    // ... and taken (and forgotten) when it ends.
+    QString takeMessage();
 
     // The last `count` computations of the log, the newest first.
     std::vector<LoggedComputation> recent(int count) const;
@@ -87,4 +102,5 @@ private:
     std::optional<Logged> m_last;
     QHash<QString, InputFacts> m_facts;
     QString m_lastWarning;
+    QString m_message;
 };

@@ -125,9 +125,10 @@ Table classicalTable(const CliArgs &a, const vez::NumberLocale &locale)
     const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
     if (r.stop)
         throw Stop{*r.stop};
+    vez::ClassicalTable table = vez::classicalTable(r, a.sweep);
     Table t;
-    t.header = {"Activation Energy", "VEZ (C)"};
-    t.rows = a.sweep ? r.sweep : std::vector<std::vector<std::string>>{{r.activationEnergyText, r.resultValue}};
+    t.header = std::move(table.header);
+    t.rows = std::move(table.rows);
     return t;
 }
 

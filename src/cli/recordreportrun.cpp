@@ -5,16 +5,14 @@
 #include "cli/reportcontent.h"
 #include "cli/summary.h"
 #include "engine/vezerror.h"
+#include "report/computedfile.h"
 #include "report/recordreport.h"
 #include "source/sourcefiles.h"
-#include "source/systemlocale.h"
 
 #include <QFileInfo>
 #include <cstdio>
 
 namespace {
-
-QString yesNo(bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); }
 
 QString q(const std::string &s) { return QString::fromStdString(s); }
 
@@ -22,36 +20,29 @@ QString q(const std::string &s) { return QString::fromStdString(s); }
 // columns, data sets or row modes.
 std::vector<std::pair<QString, QString>> settingLines(const CliArgs &a, bool grid)
 {
-    const QString rows = a.rowAverage ? QStringLiteral("row averages")
-                         : a.rowLowHigh ? QStringLiteral("row low/high values")
-                                        : QStringLiteral("readings as they are");
-    std::vector<std::pair<QString, QString>> lines{
-        {QStringLiteral("Activation energy"), q(a.energy) + (a.kcal ? QStringLiteral(" kcal/mole") : QStringLiteral(" kJ/mole"))},
-        {QStringLiteral("Energy sweep"), yesNo(a.sweep)},
-        {QStringLiteral("Data in \u00B0F"), yesNo(a.fahrenheit)},
-    };
-    if (!grid)
-        return lines;
-    lines.insert(lines.end(), {
-        {QStringLiteral("Column"), q(a.column)},
-        {QStringLiteral("Data set"), a.allDataSets ? QStringLiteral("All data sets") : q(a.dataSet)},
-        {QStringLiteral("Label columns left out"), a.exclude < 0 ? QStringLiteral("detected") : QString::number(a.exclude)},
-        {QStringLiteral("Rows"), rows},
-        {QStringLiteral("Unequal time intervals"), yesNo(a.unequalTime)},
-    });
-    // The time analysis' own settings, as far as they were given.
-    if (!a.from.empty() || !a.to.empty())
-        lines.emplace_back(QStringLiteral("Period"), (a.from.empty() ? QStringLiteral("start") : q(a.from))
-                                                         + QStringLiteral(" to ")
-                                                         + (a.to.empty() ? QStringLiteral("end") : q(a.to)));
-    lines.emplace_back(QStringLiteral("Time zone"), a.tz.empty() ? QStringLiteral("this computer's") : q(a.tz));
-    lines.emplace_back(QStringLiteral("Rolling window"), QStringLiteral("%1 days").arg(a.rollingSeconds / 86400.0));
-    lines.emplace_back(QStringLiteral("Limits"), a.hasLimits ? QStringLiteral("%1 to %2 \u00B0C").arg(a.limitLow).arg(a.limitHigh)
-                                                             : QStringLiteral("none"));
-    if (!a.storageClass.empty())
-        lines.emplace_back(QStringLiteral("Storage class"), q(a.storageClass).toUpper());
-    lines.emplace_back(QStringLiteral("Time rule"), a.trapezoid ? QStringLiteral("trapezoid") : QStringLiteral("steps"));
-    return lines;
+    RecordReport::Choices c;
+    c.energy = a.energy;
+    c.kcal = a.kcal;
+    c.sweep = a.sweep;
+    c.dataInF = a.fahrenheit;
+    c.grid = grid;
+    c.column = a.column;
+    c.dataSet = a.dataSet;
+    c.allDataSets = a.allDataSets;
+    c.exclude = a.exclude;
+    c.rowAverage = a.rowAverage;
+    c.rowLowHigh = a.rowLowHigh;
+    c.unequalTime = a.unequalTime;
+    c.from = a.from;
+    c.to = a.to;
+    c.tz = a.tz;
+    c.rollingSeconds = a.rollingSeconds;
+    if (a.hasLimits)
+        c.limits = std::pair(a.limitLow, a.limitHigh);
+    c.storageClass = a.storageClass;
+    c.trapezoid = a.trapezoid;
+    c.skipBadTimes = a.skipBadTimes;
+    return RecordReport::settingLines(c);
 }
 
 QStringList texts(const std::vector<std::string> &cells)
@@ -127,8 +118,6 @@ int writeRecordReport(const CliArgs &a, const InputFacts &input, const std::vect
     file.header = texts(header);
     for (const std::vector<std::string> &r : rows)
         file.rows.push_back(texts(r));
-    // Each series' readings and range, as the summary states them (the same computation).
-    file.series = seriesOf(summariseFile(a, a.file, SystemLocale::numbers(), 2, nullptr));
     addFileContent(a, file);
     setAnchor(file, logged);
     f.files.push_back(file);

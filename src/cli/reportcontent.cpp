@@ -10,6 +10,7 @@
 #include "graphs/allcolumnsgraph.h"
 #include "graphs/listvalues.h"
 #include "graphs/profilegraph.h"
+#include "report/computedfile.h"
 #include "source/systemlocale.h"
 
 #include <QDate>
@@ -36,13 +37,18 @@ plot::Captions baseCaptions(const std::string &dataSelection, const std::string 
     return t;
 }
 
-// The profile of the run's reading list, as the window draws it after a computation.
-RecordReport::Graph profile(const vez::TextList &entries, bool pairs, const std::string &vezText,
-                            const std::string &fahrenheitText, const std::string &energyText,
-                            const plot::Captions &base, bool dataInF, const CliArgs &a)
+// The profile of the run's reading list, as the window draws it after a computation: a list of
+// low/high pairs with the midpoints (`averages`) laid over it.
+RecordReport::Graph profile(const vez::TextList &entries, bool pairs, const vez::TextList &averages,
+                            const std::string &vezText, const std::string &fahrenheitText,
+                            const std::string &energyText, const plot::Captions &base, bool dataInF, const CliArgs &a)
 {
     const vez::NumberLocale locale = SystemLocale::numbers();
     const plot::SeriesValues values = plot::listValues(entries, 0, entries.size(), pairs, locale);
+    std::vector<double> midpoints;
+    if (pairs)
+        for (std::string_view t : averages)
+            midpoints.push_back(vez::convertReading(t, locale));
     const plot::ReadingRange range = plot::valuesRange(values, dataInF, locale);
     plot::ProfileGraph g;
     g.values = &values;
@@ -51,6 +57,8 @@ RecordReport::Graph profile(const vez::TextList &entries, bool pairs, const std:
     g.captions.line2 = plot::energyCaption(energyText, fileName(a));
     g.axis = plot::axisRange(range.max, range.min, locale);
     g.vez = plot::vezValue(vezText, locale);
+    g.overlay = pairs;
+    g.averages = midpoints;
     return RecordReport::graph(QStringLiteral("Temperature profile"),
                                [&](Canvas &c) { plot::drawProfile(c, g, locale); });
 }
@@ -104,83 +112,26 @@ void addGraph(RecordReport::FileRecord &file, Draw draw)
     }
 }
 
-// Labels of the time analysis' figures, in the order --stats writes them.
-QString timeLabel(const std::string &key)
-{
-    static const std::pair<const char *, const char *> labels[] = {
-        {"readings", "Readings"}, {"first", "First reading"}, {"last", "Last reading"},
-        {"min_c", "Minimum (\u00B0C)"}, {"min_time", "at"}, {"max_c", "Maximum (\u00B0C)"}, {"max_time", "at"},
-        {"mean_c", "Mean (\u00B0C)"}, {"time_weighted_mean_c", "Time-weighted mean (\u00B0C)"},
-        {"sd_c", "Standard deviation (\u00B0C)"}, {"vez_c", "VEZ (\u00B0C)"}, {"vez_f", "VEZ (\u00B0F)"},
-        {"gaps", "Gaps"}, {"gap_h", "Gap time (h)"}, {"max_rolling_vez_c", "Highest rolling VEZ (\u00B0C)"},
-        {"max_rolling_start", "from"}, {"max_rolling_end", "to"},
-        {"rolling_short", "Readings span less than the rolling window"}, {"below_h", "Below the limits (h)"},
-        {"above_h", "Above the limits (h)"}, {"below_share", "Share below"}, {"above_share", "Share above"},
-        {"excursions_below", "Excursions below"}, {"excursions_above", "Excursions above"},
-        {"longest_below_h", "Longest below (h)"}, {"longest_above_h", "Longest above (h)"},
-        {"worst_below_degree_h", "Worst below (degree hours)"}, {"worst_above_degree_h", "Worst above (degree hours)"},
-        {"class_excursions", "Excursions judged by the class"}, {"class_outside", "Outside the class"}};
-    for (const auto &[k, label] : labels)
-        if (key == k)
-            return QString::fromUtf8(label);
-    return q(key);
-}
-
-// The time analysis as the report shows it: a line per figure, a column per probe.
-std::optional<RecordReport::TimeAnalysis> timeAnalysis(const CliArgs &a, const vez::DataGrid &grid,
-                                                       const vez::CsvFormat &format, QStringList &notes)
-{
-    try {
-        const vez::LocalZone zone(a.tz);
-        const std::vector<ProbeTimes> probes = analyseTimes(a, zone, grid, format);
-        RecordReport::TimeAnalysis t;
-        t.zone = q(zone.name());
-        for (const ProbeTimes &p : probes) {
-            QStringList values;
-            for (const auto &[key, value] : probeFields(p, a, zone)) {
-                if (key == "probe")
-                    continue;
-                if (&p == &probes.front())
-                    t.fields << timeLabel(key);
-                values << q(value);
-            }
-            t.probes.emplace_back(q(p.name), values);
-        }
-        return t;
-    } catch (const StatsStop &s) {
-        notes << QString::fromUtf8(s.what());
-    } catch (const std::invalid_argument &e) {
-        notes << QString::fromUtf8(e.what());
-    } catch (const vez::VezError &e) {
-        notes << QString::fromLatin1(vez::errorDescription(e.number())) + QStringLiteral(": ") + q(e.detail());
-    }
-    return std::nullopt;
-}
-
 void csvContent(const CliArgs &a, RecordReport::FileRecord &file)
 {
     vez::DataGrid grid;
     vez::CsvFormat format;
     if (!loadCsvInput(a, grid, a.file, format))
         return;
-    file.format = RecordReport::formatLines(format);
-    if (format.firstTime != vez::kNoTime) {
-        QStringList notes;
-        file.time = timeAnalysis(a, grid, format, notes);
-        if (!file.time)
-            file.timeNote = notes.join(QLatin1Char(' '));
-    }
+    // The rows of the period, as the computation took them.
+    keepPeriod(a, a.file, grid, format);
     const vez::NumberLocale locale = SystemLocale::numbers();
     std::vector<vez::Message> notes;
-    vez::ComputeRequest rq = csvRequest(a, a.file, grid, format, locale, notes);
-    rq.keepColumns = true;
-    rq.buildDisplay = true;  // the reading list the profile draws
-    const vez::ComputeOutcome out = vez::runCompute(rq);
+    const vez::ComputeRequest rq = csvRequest(a, a.file, grid, format, locale, notes);
+    const RecordReport::TimeChoices time{a.file, a.fahrenheit, a.tz,
+                                         [&a](const vez::LocalZone &zone) { return timeAnalysisOptions(a, zone); }};
+    const vez::ComputeOutcome out = RecordReport::addDelimitedContent(file, rq, format, time);
     if (out.stopped() || !out.refusal.empty())
         return;
     addGraph(file, [&] {
         if (out.graphProfile)
-            return profile(out.entries, out.lowHighMode == 1, out.vezText, out.fahrenheitText, out.activationEnergyText,
+            return profile(out.entries, out.lowHighMode == 1, out.averages, out.vezText, out.fahrenheitText,
+                           out.activationEnergyText,
                            baseCaptions(out.dataSelectionText, vez::kDataSetNames[size_t(rq.dataSetIndex)], true),
                            rq.dataInF, a);
         return allColumns(grid, out, rq.dataSetIndex, rq.dataInF, a);
@@ -196,8 +147,9 @@ void listContent(const CliArgs &a, RecordReport::FileRecord &file)
     const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
     if (r.stop)
         return;
+    file.series = RecordReport::seriesTable(vez::readingListFigures(r.readings, r.result, a.sweep, r.sweepResults, r.sweep));
     addGraph(file, [&] {
-        return profile(list.entries, list.lowHighMode, r.vezText, r.fahrenheitText, r.activationEnergyText,
+        return profile(list.entries, list.lowHighMode, r.averages, r.vezText, r.fahrenheitText, r.activationEnergyText,
                        baseCaptions("", "", false), a.fahrenheit, a);
     });
 }
@@ -215,6 +167,8 @@ void addFileContent(const CliArgs &a, RecordReport::FileRecord &file)
             csvContent(a, file);
         else
             listContent(a, file);
+    } catch (const RequestStop &) {
+        // The computation stopped the same way, and its report is not written.
     } catch (const std::exception &e) {
         file.graphs.push_back({QStringLiteral("Graph"), nullptr,
                                QStringLiteral("The graph cannot be drawn: ") + QString::fromUtf8(e.what())});

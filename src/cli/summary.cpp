@@ -17,6 +17,7 @@
 #include "engine/rowtimes.h"
 #include "engine/timeanalysis.h"
 #include "engine/series.h"
+#include "engine/seriesfigures.h"
 #include "engine/vezerror.h"
 #include "results/summarytable.h"
 #include "source/refusedfile.h"
@@ -60,126 +61,28 @@ FileStop stopOf(const vez::Message &m, bool errorReport = false)
     return FileStop{text};
 }
 
-// The readings one result used: count, range and sum. Their VEZ is the computation's own
-// result, so the summary and the results table cannot disagree.
-struct Stats {
-    long n = 0;
-    double low = std::numeric_limits<double>::infinity(), high = -low, sum = 0;
-
-    void add(double reading)
-    {
-        low = std::min(low, reading);
-        high = std::max(high, reading);
-        ++n;
-        sum += reading;
-    }
-};
-
-// What a line is of: the series alone, its data set (none for a reading list) and the energy of
-// its result `energyIndex` (1 ..) of the run.
-struct LineOf {
-    std::string series, dataSet;
-    int energyIndex = 1;
-};
-
-ResultRecord lineOf(const std::string &file, const std::string &series, const Stats &s, const vez::VezResult &r,
-                    const LineOf &of, const CliArgs &a)
+// A line of the table: the figures of one result of `file`, with the energy as the result
+// table labels it.
+ResultRecord lineOf(const std::string &file, const vez::SeriesFigures &f, const CliArgs &a)
 {
     ResultRecord line;
     line.file = file;
-    line.series = series;
-    line.seriesName = of.series;
-    line.dataSet = of.dataSet;
+    line.series = f.series;
+    line.seriesName = f.seriesName;
+    line.dataSet = f.dataSet >= 0 ? vez::kDataSetNames[size_t(f.dataSet)] : "";
     // The energy as the result table labels it ("20.786 kJ/mole"), with "." decimals.
     const vez::ActivationEnergy ae = vez::readActivationEnergy(a.energy, a.kcal);
-    line.energy = vez::energyText(of.energyIndex, a.sweep ? ae.kJ / 4 : ae.kJ, a.kcal, kTableNumbers);
+    line.energy = vez::energyText(f.energyIndex, a.sweep ? ae.kJ / 4 : ae.kJ, a.kcal, kTableNumbers);
     line.unit = ae.unitWord;
     line.energy.resize(line.energy.size() - std::min(line.energy.size(), ae.unitWord.size() + 1));
-    line.readings = s.n;
-    line.vezC = vez::formatGeneral(r.celsiusRounded, kTableNumbers);
-    line.vezF = vez::formatGeneral(r.fahrenheitRounded, kTableNumbers);
-    line.minC = vez::formatGeneral(s.n == 0 ? 0.0 : s.low, kTableNumbers);
-    line.maxC = vez::formatGeneral(s.n == 0 ? 0.0 : s.high, kTableNumbers);
-    line.meanC = vez::formatGeneral(s.sum / double(s.n), kTableNumbers);
+    line.readings = f.stats.n;
+    const vez::FigureTexts t = vez::figureTexts(f);
+    line.vezC = t.vezC;
+    line.vezF = t.vezF;
+    line.minC = t.minC;
+    line.maxC = t.maxC;
+    line.meanC = t.meanC;
     return line;
-}
-
-// Rows of data set k (k + 1, 2k + 2, ...) of a series by row as doubles, empty rows left out.
-Stats dataSetStats(const std::vector<double> &values, int k)
-{
-    Stats s;
-    const size_t step = size_t(k) + 1;
-    for (size_t r = step; r < values.size(); r += step)
-        if (!vez::RowValues::isEmpty(values[r]))
-            s.add(values[r]);
-    return s;
-}
-
-// The same for a column as it was converted.
-Stats dataSetStats(const vez::ColumnReadings &column, int k)
-{
-    if (column.isPlain)
-        return dataSetStats(column.plain, k);
-    Stats s;
-    const size_t step = size_t(k) + 1;
-    // Kept in locals, not in `s`, which the compiler must otherwise write back at every reading
-    // (it might be one of the values read).
-    double low = s.low, high = s.high, sum = 0;
-    long n = 0;
-    const uint16_t *code = column.code.data();
-    const double *distinct = column.distinct.data();
-    for (size_t r = step; r < column.code.size(); r += step) {
-        const unsigned c = code[r];
-        if (c == 0)
-            continue;
-        const double v = distinct[c - 1];
-        low = v < low ? v : low;
-        high = v > high ? v : high;
-        sum += v;
-        ++n;
-    }
-    s.low = low;
-    s.high = high;
-    s.sum = sum;
-    s.n = n;
-    return s;
-}
-
-// The result in table line `line` (0 ..), data set ds.
-const vez::VezResult &resultOf(const vez::ComputeOutcome &out, size_t line, int ds)
-{
-    const size_t at = line * size_t(out.tableColumns) + size_t(ds - out.dsFirst + 1);
-    if (at >= out.results.size() || !out.results[at])
-        throw FileStop{"no result for line " + std::to_string(line + 1)};
-    return *out.results[at];
-}
-
-// The readings of each data set of a series (dsFirst ..), taken as the computation hands the
-// series over.
-using SeriesStats = std::vector<Stats>;
-
-// `stats` holds the time-weighted readings as the computation handed them over: all of them
-// are the first data set's.
-void unequalTimeLines(FileSummary &fs, const std::string &file, const CliArgs &a, const vez::ComputeRequest &rq,
-                      const vez::ComputeOutcome &out, const std::vector<SeriesStats> &stats)
-{
-    if (stats.empty() || stats.front().empty())
-        throw FileStop{"no time-weighted readings"};
-    const Stats &s = stats.front().front();
-    for (int i = 1; i <= out.nAE; ++i) {
-        const std::string series = rq.sweep ? "Time-weighted (" + out.table[size_t(i - 1)][0] + ")" : "Time-weighted";
-        fs.lines.push_back(lineOf(file, series, s, resultOf(out, size_t(i - 1), out.dsFirst),
-                                  {"Time-weighted", vez::kDataSetNames[size_t(out.dsFirst)], i}, a));
-    }
-}
-
-template <class Values>
-SeriesStats seriesStats(const Values &values, int dsFirst, int dsLast)
-{
-    SeriesStats stats;
-    for (int ds = dsFirst; ds <= dsLast; ++ds)
-        stats.push_back(dataSetStats(values, ds));
-    return stats;
 }
 
 // The time columns of each series of a file with timestamps, filled as the computation hands
@@ -219,40 +122,6 @@ private:
     std::vector<SummaryTable::TimeFields> m_columns;
 };
 
-void mainModeLines(FileSummary &fs, const std::string &file, const CliArgs &a, const vez::ComputeRequest &rq,
-                   const vez::ComputeOutcome &out, const std::vector<SeriesStats> &stats, const TimeColumns &times)
-{
-    const vez::ColumnRange &range = out.range;
-    std::vector<std::string> names;
-    if (out.average || out.lowHigh) {
-        names.push_back(out.average ? "Row average" : "Row low/high");
-    } else {
-        for (int c = range.first; c <= range.last; ++c) {
-            const size_t item = size_t(c - rq.exclusionCount);
-            names.push_back(item >= 1 && item <= rq.columnItems.size() ? rq.columnItems[item - 1] : "");
-        }
-    }
-    const size_t count = std::min(names.size(), stats.size());
-    for (size_t j = 0; j < count; ++j)
-        if (stats[j].size() != size_t(out.dsLast - out.dsFirst + 1))
-            throw FileStop{"no readings for series " + std::to_string(j + 1)};
-    const bool severalDataSets = out.dsFirst != out.dsLast;
-    for (int i = 1; i <= out.nAE; ++i) {
-        for (size_t j = 0; j < count; ++j) {
-            // The result table's own label names the energy of a sweep: "P1 (20.786 kJ/mole)".
-            const size_t tableRow = size_t(i - 1) * size_t(out.nres) + j;
-            std::string base = rq.sweep && tableRow < out.table.size() ? out.table[tableRow][0] : names[j];
-            for (int ds = out.dsFirst; ds <= out.dsLast; ++ds) {
-                const std::string name =
-                    severalDataSets ? base + " [" + vez::kDataSetNames[size_t(ds)] + "]" : base;
-                fs.lines.push_back(lineOf(file, name, stats[j][size_t(ds - out.dsFirst)], resultOf(out, tableRow, ds),
-                                          {names[j], vez::kDataSetNames[size_t(ds)], i}, a));
-                times.copy(fs.lines.back(), j);
-            }
-        }
-    }
-}
-
 void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const vez::NumberLocale &locale, int threads,
               vez::ReadingMemo *memo)
 {
@@ -288,22 +157,14 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
     }
     rq.threads = threads;
     rq.readingMemo = memo;
-    // Each series once more for its readings' range and mean: handed over by the computation,
-    // not converted again. The slots are set before the run; each thread fills its own.
-    std::vector<SeriesStats> series(size_t(std::max(1, rq.dataColumnCount)));
-    const auto [dsFirst, dsLast] = vez::dataSetRange(rq);
-    TimeColumns times(a, grid, format, rq.unequalTime ? 0 : series.size());
-    rq.seriesValues = [&series, &times, dsFirst, dsLast](int index, const vez::RowValues &values) {
-        if (index >= 0 && size_t(index) < series.size())
-            series[size_t(index)] = seriesStats(values.value, dsFirst, dsLast);
-        times.add(index, values.value);
-    };
-    rq.seriesReadings = [&series, &times, dsFirst, dsLast](int index, const vez::ColumnReadings &column) {
-        if (index >= 0 && size_t(index) < series.size())
-            series[size_t(index)] = seriesStats(column, dsFirst, dsLast);
-        if (times.active())
-            times.add(index, column.values().value);
-    };
+    // Each series once more for its readings' range and mean, and its time columns: handed
+    // over by the computation, not converted again.
+    TimeColumns times(a, grid, format, rq.unequalTime ? 0 : size_t(std::max(1, rq.dataColumnCount)));
+    vez::SeriesCollector series;
+    series.attach(rq, times.active() ? vez::SeriesCollector::ByRow([&times](int index, const std::vector<double> &byRow) {
+                                           times.add(index, byRow);
+                                       })
+                                     : nullptr);
     for (const vez::Message &m : notes)
         fs.notes.push_back(inCliWords(m).text("\n"));
     const vez::ComputeOutcome out = vez::runCompute(rq);
@@ -313,10 +174,11 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
         throw stopOf(errorStopMessage(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", ""), true);
     if (out.stopped())
         throw stopOf(*out.message);
-    if (out.unequalTimeMode)
-        unequalTimeLines(fs, path, a, rq, out, series);
-    else
-        mainModeLines(fs, path, a, rq, out, series, times);
+    for (const vez::SeriesFigures &f : series.figures(rq, out)) {
+        fs.lines.push_back(lineOf(path, f, a));
+        if (!out.unequalTimeMode)
+            times.copy(fs.lines.back(), f.index);
+    }
     // A file without a single data column computes nothing and stops nowhere; it must not
     // vanish from the table.
     if (fs.lines.empty())
@@ -350,14 +212,8 @@ void classicalLines(FileSummary &fs, const CliArgs &a, const std::string &path, 
     const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
     if (r.stop)
         throw stopOf(*r.stop);
-    Stats s;
-    for (double x : r.readings)
-        s.add(x);
-    if (!a.sweep)
-        fs.lines.push_back(lineOf(path, "Reading list", s, r.result, {"Reading list", "", 1}, a));
-    for (size_t i = 0; i < r.sweepResults.size(); ++i)
-        fs.lines.push_back(lineOf(path, "Reading list (" + r.sweep[i][0] + ")", s, r.sweepResults[i],
-                                  {"Reading list", "", int(i) + 1}, a));
+    for (const vez::SeriesFigures &f : vez::readingListFigures(r.readings, r.result, a.sweep, r.sweepResults, r.sweep))
+        fs.lines.push_back(lineOf(path, f, a));
 }
 
 void stopFile(FileSummary &fs, const std::string &path, const std::string &text)

@@ -6,9 +6,7 @@
 #include "cli/outputguard.h"
 #include "cli/resultrecord.h"
 #include "cli/summary.h"
-#include "engine/csvlayout.h"
 #include "engine/formula.h"
-#include "engine/parallel.h"
 #include "engine/rowtimes.h"
 #include "engine/series.h"
 #include "engine/timeanalysis.h"
@@ -22,7 +20,6 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -77,41 +74,7 @@ using Probe = ProbeTimes;
 
 std::vector<std::pair<std::string, std::string>> probeFields(const Probe &p, const CliArgs &a, const vez::LocalZone &zone)
 {
-    const vez::ProbeStats &s = p.analysis.stats;
-    const vez::RollingVez &r = p.analysis.rolling;
-    auto when = [&](double t) { return vez::timestampText(t, zone); };
-    std::vector<std::pair<std::string, std::string>> f = {
-        {"probe", p.name}, {"readings", std::to_string(s.readings)}, {"first", when(s.firstTime)},
-        {"last", when(s.lastTime)}, {"min_c", num(s.min)}, {"min_time", when(s.minTime)}, {"max_c", num(s.max)},
-        {"max_time", when(s.maxTime)}, {"mean_c", num(s.mean)}, {"time_weighted_mean_c", num(s.timeWeightedMean)},
-        {"sd_c", num(s.sd)}, {"vez_c", num(vez::roundHalfUp(s.vez.celsius))},
-        {"vez_f", num(vez::roundHalfUp(s.vez.fahrenheit))}, {"gaps", std::to_string(s.gaps)},
-        {"gap_h", hours(s.gapSeconds)}, {"max_rolling_vez_c", num(vez::roundHalfUp(r.bestCelsius))},
-        {"max_rolling_start", when(r.bestStart)}, {"max_rolling_end", when(r.bestEnd)},
-        {"rolling_short", r.shortSpan ? "1" : "0"}};
-    if (a.hasLimits) {
-        const vez::LimitAnalysis &l = *p.analysis.limits;
-        auto longest = [&](const vez::SideSummary &side) {
-            return side.longest ? hours(l.excursions[*side.longest].seconds) : "0";
-        };
-        auto worst = [&](const vez::SideSummary &side) {
-            return side.worst ? num(l.excursions[*side.worst].degreeHours) : "0";
-        };
-        f.insert(f.end(), {{"below_h", hours(l.below.seconds)}, {"above_h", hours(l.above.seconds)},
-                           {"below_share", num(l.below.share)}, {"above_share", num(l.above.share)},
-                           {"excursions_below", std::to_string(l.below.count)},
-                           {"excursions_above", std::to_string(l.above.count)},
-                           {"longest_below_h", longest(l.below)}, {"longest_above_h", longest(l.above)},
-                           {"worst_below_degree_h", worst(l.below)}, {"worst_above_degree_h", worst(l.above)}});
-    }
-    if (!a.storageClass.empty()) {
-        size_t outside = 0;
-        for (const vez::ExcursionVerdict &v : p.analysis.verdicts)
-            outside += v.verdict != "within the class";
-        f.insert(f.end(), {{"class_excursions", std::to_string(p.analysis.verdicts.size())},
-                           {"class_outside", std::to_string(outside)}});
-    }
-    return f;
+    return vez::probeFields(p, timeAnalysisOptions(a, zone), zone);
 }
 
 namespace {
@@ -230,42 +193,7 @@ std::string table(const std::vector<Probe> &probes, const CliArgs &a, const vez:
 std::vector<ProbeTimes> analyseTimes(const CliArgs &a, const vez::LocalZone &zone, const vez::DataGrid &grid,
                                      const vez::CsvFormat &format)
 {
-    const int rows = grid.rowsInUse();
-    // The probes as the file's reading found them: left-out columns and time labels take no part.
-    const int columns = vez::CsvLayout::dataColumnCount(grid, format);
-    const int labels = a.exclude >= 0 ? a.exclude : vez::CsvLayout::detectExclusion(grid, format);
-    if (labels == 0 || !format.hasTimes())
-        throw StatsStop(a.file + " has no timestamp column: the statistics over time need a date and time in the "
-                                 "first column or the first two");
-    const vez::RowTimes times = vez::rowTimes(grid, format, rows, zone);
-    if (!times.ok())
-        throw StatsStop(a.file + ", row " + std::to_string(times.badRow) + ": cannot read the time \"" + times.badText
-                        + "\"");
-    vez::TimeAnalysisOptions options = timeAnalysisOptions(a, zone);
-    options.series.nominal = vez::nominalInterval(times.times);
-
-    vez::WorkerPool pool(int(std::max(1u, std::thread::hardware_concurrency())));
-    const vez::SeriesContext ctx{grid, rows, format.inFahrenheit(a.fahrenheit), format.numbers,
-                                 format.unitsFor(a.fahrenheit)};
-    const int count = columns - labels;
-    const std::vector<vez::RowValues> values = vez::columnValues(ctx, labels + 1, count, pool);
-    std::vector<Probe> probes(static_cast<size_t>(count));
-    pool.run(count, [&](int p) {
-        const vez::RowValues &v = values[size_t(p)];
-        if (!v.failRows.empty())
-            throw vez::VezError(vez::ErrTypeMismatch, "row " + std::to_string(v.failRows.front()));
-        probes[size_t(p)].name = std::string(grid.cell(labels + 1 + p, 0));
-        const std::vector<double> byRow(v.value.begin() + (v.value.empty() ? 0 : 1), v.value.end());
-        probes[size_t(p)].analysis = vez::analyseProbe(times.times, byRow, options);
-    });
-    for (const Probe &p : probes) {
-        if (p.analysis.series.refused())
-            throw StatsStop(a.file + ", row " + std::to_string(p.analysis.series.backwardsRow)
-                            + ": the time goes backwards (--skip-bad-times skips such rows)");
-        if (!p.analysis.hasReadings())
-            throw StatsStop(a.file + ": " + p.name + " has no reading in the period");
-    }
-    return probes;
+    return vez::analyseTimes(a.file, a.exclude, a.fahrenheit, timeAnalysisOptions(a, zone), zone, grid, format);
 }
 
 namespace {

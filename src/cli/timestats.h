@@ -4,6 +4,7 @@
 #include "engine/csvformat.h"
 #include "engine/datagrid.h"
 #include "engine/localzone.h"
+#include "engine/probetimes.h"
 #include "engine/timeanalysis.h"
 #include "results/summarytable.h"
 
@@ -13,14 +14,8 @@
 #include <vector>
 
 // A stop of the analysis: why it cannot be made (no time stamps, a time going backwards ...).
-struct StatsStop : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-struct ProbeTimes {
-    std::string name;
-    vez::ProbeAnalysis analysis;
-};
+using StatsStop = vez::TimeStatsStop;
+using ProbeTimes = vez::ProbeTimes;
 
 // Every probe of the loaded file over its time stamps under the options; raises StatsStop.
 std::vector<ProbeTimes> analyseTimes(const CliArgs &a, const vez::LocalZone &zone, const vez::DataGrid &grid,

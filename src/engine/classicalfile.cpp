@@ -132,4 +132,10 @@ ClassicalResult computeClassical(const TextList &entries, bool lowHighMode, cons
     return out;
 }
 
+ClassicalTable classicalTable(const ClassicalResult &result, bool sweep)
+{
+    return {{"Activation Energy", "VEZ (C)"},
+            sweep ? result.sweep : std::vector<std::vector<std::string>>{{result.activationEnergyText, result.resultValue}}};
+}
+
 } // namespace vez

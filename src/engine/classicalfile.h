@@ -49,4 +49,12 @@ ClassicalResult computeClassical(const ClassicalList &list, const std::string &e
 ClassicalResult computeClassical(const TextList &entries, bool lowHighMode, const std::string &energyText, bool kcal,
                                  bool sweep, const NumberLocale &locale);
 
+// The results of a list as a table, as the result file lays them out: its header fields, then a
+// line per energy (the sweep's, or the one energy and its VEZ).
+struct ClassicalTable {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+};
+ClassicalTable classicalTable(const ClassicalResult &result, bool sweep);
+
 } // namespace vez

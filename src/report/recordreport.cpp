@@ -99,12 +99,13 @@ QString when(const QDateTime &t)
            + (name.isEmpty() ? QString() : QStringLiteral(", ") + name) + QLatin1Char(')');
 }
 
+// The header row stands again on top of every page the table runs on.
 QString table(const QStringList &header, const std::vector<QStringList> &rows)
 {
-    QString h = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+    QString h = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><thead><tr>");
     for (const QString &f : header)
         h += QStringLiteral("<th>%1</th>").arg(e(f));
-    h += QStringLiteral("</tr>");
+    h += QStringLiteral("</tr></thead>");
     for (const QStringList &r : rows) {
         h += QStringLiteral("<tr>");
         for (const QString &f : r)

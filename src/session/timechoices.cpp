@@ -67,6 +67,11 @@ const vez::DataGrid &WindowSession::computedGrid() const
     return m_period.active() ? m_period.grid() : data.sourceGrid;
 }
 
+const vez::CsvFormat &WindowSession::computedFormat() const
+{
+    return m_period.active() ? m_period.format() : m_format;
+}
+
 const std::vector<int> *WindowSession::computedFileRows() const
 {
     return m_period.active() ? &m_period.fileRows() : nullptr;

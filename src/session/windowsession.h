@@ -178,6 +178,7 @@ public:
     // The grid the computation reads and the graphs draw, and its rows: the loaded file, or
     // its rows within the period of the last computation.
     const vez::DataGrid &computedGrid() const;
+    const vez::CsvFormat &computedFormat() const;
     int computedRows() const;
     const std::vector<int> *computedFileRows() const;  // null: the grid's rows are the file's
     // The name the result file's trailer gives the source: the file, and the period after it.

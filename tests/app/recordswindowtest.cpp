@@ -1,18 +1,26 @@
 #include "testregistry.h"
 #include "windowfixture.h"
+#include "cli/vezcalcrun.h"
+#include "pdfpages.h"
 
 #include "app/busypointer.h"
 #include "app/gridview.h"
+#include "app/timechoicespanel.h"
 #include "records/logcheck.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+
+using namespace pdftest;
 
 namespace {
 
@@ -35,12 +43,25 @@ QString lastShown(WindowFixture &f)
     return f.dialogs().shown.empty() ? QString() : QString::fromStdString(f.dialogs().shown.back().text("\n"));
 }
 
-QString pdfText(const QString &pdf)
+// The text but for what differs between two reports of one computation: when it was computed
+// and its entry in the log.
+QString withoutTimeAndAnchor(QString text)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    text.replace(QRegularExpression("Computed \\S+ \\S+ \\([^)]*\\)"), "Computed -");
+    text.replace(QRegularExpression("Entry #\\d+ SHA-256 [0-9a-f]{64}"), "Entry -");
+    return text;
+}
+
+// Two probes over a day and a half, hourly, one of them warm for three hours.
+QByteArray timedProbes()
+{
+    QByteArray csv = "Date,Time,Fridge,Shelf\r\n";
+    for (int h = 0; h < 36; ++h) {
+        const QByteArray fridge = h >= 10 && h < 13 ? "9.5" : QByteArray::number(4 + h % 3);
+        csv += QStringLiteral("2026-03-%1,%2:00,").arg(1 + h / 24, 2, 10, QLatin1Char('0')).arg(h % 24, 2, 10, QLatin1Char('0')).toLatin1()
+               + fridge + "," + QByteArray::number(20 + h % 4) + "\r\n";
+    }
+    return csv;
 }
 
 } // namespace
@@ -116,9 +137,161 @@ private slots:
 
         QVERIFY(f.pick("absolute_zero.csv"));  // refused: the computation stops
         w.records().flush();
-        QCOMPARE(logEntries(logFile(f)).last()["stop"].toString(), QString("the computation stopped"));
+        // The stop is logged with what it said, the error report the window showed.
+        const QString stop = logEntries(logFile(f)).last()["stop"].toString();
+        QCOMPARE(stop, lastShown(f));
+        QVERIFY2(stop.contains("the calculation is halted"), qPrintable(stop));
         w.cmdReport_Click();
         QVERIFY(lastShown(f).startsWith("The last computation stopped"));
+    }
+
+    // The window's report states what vezcalc's states of the same file under the same
+    // settings, the series' figures and the time analysis among them: the same text but for
+    // when it was computed and its entry in the log.
+    void sameReportAsVezcalc_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("logger file") << "timed.csv" << timedProbes()
+                                     << QStringList{"Series Readings Min (\u00B0C) Max (\u00B0C) Mean (\u00B0C) VEZ (\u00B0C) VEZ (\u00B0F) Fridge 36 4 9.5",
+                                                    "Time analysis Over the file's own time stamps",
+                                                    "Probe Fridge Shelf Readings 36 First reading 2026-03-01 00:00:00",
+                                                    "Highest rolling VEZ (\u00B0C) 5.5 21.6", "All columns"};
+        QTest::newRow("time-weighted") << "timed.csv" << timedProbes() << QStringList{"Unequal time intervals yes"};
+        // A period: the figures and the time analysis are those of the period's rows.
+        QTest::newRow("period, trapezoid")
+            << "timed.csv" << timedProbes()
+            << QStringList{"Period 2026-03-01 06:00 to 2026-03-01 18:00", "Time rule trapezoid", "Times going backwards refused",
+                           "Fridge 12 4 9.5", "Readings 12 First reading 2026-03-01 06:00:00"};
+        QTest::newRow("reading list") << "list.VEZ" << QByteArray("20\r\n25/27\r\n30\r\n22\r\n")
+                                      << QStringList{"Reading list 4 20 30 24", "Temperature profile"};
+    }
+    void sameReportAsVezcalc()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, fields);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        WindowFixture f;
+        f.program->clock.date = QDate::currentDate();  // the graph's and the result file's date
+        f.addFile(file, content);
+        FrmMeanKineticTemp &w = f.start();
+        if (file.endsWith(".VEZ"))
+            w.optType(0)->setChecked(true);
+        QVERIFY(f.pick(file));
+        const bool timeWeighted = QString(QTest::currentDataTag()) == "time-weighted";
+        const bool period = QString(QTest::currentDataTag()).startsWith("period");
+        if (period) {
+            auto &p = *w.findChild<TimeChoicesPanel *>("fraTimeChoices");
+            p.cboTimeRule->setCurrentIndex(1);
+            for (auto [box, text] : {std::pair{p.txtPeriodFrom, "2026-03-01 06:00"}, std::pair{p.txtPeriodTo, "2026-03-01 18:00"}}) {
+                box->setText(text);
+                emit box->editingFinished();
+            }
+        }
+        if (timeWeighted || period) {
+            w.chkUnequalTime->setChecked(true);
+            w.cmdComputeVEZ_Click();
+        }
+        const QString windowPdf = f.dataFolder() + "window.pdf";
+        f.dialogs().saveAnswers.push_back(windowPdf);
+        w.cmdReport_Click();
+        QVERIFY(QFile::exists(windowPdf));
+        const QString vezcalcPdf = f.dataFolder() + "vezcalc.pdf";
+        const QStringList options = period ? QStringList{"--unequal-time", "--time-rule", "trapezoid", "--from", "2026-03-01 06:00",
+                                                         "--to", "2026-03-01 18:00"}
+                                    : timeWeighted ? QStringList{"--unequal-time"}
+                                                   : QStringList{};
+        const clitest::Run run =
+            clitest::vezcalc(QStringList{"--home", f.programFolder(), "--report", vezcalcPdf} + options + QStringList{f.dataFolder() + file});
+        QCOMPARE(run.status, 0);
+        const QString fromWindow = pdfText(windowPdf), fromVezcalc = pdfText(vezcalcPdf);
+        for (const QString &field : fields)
+            QVERIFY2(fromWindow.contains(field), qPrintable(field + "\n--- in ---\n" + fromWindow));
+        const QString one = withoutTimeAndAnchor(fromWindow), two = withoutTimeAndAnchor(fromVezcalc);
+        qsizetype same = 0;
+        while (same < one.size() && same < two.size() && one[same] == two[same])
+            ++same;
+        QVERIFY2(one == two, qPrintable("window: ..." + one.mid(same - 40, 160) + "\nvezcalc: ..." + two.mid(same - 40, 160)));
+    }
+
+    // A computation that stops is logged with what its stop said, whichever way it said it:
+    // a guard's message, the error report of a refused cell, a reading list's own message.
+    void stopsAreLoggedWithTheirMessage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("guard") << "zero.csv" << QByteArray("T\r\n-273\r\n-273\r\n") << "the calculation is halted.";
+        QTest::newRow("refused cell") << "text.csv" << QByteArray("T\r\n20\r\nabc\r\n") << "\"abc\"";
+        QTest::newRow("reading list") << "list.VEZ" << QByteArray("-265\r\n-265\r\n") << "the calculation is halted.";
+    }
+    void stopsAreLoggedWithTheirMessage()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, said);
+        WindowFixture f;
+        f.addFile("good.csv", "T\r\n20\r\n21\r\n");
+        f.addFile("good.VEZ", "20\r\n21\r\n");
+        f.addFile(file, content);
+        FrmMeanKineticTemp &w = f.start();
+        if (file.endsWith(".VEZ"))
+            w.optType(0)->setChecked(true);
+        QVERIFY(f.pick(file.endsWith(".VEZ") ? "good.VEZ" : "good.csv"));
+        QVERIFY(f.pick(file));
+        w.records().flush();
+        const QList<QJsonObject> log = logEntries(logFile(f));
+        QCOMPARE(log.size(), 2);
+        QVERIFY(!log[0].contains("stop"));
+        const QString stop = log[1]["stop"].toString();
+        QCOMPARE(stop, lastShown(f));
+        QVERIFY2(stop.contains(said), qPrintable(stop));
+    }
+
+    // With the plot window closed, the report still has the graph the window last drew, drawn
+    // again from the loaded file: every column after a computation of all, the profile after
+    // one column; its captions in the text and ink across the graph's band.
+    void graphWithThePlotWindowClosed_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("all columns") << "All columns"
+                                     << QStringList{"All columns", "Temperature Profile for All Columns from 3",
+                                                    "File: four_probes.csv", "-o-o-P4"};
+        QTest::newRow("one column") << "P2"
+                                    << QStringList{"Temperature profile", "Mean Kinetic Temperature = 21 \u00BAC",
+                                                   "from 3 temperature readings"};
+    }
+    void graphWithThePlotWindowClosed()
+    {
+        QFETCH(QString, column);
+        QFETCH(QStringList, texts);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed");
+        WindowFixture f({"four_probes.csv"});
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick("four_probes.csv"));
+        QVERIFY(WindowFixture::choose(w.cboColumn, column));
+        QVERIFY(w.graphWindows().frmPlot);
+        w.graphWindows().frmPlot->close();  // as its user closes it
+        QTRY_VERIFY(!w.graphWindows().frmPlot);
+        const QString pdf = f.dataFolder() + "report.pdf";
+        f.dialogs().saveAnswers.push_back(pdf);
+        w.cmdReport_Click();
+        QVERIFY(!w.graphWindows().frmPlot);  // the report opened no window
+        const int page = pageWith(pdf, "Temperature Reading Sequence");
+        QVERIFY(page > 0);
+        const QString text = pdfText(pdf, page);
+        for (const QString &t : texts)
+            QVERIFY2(text.contains(t), qPrintable(t + "\n--- in ---\n" + text));
+        QVERIFY(!text.contains("Selected range"));
+        const QImage image = pdfPage(pdf, page);
+        QVERIFY(!image.isNull());
+        for (int ink : inkAcross(image, 0.1, 0.45))
+            QVERIFY2(ink > 50, qPrintable(QString::number(ink)));
     }
 
     // A past file opens again only as it was: gone or moved is said, a changed one asked about.

@@ -161,8 +161,6 @@ private slots:
         QVERIFY(again.skipBadTimes);
         QCOMPARE(again.periodFrom, options.periodFrom);
         QCOMPARE(again.periodTo, std::string());
-        QCOMPARE(q.settingLines(), p.settingLines());
-        QCOMPARE(p.settingLines().back().second, QString("2026-03-02 06:00 to end"));
         // An entry from before the choices: the defaults.
         q.restore(QJsonObject{});
         QCOMPARE(again.timeRule, vez::TimeRule::Steps);

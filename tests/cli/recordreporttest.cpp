@@ -1,5 +1,6 @@
 #include "testregistry.h"
 #include "vezcalcrun.h"
+#include "pdfpages.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,60 +16,9 @@
 #include <QTest>
 
 using namespace clitest;
+using namespace pdftest;
 
 namespace {
-
-// The report's text as a reader's tool extracts it, white space run together.
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
-
-QString pdfPageText(const QString &pdf, int page)
-{
-    QProcess p;
-    const QString n = QString::number(page);
-    p.start(QStringLiteral("pdftotext"), {"-f", n, "-l", n, pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
-
-// Page `page` drawn at 50 dpi in grey.
-QImage pdfPage(const QString &pdf, int page)
-{
-    QProcess p;
-    const QString n = QString::number(page);
-    p.start(QStringLiteral("pdftoppm"), {"-f", n, "-l", n, "-r", "50", "-gray", pdf});
-    p.waitForFinished(30000);
-    return QImage::fromData(p.readAllStandardOutput(), "PGM");
-}
-
-// The page that shows a text, from 1; 0 where none does.
-int pageWith(const QString &pdf, const QString &text)
-{
-    for (int page = 1; page < 20; ++page) {
-        const QString t = pdfPageText(pdf, page);
-        if (t.isEmpty())
-            return 0;
-        if (t.contains(text))
-            return page;
-    }
-    return 0;
-}
-
-// Pixels darker than white in each fifth of the band of rows top .. bottom (fractions of the page).
-QList<int> inkAcross(const QImage &page, double top, double bottom)
-{
-    QList<int> fifths(5, 0);
-    for (int y = int(top * page.height()); y < int(bottom * page.height()); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            if (qGray(page.pixel(x, y)) < 200)
-                ++fifths[std::min(4, x * 5 / page.width())];
-    return fifths;
-}
 
 QList<QJsonObject> logEntries(const QString &log)
 {
@@ -194,7 +144,7 @@ private slots:
         QCOMPARE(vezcalc(QStringList{"--home", home.path(), "--report", pdf} + options + QStringList{input}).status, 0);
         const int page = pageWith(pdf, "Temperature Reading Sequence");
         QVERIFY(page > 0);
-        const QString text = pdfPageText(pdf, page);
+        const QString text = pdfText(pdf, page);
         for (const QString &t : texts)
             QVERIFY2(text.contains(t), qPrintable(t + "\n--- in ---\n" + text));
         // The graph stands in the top half of its page: lines and circles across its whole width.

@@ -1,0 +1,103 @@
+#include "engine/probetimes.h"
+
+#include "engine/csvlayout.h"
+#include "engine/formula.h"
+#include "engine/numbertext.h"
+#include "engine/parallel.h"
+#include "engine/rowtimes.h"
+#include "engine/series.h"
+#include "engine/vezerror.h"
+
+#include <cmath>
+#include <thread>
+
+namespace vez {
+
+namespace {
+
+std::string num(double x) { return std::isfinite(x) ? formatGeneral(x) : std::string(); }
+std::string hours(double seconds) { return num(seconds / 3600); }
+
+} // namespace
+
+std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool dataInF, TimeAnalysisOptions options,
+                                     const LocalZone &zone, const DataGrid &grid, const CsvFormat &format)
+{
+    const int rows = grid.rowsInUse();
+    // The probes as the file's reading found them: left-out columns and time labels take no part.
+    const int columns = CsvLayout::dataColumnCount(grid, format);
+    if (labels < 0)
+        labels = CsvLayout::detectExclusion(grid, format);
+    if (labels == 0 || !format.hasTimes())
+        throw TimeStatsStop(file + " has no timestamp column: the statistics over time need a date and time in the "
+                                   "first column or the first two");
+    const RowTimes times = rowTimes(grid, format, rows, zone);
+    if (!times.ok())
+        throw TimeStatsStop(file + ", row " + std::to_string(times.badRow) + ": cannot read the time \"" + times.badText
+                            + "\"");
+    options.series.nominal = nominalInterval(times.times);
+
+    WorkerPool pool(int(std::max(1u, std::thread::hardware_concurrency())));
+    const SeriesContext ctx{grid, rows, format.inFahrenheit(dataInF), format.numbers, format.unitsFor(dataInF)};
+    const int count = columns - labels;
+    const std::vector<RowValues> values = columnValues(ctx, labels + 1, count, pool);
+    std::vector<ProbeTimes> probes(static_cast<size_t>(count));
+    pool.run(count, [&](int p) {
+        const RowValues &v = values[size_t(p)];
+        if (!v.failRows.empty())
+            throw VezError(ErrTypeMismatch, "row " + std::to_string(v.failRows.front()));
+        probes[size_t(p)].name = std::string(grid.cell(labels + 1 + p, 0));
+        const std::vector<double> byRow(v.value.begin() + (v.value.empty() ? 0 : 1), v.value.end());
+        probes[size_t(p)].analysis = analyseProbe(times.times, byRow, options);
+    });
+    for (const ProbeTimes &p : probes) {
+        if (p.analysis.series.refused())
+            throw TimeStatsStop(file + ", row " + std::to_string(p.analysis.series.backwardsRow)
+                                + ": the time goes backwards (--skip-bad-times skips such rows)");
+        if (!p.analysis.hasReadings())
+            throw TimeStatsStop(file + ": " + p.name + " has no reading in the period");
+    }
+    return probes;
+}
+
+std::vector<std::pair<std::string, std::string>> probeFields(const ProbeTimes &p, const TimeAnalysisOptions &options,
+                                                             const LocalZone &zone)
+{
+    const ProbeStats &s = p.analysis.stats;
+    const RollingVez &r = p.analysis.rolling;
+    auto when = [&](double t) { return timestampText(t, zone); };
+    std::vector<std::pair<std::string, std::string>> f = {
+        {"probe", p.name}, {"readings", std::to_string(s.readings)}, {"first", when(s.firstTime)},
+        {"last", when(s.lastTime)}, {"min_c", num(s.min)}, {"min_time", when(s.minTime)}, {"max_c", num(s.max)},
+        {"max_time", when(s.maxTime)}, {"mean_c", num(s.mean)}, {"time_weighted_mean_c", num(s.timeWeightedMean)},
+        {"sd_c", num(s.sd)}, {"vez_c", num(roundHalfUp(s.vez.celsius))},
+        {"vez_f", num(roundHalfUp(s.vez.fahrenheit))}, {"gaps", std::to_string(s.gaps)},
+        {"gap_h", hours(s.gapSeconds)}, {"max_rolling_vez_c", num(roundHalfUp(r.bestCelsius))},
+        {"max_rolling_start", when(r.bestStart)}, {"max_rolling_end", when(r.bestEnd)},
+        {"rolling_short", r.shortSpan ? "1" : "0"}};
+    if (options.limits && p.analysis.limits) {
+        const LimitAnalysis &l = *p.analysis.limits;
+        auto longest = [&](const SideSummary &side) {
+            return side.longest ? hours(l.excursions[*side.longest].seconds) : "0";
+        };
+        auto worst = [&](const SideSummary &side) {
+            return side.worst ? num(l.excursions[*side.worst].degreeHours) : "0";
+        };
+        f.insert(f.end(), {{"below_h", hours(l.below.seconds)}, {"above_h", hours(l.above.seconds)},
+                           {"below_share", num(l.below.share)}, {"above_share", num(l.above.share)},
+                           {"excursions_below", std::to_string(l.below.count)},
+                           {"excursions_above", std::to_string(l.above.count)},
+                           {"longest_below_h", longest(l.below)}, {"longest_above_h", longest(l.above)},
+                           {"worst_below_degree_h", worst(l.below)}, {"worst_above_degree_h", worst(l.above)}});
+    }
+    if (options.storageClass) {
+        size_t outside = 0;
+        for (const ExcursionVerdict &v : p.analysis.verdicts)
+            outside += v.verdict != "within the class";
+        f.insert(f.end(), {{"class_excursions", std::to_string(p.analysis.verdicts.size())},
+                           {"class_outside", std::to_string(outside)}});
+    }
+    return f;
+}
+
+} // namespace vez
