@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace vez {
 
@@ -79,15 +80,21 @@ void SplitStamps::end(size_t lines)
 
 bool SplitStamps::takeInto(const StampPlan &plan, const CellSource &cells, CsvFormat &format)
 {
+    // Taken or not, the stamps are let go here: the column pass, where it follows, has its own.
+    std::vector<int64_t> times = std::move(m_times);
+    std::vector<uint8_t> utc = std::move(m_utc);
+    m_times = {};
+    m_utc = {};
+    const bool ended = std::exchange(m_ended, false);
     const int rows = cells.rows();
-    if (!m_ended || plan.dateCol <= 0 || plan.dateCol != m_plan.dateCol || plan.timeCol != m_plan.timeCol
+    if (!ended || plan.dateCol <= 0 || plan.dateCol != m_plan.dateCol || plan.timeCol != m_plan.timeCol
         || plan.serials != m_plan.serials || rows < 0 || size_t(rows) >= std::max<size_t>(m_lines, 1))
         return false;
     if (m_orderFixed && plan.order != m_plan.order)
         return false;
     // Rows read in another order than the plan's: those before their part's telling date, when
-    // the first lines' order was not the plan's. A part whose dates told the other order is
-    // read again whole, as is the column when most of it would be.
+    // the first lines' order was not the plan's. Where a part's dates told the other order, or
+    // where that would be most of the column, the column is read again whole.
     std::vector<std::pair<int, int>> again;
     size_t againRows = 0;
     for (const Part &p : m_parts) {
@@ -103,19 +110,16 @@ bool SplitStamps::takeInto(const StampPlan &plan, const CellSource &cells, CsvFo
     }
     if (againRows > size_t(rows) / 2)
         return false;
-    m_times.resize(size_t(rows) + 1);
-    m_utc.resize(size_t(rows) + 1);
+    times.resize(size_t(rows) + 1);
+    utc.resize(size_t(rows) + 1);
     for (const auto &[first, last] : again)
-        readTimeRows(cells, plan, first, last, m_times.data(), m_utc.data());
-    format.times = std::move(m_times);
+        readTimeRows(cells, plan, first, last, times.data(), utc.data());
+    format.times = std::move(times);
     // Kept only when a row's stamp named its offset.
-    if (std::find(m_utc.begin() + 1, m_utc.end(), uint8_t(1)) != m_utc.end())
-        format.utcTimes = std::move(m_utc);
+    if (std::find(utc.begin() + 1, utc.end(), uint8_t(1)) != utc.end())
+        format.utcTimes = std::move(utc);
     else
         format.utcTimes.clear();
-    m_times = {};
-    m_utc = {};
-    m_ended = false;
     summariseTimes(format);
     return true;
 }

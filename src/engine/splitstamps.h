@@ -4,8 +4,8 @@
 // read in the first lines' day/month order until a date of the part tells the order (a day past
 // the 12th), then in that order. The load's own decision over the whole grid then takes them
 // (takeInto) when it comes to the same columns and to an order every part agrees with; rows read
-// before their part's telling date in another order are read again, and the whole column when
-// that is most of it.
+// before their part's telling date in another order are read again, and the whole column where
+// a part told the other order or where that is most of it.
 #include "engine/csvformat.h"
 #include "engine/rowtap.h"
 
@@ -24,8 +24,8 @@ public:
     void end(size_t lines) override;
 
     // The stamps of every row of `cells` into format.times and utcTimes, then their span and
-    // step, exactly as readTimes gives them under `plan`: true, and this holds them no longer.
-    // False (nothing changed) when they cannot be had that way.
+    // step, exactly as readTimes gives them under `plan`: true. False (the format unchanged)
+    // when they cannot be had that way. Either way this holds them no longer.
     bool takeInto(const StampPlan &plan, const CellSource &cells, CsvFormat &format);
 
 private:
