@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -50,6 +51,18 @@ CsvFormatDialog::CsvFormatDialog(QWidget *parent, const vez::CsvFormat &found, c
     spnPreamble->setSpecialValueText(QStringLiteral("As found (%1)").arg(found.preambleLines));
     spnPreamble->setValue(current.skipLines);
     form->addRow(QStringLiteral("Preamble lines:"), spnPreamble);
+    if (!found.preamble.empty()) {
+        // The lines left out above the header (device, serial number, interval ...).
+        QStringList lines;
+        for (const std::string &line : found.preamble)
+            lines << QString::fromStdString(line);
+        txtPreamble = new QPlainTextEdit(lines.join(QLatin1Char('\n')), this);
+        txtPreamble->setObjectName(QStringLiteral("txtPreamble"));
+        txtPreamble->setReadOnly(true);
+        txtPreamble->setLineWrapMode(QPlainTextEdit::NoWrap);
+        txtPreamble->setMaximumHeight(txtPreamble->fontMetrics().lineSpacing() * 6);
+        form->addRow(QStringLiteral("Lines above the header:"), txtPreamble);
+    }
     cboDateOrder = new QComboBox(this);
     cboDateOrder->setObjectName(QStringLiteral("cboDateOrder"));
     cboDateOrder->addItems({QStringLiteral("As found"), QStringLiteral("Day/month"), QStringLiteral("Month/day")});

@@ -1,12 +1,14 @@
 #pragma once
 // The small dialog that overrides how one CSV file is read: delimiter, decimal separator,
-// preamble length, day/month order and the columns left out.
+// preamble length, day/month order and the columns left out. It shows the lines found above
+// the header as they are written, read only.
 #include "engine/csvformat.h"
 
 #include <QDialog>
 
 class QComboBox;
 class QListWidget;
+class QPlainTextEdit;
 class QSpinBox;
 
 class CsvFormatDialog : public QDialog {
@@ -20,5 +22,6 @@ private:
     QComboBox *cboDelimiter, *cboDecimal, *cboDateOrder;
     QSpinBox *spnPreamble;
     QListWidget *lstLeftOut;
+    QPlainTextEdit *txtPreamble = nullptr;  // only when the file has a preamble
     vez::CsvOverrides m_current;
 };

@@ -697,89 +697,61 @@ DateOrder sequenceDateOrder(const CellSource &cells, int dateCol)
 
 namespace {
 
-// "HH:MM" or "HH:MM:SS" exactly, the shapes nearly every logger writes: what parseStamp
-// gives them (a time of day), without its general road. False for anything else, which then
-// takes that road.
-inline bool plainClock(std::string_view s, int64_t &seconds)
+// The first non-blank cell of a column among the first 20 rows, or "".
+std::string_view firstCell(const CellSource &cells, int col)
 {
-    const auto two = [&](size_t i) { return isDigit(s[i]) && isDigit(s[i + 1]) ? (s[i] - '0') * 10 + (s[i + 1] - '0') : 99; };
-    if ((s.size() != 5 && s.size() != 8) || s[2] != ':' || (s.size() == 8 && s[5] != ':'))
-        return false;
-    const int h = two(0), m = two(3), sec = s.size() == 8 ? two(6) : 0;
-    if (h > 23 || m > 59 || sec > 59)
-        return false;
-    seconds = int64_t(h) * 3600 + m * 60 + sec;
-    return true;
+    for (int r = 1; r <= std::min(cells.rows(), 20); ++r) {
+        const std::string_view s = trimBlanks(cells.cell(col, r));
+        if (!s.empty())
+            return s;
+    }
+    return {};
 }
 
-// The time stamps of a column, read as parseStamp reads them, with what loggers repeat read
-// once: a date column holds the same date for a day of rows, a date-and-time column the same
-// ten characters of date before each time.
-class StampColumn {
-public:
-    explicit StampColumn(DateOrder order) : m_order(order) {}
+bool isStampText(std::string_view s)
+{
+    if (s.empty())
+        return false;
+    return parseStamp(s, DateOrder::MonthDay).kind != StampKind::None
+           || parseStamp(s, DateOrder::DayMonth).kind != StampKind::None;
+}
 
-    // A date, or a date and its time, of one cell.
-    Stamp stamp(std::string_view text)
+// The lines of a text as cells: the header line as row 0 and up to `rows` lines below it.
+class LineCells : public CellSource {
+public:
+    LineCells(std::string_view text, char delimiter, size_t rows)
     {
-        constexpr size_t kDate = 10;  // "2026-03-01", "01.03.2026", "03/01/2026"
-        if (m_datePrefix && text.size() > kDate + 1 && text.substr(0, kDate) == m_lastDate) {
-            int64_t clock;
-            if ((text[kDate] == ' ' || (text[kDate] == 'T' && m_yearFirst)) && plainClock(text.substr(kDate + 1), clock))
-                return {StampKind::DateTime, m_lastStamp.seconds + clock};
-        }
-        if (m_any && text == m_lastDate)
-            return m_lastStamp;
-        const Stamp st = parseStamp(text, m_order);
-        m_any = true;
-        m_datePrefix = false;
-        m_lastDate = text;
-        m_lastStamp = st;
-        // A date and a time: its date part is kept for the rows that follow.
-        if (st.kind == StampKind::DateTime && text.size() > kDate + 1 && isDigit(text[0])) {
-            const Stamp day = parseStamp(text.substr(0, kDate), m_order);
-            if (day.kind == StampKind::DateOnly) {
-                m_datePrefix = true;
-                m_lastDate = text.substr(0, kDate);
-                m_lastStamp = day;
-                m_yearFirst = !isDigit(text[4]);
-            }
-        }
-        return st;
+        for (const Line &line : firstLines(text, rows + 1))
+            m_rows.push_back(splitLine(line.text, delimiter));
+        for (const std::vector<std::string> &fields : m_rows)
+            m_columns = std::max(m_columns, int(fields.size()));
     }
-    // A time of day of a time column.
-    Stamp time(std::string_view text) const
+    std::string_view cell(int col, int row) const override
     {
-        int64_t clock;
-        return plainClock(text, clock) ? Stamp{StampKind::TimeOnly, clock} : parseStamp(text, m_order);
+        if (row < 0 || size_t(row) >= m_rows.size() || col < 1 || size_t(col) > m_rows[size_t(row)].size())
+            return {};
+        return m_rows[size_t(row)][size_t(col) - 1];
     }
+    int columns() const override { return m_columns; }
+    int rows() const override { return m_rows.empty() ? 0 : int(m_rows.size()) - 1; }
+    int cellsInRow(int row) const override { return row >= 0 && size_t(row) < m_rows.size() ? int(m_rows[size_t(row)].size()) : 0; }
 
 private:
-    DateOrder m_order;
-    // The last date read (a view: the cells stay where they are while a column is read).
-    std::string_view m_lastDate;
-    Stamp m_lastStamp;
-    bool m_any = false;
-    bool m_datePrefix = false;  // m_lastDate is the date part of a date and time
-    bool m_yearFirst = false;
+    std::vector<std::vector<std::string>> m_rows;
+    int m_columns = 0;
 };
 
-} // namespace
-
-void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regionalOrder,
-               const CsvOverrides &overrides, CsvFormat &format)
+// The day/month order of the dates in column `dateCol`: the user's, else what the dates show
+// (a first field past 12 says day first), else their sequence, else the regional setting. Says
+// in `format` where it came from; Unknown where no date has slashes (or they contradict).
+DateOrder decideDateOrder(const CellSource &cells, int dateCol, DateOrder regionalOrder, const CsvOverrides &overrides,
+                          CsvFormat &format)
 {
-    format.times.clear();
-    format.utcTimes.clear();
-    format.firstTime = format.lastTime = kNoTime;
-    format.step = 0;
-    if (dateCol <= 0)
-        return;
-    const int rows = cells.rows();
     DateOrder order = overrides.dateOrder;
     format.dateOrderFrom = Decided::User;
     bool slashes = false;
     if (order == DateOrder::Unknown) {
+        const int rows = cells.rows();
         bool inconsistent = false;
         for (int r = 1; r <= rows && !inconsistent; ++r) {
             const std::string_view t = cells.cell(dateCol, r);
@@ -804,39 +776,150 @@ void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regi
         }
     }
     format.dateOrder = slashes || overrides.dateOrder != DateOrder::Unknown ? order : DateOrder::Unknown;
-    format.times.assign(size_t(rows) + 1, kNoTime);
+    return order;
+}
+
+} // namespace
+
+bool isTimeColumn(const CellSource &cells, int col)
+{
+    return isTimeHeader(cells.cell(col, 0)) || isStampText(firstCell(cells, col));
+}
+
+unsigned leadingTimeColumns(const CellSource &cells)
+{
+    unsigned bits = 0;
+    for (int c = 1; c <= std::min(2, cells.columns()); ++c)
+        if (isTimeColumn(cells, c))
+            bits |= 1u << c;
+    return bits;
+}
+
+StampPlan planStamps(const CellSource &cells, unsigned timeBits, DateOrder regionalOrder,
+                     const CsvOverrides &overrides, CsvFormat &format)
+{
+    const bool date1 = timeBits & 2u, time2 = timeBits & 4u;
+    StampPlan plan;
+    plan.dateCol = date1 ? 1 : time2 ? 2 : 0;
+    plan.timeCol = date1 && time2 ? 2 : 0;
+    if (plan.dateCol == 0)
+        return plan;
+    const DateOrder order = decideDateOrder(cells, plan.dateCol, regionalOrder, overrides, format);
+    plan.order = order == DateOrder::Unknown ? DateOrder::MonthDay : order;  // as parseStamp reads slash dates
     // Spreadsheet serial day numbers (days since 1899-12-30) only under a date or time header.
-    const bool serials = isTimeHeader(cells.cell(dateCol, 0));
-    const int span = timeCol > 0 ? timeCol - dateCol + 1 : 1;
+    plan.serials = plan.dateCol > 0 && isTimeHeader(cells.cell(plan.dateCol, 0));
+    return plan;
+}
+
+StampPlan firstLinesPlan(std::string_view text, char delimiter, DateOrder regionalOrder, const CsvOverrides &overrides)
+{
+    const LineCells cells(text, delimiter, 20);
+    CsvFormat unused;
+    return planStamps(cells, leadingTimeColumns(cells), regionalOrder, overrides, unused);
+}
+
+RowStampReader::RowStampReader(const StampPlan &plan) : m_plan(plan) {}
+
+Stamp RowStampReader::stamp(std::string_view text)
+{
+    constexpr size_t kDate = 10;  // "2026-03-01", "01.03.2026", "03/01/2026"
+    if (m_datePrefix && text.size() > kDate + 1 && text.substr(0, kDate) == m_lastDate) {
+        int64_t clock;
+        if ((text[kDate] == ' ' || (text[kDate] == 'T' && m_yearFirst)) && RowStampReader::plainClock(text.substr(kDate + 1), clock))
+            return {StampKind::DateTime, m_lastStamp.seconds + clock};
+    }
+    if (m_any && text == m_lastDate)
+        return m_lastStamp;
+    const Stamp st = parseStamp(text, m_plan.order);
+    m_anew = true;
+    m_any = true;
+    m_datePrefix = false;
+    m_lastDate = text;
+    m_lastStamp = st;
+    // A date and a time: its date part is kept for the rows that follow.
+    if (st.kind == StampKind::DateTime && text.size() > kDate + 1 && isDigit(text[0])) {
+        const Stamp day = parseStamp(text.substr(0, kDate), m_plan.order);
+        if (day.kind == StampKind::DateOnly) {
+            m_datePrefix = true;
+            m_lastDate = text.substr(0, kDate);
+            m_lastStamp = day;
+            m_yearFirst = !isDigit(text[4]);
+        }
+    }
+    return st;
+}
+
+Stamp RowStampReader::timeOfDay(std::string_view text) const
+{
+    int64_t clock;
+    return RowStampReader::plainClock(text, clock) ? Stamp{StampKind::TimeOnly, clock} : parseStamp(text, m_plan.order);
+}
+
+void RowStampReader::setOrder(DateOrder order)
+{
+    m_plan.order = order;
+    m_any = m_datePrefix = false;
+}
+
+int64_t RowStampReader::readAnyShape(std::string_view date, std::string_view time, bool &utc)
+{
+    m_anew = false;
+    Stamp st = stamp(date);
+    if (st.kind == StampKind::DateOnly && m_plan.timeCol > 0) {
+        const Stamp t = timeOfDay(time);
+        // A date whose time cell gives no time has no time either.
+        st = t.kind == StampKind::TimeOnly ? Stamp{StampKind::DateTime, st.seconds + t.seconds} : Stamp{};
+    }
+    if (st.kind == StampKind::None && m_plan.serials)
+        st = serialStamp(date);
+    utc = st.utc;
+    return st.kind == StampKind::DateTime || st.kind == StampKind::DateOnly ? st.seconds : kNoTime;
+}
+
+void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regionalOrder,
+               const CsvOverrides &overrides, CsvFormat &format)
+{
+    const unsigned bits = dateCol == 1 ? (2u | (timeCol == 2 ? 4u : 0u)) : dateCol == 2 ? 4u : 0u;
+    readTimes(cells, planStamps(cells, bits, regionalOrder, overrides, format), format);
+}
+
+bool readTimeRows(const CellSource &cells, const StampPlan &plan, int first, int last, int64_t *times, uint8_t *utc)
+{
+    RowStampReader reader(plan);
+    const int span = plan.timeCol > 0 ? plan.timeCol - plan.dateCol + 1 : 1;
+    bool anyNamed = false;
+    std::string_view pair[2];
+    for (int r = first; r <= last; ++r) {
+        if (span == 2)
+            cells.rowCells(r, plan.dateCol, 2, pair);
+        else
+            pair[0] = cells.cell(plan.dateCol, r);
+        bool named = false;
+        times[r] = reader.read(pair[0], span == 2 ? pair[1] : plan.timeCol > 0 ? cells.cell(plan.timeCol, r) : std::string_view(), named);
+        utc[r] = named;
+        anyNamed = anyNamed || named;
+    }
+    return anyNamed;
+}
+
+void readTimes(const CellSource &cells, const StampPlan &plan, CsvFormat &format)
+{
+    format.times.clear();
+    format.utcTimes.clear();
+    if (plan.dateCol <= 0) {
+        summariseTimes(format);
+        return;
+    }
+    const int rows = cells.rows();
+    format.times.assign(size_t(rows) + 1, kNoTime);
     // Which rows' stamps carried their own offset (kept only when one did).
     std::vector<uint8_t> utc(size_t(rows) + 1, 0);
     std::atomic<bool> anyUtc{false};
     // Rows first .. last; each part of a long file on a thread of its own (the rows are
     // independent; a part starts its own memory of the last date).
     const auto readRows = [&](int first, int last) {
-        StampColumn column(order);
-        std::string_view pair[2];
-        for (int r = first; r <= last; ++r) {
-            if (span == 2)
-                cells.rowCells(r, dateCol, 2, pair);
-            else
-                pair[0] = cells.cell(dateCol, r);
-            const std::string_view text = pair[0];
-            Stamp st = column.stamp(text);
-            if (st.kind == StampKind::DateOnly && timeCol > 0) {
-                const Stamp t = column.time(span == 2 ? pair[1] : cells.cell(timeCol, r));
-                // A date whose time cell gives no time has no time either.
-                st = t.kind == StampKind::TimeOnly ? Stamp{StampKind::DateTime, st.seconds + t.seconds} : Stamp{};
-            }
-            if (st.kind == StampKind::None && serials)
-                st = serialStamp(text);
-            if (st.kind == StampKind::DateTime || st.kind == StampKind::DateOnly)
-                format.times[size_t(r)] = st.seconds;
-            if (st.utc) {
-                utc[size_t(r)] = 1;
-                anyUtc.store(true, std::memory_order_relaxed);
-            }
-        }
+        if (readTimeRows(cells, plan, first, last, format.times.data(), utc.data()))
+            anyUtc.store(true, std::memory_order_relaxed);
     };
     constexpr int kRowsEach = 1 << 16;
     const int parts = std::clamp(rows / kRowsEach, 1, int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
@@ -848,8 +931,15 @@ void readTimes(const CellSource &cells, int dateCol, int timeCol, DateOrder regi
     }
     if (anyUtc.load())
         format.utcTimes = std::move(utc);
+    summariseTimes(format);
+}
 
+void summariseTimes(CsvFormat &format)
+{
     // The span from the first and the last stamp, the interval from the first 2000 steps.
+    format.firstTime = format.lastTime = kNoTime;
+    format.step = 0;
+    const int rows = format.times.empty() ? 0 : int(format.times.size()) - 1;
     for (int r = rows; r >= 1 && format.lastTime == kNoTime; --r)
         format.lastTime = format.times[size_t(r)];
     std::map<int64_t, int> steps;

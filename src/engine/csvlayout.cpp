@@ -3,6 +3,7 @@
 #include "engine/computerun.h"
 #include "engine/numbertext.h"
 #include "engine/series.h"
+#include "engine/splitstamps.h"
 #include "engine/vezerror.h"
 
 #include <algorithm>
@@ -61,31 +62,6 @@ private:
     int m_columns, m_rows;
 };
 
-// The first non-blank cell of a column among the first rows, or "".
-std::string_view firstCell(const DataGrid &grid, int col, int rows)
-{
-    for (int r = 1; r <= std::min(rows, 20); ++r) {
-        const std::string_view s = trimBlanks(grid.cell(col, r));
-        if (!s.empty())
-            return s;
-    }
-    return {};
-}
-
-bool isStampText(std::string_view s)
-{
-    if (s.empty())
-        return false;
-    return parseStamp(s, DateOrder::MonthDay).kind != StampKind::None
-           || parseStamp(s, DateOrder::DayMonth).kind != StampKind::None;
-}
-
-// A column of dates or times: its header says so, or its first cell is a time stamp.
-bool isTimeColumn(const DataGrid &grid, int col, int rows)
-{
-    return isTimeHeader(grid.cell(col, 0)) || isStampText(firstCell(grid, col, rows));
-}
-
 // The grid's columns in a new order (order[k - 1] is the old column of new column k).
 void reorderColumns(DataGrid &grid, const std::vector<int> &order, int rows)
 {
@@ -142,17 +118,15 @@ int dataColumnCount(const DataGrid &grid, const CsvFormat &format)
 }
 
 void arrange(DataGrid &grid, CsvFormat &format, const CsvOverrides &overrides, const NumberLocale &regional,
-             DateOrder regionalOrder)
+             DateOrder regionalOrder, SplitStamps *early)
 {
     const int columns = dataColumnCount(grid);
     const int rows = grid.rowsInUse();
-    checkRaggedCommas(GridCells(grid, columns, rows), format);
+    const GridCells cells(grid, columns, rows);
+    checkRaggedCommas(cells, format);
 
     // Leading dates and times are labels, whatever characters they hold.
-    format.timeLabels = 0;
-    for (int c = 1; c <= std::min(2, columns); ++c)
-        if (isTimeColumn(grid, c, rows))
-            format.timeLabels |= 1u << c;
+    format.timeLabels = leadingTimeColumns(cells);
     const int exclusion = std::min(columns, detectExclusion(grid, format));
 
     // The probes, and the columns of other quantities or later time columns left out.
@@ -168,7 +142,7 @@ void arrange(DataGrid &grid, CsvFormat &format, const CsvOverrides &overrides, c
                           != overrides.keepColumns.end();
         std::string quantity;
         const TempUnit unit = headerUnit(header, &quantity);
-        if (!keep && quantity.empty() && unit == TempUnit::None && isTimeColumn(grid, c, rows))
+        if (!keep && quantity.empty() && unit == TempUnit::None && isTimeColumn(cells, c))
             quantity = "time";
         if (!keep && !quantity.empty()) {
             leftOut.push_back(c);
@@ -208,9 +182,10 @@ void arrange(DataGrid &grid, CsvFormat &format, const CsvOverrides &overrides, c
     const int probeEnd = format.probeEnd >= 0 ? format.probeEnd : columns;
     detectDecimal(GridCells(grid, probeEnd, rows), exclusion + 1, overrides, regional, format);
 
-    const bool date1 = format.timeLabels & 2u, time2 = format.timeLabels & 4u;
-    const int dateCol = date1 ? 1 : time2 ? 2 : 0;
-    readTimes(GridCells(grid, columns, rows), dateCol, date1 && time2 ? 2 : 0, regionalOrder, overrides, format);
+    // The leading time columns are where they were (the probes move only behind them).
+    const StampPlan plan = planStamps(cells, format.timeLabels, regionalOrder, overrides, format);
+    if (!early || !early->takeInto(plan, cells, format))
+        readTimes(cells, plan, format);
 }
 
 } // namespace vez::CsvLayout

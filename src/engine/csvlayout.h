@@ -15,6 +15,7 @@ constexpr int kMaxDataColumns = 32767;
 
 namespace vez {
 struct ComputeRequest;
+class SplitStamps;
 }
 
 namespace vez::CsvLayout {
@@ -37,9 +38,10 @@ bool isLabelCell(const DataGrid &grid, int col);
 // labels and their stamps are read; columns of other quantities (humidity, voltage ...) move
 // behind the probes, out of every computation (`format.probeEnd` is the last that takes
 // part); the unit the headers name and the decimal separator of the probes are decided.
-// `regional` and `regionalOrder` answer what the file leaves open. Raises ReadRefusal.
+// `regional` and `regionalOrder` answer what the file leaves open. `early`: the stamps read while
+// the file was split, taken when read by the plan the whole grid shows. Raises ReadRefusal.
 void arrange(DataGrid &grid, CsvFormat &format, const CsvOverrides &overrides, const NumberLocale &regional,
-             DateOrder regionalOrder);
+             DateOrder regionalOrder, SplitStamps *early = nullptr);
 // The grid's data columns under a format: the probes' end when the format set one.
 int dataColumnCount(const DataGrid &grid, const CsvFormat &format);
 // Column 1 or 2 a label: by its first data cell, or as a time column of the format.

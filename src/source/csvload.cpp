@@ -1,7 +1,10 @@
 #include "source/csvload.h"
 
 #include "engine/csvlayout.h"
+#include "engine/splitstamps.h"
 #include "source/delimitedload.h"
+
+#include <optional>
 
 namespace vez {
 
@@ -13,10 +16,18 @@ bool loadCsvBytes(DataGrid &grid, std::string data, const CsvOverrides &override
     const size_t start = decodeText(data);
     detectLines(std::string_view(data).substr(start), overrides, format);
     format.headerOffset += start;
-    const bool loaded = loadDecodedText(grid, std::move(data), format.headerOffset, format.delimiter, true);
+    // The time stamps are read while the lines are split, by the plan the first lines show; the
+    // layout takes them when the whole file comes to the same plan.
+    std::optional<SplitStamps> stamps;
+    const StampPlan plan = firstLinesPlan(std::string_view(data).substr(format.headerOffset), format.delimiter,
+                                          regionalOrder, overrides);
+    if (plan.dateCol > 0)
+        stamps.emplace(plan, overrides.dateOrder != DateOrder::Unknown);
+    const bool loaded = loadDecodedText(grid, std::move(data), format.headerOffset, format.delimiter, true,
+                                        stamps ? &*stamps : nullptr);
     try {
         if (loaded)
-            CsvLayout::arrange(grid, format, overrides, regional, regionalOrder);
+            CsvLayout::arrange(grid, format, overrides, regional, regionalOrder, stamps ? &*stamps : nullptr);
     } catch (const ReadRefusal &) {
         grid.clear();  // a refused file is not shown as if it had been read
         throw;

@@ -1,6 +1,7 @@
 #include "source/delimitedload.h"
 
 #include "engine/parallel.h"
+#include "engine/rowtap.h"
 #include "engine/vezerror.h"
 #include "source/wholefile.h"
 #include "source/workbookload.h"
@@ -178,14 +179,39 @@ private:
     uint64_t m_mask = 0;
 };
 
+// Hands rows from .. to - 1 of a part to the tap, their first two cells found from the arrays
+// the split has just written (`cellsEnd` ends the last row's cells). Apart from the split's own
+// loop, which stays as tight as without a tap.
+constexpr size_t kTapBatch = 256;
 template <class End>
-void splitPart(char *p, char delimiter, Part &part, uint32_t *rowBytes, uint32_t *rowFirst, End *ends)
+[[gnu::noinline]] void tapRows(const char *p, const uint32_t *rowBytes, const uint32_t *rowFirst, const End *ends,
+                               size_t from, size_t to, size_t cellsEnd, RowTap *tap, int partIndex, size_t firstRow)
 {
-    StopFinder stop(delimiter);
-    const size_t n = part.to;
-    size_t r = part.from;
-    size_t rows = 0, cells = 0;
-    while (r < n) {
+    TapRow batch[kTapBatch];
+    for (size_t k = from; k < to; ++k) {
+        const char *text = p + rowBytes[k];
+        const size_t first = rowFirst[k], last = k + 1 < to ? rowFirst[k + 1] : cellsEnd;
+        const size_t end1 = size_t(ends[first]);
+        TapRow &row = batch[k - from];
+        row.first = std::string_view(text, end1);
+        // A delimiter follows each cell but the last.
+        row.second = last - first > 1 ? std::string_view(text + end1 + 1, size_t(ends[first + 1]) - end1 - 1) : std::string_view();
+    }
+    tap->rows(partIndex, firstRow + from, batch, to - from);
+}
+
+// The split's position in a part between runs of rows.
+struct SplitState {
+    size_t r = 0, rows = 0, cells = 0, maxFields = 0;
+};
+
+// Splits the lines of a part from state.r on until the part ends or `rowLimit` rows are done.
+template <class End>
+[[gnu::always_inline]] inline void splitRows(char *p, char delimiter, size_t n, StopFinder &stop, SplitState &state,
+                                             size_t rowLimit, uint32_t *rowBytes, uint32_t *rowFirst, End *ends)
+{
+    size_t r = state.r, rows = state.rows, cells = state.cells, maxFields = state.maxFields;
+    while (r < n && rows < rowLimit) {
         const size_t rowStart = r;
         size_t w = r;  // behind r only after a quoted field
         rowBytes[rows] = uint32_t(rowStart);
@@ -233,10 +259,31 @@ void splitPart(char *p, char delimiter, Part &part, uint32_t *rowBytes, uint32_t
                 ++r;
             ++r;
         }
-        part.maxFields = std::max(part.maxFields, fields);
+        maxFields = std::max(maxFields, fields);
     }
-    part.rows = rows;
-    part.cells = cells;
+    state = SplitState{r, rows, cells, maxFields};
+}
+
+template <class End>
+void splitPart(char *p, char delimiter, Part &part, uint32_t *rowBytes, uint32_t *rowFirst, End *ends, RowTap *tap,
+               int partIndex)
+{
+    StopFinder stop(delimiter);
+    SplitState state;
+    state.r = part.from;
+    if (!tap) {
+        splitRows(p, delimiter, part.to, stop, state, std::numeric_limits<size_t>::max(), rowBytes, rowFirst, ends);
+    } else {
+        // The tap's lines, handed over a batch at a time while their text is still in the cache.
+        while (state.r < part.to) {
+            const size_t from = state.rows;
+            splitRows(p, delimiter, part.to, stop, state, from + kTapBatch, rowBytes, rowFirst, ends);
+            tapRows(p, rowBytes, rowFirst, ends, from, state.rows, state.cells, tap, partIndex, part.firstRow);
+        }
+    }
+    part.rows = state.rows;
+    part.cells = state.cells;
+    part.maxFields = state.maxFields;
 }
 
 // The stretches for `parts` threads: whole lines, cut after a line feed.
@@ -274,19 +321,22 @@ std::vector<End> &endsOf(CompactCells &c)
 // Splits the parts (each into its own places in the arrays, by its bounds), then closes the
 // gaps: each part's entries move down behind the part before it.
 template <class End>
-size_t splitParts(std::string &data, char delimiter, std::vector<Part> &parts, CompactCells &c, WorkerPool &pool)
+size_t splitParts(std::string &data, char delimiter, std::vector<Part> &parts, CompactCells &c, WorkerPool &pool,
+                  RowTap *tap)
 {
     std::vector<End> &ends = endsOf<End>(c);
     pool.run(int(parts.size()), [&](int k) {
         Part &part = parts[size_t(k)];
         splitPart<End>(data.data(), delimiter, part, c.rowBytes.data() + part.firstRow,
-                       c.rowStarts.data() + part.firstRow, ends.data() + part.firstCell);
+                       c.rowStarts.data() + part.firstRow, ends.data() + part.firstCell, tap, k);
     });
     size_t rows = 0, cells = 0, maxFields = 0;
     for (Part &part : parts) {
         std::memmove(c.rowBytes.data() + rows, c.rowBytes.data() + part.firstRow, part.rows * sizeof(uint32_t));
         std::memmove(c.rowStarts.data() + rows, c.rowStarts.data() + part.firstRow, part.rows * sizeof(uint32_t));
         std::memmove(ends.data() + cells, ends.data() + part.firstCell, part.cells * sizeof(End));
+        if (tap)
+            tap->move(part.firstRow, rows, part.rows);
         for (size_t r = rows; r < rows + part.rows; ++r)
             c.rowStarts[r] += uint32_t(cells);
         rows += part.rows;
@@ -298,6 +348,8 @@ size_t splitParts(std::string &data, char delimiter, std::vector<Part> &parts, C
     c.rowStarts.push_back(uint32_t(cells));
     ends.resize(cells);
     c.separator = 1;
+    if (tap)
+        tap->end(rows);
     return maxFields;
 }
 
@@ -455,7 +507,7 @@ size_t decodeText(std::string &data)
 
 namespace {
 bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader);
-bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader);
+bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap);
 }
 
 bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, bool firstLineToHeader)
@@ -479,7 +531,7 @@ namespace {
 bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader)
 {
     const size_t start = decodeText(data);
-    return loadDecoded(grid, std::move(data), start, delimiter, firstLineToHeader);
+    return loadDecoded(grid, std::move(data), start, delimiter, firstLineToHeader, nullptr);
 }
 
 } // namespace
@@ -497,15 +549,15 @@ bool readSourceBytes(const std::string &path, std::string &data)
     return true;
 }
 
-bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader)
+bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap)
 {
     grid.clear();
-    return loadDecoded(grid, std::move(data), start, delimiter, firstLineToHeader);
+    return loadDecoded(grid, std::move(data), start, delimiter, firstLineToHeader, tap);
 }
 
 namespace {
 
-bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader)
+bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap)
 {
     if (data.size() >= std::numeric_limits<uint32_t>::max())
         return false;
@@ -530,6 +582,8 @@ bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter,
         cellBound += bounds[k].fields;
         longest = std::max(longest, bounds[k].longest);
     }
+    if (tap)
+        tap->begin(int(parts.size()), rowBound);
     CompactCells c;
     c.endBytes = CompactCells::widthFor(longest);
     c.rowBytes.resize(rowBound);
@@ -537,13 +591,13 @@ bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter,
     size_t maxFields = 0;
     if (c.endBytes == 1) {
         c.ends8.resize(cellBound);
-        maxFields = splitParts<uint8_t>(data, delimiter, parts, c, pool);
+        maxFields = splitParts<uint8_t>(data, delimiter, parts, c, pool, tap);
     } else if (c.endBytes == 2) {
         c.ends16.resize(cellBound);
-        maxFields = splitParts<uint16_t>(data, delimiter, parts, c, pool);
+        maxFields = splitParts<uint16_t>(data, delimiter, parts, c, pool, tap);
     } else {
         c.ends32.resize(cellBound);
-        maxFields = splitParts<uint32_t>(data, delimiter, parts, c, pool);
+        maxFields = splitParts<uint32_t>(data, delimiter, parts, c, pool, tap);
     }
     const size_t rows = c.rowBytes.size();
     if (rows == 0)

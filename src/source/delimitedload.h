@@ -8,6 +8,7 @@
 // over a line end, so one stray quote cannot swallow the rest of the file. Rows may have
 // different numbers of fields.
 #include "engine/datagrid.h"
+#include "engine/rowtap.h"
 
 #include <string>
 
@@ -29,8 +30,10 @@ bool loadDelimitedBytes(DataGrid &grid, std::string data, char delimiter, bool f
 // The file's bytes: false when it cannot be opened; error 57 for a read that fails. A workbook
 // comes as the comma-separated text of its first sheet; other binary content is refused.
 bool readSourceBytes(const std::string &path, std::string &data);
-// The load of text already decoded (decodeText), its first line starting at `start`.
-bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader);
+// The load of text already decoded (decodeText), its first line starting at `start`; `tap`, when
+// given, is told every line's first cells as they are split.
+bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader,
+                     RowTap *tap = nullptr);
 
 // The conversions the load uses, for reuse.
 bool isValidUtf8(std::string_view bytes);

@@ -1,7 +1,8 @@
 // Reading a logger export by its own format, on any bytes: the first byte picks the regional
 // setting and a few overrides. A load either refuses with a text that says where and why, and
 // leaves no grid, or gives a format whose counts fit the grid and a line that is valid UTF-8;
-// the computation after it ends in a result, a stop or a refusal, never in a crash.
+// the stamps read while the lines are split equal those of a pass over the loaded grid; the
+// computation after it ends in a result, a stop or a refusal, never in a crash.
 #include "fuzzcheck.h"
 
 #include "engine/computerun.h"
@@ -53,6 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     vez::CsvFormat second;
     vez::loadCsvBytes(again, bytes, o, regional, (pick & 1) ? vez::DateOrder::DayMonth : vez::DateOrder::MonthDay, second);
     FUZZ_CHECK(second.line() == line && again.rowsInUse() == grid.rowsInUse());
+
+    // The stamps read while the lines were split are those of the column pass over the grid.
+    std::string text = bytes;
+    const size_t start = vez::decodeText(text);
+    vez::CsvFormat plain;
+    vez::detectLines(std::string_view(text).substr(start), o, plain);
+    vez::DataGrid plainGrid;
+    if (vez::loadDecodedText(plainGrid, std::move(text), plain.headerOffset + start, plain.delimiter, true)) {
+        vez::CsvLayout::arrange(plainGrid, plain, o, regional,
+                                (pick & 1) ? vez::DateOrder::DayMonth : vez::DateOrder::MonthDay);
+        FUZZ_CHECK(plain.times == format.times && plain.utcTimes == format.utcTimes);
+        FUZZ_CHECK(plain.firstTime == format.firstTime && plain.lastTime == format.lastTime && plain.step == format.step);
+        FUZZ_CHECK(plain.line() == line);
+    }
 
     vez::ComputeRequest rq;
     vez::CsvLayout::describeFile(rq, grid, format, -1, pick & 0x20);
