@@ -147,7 +147,7 @@ void FrmMeanKineticTemp::cmdGraphSelected_Click()
         m_graphs.CloseGraphSelected();
         plot::Run run;
         listSelectedRun(run);
-        const long readings = long(lstTemp->list().count()) * (m_ctx.shared.lowHighMode == 1 ? 2 : 1);
+        const long readings = m_session.readingsOf(lstTemp->list().count());
         cmdRecalc_Click();
         drawSelectedGraph(run, readings, false);
     });

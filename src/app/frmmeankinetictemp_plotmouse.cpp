@@ -145,7 +145,7 @@ void FrmMeanKineticTemp::picPlot_MouseUp(double x, double y)
             cmdGraphSelected->hide();
             return;
         }
-        const long readings = run.size() * (sh.lowHighMode == 1 ? 2 : 1);
+        const long readings = m_session.readingsOf(size_t(run.size()));
         drawSelectedGraph(run, readings, sh.lowHighMode == 1 && !lstAverage->list().empty());
     });
 }

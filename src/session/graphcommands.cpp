@@ -72,7 +72,7 @@ bool WindowSession::profileGraph(GraphUse use, const GraphTexts &texts, const ve
     for (double x : plan.values.low)
         if (std::isnan(x))
             throw vez::VezError(vez::ErrTypeMismatch, "a reading of the list is blank");
-    const long readings = long(n) * (shared.lowHighMode == 1 ? 2 : 1);
+    const long readings = readingsOf(n);
 
     plot::ProfileGraph &g = plan.graph;
     g.values = &plan.values;

@@ -122,6 +122,8 @@ public:
     // The block a release marks after such a press: its two ends in order, rounded to readings
     // and kept inside the list, and selected there; nothing for a block of fewer than two.
     std::optional<plot::Run> blockReleased();
+    // The readings `entries` entries of the list stand for: two for a low/high pair.
+    long readingsOf(size_t entries) const { return long(entries) * (shared.lowHighMode == 1 ? 2 : 1); }
     // The range the last graph kept for the graphs after it.
     void keepRange(const plot::ReadingRange &r);
     plot::ReadingRange keptRange() const;

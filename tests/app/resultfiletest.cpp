@@ -5,11 +5,11 @@
 #include "engine/makerinfo.h"
 #include "results/resultfile.h"
 #include "testregistry.h"
+#include "cli/vezcalcrun.h"
 #include "windowfixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 
@@ -24,15 +24,6 @@ QByteArray trailer(const QString &source, const QDate &date)
 {
     return "\r\n" + source.toUtf8() + "\r\n" + QByteArray::fromStdString(ResultFile::dateText(date)) + "\r\n"
            + maker::kProductVersionLine + "\r\n" + maker::kCompanyUrl + "\r\n" + maker::kRightsNotice + "\r\n";
-}
-
-// The file without its date line (the third line of the trailer).
-QByteArray withoutDate(const QByteArray &file)
-{
-    QList<QByteArray> lines = file.split('\n');
-    if (lines.size() >= 5)
-        lines.removeAt(lines.size() - 5); // the last element is what follows the final line end
-    return lines.join('\n');
 }
 
 } // namespace
@@ -187,13 +178,11 @@ private slots:
         QCOMPARE(f.dialogs().count(), 0);
         const QByteArray window = f.resultFile();
 
-        QProcess cli;
-        cli.start(QStringLiteral(VEZ_BIN_DIR "/vezcalc"), options + QStringList{f.dataFolder() + file});
-        QVERIFY(cli.waitForFinished(60000));
-        QCOMPARE(cli.exitCode(), 0);
-        const QByteArray printed = cli.readAllStandardOutput();
+        const clitest::Run cli = clitest::vezcalc(options + QStringList{f.dataFolder() + file});
+        QCOMPARE(cli.status, 0);
+        const QByteArray &printed = cli.out;
         QVERIFY(window.count("\r\n") >= 8);
-        QCOMPARE(withoutDate(printed), withoutDate(window));
+        QCOMPARE(clitest::withoutDate(printed), clitest::withoutDate(window));
     }
 };
 

@@ -8,27 +8,18 @@
 #include "app/timechoicespanel.h"
 #include "session/options.h"
 #include "testregistry.h"
+#include "cli/vezcalcrun.h"
 #include "windowfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
 bool shown(const QWidget *w) { return w && !w->isHidden(); }
-
-// The file without its date line (the third line of the trailer).
-QByteArray withoutDate(const QByteArray &file)
-{
-    QList<QByteArray> lines = file.split('\n');
-    if (lines.size() >= 5)
-        lines.removeAt(lines.size() - 5);
-    return lines.join('\n');
-}
 
 TimeChoicesPanel &panel(FrmMeanKineticTemp &w) { return *w.findChild<TimeChoicesPanel *>("fraTimeChoices"); }
 
@@ -97,13 +88,11 @@ private slots:
         QCOMPARE(f.dialogs().lastText(), QString());
         const QByteArray window = f.resultFile();
 
-        QProcess cli;
-        cli.start(QStringLiteral(VEZ_BIN_DIR "/vezcalc"), options + QStringList{f.dataFolder() + file});
-        QVERIFY(cli.waitForFinished(60000));
-        QCOMPARE(cli.exitCode(), 0);
-        const QByteArray printed = cli.readAllStandardOutput();
+        const clitest::Run cli = clitest::vezcalc(options + QStringList{f.dataFolder() + file});
+        QCOMPARE(cli.status, 0);
+        const QByteArray &printed = cli.out;
         QVERIFY(window.count("\r\n") >= 8);
-        QCOMPARE(withoutDate(window), withoutDate(printed));
+        QCOMPARE(clitest::withoutDate(window), clitest::withoutDate(printed));
         if (options.contains("--from"))
             QVERIFY2(window.contains("\r\nwarehouse_probes.csv, 2026-03-02 06:00 \xE2\x80\x93 2026-03-04 18:30\r\n"),
                      window.constData());
@@ -139,7 +128,7 @@ private slots:
         w.cmdComputeVEZ_Click();
         typePeriod(p.txtPeriodFrom, "");
         QCOMPARE(f.dialogs().count(), 0);
-        QCOMPARE(withoutDate(f.resultFile()), withoutDate(whole));
+        QCOMPARE(clitest::withoutDate(f.resultFile()), clitest::withoutDate(whole));
         QCOMPARE(w.session().computedRows(), 168);
     }
 

@@ -53,6 +53,16 @@ inline Run vezcalc(const QStringList &args, const QString &folder = {}, const QB
     return finishVezcalc(p, input);
 }
 
+// A result file or table without its date line (the third line of the trailer), to compare
+// the window's with vezcalc's.
+inline QByteArray withoutDate(const QByteArray &file)
+{
+    QList<QByteArray> lines = file.split('\n');
+    if (lines.size() >= 5)
+        lines.removeAt(lines.size() - 5); // the last element is what follows the final line end
+    return lines.join('\n');
+}
+
 // Writes the whole file; gives its path, or an empty string when it could not be written.
 inline QString writeFile(const QString &path, const QByteArray &bytes)
 {
