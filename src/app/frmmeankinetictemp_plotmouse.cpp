@@ -78,13 +78,8 @@ void FrmMeanKineticTemp::picPlot_MouseDown(double x, double y)
             AllColumnsUse use;
             use.kind = session::GraphUse::Repaint;
             use.afterBody = [&](Canvas &c, double scale) {
-                if (x > plot::kRight)
-                    return;
-                sh.blockStart = plot::positionAt(x, scale);
-                if (sh.blockStart >= 0 && sh.blockStart <= double(lstTemp->list().count())) {
+                if (m_session.blockPressed(true, x, y, scale))
                     plot::drawBlockMarker(c, x);
-                    m_session.pressInDrawing = true;
-                }
             };
             drawAllColumnsGraph(use);
             return;
@@ -99,14 +94,8 @@ void FrmMeanKineticTemp::picPlot_MouseDown(double x, double y)
         m_graphs.frmPlot->clearPicture();
         lstTemp->list().selectNone();
         drawProfileGraph(session::GraphUse::Repaint, [&](Canvas &c, double scale) {
-            if (!plot::inFrame(x, y))
-                return;
-            sh.blockStart = plot::positionAt(x, scale);
-            if (sh.blockStart >= 0 && sh.blockStart <= double(n - 1)) {
+            if (m_session.blockPressed(false, x, y, scale))
                 plot::drawBlockMarker(c, x);
-                lstTemp->list().setSelected(size_t(plot::roundHalfEven(sh.blockStart)), true);
-                m_session.pressInDrawing = true;
-            }
         });
     });
 }

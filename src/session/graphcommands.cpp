@@ -148,6 +148,20 @@ std::string WindowSession::hoverReadout(bool selectedWindow, double x, double y)
            + std::string(vez::trimBlanks(vez::ReadingList::valueText(entry)));
 }
 
+bool WindowSession::blockPressed(bool allColumns, double x, double y, double scale)
+{
+    if (!plot::inFrame(x, y))
+        return false;
+    shared.blockStart = plot::positionAt(x, scale);
+    const double n = double(data.readings.count());
+    if (shared.blockStart < 0 || shared.blockStart > (allColumns ? n : n - 1))
+        return false;
+    if (!allColumns)
+        data.readings.setSelected(size_t(plot::roundHalfEven(shared.blockStart)), true);
+    pressInDrawing = true;
+    return true;
+}
+
 std::optional<plot::Run> WindowSession::blockReleased()
 {
     if (shared.blockEnd < shared.blockStart)

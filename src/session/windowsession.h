@@ -119,6 +119,10 @@ public:
     std::string hoverReadout(bool selectedWindow, double x, double y) const;
     // A press marked a block start on the graph now shown (the plot window's mouse).
     bool pressInDrawing = false;
+    // A press at (x, y) on the graph being drawn again at reading scale `scale`: whether it
+    // marks a block's start there, inside the frame: on the all-columns graph up to the list's
+    // end; on the profile up to its last reading, which it selects.
+    bool blockPressed(bool allColumns, double x, double y, double scale);
     // The block a release marks after such a press: its two ends in order, rounded to readings
     // and kept inside the list, and selected there; nothing for a block of fewer than two.
     std::optional<plot::Run> blockReleased();

@@ -185,6 +185,45 @@ private slots:
         QCOMPARE(selected.count('1'), run ? int(run->size()) : 0);
     }
 
+    // A press marks a block's start where it falls inside the frame of the graph drawn again: on
+    // the profile up to the last reading, which it selects; on the all-columns graph up to the
+    // list's end, selecting nothing.
+    void pressedBlock_data()
+    {
+        QTest::addColumn<bool>("allColumns");
+        QTest::addColumn<double>("position");  // in readings from the frame's left edge
+        QTest::addColumn<double>("y");
+        QTest::addColumn<QString>("selected");  // "" when the press marks nothing
+        const double mid = (plot::kTop + plot::kBottom) / 2;
+        QTest::newRow("profile, on a reading") << false << 2.2 << mid << "00100";
+        QTest::newRow("profile, halves to even") << false << 2.5 << mid << "00100";
+        QTest::newRow("profile, on the last reading") << false << 4.0 << mid << "00001";
+        QTest::newRow("profile, past the last reading") << false << 4.3 << mid << "";
+        QTest::newRow("profile, above the frame") << false << 2.0 << plot::kTop - 5 << "";
+        QTest::newRow("all columns, up to the list's end") << true << 4.6 << mid << "00000";
+        QTest::newRow("all columns, past the list's end") << true << 5.4 << mid << "";
+        QTest::newRow("all columns, left of the frame") << true << -0.5 << mid << "";
+    }
+    void pressedBlock()
+    {
+        QFETCH(bool, allColumns);
+        QFETCH(double, position);
+        QFETCH(double, y);
+        QFETCH(QString, selected);
+        SharedValues shared;
+        WindowSession s(shared);
+        s.data.readings.assign(entries({"20", "21", "22", "23", "24"}));
+        const double scale = plot::kFrameWidth / 6;  // six readings' steps across the frame
+        QCOMPARE(s.blockPressed(allColumns, plot::kLeft + position * scale, y, scale), !selected.isEmpty());
+        QCOMPARE(s.pressInDrawing, !selected.isEmpty());
+        QString marked;
+        for (size_t i = 0; i < 5; ++i)
+            marked += s.data.readings.selected(i) ? '1' : '0';
+        QCOMPARE(marked, selected.isEmpty() ? QString("00000") : selected);
+        if (!selected.isEmpty())
+            QCOMPARE(shared.blockStart, position);
+    }
+
     // The readout names the reading under the pointer with its row: in the plot window from the
     // list's start, in the selected-range window from the block's; nothing off the frame or
     // past the readings.
