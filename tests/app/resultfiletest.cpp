@@ -167,12 +167,7 @@ private slots:
         if (classical)  // the sweep box empties the file choice of this source type
             w.chkAE->setChecked(options.contains("--sweep"));
         QVERIFY(f.pick(file));
-        if (options.contains("--column"))
-            QVERIFY(WindowFixture::choose(w.cboColumn, value("--column")));
-        if (options.contains("--data-set"))
-            QVERIFY(WindowFixture::choose(w.cboDataSet, value("--data-set")));
-        w.chkAllDataSet->setChecked(options.contains("--all-data-sets"));
-        w.chkAE->setChecked(options.contains("--sweep"));
+        QVERIFY(WindowFixture::chooseAsVezcalc(w, options));
         w.chkAverages->setChecked(options.contains("--row-average"));
         w.chkLowHigh->setChecked(options.contains("--row-low-high"));
         QCOMPARE(f.dialogs().count(), 0);

@@ -71,14 +71,9 @@ private slots:
         const QString file = QStringLiteral("warehouse_probes.csv");
         WindowFixture f({file}, QStringLiteral(VEZ_EXAMPLES));
         FrmMeanKineticTemp &w = f.start();
-        auto value = [&](const char *name) { return options.contains(name) ? options.value(options.indexOf(name) + 1) : QString(); };
+        auto value = [&](const char *name) { return WindowFixture::optionValue(options, name); };
         QVERIFY(f.pick(file));
-        if (options.contains("--column"))
-            QVERIFY(WindowFixture::choose(w.cboColumn, value("--column")));
-        if (options.contains("--data-set"))
-            QVERIFY(WindowFixture::choose(w.cboDataSet, value("--data-set")));
-        w.chkAllDataSet->setChecked(options.contains("--all-data-sets"));
-        w.chkAE->setChecked(options.contains("--sweep"));
+        QVERIFY(WindowFixture::chooseAsVezcalc(w, options));
         TimeChoicesPanel &p = panel(w);
         p.cboTimeRule->setCurrentIndex(value("--time-rule") == "trapezoid" ? 1 : 0);
         typePeriod(p.txtPeriodFrom, value("--from"));

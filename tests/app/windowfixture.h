@@ -9,6 +9,7 @@
 #include "fakedialogs.h"
 #include "fakeshell.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -81,6 +82,24 @@ public:
         if (index < 0)
             return false;
         box->setCurrentIndex(index);
+        return true;
+    }
+
+    // The value after vezcalc's option `name` in `options`, or nothing.
+    static QString optionValue(const QStringList &options, const char *name)
+    {
+        return options.contains(name) ? options.value(options.indexOf(name) + 1) : QString();
+    }
+    // Sets the window's column, data set, "All data sets" and sweep as vezcalc's `options` ask
+    // (a file picked); false when a column or data set asked for is not offered.
+    static bool chooseAsVezcalc(FrmMeanKineticTemp &w, const QStringList &options)
+    {
+        if (options.contains("--column") && !choose(w.cboColumn, optionValue(options, "--column")))
+            return false;
+        if (options.contains("--data-set") && !choose(w.cboDataSet, optionValue(options, "--data-set")))
+            return false;
+        w.chkAllDataSet->setChecked(options.contains("--all-data-sets"));
+        w.chkAE->setChecked(options.contains("--sweep"));
         return true;
     }
 
