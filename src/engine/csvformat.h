@@ -10,13 +10,44 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vez {
 
 enum class DateOrder : uint8_t { Unknown, DayMonth, MonthDay };
+
+// An allocator that leaves a vector's new elements as they are, for arrays written whole right
+// after they are made: no pass over the memory to fill it first, and each thread that writes a
+// stretch is the first to touch its pages.
+template <class T>
+struct UnfilledAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnfilledAllocator<U>;
+    };
+    UnfilledAllocator() = default;
+    template <class U>
+    UnfilledAllocator(const UnfilledAllocator<U> &) noexcept
+    {
+    }
+    template <class U>
+    void construct(U *p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+// A file's stamps by row (CsvFormat::times).
+using StampTimes = std::vector<int64_t, UnfilledAllocator<int64_t>>;
 // Where a decision came from.
 // How a choice was made: by the file's content, the regional setting, the user, or (the day and
 // month order of dates that fit both) by which order makes the dates step forward evenly.
@@ -89,7 +120,7 @@ struct CsvFormat {
     // Seconds since 1970-01-01 (UTC where the stamp names an offset, local time as written
     // otherwise) by grid row, index 0 unused; kNoTime where a row has none. Empty without a
     // time column.
-    std::vector<int64_t> times;
+    StampTimes times;
     // By row, 1 where the stamp named its offset (its time is UTC); empty when no stamp did.
     std::vector<uint8_t> utcTimes;
     int64_t firstTime = kNoTime, lastTime = kNoTime;

@@ -111,7 +111,7 @@ PeriodCut cutToPeriod(const DataGrid &grid, const CsvFormat &format, const TimeP
     const int columns = grid.columnsInUse();
     std::string buffer;
     std::vector<uint32_t> offsets, rowStarts;
-    std::vector<int64_t> keptStamps{kNoTime};
+    StampTimes keptStamps{kNoTime};
     std::vector<uint8_t> keptUtc;
     std::vector<double> kept;
     std::vector<int> rows{0};

@@ -1,10 +1,33 @@
 #include "engine/splitstamps.h"
 
+#include "engine/numbertext.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
 namespace vez {
+
+namespace {
+
+// What reading a row's slash date in the other day/month order than `order` adds to its stamp:
+// the difference of its date's day in the two. The rest of the row (the time, an offset) reads
+// the same in both, and so does a date that is no slash date or no date in either. kNoTime where
+// the date is a date in one order only.
+int64_t otherOrderShift(std::string_view date, DateOrder order)
+{
+    std::string_view s = trimBlanks(date);
+    s = s.substr(0, std::min(s.find(' '), s.find('T')));  // the date part of a date and time
+    if (s.find('/') == std::string_view::npos)
+        return 0;
+    const DateOrder other = order == DateOrder::DayMonth ? DateOrder::MonthDay : DateOrder::DayMonth;
+    const Stamp here = parseStamp(s, order), there = parseStamp(s, other);
+    if (here.kind != there.kind)
+        return kNoTime;
+    return here.kind == StampKind::DateOnly ? there.seconds - here.seconds : 0;
+}
+
+} // namespace
 
 SplitStamps::SplitStamps(const StampPlan &plan, bool orderFixed) : m_plan(plan), m_orderFixed(orderFixed) {}
 
@@ -14,15 +37,16 @@ void SplitStamps::begin(int parts, size_t rowBound)
     m_readers.assign(size_t(parts), RowStampReader(m_plan));
     m_parts.assign(size_t(parts), Part());
     m_moved = 0;
-    m_times.resize(rowBound);
-    m_utc.assign(rowBound, 0);
+    m_times.resize(rowBound);  // left unfilled: every line's stamp is written by its part
     m_lines = 0;
     m_ended = false;
 }
 
 void SplitStamps::rows(int part, size_t index, const TapRow *rows, size_t count)
 {
-    RowStampReader &reader = m_readers[size_t(part)];
+    // The part's reader is worked on here and put back: the parts' readers lie side by side,
+    // and a read writes to its reader.
+    RowStampReader reader = m_readers[size_t(part)];
     Part &p = m_parts[size_t(part)];
     const bool dateSecond = m_plan.dateCol == 2, timeSecond = m_plan.timeCol > 0;
     // Told the order already, or never to be told: nothing more to look for in new dates.
@@ -50,12 +74,15 @@ void SplitStamps::rows(int part, size_t index, const TapRow *rows, size_t count)
                     reader.setOrder(here);
                     t = reader.read(date, time, named);
                 }
+            } else {
+                p.runs.push_back({at, otherOrderShift(date, reader.order())});
             }
         }
         times[at] = t;
         if (named)
-            m_utc[at] = 1;  // zero from the start
+            p.named.push_back(at);
     }
+    m_readers[size_t(part)] = reader;
 }
 
 void SplitStamps::move(size_t from, size_t to, size_t count)
@@ -65,11 +92,13 @@ void SplitStamps::move(size_t from, size_t to, size_t count)
         p.first = to;
         p.count = count;
         p.toldAt = p.told == DateOrder::Unknown ? count : p.toldAt - from;
+        for (DateRun &run : p.runs)
+            run.at -= from;
+        for (size_t &row : p.named)
+            row = row - from + to;
     }
-    if (from != to && count > 0) {
+    if (from != to && count > 0)
         std::memmove(m_times.data() + to, m_times.data() + from, count * sizeof(int64_t));
-        std::memmove(m_utc.data() + to, m_utc.data() + from, count);
-    }
 }
 
 void SplitStamps::end(size_t lines)
@@ -81,10 +110,10 @@ void SplitStamps::end(size_t lines)
 bool SplitStamps::takeInto(const StampPlan &plan, const CellSource &cells, CsvFormat &format)
 {
     // Taken or not, the stamps are let go here: the column pass, where it follows, has its own.
-    std::vector<int64_t> times = std::move(m_times);
-    std::vector<uint8_t> utc = std::move(m_utc);
+    StampTimes times = std::move(m_times);
+    std::vector<Part> parts = std::move(m_parts);
     m_times = {};
-    m_utc = {};
+    m_parts = {};
     const bool ended = std::exchange(m_ended, false);
     const int rows = cells.rows();
     if (!ended || plan.dateCol <= 0 || plan.dateCol != m_plan.dateCol || plan.timeCol != m_plan.timeCol
@@ -92,34 +121,42 @@ bool SplitStamps::takeInto(const StampPlan &plan, const CellSource &cells, CsvFo
         return false;
     if (m_orderFixed && plan.order != m_plan.order)
         return false;
-    // Rows read in another order than the plan's: those before their part's telling date, when
-    // the first lines' order was not the plan's. Where a part's dates told the other order, or
-    // where that would be most of the column, the column is read again whole.
-    std::vector<std::pair<int, int>> again;
-    size_t againRows = 0;
-    for (const Part &p : m_parts) {
+    for (const Part &p : parts)
         if (p.told != DateOrder::Unknown && p.told != plan.order)
             return false;
-        if (m_orderFixed || m_plan.order == plan.order || p.toldAt == 0)
-            continue;
-        const int first = std::max(1, int(p.first)), last = std::min(rows, int(p.first + p.toldAt) - 1);
-        if (first <= last) {
-            again.emplace_back(first, last);
-            againRows += size_t(last - first + 1);
-        }
-    }
-    if (againRows > size_t(rows) / 2)
+    // Rows read in the other order than the plan's (those before their part's telling date,
+    // when the first lines' order was not the plan's) move by their date's shift.
+    const bool shifted = !m_orderFixed && m_plan.order != plan.order;
+    // Each date run's rows first .. end - 1 among the grid's, with its shift.
+    const auto forEachRun = [&](auto &&visit) {
+        for (const Part &p : parts)
+            for (size_t k = 0; k < p.runs.size(); ++k) {
+                const size_t first = std::max<size_t>(p.first + p.runs[k].at, 1);
+                const size_t end = std::min(size_t(rows) + 1, p.first + (k + 1 < p.runs.size() ? p.runs[k + 1].at : p.toldAt));
+                if (first < end && !visit(first, end, p.runs[k].shift))
+                    return false;
+            }
+        return true;
+    };
+    if (shifted && !forEachRun([](size_t, size_t, int64_t shift) { return shift != kNoTime; }))
         return false;
     times.resize(size_t(rows) + 1);
-    utc.resize(size_t(rows) + 1);
-    for (const auto &[first, last] : again)
-        readTimeRows(cells, plan, first, last, times.data(), utc.data());
+    if (shifted)
+        forEachRun([&](size_t first, size_t end, int64_t shift) {
+            for (size_t r = first; r < end && shift != 0; ++r)
+                if (times[r] != kNoTime)
+                    times[r] += shift;
+            return true;
+        });
     format.times = std::move(times);
     // Kept only when a row's stamp named its offset.
-    if (std::find(utc.begin() + 1, utc.end(), uint8_t(1)) != utc.end())
-        format.utcTimes = std::move(utc);
-    else
-        format.utcTimes.clear();
+    format.utcTimes.clear();
+    for (const Part &p : parts)
+        for (const size_t row : p.named)
+            if (row >= 1 && row <= size_t(rows)) {
+                format.utcTimes.resize(size_t(rows) + 1, 0);
+                format.utcTimes[row] = 1;
+            }
     summariseTimes(format);
     return true;
 }

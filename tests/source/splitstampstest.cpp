@@ -100,8 +100,24 @@ private slots:
         add("month/day, regional day/month", slashMinutes(40, false), DateOrder::DayMonth, DateOrder::Unknown, true);
         add("day/month, regional month/day", slashMinutes(40, true), DateOrder::MonthDay, DateOrder::Unknown, true);
         add("day/month, regional day/month", slashMinutes(40, true), DateOrder::DayMonth, DateOrder::Unknown, true);
-        // Twelve days only: nothing tells, the dates' sequence decides.
-        add("twelve days", slashMinutes(12, true, "5.0000000000000000000000000000000000000000"), DateOrder::MonthDay, DateOrder::Unknown, false);
+        // Twelve days only: nothing tells, the dates' sequence decides; every row read in the
+        // other order moves by its date's shift.
+        add("twelve days", slashMinutes(12, true, "5.0000000000000000000000000000000000000000"), DateOrder::MonthDay, DateOrder::Unknown, true);
+        // Date and time in one cell, told on the 13th, in the other order than the regional
+        // setting's: with leading zeros (one date part a day), without (a new text each row),
+        // and with an offset on some rows.
+        const auto oneCell = [](bool padded, bool offsets) {
+            return file(40 * 1440, false, [=](int r) {
+                char text[48];
+                const int day = r / 1440 + 1, month = 1 + (day - 1) / 31, dom = (day - 1) % 31 + 1;
+                std::snprintf(text, sizeof text, padded ? "%02d/%02d/2026 %02d:%02d%s" : "%d/%d/2026 %d:%02d%s", month, dom,
+                              r % 1440 / 60, r % 60, offsets && r % 700 == 3 ? "+02:00" : "");
+                return std::string(text);
+            }, "5.25");
+        };
+        add("one cell, month/day", oneCell(true, false), DateOrder::DayMonth, DateOrder::Unknown, true);
+        add("one cell, no leading zeros", oneCell(false, false), DateOrder::DayMonth, DateOrder::Unknown, true);
+        add("one cell, offsets", oneCell(true, true), DateOrder::DayMonth, DateOrder::Unknown, true);
         // The user's order over dates that tell the other: they do not read.
         add("user order", slashMinutes(40, false), DateOrder::MonthDay, DateOrder::DayMonth, true);
 
