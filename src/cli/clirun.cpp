@@ -92,6 +92,9 @@ Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
     } catch (const vez::ReadRefusal &e) {
         throw refusal(a.file, e.where());
     }
+    // The request holds what the computation reads (its rows' times included, where it weighs
+    // by them): the file's stamps by row are let go before its largest arrays are made.
+    format.times = {};
     if (a.verbose)
         std::fprintf(stderr, "vezcalc: %s: a CSV file of %d columns (%d label columns) and %d rows\n", a.file.c_str(),
                      rq.dataColumnCount, rq.exclusionCount, rq.dataRowCount);

@@ -904,21 +904,21 @@ bool readTimeRows(const CellSource &cells, const StampPlan &plan, int first, int
 
 void readTimes(const CellSource &cells, const StampPlan &plan, CsvFormat &format)
 {
-    format.times.clear();
+    format.times = {};
     format.utcTimes.clear();
     if (plan.dateCol <= 0) {
         summariseTimes(format);
         return;
     }
     const int rows = cells.rows();
-    format.times.assign(size_t(rows) + 1, kNoTime);
+    std::vector<int64_t> times(size_t(rows) + 1, kNoTime);
     // Which rows' stamps carried their own offset (kept only when one did).
     std::vector<uint8_t> utc(size_t(rows) + 1, 0);
     std::atomic<bool> anyUtc{false};
     // Rows first .. last; each part of a long file on a thread of its own (the rows are
     // independent; a part starts its own memory of the last date).
     const auto readRows = [&](int first, int last) {
-        if (readTimeRows(cells, plan, first, last, format.times.data(), utc.data()))
+        if (readTimeRows(cells, plan, first, last, times.data(), utc.data()))
             anyUtc.store(true, std::memory_order_relaxed);
     };
     constexpr int kRowsEach = 1 << 16;
@@ -929,6 +929,7 @@ void readTimes(const CellSource &cells, const StampPlan &plan, CsvFormat &format
         WorkerPool pool(parts);
         pool.run(parts, [&](int p) { readRows(1 + int(int64_t(rows) * p / parts), int(int64_t(rows) * (p + 1) / parts)); });
     }
+    format.times = StampTimes(times);
     if (anyUtc.load())
         format.utcTimes = std::move(utc);
     summariseTimes(format);

@@ -4,50 +4,21 @@
 // names, which columns are no probes, and the time stamps. The machine's regional setting is
 // asked only where the file leaves a question truly open, and the answer says so. Pure C++.
 #include "engine/numbertext.h"
+#include "engine/stamptimes.h"
 #include "engine/tempunit.h"
 #include "engine/vezerror.h"
 
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 namespace vez {
 
 enum class DateOrder : uint8_t { Unknown, DayMonth, MonthDay };
 
-// An allocator that leaves a vector's new elements as they are, for arrays written whole right
-// after they are made: no pass over the memory to fill it first, and each thread that writes a
-// stretch is the first to touch its pages.
-template <class T>
-struct UnfilledAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UnfilledAllocator<U>;
-    };
-    UnfilledAllocator() = default;
-    template <class U>
-    UnfilledAllocator(const UnfilledAllocator<U> &) noexcept
-    {
-    }
-    template <class U>
-    void construct(U *p) noexcept(std::is_nothrow_default_constructible_v<U>)
-    {
-        ::new (static_cast<void *>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U *p, Args &&...args)
-    {
-        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
-    }
-};
-// A file's stamps by row (CsvFormat::times).
-using StampTimes = std::vector<int64_t, UnfilledAllocator<int64_t>>;
 // Where a decision came from.
 // How a choice was made: by the file's content, the regional setting, the user, or (the day and
 // month order of dates that fit both) by which order makes the dates step forward evenly.
@@ -89,7 +60,6 @@ void refuseBelowAbsoluteZero(double celsius, const std::string &where, std::stri
 // "row R, column "C": "cell" WHY".
 std::string cellRefusalText(int row, std::string_view header, std::string_view cell, std::string_view why);
 
-constexpr int64_t kNoTime = std::numeric_limits<int64_t>::min();
 
 struct CsvFormat {
     char delimiter = ',';

@@ -111,7 +111,7 @@ PeriodCut cutToPeriod(const DataGrid &grid, const CsvFormat &format, const TimeP
     const int columns = grid.columnsInUse();
     std::string buffer;
     std::vector<uint32_t> offsets, rowStarts;
-    StampTimes keptStamps{kNoTime};
+    std::vector<int64_t> keptStamps{kNoTime};
     std::vector<uint8_t> keptUtc;
     std::vector<double> kept;
     std::vector<int> rows{0};
@@ -151,7 +151,7 @@ PeriodCut cutToPeriod(const DataGrid &grid, const CsvFormat &format, const TimeP
     if (&outFormat != &format)
         outFormat = format;
     out.assignLoadedRows(std::move(buffer), std::move(offsets), std::move(rowStarts), columns, 0);
-    outFormat.times = std::move(keptStamps);
+    outFormat.times = StampTimes(keptStamps);
     outFormat.utcTimes = std::move(keptUtc);
     outFormat.firstTime = outFormat.times[1];
     outFormat.lastTime = outFormat.times.back();

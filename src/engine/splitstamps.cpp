@@ -51,11 +51,11 @@ void SplitStamps::rows(int part, size_t index, const TapRow *rows, size_t count)
     const bool dateSecond = m_plan.dateCol == 2, timeSecond = m_plan.timeCol > 0;
     // Told the order already, or never to be told: nothing more to look for in new dates.
     bool looking = !m_orderFixed && p.told == DateOrder::Unknown;
-    int64_t *times = m_times.data();
+    int32_t *times = m_times.data();
     for (size_t k = 0; k < count; ++k) {
         const size_t at = index + k;
         if (at == 0) {  // the header line
-            times[0] = kNoTime;
+            times[0] = StampTimes::kNone;
             continue;
         }
         const std::string_view date = dateSecond ? rows[k].second : rows[k].first;
@@ -78,7 +78,11 @@ void SplitStamps::rows(int part, size_t index, const TapRow *rows, size_t count)
                 p.runs.push_back({at, otherOrderShift(date, reader.order())});
             }
         }
-        times[at] = t;
+        if (!StampTimes::fits(t)) {
+            p.wide = true;  // read again by the column pass
+            t = kNoTime;
+        }
+        times[at] = StampTimes::narrow(t);
         if (named)
             p.named.push_back(at);
     }
@@ -98,7 +102,7 @@ void SplitStamps::move(size_t from, size_t to, size_t count)
             row = row - from + to;
     }
     if (from != to && count > 0)
-        std::memmove(m_times.data() + to, m_times.data() + from, count * sizeof(int64_t));
+        std::memmove(m_times.data() + to, m_times.data() + from, count * sizeof(int32_t));
 }
 
 void SplitStamps::end(size_t lines)
@@ -110,7 +114,7 @@ void SplitStamps::end(size_t lines)
 bool SplitStamps::takeInto(const StampPlan &plan, const CellSource &cells, CsvFormat &format)
 {
     // Taken or not, the stamps are let go here: the column pass, where it follows, has its own.
-    StampTimes times = std::move(m_times);
+    StampTimes::Narrow times = std::move(m_times);
     std::vector<Part> parts = std::move(m_parts);
     m_times = {};
     m_parts = {};
@@ -122,7 +126,7 @@ bool SplitStamps::takeInto(const StampPlan &plan, const CellSource &cells, CsvFo
     if (m_orderFixed && plan.order != m_plan.order)
         return false;
     for (const Part &p : parts)
-        if (p.told != DateOrder::Unknown && p.told != plan.order)
+        if ((p.told != DateOrder::Unknown && p.told != plan.order) || p.wide)
             return false;
     // Rows read in the other order than the plan's (those before their part's telling date,
     // when the first lines' order was not the plan's) move by their date's shift.
@@ -141,14 +145,18 @@ bool SplitStamps::takeInto(const StampPlan &plan, const CellSource &cells, CsvFo
     if (shifted && !forEachRun([](size_t, size_t, int64_t shift) { return shift != kNoTime; }))
         return false;
     times.resize(size_t(rows) + 1);
-    if (shifted)
-        forEachRun([&](size_t first, size_t end, int64_t shift) {
+    if (shifted && !forEachRun([&](size_t first, size_t end, int64_t shift) {
             for (size_t r = first; r < end && shift != 0; ++r)
-                if (times[r] != kNoTime)
-                    times[r] += shift;
+                if (times[r] != StampTimes::kNone) {
+                    const int64_t t = StampTimes::widen(times[r]) + shift;
+                    if (!StampTimes::fits(t))
+                        return false;
+                    times[r] = StampTimes::narrow(t);
+                }
             return true;
-        });
-    format.times = std::move(times);
+        }))
+        return false;
+    format.times = StampTimes(std::move(times));
     // Kept only when a row's stamp named its offset.
     format.utcTimes.clear();
     for (const Part &p : parts)

@@ -43,13 +43,14 @@ private:
         size_t first = 0, count = 0;          // its rows once the split has moved them
         std::vector<DateRun> runs;            // the dates before toldAt (after the move: from `first`)
         std::vector<size_t> named;            // rows whose stamp named its offset (after the move: as moved)
+        bool wide = false;                    // a stamp did not fit the 32-bit form
     };
     StampPlan m_plan;
     bool m_orderFixed;
     std::vector<RowStampReader> m_readers;  // one per part
     std::vector<Part> m_parts;
     size_t m_moved = 0;                     // parts moved so far
-    StampTimes m_times;                     // by line, the header line at 0
+    StampTimes::Narrow m_times;             // by line, the header line at 0
     size_t m_lines = 0;
     bool m_ended = false;
 };

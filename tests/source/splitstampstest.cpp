@@ -181,6 +181,24 @@ private slots:
         if (taken)
             compareTimes(f, plain.format);
     }
+
+    // Stamps are kept in 32 bits from 2000: a year outside what that holds is read again by the
+    // column pass and kept whole, never cut short.
+    void yearsOutsideTheShortForm()
+    {
+        const char *stamps[] = {"2026-03-01 00:00", "1931-12-12 23:59", "2068-01-20 00:00", "1932-01-01 00:00",
+                                "2067-12-31 23:59", "2099-06-30 12:00"};
+        std::string text = "Time;T\n";
+        for (const char *s : stamps)
+            text += std::string(s) + ";5\n";
+        Loaded loaded;
+        QVERIFY(vez::loadCsvBytes(loaded.grid, text, {}, vez::NumberLocale{".", ""}, vez::DateOrder::DayMonth,
+                                  loaded.format));
+        QCOMPARE(loaded.format.times.size(), std::size(stamps) + 1);
+        for (size_t r = 0; r < std::size(stamps); ++r)
+            QCOMPARE(loaded.format.times[r + 1], vez::parseStamp(stamps[r], vez::DateOrder::Unknown).seconds);
+        QCOMPARE(loaded.format.lastTime, vez::parseStamp("2099-06-30 12:00", vez::DateOrder::Unknown).seconds);
+    }
 };
 
 VEZ_TEST(SplitStampsTest)
