@@ -262,10 +262,10 @@ private:
             lenient.emplace(ctx.rows);
         WorkerPool pool(rq.threads);
         // A batch keeps its codes (two bytes a cell) until it is summed, and its conversion
-        // tables (up to 64 bytes a cell): one column a thread of a long file, every column of a
-        // short one at once.
+        // tables (up to 64 bytes a cell): a few columns of a long file, every column of a short
+        // one at once.
         constexpr int64_t kBatchCells = int64_t(1) << 16;
-        const int batch = int(std::max<int64_t>(pool.size(), kBatchCells / std::max(1, ctx.rows)));
+        const int batch = int(std::max<int64_t>(2 * pool.size(), kBatchCells / std::max(1, ctx.rows)));
         for (int from = 0; from < nCols; from += batch) {
             std::vector<ColumnReadings> values =
                 columnReadings(ctx, range.first + from, std::min(batch, nCols - from), pool, rq.readingMemo);

@@ -68,9 +68,9 @@ struct DataGrid::Impl {
         if (col < 1 || col > loadCols || r < 0 || r >= loadRows)
             return {};
         const CompactCells &l = loaded;
-        const size_t first = l.rowStarts[size_t(r)];
+        const size_t first = l.rowStart(size_t(r));
         const size_t i = first + size_t(col - 1);
-        if (i >= l.rowStarts[size_t(r) + 1])
+        if (i >= l.rowStart(size_t(r) + 1))
             return {};
         const char *text = l.buffer.data() + l.rowBytes[size_t(r)];
         switch (l.endBytes) {
@@ -105,7 +105,7 @@ struct DataGrid::Impl {
         const int r = row - firstRow;
         if (r < 0 || r >= loadRows)
             return 0;
-        return int(loaded.rowStarts[size_t(r) + 1] - loaded.rowStarts[size_t(r)]);
+        return int(loaded.rowStart(size_t(r) + 1) - loaded.rowStart(size_t(r)));
     }
 
     // Linear in the cells the file holds, whatever its shape.
@@ -301,7 +301,7 @@ void DataGrid::rowCells(int row, int firstCol, int count, std::string_view *out)
         return;
     }
     const CompactCells &l = d->loaded;
-    const size_t first = l.rowStarts[size_t(r)], next = l.rowStarts[size_t(r) + 1];
+    const size_t first = l.rowStart(size_t(r)), next = l.rowStart(size_t(r) + 1);
     const char *text = l.buffer.data() + l.rowBytes[size_t(r)];
     const size_t i = first + size_t(firstCol - 1);
     if (l.endBytes == 1)
@@ -458,6 +458,7 @@ void DataGrid::assignCompact(CompactCells cells, int columns, int firstRow, bool
 {
     d->resetCells();
     d->resetFormatting();
+    cells.rowWidth = 0;  // decided below, from the starts
     const size_t rows = cells.rowBytes.size();
     bool fits = columns > 0 && rows > 0 && rows < size_t(std::numeric_limits<int>::max()) && firstRow >= 0
                 && cells.rowStarts.size() == rows + 1 && cells.rowStarts.front() == 0
@@ -478,6 +479,16 @@ void DataGrid::assignCompact(CompactCells cells, int columns, int firstRow, bool
             const uint32_t n = d->loaded.rowStarts[r + 1] - d->loaded.rowStarts[r];
             if (n > 0)
                 d->lastRowOfColumn[n] = firstRow + int(r);
+        }
+        // Rows of one width need no table of where each starts.
+        const std::vector<uint32_t> &starts = d->loaded.rowStarts;
+        const uint32_t width = starts[1] - starts[0];
+        bool even = width > 0;
+        for (size_t r = 1; r < rows && even; ++r)
+            even = starts[r + 1] - starts[r] == width;
+        if (even) {
+            d->loaded.rowWidth = width;
+            std::vector<uint32_t>().swap(d->loaded.rowStarts);
         }
         for (int c = columns - 1; c >= 1; --c)
             d->lastRowOfColumn[size_t(c)] = std::max(d->lastRowOfColumn[size_t(c)], d->lastRowOfColumn[size_t(c) + 1]);

@@ -33,12 +33,16 @@ struct CellStyle {
 // the row's first cell (plus one final entry, the number of cells), and each cell keeps only
 // where it ends, counted from its row's start, in as few bytes as the longest row needs
 // (`endBytes`: 1, 2 or 4; only the matching vector is used). A file of short rows costs little
-// more than its text.
+// more than its text. Where every row holds the same number of cells, as a logger's do, the
+// grid keeps that number as `rowWidth` and lets `rowStarts` go: row r starts at r * rowWidth.
 struct CompactCells {
     std::string buffer;
     uint32_t separator = 0;
     std::vector<uint32_t> rowBytes;
     std::vector<uint32_t> rowStarts;
+    uint32_t rowWidth = 0;  // 0: the rows' starts are in rowStarts
+    // The index of row r's first cell; r == rows gives the number of cells.
+    uint32_t rowStart(size_t r) const { return rowWidth ? uint32_t(r) * rowWidth : rowStarts[r]; }
     int endBytes = 4;
     std::vector<uint8_t> ends8;
     std::vector<uint16_t> ends16;

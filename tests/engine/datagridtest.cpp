@@ -28,6 +28,23 @@ void assignRows(DataGrid &grid, const std::vector<std::vector<std::string>> &row
 
 std::string at(const DataGrid &grid, int col, int row) { return std::string(grid.cell(col, row)); }
 
+// Loads rows that keep their own lengths (a short row is not padded), from grid row `firstRow`.
+void assignRaggedRows(DataGrid &grid, const std::vector<std::vector<std::string>> &rows, int columns, int firstRow)
+{
+    std::string buffer;
+    std::vector<uint32_t> offsets, rowStarts;
+    for (const auto &row : rows) {
+        rowStarts.push_back(uint32_t(offsets.size()));
+        for (const std::string &cell : row) {
+            offsets.push_back(uint32_t(buffer.size()));
+            buffer += cell;
+        }
+    }
+    rowStarts.push_back(uint32_t(offsets.size()));
+    offsets.push_back(uint32_t(buffer.size()));
+    grid.assignLoadedRows(buffer, offsets, rowStarts, columns, firstRow);
+}
+
 } // namespace
 
 class DataGridTest : public QObject {
@@ -44,6 +61,8 @@ private slots:
     void columnWidths();
     void listenerOncePerOperation();
     void copiesAreIndependent();
+    void rowsOfOneWidthAndRaggedRowsReadAlike_data();
+    void rowsOfOneWidthAndRaggedRowsReadAlike();
 };
 
 void DataGridTest::activeCellReadsAndWrites()
@@ -257,4 +276,51 @@ void DataGridTest::copiesAreIndependent()
 }
 
 VEZ_TEST(DataGridTest)
+void DataGridTest::rowsOfOneWidthAndRaggedRowsReadAlike_data()
+{
+    using Rows = std::vector<std::vector<std::string>>;
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<int>("firstRow");
+    QTest::newRow("one width") << Rows{{"Date", "P1", "P2"}, {"01/01", "21.5", ""}, {"02/01", "", "19"}} << 0;
+    QTest::newRow("one width, from row 1") << Rows{{"a", "b"}, {"c", "d"}} << 1;
+    QTest::newRow("one row") << Rows{{"x", "y", "z"}} << 0;
+    QTest::newRow("a short row") << Rows{{"Date", "P1", "P2"}, {"01/01", "21.5"}, {"02/01", "20", "19"}} << 0;
+    QTest::newRow("a short last row") << Rows{{"Date", "P1"}, {"01/01", "21.5"}, {"02/01"}} << 0;
+    QTest::newRow("empty lines") << Rows{{}, {}, {}} << 0;
+}
+
+// However the rows lie, every way of reading the grid gives each row's own cells, and nothing
+// past a row's end or past the last row.
+void DataGridTest::rowsOfOneWidthAndRaggedRowsReadAlike()
+{
+    using Rows = std::vector<std::vector<std::string>>;
+    QFETCH(Rows, rows);
+    QFETCH(int, firstRow);
+    size_t columns = 1;
+    for (const auto &row : rows)
+        columns = std::max(columns, row.size());
+    DataGrid grid;
+    assignRaggedRows(grid, rows, int(columns), firstRow);
+    const int lastRow = firstRow + int(rows.size()) - 1;
+    for (int r = 0; r <= lastRow + 1; ++r) {
+        const std::vector<std::string> none;
+        const std::vector<std::string> &row = r >= firstRow && r <= lastRow ? rows[size_t(r - firstRow)] : none;
+        QCOMPARE(grid.cellsInRow(r), int(row.size()));
+        std::vector<std::string_view> texts(columns + 1);
+        grid.rowCells(r, 1, int(columns) + 1, texts.data());
+        for (size_t c = 1; c <= columns + 1; ++c) {
+            const std::string want = c <= row.size() ? row[c - 1] : std::string();
+            QCOMPARE(at(grid, int(c), r), want);
+            QCOMPARE(std::string(texts[c - 1]), want);
+        }
+    }
+    for (size_t c = 1; c <= columns; ++c) {
+        int last = 0;
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (rows[r].size() >= c)
+                last = firstRow + int(r);
+        QCOMPARE(grid.lastRowInColumn(int(c)), last);
+    }
+}
+
 #include "datagridtest.moc"
