@@ -132,7 +132,8 @@ void SeriesCollector::attach(ComputeRequest &rq, ByRow also)
     // The slots are set before the run; each thread fills its own.
     m_series.assign(size_t(std::max(1, rq.dataColumnCount)), {});
     m_also = std::move(also);
-    const auto [dsFirst, dsLast] = dataSetRange(rq);
+    const auto range = dataSetRange(rq);
+    const int dsFirst = range.first, dsLast = range.second;
     rq.seriesValues = [this, dsFirst, dsLast](int index, const RowValues &values) {
         if (index >= 0 && size_t(index) < m_series.size())
             m_series[size_t(index)] = seriesStats(values.value, dsFirst, dsLast);
