@@ -60,7 +60,6 @@ void refuseBelowAbsoluteZero(double celsius, const std::string &where, std::stri
 // "row R, column "C": "cell" WHY".
 std::string cellRefusalText(int row, std::string_view header, std::string_view cell, std::string_view why);
 
-
 struct CsvFormat {
     char delimiter = ',';
     Decided delimiterFrom = Decided::File;

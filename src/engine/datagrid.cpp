@@ -474,24 +474,23 @@ void DataGrid::assignCompact(CompactCells cells, int columns, int firstRow, bool
         d->loadRows = int(rows);
         d->firstRow = firstRow;
         // The last row that reaches each column: a column past every line's end costs nothing.
-        d->lastRowOfColumn.assign(size_t(columns) + 1, 0);
-        for (size_t r = 0; r < rows; ++r) {
-            const uint32_t n = d->loaded.rowStarts[r + 1] - d->loaded.rowStarts[r];
-            if (n > 0)
-                d->lastRowOfColumn[n] = firstRow + int(r);
-        }
-        // Rows of one width need no table of where each starts.
+        // Rows all of one width need no table of where each starts.
         const std::vector<uint32_t> &starts = d->loaded.rowStarts;
         const uint32_t width = starts[1] - starts[0];
         bool even = width > 0;
-        for (size_t r = 1; r < rows && even; ++r)
-            even = starts[r + 1] - starts[r] == width;
+        d->lastRowOfColumn.assign(size_t(columns) + 1, 0);
+        for (size_t r = 0; r < rows; ++r) {
+            const uint32_t n = starts[r + 1] - starts[r];
+            if (n > 0)
+                d->lastRowOfColumn[n] = firstRow + int(r);
+            even = even && n == width;
+        }
+        for (int c = columns - 1; c >= 1; --c)
+            d->lastRowOfColumn[size_t(c)] = std::max(d->lastRowOfColumn[size_t(c)], d->lastRowOfColumn[size_t(c) + 1]);
         if (even) {
             d->loaded.rowWidth = width;
             std::vector<uint32_t>().swap(d->loaded.rowStarts);
         }
-        for (int c = columns - 1; c >= 1; --c)
-            d->lastRowOfColumn[size_t(c)] = std::max(d->lastRowOfColumn[size_t(c)], d->lastRowOfColumn[size_t(c) + 1]);
         d->recount();
     }
     changed();
