@@ -635,6 +635,12 @@ Stamp serialStamp(std::string_view text)
     return {StampKind::DateTime, int64_t(std::llround((days - kEpochOffset) * 86400.0))};
 }
 
+std::string_view datePart(std::string_view text)
+{
+    const std::string_view s = trimBlanks(text);
+    return s.substr(0, std::min(s.find(' '), s.find('T')));
+}
+
 DateOrder slashDateOrder(std::string_view text, DateOrder sofar, bool &inconsistent)
 {
     const std::string_view s = trimBlanks(text);
@@ -666,8 +672,7 @@ DateOrder sequenceDateOrder(const CellSource &cells, int dateCol)
     bool any = false;
     const int rows = std::min(cells.rows(), kRowsRead);
     for (int r = 1; r <= rows; ++r) {
-        std::string_view t = trimBlanks(cells.cell(dateCol, r));
-        t = t.substr(0, std::min(t.find(' '), t.find('T')));  // the date part of a date and time
+        const std::string_view t = datePart(cells.cell(dateCol, r));
         if (t.find('/') == std::string_view::npos || (any && t == lastDate))
             continue;
         std::array<int64_t, 2> day{};

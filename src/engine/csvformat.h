@@ -162,6 +162,8 @@ Stamp serialStamp(std::string_view text);
 // The order a column of slash dates shows: a first field past 12 says day first, a second
 // one month first; Unknown when no cell tells (or the cells disagree: `inconsistent`).
 DateOrder slashDateOrder(std::string_view text, DateOrder sofar, bool &inconsistent);
+// The date part of a stamp's text, blanks trimmed: up to the blank or 'T' before its time.
+std::string_view datePart(std::string_view text);
 // Slash dates whose first two numbers all fit both orders: the order under which consecutive
 // different dates go backwards least often, then step least far in all (a logger writes days
 // one after another, not months). Unknown when both orders do alike (one date, say).

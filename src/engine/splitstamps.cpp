@@ -16,8 +16,7 @@ namespace {
 // the date is a date in one order only.
 int64_t otherOrderShift(std::string_view date, DateOrder order)
 {
-    std::string_view s = trimBlanks(date);
-    s = s.substr(0, std::min(s.find(' '), s.find('T')));  // the date part of a date and time
+    const std::string_view s = datePart(date);
     if (s.find('/') == std::string_view::npos)
         return 0;
     const DateOrder other = order == DateOrder::DayMonth ? DateOrder::MonthDay : DateOrder::DayMonth;
@@ -131,31 +130,24 @@ bool SplitStamps::takeInto(const StampPlan &plan, const CellSource &cells, CsvFo
     // Rows read in the other order than the plan's (those before their part's telling date,
     // when the first lines' order was not the plan's) move by their date's shift.
     const bool shifted = !m_orderFixed && m_plan.order != plan.order;
-    // Each date run's rows first .. end - 1 among the grid's, with its shift.
-    const auto forEachRun = [&](auto &&visit) {
+    times.resize(size_t(rows) + 1);
+    if (shifted)
         for (const Part &p : parts)
             for (size_t k = 0; k < p.runs.size(); ++k) {
+                // The date run's rows first .. end - 1 among the grid's.
                 const size_t first = std::max<size_t>(p.first + p.runs[k].at, 1);
                 const size_t end = std::min(size_t(rows) + 1, p.first + (k + 1 < p.runs.size() ? p.runs[k + 1].at : p.toldAt));
-                if (first < end && !visit(first, end, p.runs[k].shift))
+                const int64_t shift = p.runs[k].shift;
+                if (first < end && shift == kNoTime)
                     return false;
+                for (size_t r = first; r < end && shift != 0; ++r)
+                    if (times[r] != StampTimes::kNone) {
+                        const int64_t t = StampTimes::widen(times[r]) + shift;
+                        if (!StampTimes::fits(t))
+                            return false;
+                        times[r] = StampTimes::narrow(t);
+                    }
             }
-        return true;
-    };
-    if (shifted && !forEachRun([](size_t, size_t, int64_t shift) { return shift != kNoTime; }))
-        return false;
-    times.resize(size_t(rows) + 1);
-    if (shifted && !forEachRun([&](size_t first, size_t end, int64_t shift) {
-            for (size_t r = first; r < end && shift != 0; ++r)
-                if (times[r] != StampTimes::kNone) {
-                    const int64_t t = StampTimes::widen(times[r]) + shift;
-                    if (!StampTimes::fits(t))
-                        return false;
-                    times[r] = StampTimes::narrow(t);
-                }
-            return true;
-        }))
-        return false;
     format.times = StampTimes(std::move(times));
     // Kept only when a row's stamp named its offset.
     format.utcTimes.clear();
