@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -10,6 +11,15 @@
 #include <algorithm>
 
 namespace pdftest {
+
+// The text but for what differs between two reports of one computation: when it was computed
+// and its entry in the log.
+inline QString withoutTimeAndAnchor(QString text)
+{
+    text.replace(QRegularExpression("Computed \\S+ \\S+ \\([^)]*\\)"), "Computed -");
+    text.replace(QRegularExpression("Entry #\\d+ SHA-256 [0-9a-f]{64}"), "Entry -");
+    return text;
+}
 
 // The text of the whole PDF, or of page `page` (from 1), white space run together.
 inline QString pdfText(const QString &pdf, int page = 0)

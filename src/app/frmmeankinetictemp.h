@@ -40,6 +40,7 @@
 #include <optional>
 
 struct AppContext;
+struct LoggedComputation;
 class CsvFormatPanel;
 class TimeChoicesPanel;
 class EquationPicture;
@@ -252,6 +253,8 @@ public:
     void cmdGraphAllCols_Click();
     void cmdReport_Click();
     void cmdHistory_Click();
+    // A computation of the log opened again: its file picked, its settings put back, computed.
+    void openAgain(const LoggedComputation &entry);
     WindowRecords &records() { return *m_records; }
     void cmdFind_Click();
     void chkPointOnly_Click();

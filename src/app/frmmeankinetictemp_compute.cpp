@@ -1,5 +1,5 @@
-// The compute command ("Get VEZ"): the session's checks before a run and its answers before
-// and after the run itself (in the engine); the window opens the result file and keeps the
+// The compute command ("Get VEZ"): the session's checks before a run, the run and its answers
+// before and after it; the window opens the result file and keeps the
 // status line's dots going while the run works.
 #include "app/frmmeankinetictemp.h"
 
@@ -11,7 +11,6 @@
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
 #include "engine/computerequest.h"
-#include "engine/computerun.h"
 #include "engine/rowtimes.h"
 #include "results/resultfile.h"
 #include "source/systemlocale.h"
@@ -98,7 +97,7 @@ void FrmMeanKineticTemp::startStatus(const QString &text, bool shown)
 void FrmMeanKineticTemp::runUnequalTimeMode(vez::ComputeRequest &request)
 {
     apply(m_session.unequalRunStarts(request));
-    vez::ComputeOutcome out = vez::runCompute(request);
+    vez::ComputeOutcome out = m_session.run(request);
     m_timeChoices->setNote(vez::skippedRowsText(out.skippedTimeRows));
     apply(m_session.unequalRunEnded(request, std::move(out)));
 }
@@ -108,7 +107,7 @@ void FrmMeanKineticTemp::runMainMode(vez::ComputeRequest &request)
     const session::Answer forced = m_session.rowOptionsTakeAllColumns(request);
     apply(forced);
     apply(m_session.mainRunStarts(request, !forced.empty()));
-    vez::ComputeOutcome out = vez::runCompute(request);
+    vez::ComputeOutcome out = m_session.run(request);
     m_timeChoices->setNote(vez::skippedRowsText(out.skippedTimeRows));
     apply(m_session.mainRunEnded(request, std::move(out)));
 }

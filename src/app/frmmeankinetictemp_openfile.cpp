@@ -45,5 +45,5 @@ void FrmMeanKineticTemp::openFile(const QString &path)
     activateWindow();
 
     // The file's folder and source type, then the same pick a user makes in the file list.
-    m_ctx.errors.run("vez02", [this, &path] { apply(m_session.handOver(path)); });
+    m_ctx.errors.run("vez03", [this, &path] { apply(m_session.handOver(path)); });
 }

@@ -76,7 +76,7 @@ void FrmMeanKineticTemp::cboDataSet_Change()
 
 void FrmMeanKineticTemp::timeChoices_Change()
 {
-    runOptionCommand("vez69", [this] { return m_session.timeChoiceChanged(BusyPointer::isBusy(), !fpResult->isHidden()); });
+    runOptionCommand("vez64", [this] { return m_session.timeChoiceChanged(BusyPointer::isBusy(), !fpResult->isHidden()); });
 }
 
 void FrmMeanKineticTemp::cboDataSet_Click()

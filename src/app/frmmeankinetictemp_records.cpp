@@ -11,6 +11,7 @@
 #include "app/twips.h"
 #include "app/windowrecords.h"
 #include "graphview/plotwindow.h"
+#include "records/computationsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,46 +57,9 @@ void FrmMeanKineticTemp::computationEnded(const QString &kind)
                  ? m_formatPanel->path()
                  : QDir::toNativeSeparators(QDir(m_ctx.shared.dataFolder).absoluteFilePath(cboData->currentText()));
     c.path = QDir::toNativeSeparators(QFileInfo(c.path).absoluteFilePath());
-    const bool kcal = optUnit(1)->isChecked();
-    c.settings = QJsonObject{
-        {QStringLiteral("type"), csv ? QStringLiteral("csv") : QStringLiteral("vez")},
-        {QStringLiteral("column"), cboColumn->currentText()},
-        {QStringLiteral("data_set"), cboDataSet->currentText()},
-        {QStringLiteral("all_data_sets"), chkAllDataSet->isChecked()},
-        {QStringLiteral("row_average"), chkAverages->isChecked()},
-        {QStringLiteral("row_low_high"), chkLowHigh->isChecked()},
-        {QStringLiteral("unequal_time"), chkUnequalTime->isChecked()},
-        {QStringLiteral("fahrenheit"), chkF->isChecked()},
-        {QStringLiteral("energy"), txtActivationEnergy->text()},
-        {QStringLiteral("energy_unit"), kcal ? QStringLiteral("kcal/mole") : QStringLiteral("kJ/mole")},
-        {QStringLiteral("sweep"), chkAE->isChecked()},
-    };
-    RecordReport::Choices &choices = c.choices;
-    choices.energy = txtActivationEnergy->text().toStdString();
-    choices.kcal = kcal;
-    choices.sweep = chkAE->isChecked();
-    choices.dataInF = chkF->isChecked();
-    choices.grid = csv;
+    c.computation = m_session.computation();
     if (csv) {
-        choices.column = cboColumn->currentText().toStdString();
-        choices.dataSet = cboDataSet->currentText().toStdString();
-        choices.allDataSets = chkAllDataSet->isChecked();
-        // The box leaves out the label columns the load found, as vezcalc does unless told a number.
-        choices.exclude = m_session.options.excludeLabels ? -1 : 0;
-        choices.rowAverage = chkAverages->isChecked();
-        choices.rowLowHigh = chkLowHigh->isChecked();
-        choices.unequalTime = chkUnequalTime->isChecked();
         c.format = RecordReport::formatLines(m_formatPanel->format());
-        if (m_timeChoices->available()) {
-            const QJsonObject time = m_timeChoices->settings();
-            for (auto it = time.begin(); it != time.end(); ++it)
-                c.settings.insert(it.key(), it.value());
-            const session::Options &o = m_session.options;
-            choices.from = o.periodFrom;
-            choices.to = o.periodTo;
-            choices.trapezoid = o.timeRule == vez::TimeRule::Trapezoid;
-            choices.skipBadTimes = o.skipBadTimes;
-        }
         if (kind == QLatin1String("compute") && m_session.lastOutcome())
             c.outcomeTable = m_session.lastOutcome()->result.table;
     }
@@ -179,26 +143,34 @@ void FrmMeanKineticTemp::cmdHistory_Click()
 {
     if (busy())
         return;
-    const std::optional<LoggedComputation> picked = m_records->showHistory(this);
-    if (!picked)
-        return;
-    const QJsonObject &s = picked->settings;
-    openFile(picked->path);
-    txtActivationEnergy->setText(s.value(QStringLiteral("energy")).toString(txtActivationEnergy->text()));
-    optUnit(s.value(QStringLiteral("energy_unit")).toString() == QLatin1String("kcal/mole") ? 1 : 0)->setChecked(true);
-    chkF->setChecked(s.value(QStringLiteral("fahrenheit")).toBool());
-    chkAE->setChecked(s.value(QStringLiteral("sweep")).toBool());
+    if (const std::optional<LoggedComputation> picked = m_records->showHistory(this))
+        openAgain(*picked);
+}
+
+void FrmMeanKineticTemp::openAgain(const LoggedComputation &entry)
+{
+    // Written by this version or an earlier one (version 0: before the settings had one).
+    const vez::Computation c = readLogSettings(entry.settings).computation;
+    m_session.options.keepUncontrolled(c);
+    openFile(entry.path);
+    txtActivationEnergy->setText(QString::fromStdString(c.energy));
+    optUnit(c.kcal() ? 1 : 0)->setChecked(true);
+    chkF->setChecked(c.fahrenheit);
+    chkAE->setChecked(c.sweep);
     if (optType(1)->isChecked()) {
-        for (auto [box, key] : {std::pair{cboColumn, "column"}, std::pair{cboDataSet, "data_set"}}) {
-            const int index = box->findText(s.value(QLatin1String(key)).toString());
+        for (auto [box, text] : {std::pair{cboColumn, &c.column}, std::pair{cboDataSet, &c.dataSet}}) {
+            const int index = box->findText(QString::fromStdString(*text));
             if (index >= 0)
                 box->setCurrentIndex(index);
         }
-        chkAverages->setChecked(s.value(QStringLiteral("row_average")).toBool());
-        chkLowHigh->setChecked(s.value(QStringLiteral("row_low_high")).toBool());
-        chkAllDataSet->setChecked(s.value(QStringLiteral("all_data_sets")).toBool());
-        chkUnequalTime->setChecked(s.value(QStringLiteral("unequal_time")).toBool());
-        m_timeChoices->restore(s);
+        chkAverages->setChecked(c.rowAverage);
+        chkLowHigh->setChecked(c.rowLowHigh);
+        chkAllDataSet->setChecked(c.allDataSets);
+        chkUnequalTime->setChecked(c.unequalTime);
+        // "detected" is the box as the load left it; none left out clears it.
+        if (c.exclude == 0)
+            chkExcludeColumn1->setChecked(false);
+        m_timeChoices->restore(c);
     }
     cmdComputeVEZ_Click();
 }

@@ -1,5 +1,6 @@
 #include "app/timeanalysiswindow.h"
 
+#include "engine/computation.h"
 #include "engine/csvlayout.h"
 #include "engine/formula.h"
 #include "engine/localzone.h"
@@ -35,22 +36,6 @@ namespace {
 const QSize kGraphPixels(960, 525);
 
 std::string num(double x) { return std::isfinite(x) ? vez::formatGeneral(x) : std::string(); }
-
-// "30d", "24h", "30" (days) as seconds; nothing for anything else.
-std::optional<double> duration(const QString &text)
-{
-    std::string s = text.trimmed().toStdString();
-    double unit = 86400;
-    if (!s.empty() && (s.back() == 'd' || s.back() == 'h')) {
-        unit = s.back() == 'h' ? 3600 : 86400;
-        s.pop_back();
-    }
-    double x = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), x);
-    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !(x > 0) || !std::isfinite(x))
-        return std::nullopt;
-    return x * unit;
-}
 
 } // namespace
 
@@ -149,36 +134,30 @@ bool TimeAnalysisWindow::analyse()
     };
     try {
         const vez::LocalZone zone(txtZone->text().trimmed().toStdString());
-        vez::TimeAnalysisOptions o;
-        const double kJ = txtEnergy->text().trimmed().toDouble();
-        if (!(kJ > 0))
+        // The window's fields as a computation: the energy read by the program's energy rule,
+        // the period, rolling window and limits by the parsers vezcalc's options use.
+        vez::Computation c;
+        c.energy = txtEnergy->text().trimmed().toStdString();
+        if (!(vez::readActivationEnergy(c.energy, false).kJ > 0))
             return refuse("The activation energy must be a positive number.");
-        o.eOverR = vez::eOverR(kJ);
-        for (auto [edit, end] : {std::pair{txtFrom, &o.series.period.from}, std::pair{txtTo, &o.series.period.to}}) {
-            if (edit->text().trimmed().isEmpty())
-                continue;
-            const std::optional<double> t = vez::typedTime(edit->text().trimmed().toStdString(), zone);
-            if (!t)
-                return refuse(QStringLiteral("\"%1\" is no time such as \"2026-01-01 00:00\".").arg(edit->text()).toStdString());
-            *end = *t;
-        }
-        if (o.series.period.from >= o.series.period.to)
-            return refuse("The period must end after it starts.");
-        const std::optional<double> window = duration(txtWindow->text());
+        c.from = txtFrom->text().trimmed().toStdString();
+        c.to = txtTo->text().trimmed().toStdString();
+        const std::optional<double> window = vez::parseDuration(txtWindow->text().toStdString());
         if (!window)
             return refuse("The rolling window takes days (30d) or hours (24h).");
-        o.rollingSeconds = *window;
-        m_limits.reset();
-        const QString limits = cboLimits->currentText().trimmed();
-        if (!limits.isEmpty()) {
-            const QStringList parts = limits.split(QLatin1Char(':'));
-            bool okLow = false, okHigh = false;
-            const vez::Limits l{parts.value(0).toDouble(&okLow), parts.value(1).toDouble(&okHigh)};
-            if (parts.size() != 2 || !okLow || !okHigh || !l.valid())
+        c.rollingSeconds = *window;
+        if (!cboLimits->currentText().trimmed().isEmpty()) {
+            c.limits = vez::parseLimits(cboLimits->currentText().toStdString());
+            if (!c.limits)
                 return refuse("Limits are LOW:HIGH in \u00B0C with LOW below HIGH, e.g. 2:8.");
-            m_limits = l;
-            o.limits = l;
         }
+        vez::TimeAnalysisOptions o;
+        try {
+            o = vez::timeAnalysisOptions(c, zone, "\"From\"", "\"To\"");
+        } catch (const std::invalid_argument &e) {
+            return refuse(std::string("The period cannot be used: ") + e.what() + ".");
+        }
+        m_limits = c.limits;
         m_zone = zone.name();
 
         const int rows = m_grid.rowsInUse();

@@ -109,27 +109,15 @@ void TimeChoicesPanel::setNote(const std::string &note)
     lblTimeNote->setToolTip(lblTimeNote->text());
 }
 
-QJsonObject TimeChoicesPanel::settings() const
-{
-    return QJsonObject{
-        {QStringLiteral("time_rule"), m_options.timeRule == vez::TimeRule::Trapezoid ? QStringLiteral("trapezoid")
-                                                                                       : QStringLiteral("steps")},
-        {QStringLiteral("skip_bad_times"), m_options.skipBadTimes},
-        {QStringLiteral("from"), QString::fromStdString(m_options.periodFrom)},
-        {QStringLiteral("to"), QString::fromStdString(m_options.periodTo)},
-    };
-}
-
-void TimeChoicesPanel::restore(const QJsonObject &s)
+void TimeChoicesPanel::restore(const vez::Computation &c)
 {
     const QSignalBlocker b1(cboTimeRule), b2(chkSkipBadTimes);
-    const bool trapezoid = s.value(QStringLiteral("time_rule")).toString() == QLatin1String("trapezoid");
-    cboTimeRule->setCurrentIndex(trapezoid ? 1 : 0);
-    m_options.timeRule = trapezoid ? vez::TimeRule::Trapezoid : vez::TimeRule::Steps;
-    m_options.skipBadTimes = s.value(QStringLiteral("skip_bad_times")).toBool();
+    cboTimeRule->setCurrentIndex(c.timeRule == vez::TimeRule::Trapezoid ? 1 : 0);
+    m_options.timeRule = c.timeRule;
+    m_options.skipBadTimes = c.badTimes == vez::BadTimeRule::Skip;
     chkSkipBadTimes->setChecked(m_options.skipBadTimes);
-    txtPeriodFrom->setText(s.value(QStringLiteral("from")).toString());
-    txtPeriodTo->setText(s.value(QStringLiteral("to")).toString());
+    txtPeriodFrom->setText(QString::fromStdString(c.from));
+    txtPeriodTo->setText(QString::fromStdString(c.to));
     m_options.periodFrom = txtPeriodFrom->text().trimmed().toStdString();
     m_options.periodTo = txtPeriodTo->text().trimmed().toStdString();
 }

@@ -4,7 +4,6 @@
 // refused, and the period the computation reads. A line under the format line of the source
 // grid, shown with it while the loaded file has timestamps. The values live in the session's
 // options; the panel writes them there as they change and then tells the window.
-#include <QJsonObject>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -13,6 +12,9 @@
 
 namespace session {
 struct Options;
+}
+namespace vez {
+struct Computation;
 }
 class FollowBelow;
 class QCheckBox;
@@ -36,9 +38,8 @@ public:
     // What the last computation says of its times (the rows it skipped), or nothing.
     void setNote(const std::string &note);
 
-    // The choices for the computation log, and put back from it (no handler runs).
-    QJsonObject settings() const;
-    void restore(const QJsonObject &settings);
+    // The choices of a computation put back (History's "Open again"; no handler runs).
+    void restore(const vez::Computation &c);
 
     QComboBox *cboTimeRule;
     QCheckBox *chkSkipBadTimes;

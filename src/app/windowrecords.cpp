@@ -6,6 +6,7 @@
 #include "engine/classicalfile.h"
 #include "engine/formula.h"
 #include "engine/vezerror.h"
+#include "records/computationsettings.h"
 #include "session/windowsession.h"
 #include "source/systemlocale.h"
 #include "report/validationreport.h"
@@ -75,9 +76,9 @@ QString resultText(const QJsonObject &entry)
 // gives the result shown.
 void addListContent(RecordReport::FileRecord &file, const WindowComputation &c, const session::WindowSession &s)
 {
-    const RecordReport::Choices &o = c.choices;
+    const vez::Computation &o = c.computation;
     const vez::ClassicalResult r = vez::computeClassical(s.data.readings.items(), s.shared.lowHighMode == 1, o.energy,
-                                                         o.kcal, o.sweep, SystemLocale::numbers());
+                                                         o.kcal(), o.sweep, SystemLocale::numbers());
     if (r.stop || QString::fromStdString(r.vezText).trimmed() != c.vez.trimmed())
         return;
     file.series = RecordReport::seriesTable(vez::readingListFigures(r.readings, r.result, o.sweep, r.sweepResults, r.sweep));
@@ -102,7 +103,7 @@ void addListContent(RecordReport::FileRecord &file, const WindowComputation &c, 
 // A reading file's figures from the reading list.
 void addSessionContent(RecordReport::FileRecord &file, const WindowComputation &c, const session::WindowSession &s)
 {
-    if (!c.choices.grid && c.kind == QLatin1String("compute")) {
+    if (!c.computation.csv() && c.kind == QLatin1String("compute")) {
         addListContent(file, c, s);
         return;
     }
@@ -110,18 +111,9 @@ void addSessionContent(RecordReport::FileRecord &file, const WindowComputation &
     if (!c.outcomeTable || !last || last->request.grid != &s.computedGrid() || last->result.table != *c.outcomeTable)
         return;
     const vez::ComputeRequest &rq = last->request;
-    const RecordReport::TimeChoices time{c.path.toStdString(), c.choices.dataInF, std::string(),
-                                         [&rq](const vez::LocalZone &) {
-                                             vez::TimeAnalysisOptions o;
-                                             o.eOverR = vez::eOverR(vez::readActivationEnergy(rq.energyText, rq.kcal).kJ);
-                                             // A file's own timestamps weigh the readings through the row times.
-                                             o.timeWeighted = rq.unequalTime || !rq.rowTimes.empty();
-                                             o.rule = rq.timeRule;
-                                             o.series.badTimes = rq.badTimes;
-                                             return o;
-                                         }};
     try {
-        const vez::ComputeOutcome out = RecordReport::addDelimitedContent(file, rq, s.computedFormat(), time);
+        const vez::ComputeOutcome out = RecordReport::addDelimitedContent(file, rq, s.computedFormat(), c.path.toStdString(),
+                                                                          c.computation);
         // Another outcome than the one shown: its figures are not this computation's.
         if (out.table != *c.outcomeTable)
             file.series.clear();
@@ -188,7 +180,7 @@ void WindowRecords::computed(WindowComputation c)
         entry.insert(QStringLiteral("kind"), logged.computation.kind);
         entry.insert(QStringLiteral("by"), QStringLiteral("window"));
         entry.insert(QStringLiteral("input"), logged.input.json());
-        entry.insert(QStringLiteral("settings"), logged.computation.settings);
+        entry.insert(QStringLiteral("settings"), logSettings(logged.computation.computation));
         logged.appended = log.append(entry);
         return logged;
     };
@@ -242,7 +234,7 @@ void WindowRecords::report(const std::function<std::vector<RecordReport::Graph>(
     f.computed = m_last->appended.ok ? m_last->appended.time : QDateTime::currentDateTime();
     f.user = ComputationLog::userName();
     f.host = ComputationLog::hostName();
-    f.settings = RecordReport::settingLines(c.choices);
+    f.settings = RecordReport::settingLines(c.computation);
     f.validation = ValidationReport::evaluate(ValidationReport::referenceCases());
     f.logFile = m_log.path();
     RecordReport::FileRecord file;

@@ -2,6 +2,7 @@
 // The window's records: a line in the computation log for every computation the window runs,
 // the report of record of the last one, and the recent entries of the log, from which a past
 // file opens again with its settings.
+#include "engine/computation.h"
 #include "records/computationlog.h"
 #include "records/inputfacts.h"
 #include "report/computedfile.h"
@@ -27,8 +28,7 @@ class WindowSession;
 struct WindowComputation {
     QString kind = QStringLiteral("compute");  // or "recalculate"
     QString path;                                // the input file, absolute
-    QJsonObject settings;                        // the options, for the log and to open it again
-    RecordReport::Choices choices;               // the same for a reader of the report
+    vez::Computation computation;                // the settings: logged, reported, opened again
     std::vector<std::pair<QString, QString>> format;        // how a CSV file was read
     bool stopped = false;
     QString stopMessage;                         // what the stop said

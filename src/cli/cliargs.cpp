@@ -1,5 +1,6 @@
 #include "cli/cliargs.h"
 
+#include "engine/computation.h"
 #include "engine/series.h"
 
 #include <CLI/CLI.hpp>
@@ -238,13 +239,6 @@ bool checkCsvOverrides(const Parser &p, vez::CsvOverrides &csv, std::string &err
     return true;
 }
 
-// A number read whole, with "." as its decimal point whatever the locale.
-bool wholeNumber(std::string_view s, double &x)
-{
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), x);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(x);
-}
-
 // The checks of the values, in our words.
 bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
 {
@@ -271,26 +265,34 @@ bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
         error = "--type takes csv or vez";
         return false;
     }
-    if (!parser.rolling.empty() && !parseDuration(parser.rolling, args.rollingSeconds)) {
-        error = "--rolling takes a duration such as 30d or 24h";
-        return false;
+    if (!parser.rolling.empty()) {
+        const std::optional<double> seconds = vez::parseDuration(parser.rolling);
+        if (!seconds) {
+            error = "--rolling takes a duration such as 30d or 24h";
+            return false;
+        }
+        args.rollingSeconds = *seconds;
     }
     if (!parser.limits.empty()) {
-        if (!parseLimits(parser.limits, args.limitLow, args.limitHigh)) {
+        const std::optional<vez::Limits> limits = vez::parseLimits(parser.limits);
+        if (!limits) {
             error = "--limits takes LOW:HIGH with LOW below HIGH, e.g. 2:8";
             return false;
         }
+        args.limitLow = limits->low;
+        args.limitHigh = limits->high;
         args.hasLimits = true;
     }
-    if (!oneOf(args.storageClass, {"", "crt", "cct"})) {
+    if (!vez::storageClassOf(args.storageClass)) {
         error = "--class takes crt or cct";
         return false;
     }
-    if (!oneOf(parser.timeRule, {"", "steps", "trapezoid"})) {
+    const std::optional<vez::TimeRule> rule = parser.timeRule.empty() ? vez::TimeRule::Steps : vez::timeRuleOf(parser.timeRule);
+    if (!rule) {
         error = "--time-rule takes steps or trapezoid";
         return false;
     }
-    args.trapezoid = parser.timeRule == "trapezoid";
+    args.trapezoid = *rule == vez::TimeRule::Trapezoid;
     return true;
 }
 
@@ -319,27 +321,6 @@ std::string closestOption(const std::string &typed, const std::vector<std::strin
     if (best.empty() && extending.size() == 1)
         return extending.front();
     return best;
-}
-
-bool parseDuration(std::string_view text, double &seconds)
-{
-    double unit = 86400;
-    if (!text.empty() && (text.back() == 'h' || text.back() == 'd')) {
-        unit = text.back() == 'h' ? 3600 : 86400;
-        text.remove_suffix(1);
-    }
-    double n = 0;
-    if (!wholeNumber(text, n) || n <= 0)
-        return false;
-    seconds = n * unit;
-    return true;
-}
-
-bool parseLimits(std::string_view text, double &low, double &high)
-{
-    const size_t colon = text.find(':');
-    return colon != std::string_view::npos && wholeNumber(text.substr(0, colon), low)
-           && wholeNumber(text.substr(colon + 1), high) && low < high;
 }
 
 std::string cliUsage()

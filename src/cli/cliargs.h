@@ -56,10 +56,6 @@ inline const char *const kStandardInput = "-";
 
 // False with `error` (in our words, for "vezcalc: ERROR (try --help)") on a usage error.
 bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error);
-// "30d", "24h", "7" (days) -> seconds; false for anything else or a duration of 0 or less.
-bool parseDuration(std::string_view text, double &seconds);
-// "2:8" -> 2 and 8; false unless both are numbers and low < high.
-bool parseLimits(std::string_view text, double &low, double &high);
 std::string cliUsage();
 
 // The option among `names` that `typed` most likely meant ("--colum" -> "--column"), or "".

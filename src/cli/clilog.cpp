@@ -1,6 +1,8 @@
 #include "cli/clilog.h"
 
 #include "cli/cliinput.h"
+#include "cli/clirequest.h"
+#include "records/computationsettings.h"
 
 #include "records/logcheck.h"
 #include "engine/vezerror.h"
@@ -40,23 +42,6 @@ QString logPath(const CliArgs &a)
     return ComputationLog::defaultPath(arguments);
 }
 
-QJsonObject cliSettings(const CliArgs &a)
-{
-    return QJsonObject{
-        {QStringLiteral("column"), QString::fromStdString(a.column)},
-        {QStringLiteral("data_set"), QString::fromStdString(a.dataSet)},
-        {QStringLiteral("all_data_sets"), a.allDataSets},
-        {QStringLiteral("exclude"), a.exclude < 0 ? QJsonValue(QStringLiteral("detected")) : QJsonValue(a.exclude)},
-        {QStringLiteral("row_average"), a.rowAverage},
-        {QStringLiteral("row_low_high"), a.rowLowHigh},
-        {QStringLiteral("unequal_time"), a.unequalTime},
-        {QStringLiteral("fahrenheit"), a.fahrenheit},
-        {QStringLiteral("energy"), QString::fromStdString(a.energy)},
-        {QStringLiteral("energy_unit"), a.kcal ? QStringLiteral("kcal/mole") : QStringLiteral("kJ/mole")},
-        {QStringLiteral("sweep"), a.sweep},
-    };
-}
-
 QJsonObject tableResults(const std::vector<std::string> &header, const std::vector<std::vector<std::string>> &rows)
 {
     QJsonArray lines;
@@ -80,7 +65,9 @@ std::vector<ComputationLog::Appended> logComputations(const CliArgs &a, const st
         entry.insert(QStringLiteral("kind"), QStringLiteral("compute"));
         entry.insert(QStringLiteral("by"), QStringLiteral("vezcalc"));
         entry.insert(QStringLiteral("input"), inputs[i].json());
-        entry.insert(QStringLiteral("settings"), cliSettings(a));
+        // The settings as the window logs them, so that "Open again" recomputes this result.
+        const bool csv = readsAsCsv(a, inputs[i].path.toLocal8Bit().toStdString());
+        entry.insert(QStringLiteral("settings"), logSettings(computationOf(a, csv)));
         entries.push_back(entry);
     }
     const std::vector<ComputationLog::Appended> appended = ComputationLog(logPath(a)).appendAll(entries);

@@ -14,9 +14,6 @@ QString logPath(const CliArgs &a);
 // The facts of FILE as given on the command line; standard input ("-") is named, not read.
 InputFacts inputFactsOf(const std::string &file);
 
-// The options that shaped a result, as given.
-QJsonObject cliSettings(const CliArgs &a);
-
 // A result table as the result file holds it: header fields, then the result lines.
 QJsonObject tableResults(const std::vector<std::string> &header, const std::vector<std::vector<std::string>> &rows);
 

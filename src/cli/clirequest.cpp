@@ -17,38 +17,49 @@
 
 namespace {
 
-// A cell that reads as a time, a date or both: "10:30", "12/05/2007", "2007-05-12T10:30:00Z".
-bool looksLikeTimestamp(std::string_view cell)
+// A cell the program's own timestamp reading takes for a time, a date or both.
+bool readsAsTimestamp(std::string_view cell)
 {
-    int groups = 0;  // runs of digits
-    bool digits = false, colon = false;
-    for (const char c : vez::trimBlanks(cell)) {
-        if (c >= '0' && c <= '9') {
-            groups += digits ? 0 : 1;
-            digits = true;
-            continue;
-        }
-        digits = false;
-        colon = colon || c == ':';
-        if (std::string_view(":/-. TZ+APMapm").find(c) == std::string_view::npos)
-            return false;
-    }
-    return colon ? groups >= 2 : groups >= 3;
+    const vez::StampKind kind = vez::parseStamp(vez::trimBlanks(cell), vez::DateOrder::Unknown).kind;
+    return kind == vez::StampKind::DateTime || kind == vez::StampKind::DateOnly || kind == vez::StampKind::TimeOnly;
 }
 
 } // namespace
 
-vez::TimePeriod periodOption(const CliArgs &a, const vez::LocalZone &zone)
+vez::Computation computationOf(const CliArgs &a, bool csv)
 {
-    return vez::typedPeriod(a.from, a.to, zone, "--from", "--to");
+    vez::Computation c;
+    c.type = csv ? vez::SourceType::Csv : vez::SourceType::ReadingList;
+    c.column = a.column;
+    if (a.exclude >= 0)
+        c.exclude = a.exclude;
+    c.dataSet = a.dataSet;
+    c.allDataSets = a.allDataSets;
+    c.rowAverage = a.rowAverage;
+    c.rowLowHigh = a.rowLowHigh;
+    c.unequalTime = a.unequalTime;
+    c.fahrenheit = a.fahrenheit;
+    c.energy = a.energy;
+    c.unit = a.kcal ? vez::EnergyUnit::Kcal : vez::EnergyUnit::KJ;
+    c.sweep = a.sweep;
+    c.timeRule = a.trapezoid ? vez::TimeRule::Trapezoid : vez::TimeRule::Steps;
+    c.from = a.from;
+    c.to = a.to;
+    c.zone = a.tz;
+    c.badTimes = a.skipBadTimes ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
+    if (a.hasLimits)
+        c.limits = vez::Limits{a.limitLow, a.limitHigh};
+    c.storageClass = vez::storageClassOf(a.storageClass).value_or(vez::StorageClassChoice::None);
+    c.rollingSeconds = a.rollingSeconds;
+    return c;
 }
 
-vez::PeriodCut keepPeriod(const CliArgs &a, const std::string &file, vez::DataGrid &grid, vez::CsvFormat &format)
+vez::PeriodCut keepPeriod(const vez::Computation &c, const std::string &file, vez::DataGrid &grid, vez::CsvFormat &format)
 {
-    if (a.from.empty() && a.to.empty())
+    if (c.from.empty() && c.to.empty())
         return {};
-    const vez::LocalZone zone(a.tz);
-    vez::PeriodCut cut = vez::cutToPeriod(grid, format, periodOption(a, zone), zone, grid, format);
+    const vez::LocalZone zone(c.zone);
+    vez::PeriodCut cut = vez::cutToPeriod(grid, format, vez::periodOf(c, zone, "--from", "--to"), zone, grid, format);
     if (cut.stop == vez::PeriodCut::Stop::None)
         return cut;
     vez::Message m;
@@ -62,42 +73,52 @@ vez::PeriodCut keepPeriod(const CliArgs &a, const std::string &file, vez::DataGr
 
 std::string fileNote(const std::string &file, const std::string &text) { return file + ": " + text; }
 
-vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const vez::DataGrid &grid,
+vez::ComputeRequest csvRequest(const vez::Computation &c, const std::string &file, const vez::DataGrid &grid,
                                const vez::CsvFormat &format, const vez::NumberLocale &locale,
                                std::vector<vez::Message> &notes)
 {
-    vez::ComputeChoices c;
-    c.columnChoice = a.column;
-    if (a.exclude >= 0)
-        c.exclusionCount = a.exclude;
-    c.dataSet = a.dataSet;
-    c.allDataSets = a.allDataSets;
-    c.average = a.rowAverage;
-    c.lowHigh = a.rowLowHigh;
-    c.sweep = a.sweep;
-    c.unequalTime = a.unequalTime;
-    c.zone = a.tz;
-    c.timeRule = a.trapezoid ? vez::TimeRule::Trapezoid : vez::TimeRule::Steps;
-    c.badTimes = a.skipBadTimes ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
-    if (!a.to.empty())
-        c.periodEnd = periodOption(a, vez::LocalZone(a.tz)).to;
-    c.dataInF = a.fahrenheit;
-    c.energyText = a.energy;
-    c.kcal = a.kcal;
-    vez::BuiltRequest built = vez::buildComputeRequest(grid, c, locale, &format);
+    vez::ComputeChoices choices = vez::computeChoices(c);
+    if (!c.to.empty())
+        choices.periodEnd = vez::periodOf(c, vez::LocalZone(c.zone), "--from", "--to").to;
+    vez::BuiltRequest built = vez::buildComputeRequest(grid, choices, locale, &format);
     vez::ComputeRequest &rq = built.request;
-    if (a.column != vez::kAllColumns
-        && std::find(rq.columnItems.begin(), rq.columnItems.end(), a.column) == rq.columnItems.end())
-        throw std::invalid_argument("no column \"" + a.column + "\" in " + file);
+    if (c.column != vez::kAllColumns
+        && std::find(rq.columnItems.begin(), rq.columnItems.end(), c.column) == rq.columnItems.end())
+        throw std::invalid_argument("no column \"" + c.column + "\" in " + file);
     rq.buildDisplay = false;
     for (vez::RequestNote &n : built.notes) {
         // Without the time column the box would speak of, vezcalc stops instead of going on.
         if (n.cleared == vez::RequestNote::Cleared::UnequalTime && format.timeLabels == 0
-            && !looksLikeTimestamp(grid.cell(1, 1)) && !looksLikeTimestamp(grid.cell(2, 1)))
+            && !readsAsTimestamp(grid.cell(1, 1)) && !readsAsTimestamp(grid.cell(2, 1)))
             throw RequestStop{unequalTimeRefused()};
         notes.push_back(std::move(n.message));
     }
     return std::move(rq);
+}
+
+PreparedCsv prepareCsv(const vez::Computation &c, const std::string &file, vez::DataGrid &grid,
+                       vez::CsvFormat &format, const vez::NumberLocale &locale)
+{
+    PreparedCsv p;
+    vez::PeriodCut cut = keepPeriod(c, file, grid, format);
+    p.period = std::move(cut.text);
+    p.request = csvRequest(c, file, grid, format, locale, p.notes);
+    p.request.fileRows = std::move(cut.rows);
+    return p;
+}
+
+std::optional<OutcomeStop> outcomeStop(const vez::ComputeOutcome &out)
+{
+    if (!out.refusal.empty())
+        return OutcomeStop{OutcomeStop::Kind::Refusal, out.refusal, {}};
+    if (out.stop == vez::StopKind::Error)
+        return OutcomeStop{OutcomeStop::Kind::Error, {},
+                           errorStopMessage(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", "")};
+    if (out.stopped())
+        return OutcomeStop{OutcomeStop::Kind::Stopped, {}, *out.message};
+    if (std::none_of(out.results.begin(), out.results.end(), [](const auto &r) { return r.has_value(); }))
+        return OutcomeStop{OutcomeStop::Kind::NoData, {}, vez::messages::noData()};
+    return std::nullopt;
 }
 
 vez::Message errorStopMessage(const vez::VezError &e, const char *formTag, const char *moduleTag,

@@ -81,17 +81,13 @@ Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
         if (!format.leftOut.empty())
             std::fprintf(stderr, "%s\n", fileNote(a.file, format.leftOutText()).c_str());
     }
-    std::string period;
-    std::vector<vez::Message> notes;
-    vez::ComputeRequest rq;
+    PreparedCsv prepared;
     try {
-        vez::PeriodCut cut = keepPeriod(a, a.file, grid, format);
-        period = cut.text;
-        rq = csvRequest(a, a.file, grid, format, locale, notes);
-        rq.fileRows = std::move(cut.rows);
+        prepared = prepareCsv(computationOf(a), a.file, grid, format, locale);
     } catch (const vez::ReadRefusal &e) {
         throw refusal(a.file, e.where());
     }
+    vez::ComputeRequest &rq = prepared.request;
     // The request holds what the computation reads (its rows' times included, where it weighs
     // by them): the file's stamps by row are let go before its largest arrays are made.
     format.times = {};
@@ -99,21 +95,14 @@ Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
         std::fprintf(stderr, "vezcalc: %s: a CSV file of %d columns (%d label columns) and %d rows\n", a.file.c_str(),
                      rq.dataColumnCount, rq.exclusionCount, rq.dataRowCount);
     if (!a.quiet)
-        for (const vez::Message &m : notes)
+        for (const vez::Message &m : prepared.notes)
             say(m);
     const vez::ComputeOutcome out = vez::runCompute(rq);
-    if (!out.refusal.empty())
-        throw refusal(a.file, out.refusal);
-    if (out.stop == vez::StopKind::Error)
-        throw reportStop(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", "");
-    if (out.stopped())
-        throw Stop{*out.message};
+    if (const std::optional<OutcomeStop> stop = outcomeStop(out))
+        throw stop->kind == OutcomeStop::Kind::Refusal ? refusal(a.file, stop->where) : Stop{stop->message};
     if (!a.quiet && !out.skippedTimeRows.empty())
         std::fprintf(stderr, "%s\n", fileNote(a.file, vez::skippedRowsText(out.skippedTimeRows)).c_str());
-    // No probe column: nothing was computed, which is no success.
-    if (out.results.empty() || std::none_of(out.results.begin(), out.results.end(), [](const auto &r) { return r.has_value(); }))
-        throw Stop{vez::messages::noData()};
-    return Table{out.header, out.table, out.tableColumns, true, period};
+    return Table{out.header, out.table, out.tableColumns, true, prepared.period};
 }
 
 Table classicalTable(const CliArgs &a, const vez::NumberLocale &locale)

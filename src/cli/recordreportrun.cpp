@@ -2,6 +2,7 @@
 
 #include "cli/clilog.h"
 #include "cli/clireport.h"
+#include "cli/clirequest.h"
 #include "cli/reportcontent.h"
 #include "cli/summary.h"
 #include "engine/vezerror.h"
@@ -15,35 +16,6 @@
 namespace {
 
 QString q(const std::string &s) { return QString::fromStdString(s); }
-
-// The settings as a reader of the report names them; a reading list (not `grid`) has no
-// columns, data sets or row modes.
-std::vector<std::pair<QString, QString>> settingLines(const CliArgs &a, bool grid)
-{
-    RecordReport::Choices c;
-    c.energy = a.energy;
-    c.kcal = a.kcal;
-    c.sweep = a.sweep;
-    c.dataInF = a.fahrenheit;
-    c.grid = grid;
-    c.column = a.column;
-    c.dataSet = a.dataSet;
-    c.allDataSets = a.allDataSets;
-    c.exclude = a.exclude;
-    c.rowAverage = a.rowAverage;
-    c.rowLowHigh = a.rowLowHigh;
-    c.unequalTime = a.unequalTime;
-    c.from = a.from;
-    c.to = a.to;
-    c.tz = a.tz;
-    c.rollingSeconds = a.rollingSeconds;
-    if (a.hasLimits)
-        c.limits = std::pair(a.limitLow, a.limitHigh);
-    c.storageClass = a.storageClass;
-    c.trapezoid = a.trapezoid;
-    c.skipBadTimes = a.skipBadTimes;
-    return RecordReport::settingLines(c);
-}
 
 QStringList texts(const std::vector<std::string> &cells)
 {
@@ -77,7 +49,8 @@ RecordReport::Facts commonFacts(const CliArgs &a, const ComputationLog::Appended
     f.computed = firstLogged.ok ? firstLogged.time : QDateTime::currentDateTime();
     f.user = ComputationLog::userName();
     f.host = ComputationLog::hostName();
-    f.settings = settingLines(a, grid);
+    // A reading list (not `grid`) has no columns, data sets or row modes.
+    f.settings = RecordReport::settingLines(computationOf(a, grid));
     f.validation = ValidationReport::evaluate(ValidationReport::referenceCases());
     f.logFile = logPath(a);
     return f;

@@ -118,15 +118,11 @@ void csvContent(const CliArgs &a, RecordReport::FileRecord &file)
     vez::CsvFormat format;
     if (!loadCsvInput(a, grid, a.file, format))
         return;
-    // The rows of the period, as the computation took them.
-    keepPeriod(a, a.file, grid, format);
-    const vez::NumberLocale locale = SystemLocale::numbers();
-    std::vector<vez::Message> notes;
-    const vez::ComputeRequest rq = csvRequest(a, a.file, grid, format, locale, notes);
-    const RecordReport::TimeChoices time{a.file, a.fahrenheit, a.tz,
-                                         [&a](const vez::LocalZone &zone) { return timeAnalysisOptions(a, zone); }};
-    const vez::ComputeOutcome out = RecordReport::addDelimitedContent(file, rq, format, time);
-    if (out.stopped() || !out.refusal.empty())
+    // The rows of the period and the request, as the computation took them.
+    const vez::Computation computation = computationOf(a);
+    const vez::ComputeRequest rq = prepareCsv(computation, a.file, grid, format, SystemLocale::numbers()).request;
+    const vez::ComputeOutcome out = RecordReport::addDelimitedContent(file, rq, format, a.file, computation);
+    if (outcomeStop(out))
         return;
     addGraph(file, [&] {
         if (out.graphProfile)

@@ -1,27 +1,17 @@
 #include "cli/resultrecord.h"
 
+#include "cli/cliinput.h"
+#include "cli/clirequest.h"
 #include "results/summarytable.h"
 
 #include <cstdio>
 
 namespace {
 
-// The options that shape a computation, as name and value: the same set in every record, in
-// this order, whatever the command line left at its default.
-std::vector<std::pair<std::string, std::string>> optionFields(const CliArgs &a)
+// The options that shape the computation of a record's file: the computation's written form.
+vez::Computation recordComputation(const CliArgs &a, const ResultRecord &r)
 {
-    auto flag = [](bool on) { return std::string(on ? "true" : "false"); };
-    return {{"column", a.column},
-            {"data_set", a.dataSet},
-            {"all_data_sets", flag(a.allDataSets)},
-            {"exclude", a.exclude < 0 ? std::string("detected") : std::to_string(a.exclude)},
-            {"row_average", flag(a.rowAverage)},
-            {"row_low_high", flag(a.rowLowHigh)},
-            {"unequal_time", flag(a.unequalTime)},
-            {"fahrenheit", flag(a.fahrenheit)},
-            {"energy", a.energy},
-            {"kcal", flag(a.kcal)},
-            {"sweep", flag(a.sweep)}};
+    return ::computationOf(a, readsAsCsv(a, r.file));
 }
 
 std::string jsonString(const std::string &text)
@@ -51,20 +41,10 @@ std::string jsonString(const std::string &text)
 std::string jsonNumber(const std::string &text) { return text.empty() ? "null" : text; }
 std::string jsonText(const std::string &text) { return text.empty() ? "null" : jsonString(text); }
 
-std::string jsonOptions(const CliArgs &a)
-{
-    std::string out = "{";
-    for (const auto &[name, value] : optionFields(a)) {
-        const bool literal = value == "true" || value == "false" || (name == "exclude" && value != "detected");
-        out += (out.size() > 1 ? ", " : "") + jsonString(name) + ": " + (literal ? value : jsonString(value));
-    }
-    return out + "}";
-}
-
-std::string csvOptions(const CliArgs &a)
+std::string csvOptions(const vez::Computation &c)
 {
     std::string out;
-    for (const auto &[name, value] : optionFields(a))
+    for (const auto &[name, value] : vez::writtenFields(c))
         out += (out.empty() ? "" : ";") + name + '=' + value;
     return out;
 }
@@ -75,10 +55,9 @@ std::string recordsCsv(const std::vector<ResultRecord> &records, const CliArgs &
 {
     std::string out = "file,date,options,series,data_set,energy,unit,readings,vez_c,vez_f,min_c,max_c,mean_c,stop\r\n";
     // Text columns are kept from turning into spreadsheet formulas; number columns stay as they are.
-    const std::string optionText = SummaryTable::textCell(csvOptions(options));
     for (const ResultRecord &r : records) {
         const bool stopped = !r.stop.empty();
-        out += SummaryTable::textCell(r.file) + ',' + date + ',' + optionText;
+        out += SummaryTable::textCell(r.file) + ',' + date + ',' + SummaryTable::textCell(csvOptions(recordComputation(options, r)));
         for (const std::string *field : {&r.seriesName, &r.dataSet})
             out += ',' + SummaryTable::textCell(*field);
         out += ',' + SummaryTable::numberCell(r.energy) + ',' + SummaryTable::textCell(r.unit);
@@ -92,13 +71,12 @@ std::string recordsCsv(const std::vector<ResultRecord> &records, const CliArgs &
 
 std::string recordsJson(const std::vector<ResultRecord> &records, const CliArgs &options, const std::string &date)
 {
-    const std::string optionText = jsonOptions(options);
-    std::string out = "{\n  \"schema\": \"vezcalc-records\",\n  \"version\": 1,\n  \"date\": " + jsonString(date)
+    std::string out = "{\n  \"schema\": \"vezcalc-records\",\n  \"version\": 2,\n  \"date\": " + jsonString(date)
                       + ",\n  \"records\": [";
     for (size_t i = 0; i < records.size(); ++i) {
         const ResultRecord &r = records[i];
         const bool stopped = !r.stop.empty();
-        out += std::string(i ? "," : "") + "\n    {\"file\": " + jsonString(r.file) + ", \"options\": " + optionText
+        out += std::string(i ? "," : "") + "\n    {\"file\": " + jsonString(r.file) + ", \"options\": " + vez::writtenForm(recordComputation(options, r))
                + ",\n     \"series\": " + jsonText(r.seriesName) + ", \"data_set\": " + jsonText(r.dataSet)
                + ", \"energy\": " + jsonNumber(r.energy) + ", \"unit\": " + jsonText(r.unit)
                + ",\n     \"readings\": " + (stopped ? std::string("null") : std::to_string(r.readings))

@@ -142,12 +142,9 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
             note.append(1, '\n').append(format.leftOutText());
         fs.notes.push_back(note);
     }
-    std::vector<vez::Message> notes;
-    vez::ComputeRequest rq;
+    PreparedCsv prepared;
     try {
-        vez::PeriodCut cut = keepPeriod(a, path, grid, format);
-        rq = csvRequest(a, path, grid, format, locale, notes);
-        rq.fileRows = std::move(cut.rows);
+        prepared = prepareCsv(computationOf(a), path, grid, format, locale);
     } catch (const vez::ReadRefusal &e) {
         throw FileStop{e.where()};
     } catch (const std::invalid_argument &) {
@@ -155,6 +152,7 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
     } catch (const RequestStop &s) {
         throw stopOf(s.message);
     }
+    vez::ComputeRequest &rq = prepared.request;
     rq.threads = threads;
     rq.readingMemo = memo;
     // Each series once more for its readings' range and mean, and its time columns: handed
@@ -165,15 +163,12 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
                                            times.add(index, byRow);
                                        })
                                      : nullptr);
-    for (const vez::Message &m : notes)
+    for (const vez::Message &m : prepared.notes)
         fs.notes.push_back(inCliWords(m).text("\n"));
     const vez::ComputeOutcome out = vez::runCompute(rq);
-    if (!out.refusal.empty())
-        throw FileStop{out.refusal};
-    if (out.stop == vez::StopKind::Error)
-        throw stopOf(errorStopMessage(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", ""), true);
-    if (out.stopped())
-        throw stopOf(*out.message);
+    if (const std::optional<OutcomeStop> stop = outcomeStop(out))
+        throw stop->kind == OutcomeStop::Kind::Refusal ? FileStop{stop->where}
+                                                       : stopOf(stop->message, stop->kind == OutcomeStop::Kind::Error);
     for (const vez::SeriesFigures &f : series.figures(rq, out)) {
         fs.lines.push_back(lineOf(path, f, a));
         if (!out.unequalTimeMode)

@@ -31,21 +31,7 @@ std::string hours(double seconds) { return num(seconds / 3600); }
 
 vez::TimeAnalysisOptions timeAnalysisOptions(const CliArgs &a, const vez::LocalZone &zone)
 {
-    vez::TimeAnalysisOptions o;
-    const vez::ActivationEnergy e = vez::readActivationEnergy(a.energy, a.kcal);
-    o.eOverR = vez::eOverR(e.kJ);
-    o.timeWeighted = a.unequalTime;
-    o.rule = a.trapezoid ? vez::TimeRule::Trapezoid : vez::TimeRule::Steps;
-    o.series.badTimes = a.skipBadTimes ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
-    o.series.period = periodOption(a, zone);
-    o.rollingSeconds = a.rollingSeconds;
-    if (a.hasLimits)
-        o.limits = vez::Limits{a.limitLow, a.limitHigh};
-    if (a.storageClass == "crt")
-        o.storageClass = vez::controlledRoomTemperature();
-    else if (a.storageClass == "cct")
-        o.storageClass = vez::controlledColdTemperature();
-    return o;
+    return vez::timeAnalysisOptions(computationOf(a), zone);
 }
 
 SummaryTable::TimeFields timeFields(const vez::ProbeAnalysis &p, const vez::LocalZone &zone)
@@ -150,7 +136,8 @@ std::string table(const std::vector<Probe> &probes, const CliArgs &a, const vez:
 {
     std::string out;
     if (a.format == "json") {
-        out = "{\"zone\":" + jsonText(zone.name()) + ",\"probes\":[";
+        // Every JSON document vezcalc writes names its schema and version.
+        out = "{\"schema\":\"vezcalc-stats\",\"version\":1,\"zone\":" + jsonText(zone.name()) + ",\"probes\":[";
         for (size_t i = 0; i < probes.size(); ++i) {
             out += i ? ",\n{" : "\n{";
             bool first = true;

@@ -1,8 +1,9 @@
 #pragma once
-// The one road from a loaded CSV file and the user's choices to a compute request, for the
-// window and vezcalc alike: the label columns and the column list of the file, the checks that
-// clear an option before the run, the entry check of the typed energy and the result file's
-// header. An option is added here once and both callers have it.
+// From a loaded CSV file and a computation's choices to a compute request, for the window and
+// vezcalc alike: the label columns and the column list of the file, the checks that clear an
+// option before the run, the entry check of the typed energy and the result file's header.
+// The choices come from a Computation (engine/computation.h, computeChoices()), the one value
+// of a computation's settings; a setting is added there, and mapped here once.
 #include "engine/computerun.h"
 #include "engine/csvformat.h"
 #include "engine/message.h"
@@ -16,7 +17,8 @@
 
 namespace vez {
 
-// What the user chose, as plain values: the window's controls or vezcalc's options.
+// A computation's choices as the request builder takes them (computeChoices() makes them from a
+// Computation), with what the period's cut adds: the grid rows' file rows and the period's end.
 struct ComputeChoices {
     std::string columnChoice = kAllColumns;
     std::optional<int> exclusionCount;  // unset: the label columns the file shows
@@ -25,9 +27,11 @@ struct ComputeChoices {
     bool average = false;
     bool lowHigh = false;
     bool sweep = false;
-    // On a file with a timestamp column: the readings weighted by their times, read in `zone`
-    // (empty: the machine's), under `timeRule`, a weight ending at `periodEnd`; a time going
-    // backwards refused or skipped as `badTimes` says.
+    // What the user asked: the readings weighted by their times. On a file with a timestamp
+    // column its stamps weigh them, read in `zone` (empty: the machine's), under `timeRule`, a
+    // weight ending at `periodEnd`, a time going backwards refused or skipped as `badTimes`
+    // says (the request then holds rowTimes and leaves its unequalTime false); else the first
+    // column's times, after the unequal-time check.
     bool unequalTime = false;
     std::string zone;
     TimeRule timeRule = TimeRule::Steps;

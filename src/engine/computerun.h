@@ -35,7 +35,10 @@ struct ComputeRequest {
     bool average = false;
     bool lowHigh = false;
     bool sweep = false;
-    bool unequalTime = false;  // after the check of cell (1, 1)
+    // The first column's times weigh the readings (the mode of the unequal-time check of cell
+    // (1, 1)). Not what the user asked (Computation::unequalTime): a file whose own timestamps
+    // weigh the readings leaves it false and fills rowTimes instead.
+    bool unequalTime = false;
     bool dataInF = false;
     std::string energyText = kDefaultEnergyText;
     bool kcal = false;

@@ -14,6 +14,7 @@ namespace vez {
 struct Limits {
     double low = 0, high = 0;
     bool valid() const { return low < high; }
+    bool operator==(const Limits &) const = default;
 };
 
 enum class Side { Below, Above };

@@ -37,14 +37,14 @@ QString timeLabel(const std::string &key)
 
 // A line per figure, a column per probe; none, and the reason in `note`, where the analysis
 // cannot be made.
-std::optional<TimeAnalysis> timeAnalysis(const TimeChoices &c, int labels, const vez::DataGrid &grid,
+std::optional<TimeAnalysis> timeAnalysis(const std::string &fileName, const vez::Computation &c, int labels, const vez::DataGrid &grid,
                                          const vez::CsvFormat &format, QString &note)
 {
     try {
-        const vez::LocalZone zone(c.tz);
-        const vez::TimeAnalysisOptions options = c.options(zone);
+        const vez::LocalZone zone(c.zone);
+        const vez::TimeAnalysisOptions options = vez::timeAnalysisOptions(c, zone);
         const std::vector<vez::ProbeTimes> probes =
-            vez::analyseTimes(c.file, labels, c.dataInF, options, zone, grid, format);
+            vez::analyseTimes(fileName, labels, c.fahrenheit, options, zone, grid, format);
         TimeAnalysis t;
         t.zone = q(zone.name());
         for (const vez::ProbeTimes &p : probes) {
@@ -71,22 +71,22 @@ std::optional<TimeAnalysis> timeAnalysis(const TimeChoices &c, int labels, const
 
 } // namespace
 
-std::vector<std::pair<QString, QString>> settingLines(const Choices &c)
+std::vector<std::pair<QString, QString>> settingLines(const vez::Computation &c)
 {
     const QString rows = c.rowAverage ? QStringLiteral("row averages")
                          : c.rowLowHigh ? QStringLiteral("row low/high values")
                                         : QStringLiteral("readings as they are");
     std::vector<std::pair<QString, QString>> lines{
-        {QStringLiteral("Activation energy"), q(c.energy) + (c.kcal ? QStringLiteral(" kcal/mole") : QStringLiteral(" kJ/mole"))},
+        {QStringLiteral("Activation energy"), q(c.energy) + QLatin1Char(' ') + QString::fromLatin1(vez::energyUnitText(c.unit))},
         {QStringLiteral("Energy sweep"), yesNo(c.sweep)},
-        {QStringLiteral("Data in \u00B0F"), yesNo(c.dataInF)},
+        {QStringLiteral("Data in \u00B0F"), yesNo(c.fahrenheit)},
     };
-    if (!c.grid)
+    if (!c.csv())
         return lines;
     lines.insert(lines.end(), {
         {QStringLiteral("Column"), q(c.column)},
         {QStringLiteral("Data set"), c.allDataSets ? QStringLiteral("All data sets") : q(c.dataSet)},
-        {QStringLiteral("Label columns left out"), c.exclude < 0 ? QStringLiteral("detected") : QString::number(c.exclude)},
+        {QStringLiteral("Label columns left out"), c.exclude ? QString::number(*c.exclude) : QStringLiteral("detected")},
         {QStringLiteral("Rows"), rows},
         {QStringLiteral("Unequal time intervals"), yesNo(c.unequalTime)},
     });
@@ -95,14 +95,17 @@ std::vector<std::pair<QString, QString>> settingLines(const Choices &c)
         lines.emplace_back(QStringLiteral("Period"), (c.from.empty() ? QStringLiteral("start") : q(c.from))
                                                          + QStringLiteral(" to ")
                                                          + (c.to.empty() ? QStringLiteral("end") : q(c.to)));
-    lines.emplace_back(QStringLiteral("Time zone"), c.tz.empty() ? QStringLiteral("this computer's") : q(c.tz));
+    lines.emplace_back(QStringLiteral("Time zone"), c.zone.empty() ? QStringLiteral("this computer's") : q(c.zone));
     lines.emplace_back(QStringLiteral("Rolling window"), QStringLiteral("%1 days").arg(c.rollingSeconds / 86400.0));
-    lines.emplace_back(QStringLiteral("Limits"), c.limits ? QStringLiteral("%1 to %2 \u00B0C").arg(c.limits->first).arg(c.limits->second)
+    lines.emplace_back(QStringLiteral("Limits"), c.limits ? QStringLiteral("%1 to %2 \u00B0C").arg(c.limits->low).arg(c.limits->high)
                                                           : QStringLiteral("none"));
-    if (!c.storageClass.empty())
-        lines.emplace_back(QStringLiteral("Storage class"), q(c.storageClass).toUpper());
-    lines.emplace_back(QStringLiteral("Time rule"), c.trapezoid ? QStringLiteral("trapezoid") : QStringLiteral("steps"));
-    lines.emplace_back(QStringLiteral("Times going backwards"), c.skipBadTimes ? QStringLiteral("skipped") : QStringLiteral("refused"));
+    if (c.storageClass != vez::StorageClassChoice::None)
+        lines.emplace_back(QStringLiteral("Storage class"), QString::fromLatin1(vez::storageClassText(c.storageClass)).toUpper());
+    if (c.maxGapSeconds)
+        lines.emplace_back(QStringLiteral("Outage threshold"), QStringLiteral("%1 hours").arg(*c.maxGapSeconds / 3600.0));
+    lines.emplace_back(QStringLiteral("Time rule"), QString::fromLatin1(vez::timeRuleText(c.timeRule)));
+    lines.emplace_back(QStringLiteral("Times going backwards"),
+                       c.badTimes == vez::BadTimeRule::Skip ? QStringLiteral("skipped") : QStringLiteral("refused"));
     return lines;
 }
 
@@ -117,12 +120,12 @@ std::vector<Series> seriesTable(const std::vector<vez::SeriesFigures> &figures)
 }
 
 vez::ComputeOutcome addDelimitedContent(FileRecord &file, vez::ComputeRequest request, const vez::CsvFormat &format,
-                                        const TimeChoices &time)
+                                        const std::string &fileName, const vez::Computation &computation)
 {
     file.format = formatLines(format);
     if (format.firstTime != vez::kNoTime) {
         QString note;
-        file.time = timeAnalysis(time, request.exclusionCount, *request.grid, format, note);
+        file.time = timeAnalysis(fileName, computation, request.exclusionCount, *request.grid, format, note);
         if (!file.time)
             file.timeNote = note;
     }

@@ -43,6 +43,8 @@ Answer WindowSession::unequalRunStarts(const vez::ComputeRequest &rq) const
     return a.openResultFile(vez::resultHeader(rq)).add(Act::StatusStart);
 }
 
+vez::ComputeOutcome WindowSession::run(const vez::ComputeRequest &request) const { return vez::runCompute(request); }
+
 Answer WindowSession::mainRunEnded(const vez::ComputeRequest &rq, vez::ComputeOutcome &&out)
 {
     Answer a;

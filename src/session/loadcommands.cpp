@@ -105,6 +105,7 @@ Answer WindowSession::fileLoaded()
         a.add(labels).check(C::chkExcludeColumn1, true);
         markLabelColumn(2);
     }
+    m_detectedLabels = exclusion;
     a.add(columnChoices(exclusion)).pick(C::cboColumn, 0);
 
     if (options.unequalTime) {

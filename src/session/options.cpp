@@ -2,22 +2,47 @@
 
 namespace session {
 
-vez::ComputeChoices Options::computeChoices(const LabelColumns &labels) const
+vez::Computation Options::computation() const
 {
-    vez::ComputeChoices c;
-    c.columnChoice = column.text;
-    c.exclusionCount = exclusionCount(labels);
+    vez::Computation c;
+    c.type = csv() ? vez::SourceType::Csv : vez::SourceType::ReadingList;
+    c.column = column.text;
+    if (!excludeLabels)
+        c.exclude = 0;
     c.dataSet = dataSet.text;
     c.allDataSets = allDataSets;
-    c.average = rowAverage;
-    c.lowHigh = rowLowHigh;
-    c.sweep = sweep;
+    c.rowAverage = rowAverage;
+    c.rowLowHigh = rowLowHigh;
     c.unequalTime = unequalTime;
+    c.fahrenheit = dataInF;
+    c.energy = energyText;
+    c.unit = kcal ? vez::EnergyUnit::Kcal : vez::EnergyUnit::KJ;
+    c.sweep = sweep;
     c.timeRule = timeRule;
+    c.from = periodFrom;
+    c.to = periodTo;
     c.badTimes = skipBadTimes ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
-    c.dataInF = dataInF;
-    c.energyText = energyText;
-    c.kcal = kcal;
+    c.zone = zone;
+    c.maxGapSeconds = maxGapSeconds;
+    c.limits = limits;
+    c.storageClass = storageClass;
+    c.rollingSeconds = rollingSeconds;
+    return c;
+}
+
+void Options::keepUncontrolled(const vez::Computation &c)
+{
+    zone = c.zone;
+    maxGapSeconds = c.maxGapSeconds;
+    limits = c.limits;
+    storageClass = c.storageClass;
+    rollingSeconds = c.rollingSeconds;
+}
+
+vez::ComputeChoices Options::computeChoices(const LabelColumns &labels) const
+{
+    vez::ComputeChoices c = vez::computeChoices(computation());
+    c.exclusionCount = exclusionCount(labels);
     return c;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The main window's options as values: what each box, button and list of choices holds. The
 // window sets them as its controls change (by the user or from code) and every decision reads
-// them here, never the controls.
+// them here, never the controls. computation() is the one value of them that a computation
+// is logged, reported and opened again by.
+#include "engine/computation.h"
 #include "engine/computerequest.h"
 #include "session/labelcolumns.h"
 
@@ -36,11 +38,25 @@ struct Options {
     vez::TimeRule timeRule = vez::TimeRule::Steps;
     bool skipBadTimes = false;
     std::string periodFrom, periodTo;
+    // The settings the window has no control for, as a computation opened again from the log
+    // brings them (vezcalc's --tz, --max-gap, --limits, --class, --rolling): its recomputation,
+    // log line and report keep them.
+    std::string zone;  // empty: this computer's
+    std::optional<double> maxGapSeconds;
+    std::optional<vez::Limits> limits;
+    vez::StorageClassChoice storageClass = vez::StorageClassChoice::None;
+    double rollingSeconds = vez::Computation().rollingSeconds;
 
     bool csv() const { return sourceType == SourceType::Csv; }
     // Leading columns that take no part: none while the box is clear, else the file's labels.
     int exclusionCount(const LabelColumns &labels) const { return labels.excluded(excludeLabels); }
-    // The choices of a compute request.
+    // The computation these options ask for: the value the log, the report and History's
+    // "Open again" hold. The label box leaves out the columns the load detects.
+    vez::Computation computation() const;
+    // The settings without a control taken from `c` (History's "Open again").
+    void keepUncontrolled(const vez::Computation &c);
+    // The choices of a compute request: the computation's, with the label columns the loaded
+    // file shows left out when the box asks it.
     vez::ComputeChoices computeChoices(const LabelColumns &labels) const;
 };
 

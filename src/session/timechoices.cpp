@@ -44,7 +44,7 @@ std::optional<vez::Message> WindowSession::choosePeriod(const vez::DataGrid *&gr
         const vez::LocalZone zone(choices.zone);
         vez::TimePeriod period;
         try {
-            period = vez::typedPeriod(options.periodFrom, options.periodTo, zone, "\"From\"", "\"To\"");
+            period = vez::periodOf(options.computation(), zone, "\"From\"", "\"To\"");
         } catch (const std::invalid_argument &e) {
             return periodMessage(std::string("The period cannot be used: ") + e.what() + ".");
         }
@@ -60,6 +60,22 @@ std::optional<vez::Message> WindowSession::choosePeriod(const vez::DataGrid *&gr
     if (changed)
         data.plotColumns.forget();
     return std::nullopt;
+}
+
+vez::Computation WindowSession::computation() const
+{
+    vez::Computation c = options.computation();
+    c.exclude.reset();
+    if (c.csv() && !options.excludeLabels && m_detectedLabels > 0)
+        c.exclude = 0;
+    if (!c.csv() || !m_format.hasTimes()) {
+        const vez::Computation untimed;
+        c.timeRule = untimed.timeRule;
+        c.badTimes = untimed.badTimes;
+        c.from = untimed.from;
+        c.to = untimed.to;
+    }
+    return c;
 }
 
 const vez::DataGrid &WindowSession::computedGrid() const

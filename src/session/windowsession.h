@@ -81,6 +81,10 @@ public:
     void keepOutcome(const vez::ComputeRequest &request, vez::ComputeOutcome &&outcome);
     int exclusionCount() const { return options.exclusionCount(data.labelColumns); }
     vez::ComputeChoices computeChoices() const { return options.computeChoices(data.labelColumns); }
+    // The computation the window runs, as it is logged, reported and opened again: the label
+    // columns "detected" unless the box leaves out fewer than the load found, the time choices
+    // only where the loaded file has timestamps.
+    vez::Computation computation() const;
 
     // The tips for the energy as typed, in its unit; `extraBlank` adds the further blank that
     // the change handler and the default command append.
@@ -203,6 +207,8 @@ public:
     // What the window shows of the run: the session takes the lists, the converted columns and
     // the outcome (lastOutcome); a stop walks its row, else the results table follows.
     Answer mainRunEnded(const vez::ComputeRequest &request, vez::ComputeOutcome &&outcome);
+    // The run itself, on the request the answers above prepared.
+    vez::ComputeOutcome run(const vez::ComputeRequest &request) const;
     // One result per energy from the time-weighted series: no hourglass, no count, no graph.
     Answer unequalRunStarts(const vez::ComputeRequest &request) const;
     Answer unequalRunEnded(const vez::ComputeRequest &request, vez::ComputeOutcome &&outcome);
@@ -268,6 +274,7 @@ private:
     Answer &runStopped(Answer &a, const vez::ComputeOutcome &out) const;
 
     vez::CsvFormat m_format;
+    int m_detectedLabels = 0;  // the label columns the load found
     std::optional<LastOutcome> m_last;
     PeriodRows m_period;
     ResultTable m_resultTable;

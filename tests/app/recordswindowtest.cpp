@@ -43,27 +43,6 @@ QString lastShown(WindowFixture &f)
     return f.dialogs().shown.empty() ? QString() : QString::fromStdString(f.dialogs().shown.back().text("\n"));
 }
 
-// The text but for what differs between two reports of one computation: when it was computed
-// and its entry in the log.
-QString withoutTimeAndAnchor(QString text)
-{
-    text.replace(QRegularExpression("Computed \\S+ \\S+ \\([^)]*\\)"), "Computed -");
-    text.replace(QRegularExpression("Entry #\\d+ SHA-256 [0-9a-f]{64}"), "Entry -");
-    return text;
-}
-
-// Two probes over a day and a half, hourly, one of them warm for three hours.
-QByteArray timedProbes()
-{
-    QByteArray csv = "Date,Time,Fridge,Shelf\r\n";
-    for (int h = 0; h < 36; ++h) {
-        const QByteArray fridge = h >= 10 && h < 13 ? "9.5" : QByteArray::number(4 + h % 3);
-        csv += QStringLiteral("2026-03-%1,%2:00,").arg(1 + h / 24, 2, 10, QLatin1Char('0')).arg(h % 24, 2, 10, QLatin1Char('0')).toLatin1()
-               + fridge + "," + QByteArray::number(20 + h % 4) + "\r\n";
-    }
-    return csv;
-}
-
 } // namespace
 
 class RecordsWindowTest : public QObject {

@@ -26,6 +26,17 @@ QByteArray fridgeFile()
     return out;
 }
 
+// The fridge file written to `dir` and loaded as the window's caller loads it.
+struct Fridge {
+    QString path;
+    vez::DataGrid grid;
+    vez::CsvFormat format;
+    explicit Fridge(QTemporaryDir &dir) : path(writeFile(dir, "fridge.csv", fridgeFile()))
+    {
+        vez::loadCsvSource(grid, path.toStdString(), {}, vez::NumberLocale{".", ""}, vez::DateOrder::Unknown, format);
+    }
+};
+
 int countColour(const QImage &image, QRgb colour)
 {
     int n = 0;
@@ -45,12 +56,9 @@ private slots:
     void sameFiguresAsVezcalc()
     {
         QTemporaryDir dir;
-        const QString path = writeFile(dir, "fridge.csv", fridgeFile());
-        vez::DataGrid grid;
-        vez::CsvFormat format;
-        QVERIFY(vez::loadCsvSource(grid, path.toStdString(), {}, vez::NumberLocale{".", ""}, vez::DateOrder::Unknown,
-                                   format));
-        TimeAnalysisWindow w(grid, format, QStringLiteral("fridge.csv"));
+        Fridge fridge(dir);
+        const QString &path = fridge.path;
+        TimeAnalysisWindow w(fridge.grid, fridge.format, QStringLiteral("fridge.csv"));
         w.findChild<QLineEdit *>(QStringLiteral("txtZone"))->setText(QStringLiteral("Europe/Berlin"));
         w.findChild<QLineEdit *>(QStringLiteral("txtWindow"))->setText(QStringLiteral("6h"));
         w.findChild<QComboBox *>(QStringLiteral("cboLimits"))->setCurrentText(QStringLiteral("2:8"));
@@ -91,6 +99,27 @@ private slots:
         QCOMPARE(QImage(png).size(), graph.size());
     }
 
+    // The typed energy is read by the program's energy rule, as vezcalc reads --energy.
+    void energyByTheEnergyRule()
+    {
+        QTemporaryDir dir;
+        Fridge fridge(dir);
+        TimeAnalysisWindow w(fridge.grid, fridge.format, QStringLiteral("fridge.csv"));
+        w.findChild<QLineEdit *>(QStringLiteral("txtZone"))->setText(QStringLiteral("UTC"));
+        w.findChild<QLineEdit *>(QStringLiteral("txtEnergy"))->setText(QStringLiteral("83,144"));
+        QVERIFY2(w.analyse(), qPrintable(w.status()));
+        const Run r = vezcalc({"--stats", "--tz", "UTC", "--energy", "83,144", fridge.path});
+        QCOMPARE(r.status, 0);
+        const QList<QByteArray> lines = r.out.trimmed().split('\n');
+        const auto *table = w.findChild<QTableWidget *>(QStringLiteral("grdStats"));
+        int col = -1;
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (table->horizontalHeaderItem(c)->text() == QString::fromUtf8("VEZ \u00B0C"))
+                col = c;
+        QVERIFY(col >= 0);
+        QCOMPARE(table->item(0, col)->text().toUtf8(), lines[1].split(',').value(int(lines[0].split(',').indexOf("vez_c"))));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("field");
@@ -98,7 +127,7 @@ private slots:
         QTest::addColumn<QString>("says");
         QTest::newRow("low not below high") << "cboLimits" << "8:2" << "LOW below HIGH";
         QTest::newRow("period without readings") << "txtFrom" << "2027-01-01" << "no reading in the period";
-        QTest::newRow("no time") << "txtTo" << "soon" << "is no time";
+        QTest::newRow("no time") << "txtTo" << "soon" << "\"To\" takes a time such as";
         QTest::newRow("window") << "txtWindow" << "a month" << "days (30d) or hours (24h)";
         QTest::newRow("zone") << "txtZone" << "Nowhere/Town" << "Nowhere/Town";
     }

@@ -127,7 +127,8 @@ private slots:
         QCOMPARE(w.session().computedRows(), 168);
     }
 
-    // The choices go into the computation log and come back from it without computing.
+    // The choices go into the computation log (the session's computation) and come back from
+    // it without computing.
     void choicesLoggedAndPutBack()
     {
         session::Options options, again;
@@ -139,14 +140,14 @@ private slots:
         p.chkSkipBadTimes->setChecked(true);
         typePeriod(p.txtPeriodFrom, " 2026-03-02 06:00 ");
         QCOMPARE(options.periodFrom, std::string("2026-03-02 06:00"));
-        q.restore(p.settings());
+        q.restore(options.computation());
         QCOMPARE(changes, 0);
         QCOMPARE(again.timeRule, vez::TimeRule::Trapezoid);
         QVERIFY(again.skipBadTimes);
         QCOMPARE(again.periodFrom, options.periodFrom);
         QCOMPARE(again.periodTo, std::string());
         // An entry from before the choices: the defaults.
-        q.restore(QJsonObject{});
+        q.restore(vez::Computation{});
         QCOMPARE(again.timeRule, vez::TimeRule::Steps);
         QVERIFY(!again.skipBadTimes && again.periodFrom.empty());
     }

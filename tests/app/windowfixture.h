@@ -123,3 +123,17 @@ private:
 public:
     std::unique_ptr<Program> program;
 };
+
+// Two probes over a day and a half, hourly, one of them warm for three hours; `back` puts one
+// time out of order.
+inline QByteArray timedProbes(bool back = false)
+{
+    QByteArray csv = "Date,Time,Fridge,Shelf\r\n";
+    for (int h = 0; h < 36; ++h) {
+        const int hour = back && h == 20 ? 5 : h % 24;
+        const QByteArray fridge = h >= 10 && h < 13 ? "9.5" : QByteArray::number(4 + h % 3);
+        csv += QStringLiteral("2026-03-%1,%2:00,").arg(1 + h / 24, 2, 10, QLatin1Char('0')).arg(hour, 2, 10, QLatin1Char('0')).toLatin1()
+               + fridge + "," + QByteArray::number(20 + h % 4) + "\r\n";
+    }
+    return csv;
+}

@@ -197,14 +197,17 @@ private slots:
         QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
         const QJsonObject top = doc.object();
         QCOMPARE(top.value("schema").toString(), QString("vezcalc-records"));
-        QCOMPARE(top.value("version").toInt(), 1);
+        QCOMPARE(top.value("version").toInt(), 2);
         QVERIFY2(QDate::fromString(top.value("date").toString(), Qt::ISODate).isValid(), qPrintable(top.value("date").toString()));
         const QJsonArray list = top.value("records").toArray();
         QCOMPARE(list.size(), records);
         const QStringList keys{"data_set", "energy", "file", "max_c", "mean_c", "min_c", "options", "readings",
                                "series", "stop", "unit", "vez_c", "vez_f"};
-        const QStringList optionKeys{"all_data_sets", "column", "data_set", "energy", "exclude", "fahrenheit",
-                                     "kcal", "row_average", "row_low_high", "sweep", "unequal_time"};
+        // The computation's written form, as the log holds it.
+        const QStringList optionKeys{"all_data_sets", "class", "column", "data_set", "energy", "energy_unit", "exclude",
+                                     "fahrenheit", "from", "limits", "max_gap", "rolling", "row_average", "row_low_high",
+                                     "schema", "skip_bad_times", "sweep", "time_rule", "to", "type", "unequal_time",
+                                     "version", "zone"};
         for (const QJsonValue &v : list) {
             const QJsonObject rec = v.toObject();
             QCOMPARE(rec.keys(), keys);
@@ -236,7 +239,8 @@ private slots:
         QCOMPARE(rec.value("max_c").toDouble(), 25.0);
         QCOMPARE(rec.value("mean_c").toDouble(), 22.5);
         QCOMPARE(rec.value("options").toObject().value("column").toString(), QString("P1"));
-        QCOMPARE(rec.value("options").toObject().value("exclude").toString(), QString("detected"));
+        QVERIFY(rec.value("options").toObject().value("exclude").isNull());
+        QCOMPARE(rec.value("options").toObject().value("schema").toString(), QString("kalorix-computation"));
 
         writeFile(dir.filePath("empty.csv"), "T\r\n\r\n");
         const Run stop = vezcalc({"--format", "json", "--column", "T", "empty.csv"}, dir.path());
@@ -257,9 +261,11 @@ private slots:
                  QByteArray("file,date,options,series,data_set,energy,unit,readings,vez_c,vez_f,min_c,max_c,mean_c,stop\r"));
         QCOMPARE(lines.size(), 1 + 8 + 1);
         const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toLatin1();
-        QVERIFY2(lines[8].startsWith("two.csv," + today + ",column=P1;data_set=All rows;all_data_sets=false;"),
+        // The options are the computation's written form, key=value in its order.
+        QVERIFY2(lines[8].startsWith("two.csv," + today + ",type=csv;column=P1;data_set=All rows;all_data_sets=false;exclude=null;"),
                  lines[8].constData());
-        QVERIFY2(lines[8].contains(";sweep=true,P1,All rows,166.288,kJ/mole,2,"), lines[8].constData());
+        QVERIFY2(lines[8].contains(";sweep=true;time_rule=steps;"), lines[8].constData());
+        QVERIFY2(lines[8].contains(";rolling=2592000.0,P1,All rows,166.288,kJ/mole,2,"), lines[8].constData());
         QVERIFY2(lines[8].endsWith(",20,25,22.5,\r"), lines[8].constData());
     }
 

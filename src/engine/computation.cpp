@@ -1,0 +1,321 @@
+#include "engine/computation.h"
+
+#include "engine/computerequest.h"
+#include "engine/formula.h"
+#include "engine/localzone.h"
+#include "engine/numbertext.h"
+#include "engine/rowtimes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace vez {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool wholeNumber(std::string_view s, double &x)
+{
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), x);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(x);
+}
+
+Json formOf(const Computation &c)
+{
+    Json j;
+    j["schema"] = kComputationSchema;
+    j["version"] = kComputationVersion;
+    j["type"] = c.csv() ? "csv" : "vez";
+    j["column"] = c.column;
+    j["data_set"] = c.dataSet;
+    j["all_data_sets"] = c.allDataSets;
+    j["exclude"] = c.exclude ? Json(*c.exclude) : Json(nullptr);
+    j["row_average"] = c.rowAverage;
+    j["row_low_high"] = c.rowLowHigh;
+    j["unequal_time"] = c.unequalTime;
+    j["fahrenheit"] = c.fahrenheit;
+    j["energy"] = c.energy;
+    j["energy_unit"] = energyUnitText(c.unit);
+    j["sweep"] = c.sweep;
+    j["time_rule"] = timeRuleText(c.timeRule);
+    j["from"] = c.from;
+    j["to"] = c.to;
+    j["zone"] = c.zone;
+    j["skip_bad_times"] = c.badTimes == BadTimeRule::Skip;
+    j["max_gap"] = c.maxGapSeconds ? Json(*c.maxGapSeconds) : Json(nullptr);
+    j["limits"] = c.limits ? Json::array({c.limits->low, c.limits->high}) : Json(nullptr);
+    j["class"] = c.storageClass == StorageClassChoice::None ? Json(nullptr) : Json(storageClassText(c.storageClass));
+    j["rolling"] = c.rollingSeconds;
+    return j;
+}
+
+// How each key of the written form is read into the value; false: a value of another type,
+// which is dropped. Version 0 wrote "exclude" as the string "detected" or a number, and the
+// records' options wrote the unit as "kcal".
+using Reader = std::function<bool(const Json &, Computation &)>;
+
+template <class T>
+Reader plain(T Computation::*field)
+{
+    return [field](const Json &v, Computation &c) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!v.is_boolean())
+                return false;
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (!v.is_string())
+                return false;
+        } else {
+            if (!v.is_number())
+                return false;
+        }
+        c.*field = v.get<T>();
+        return true;
+    };
+}
+
+const std::map<std::string, Reader, std::less<>> &readers()
+{
+    static const std::map<std::string, Reader, std::less<>> r{
+        {"type",
+         [](const Json &v, Computation &c) {
+             if (v != "csv" && v != "vez")
+                 return false;
+             c.type = v == "csv" ? SourceType::Csv : SourceType::ReadingList;
+             return true;
+         }},
+        {"column", plain(&Computation::column)},
+        {"data_set", plain(&Computation::dataSet)},
+        {"all_data_sets", plain(&Computation::allDataSets)},
+        {"exclude",
+         [](const Json &v, Computation &c) {
+             if (v.is_null() || v == "detected") {
+                 c.exclude.reset();
+                 return true;
+             }
+             if (!v.is_number_integer() || v.get<int>() < 0)
+                 return false;
+             c.exclude = v.get<int>();
+             return true;
+         }},
+        {"row_average", plain(&Computation::rowAverage)},
+        {"row_low_high", plain(&Computation::rowLowHigh)},
+        {"unequal_time", plain(&Computation::unequalTime)},
+        {"fahrenheit", plain(&Computation::fahrenheit)},
+        {"energy", plain(&Computation::energy)},
+        {"energy_unit",
+         [](const Json &v, Computation &c) {
+             if (v != "kJ/mole" && v != "kcal/mole")
+                 return false;
+             c.unit = v == "kcal/mole" ? EnergyUnit::Kcal : EnergyUnit::KJ;
+             return true;
+         }},
+        {"kcal",
+         [](const Json &v, Computation &c) {
+             if (!v.is_boolean())
+                 return false;
+             c.unit = v.get<bool>() ? EnergyUnit::Kcal : EnergyUnit::KJ;
+             return true;
+         }},
+        {"sweep", plain(&Computation::sweep)},
+        {"time_rule",
+         [](const Json &v, Computation &c) {
+             const std::optional<TimeRule> rule = v.is_string() ? timeRuleOf(v.get<std::string>()) : std::nullopt;
+             if (rule)
+                 c.timeRule = *rule;
+             return rule.has_value();
+         }},
+        {"from", plain(&Computation::from)},
+        {"to", plain(&Computation::to)},
+        {"zone", plain(&Computation::zone)},
+        {"skip_bad_times",
+         [](const Json &v, Computation &c) {
+             if (!v.is_boolean())
+                 return false;
+             c.badTimes = v.get<bool>() ? BadTimeRule::Skip : BadTimeRule::Refuse;
+             return true;
+         }},
+        {"max_gap",
+         [](const Json &v, Computation &c) {
+             if (v.is_null())
+                 c.maxGapSeconds.reset();
+             else if (v.is_number() && v.get<double>() > 0)
+                 c.maxGapSeconds = v.get<double>();
+             else
+                 return false;
+             return true;
+         }},
+        {"limits",
+         [](const Json &v, Computation &c) {
+             if (v.is_null()) {
+                 c.limits.reset();
+                 return true;
+             }
+             if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                 return false;
+             const Limits l{v[0].get<double>(), v[1].get<double>()};
+             if (!l.valid())
+                 return false;
+             c.limits = l;
+             return true;
+         }},
+        {"class",
+         [](const Json &v, Computation &c) {
+             const std::optional<StorageClassChoice> s =
+                 v.is_null() ? StorageClassChoice::None
+                             : v.is_string() ? storageClassOf(v.get<std::string>()) : std::nullopt;
+             if (s)
+                 c.storageClass = *s;
+             return s.has_value();
+         }},
+        {"rolling",
+         [](const Json &v, Computation &c) {
+             if (!v.is_number() || !(v.get<double>() > 0))
+                 return false;
+             c.rollingSeconds = v.get<double>();
+             return true;
+         }},
+    };
+    return r;
+}
+
+} // namespace
+
+bool Computation::hasPeriod() const { return !trimBlanks(from).empty() || !trimBlanks(to).empty(); }
+
+const char *timeRuleText(TimeRule rule) { return rule == TimeRule::Trapezoid ? "trapezoid" : "steps"; }
+
+std::optional<TimeRule> timeRuleOf(std::string_view text)
+{
+    for (const TimeRule rule : {TimeRule::Steps, TimeRule::Trapezoid})
+        if (text == timeRuleText(rule))
+            return rule;
+    return std::nullopt;
+}
+
+const char *energyUnitText(EnergyUnit unit) { return unit == EnergyUnit::Kcal ? "kcal/mole" : "kJ/mole"; }
+
+const char *storageClassText(StorageClassChoice c)
+{
+    switch (c) {
+    case StorageClassChoice::Crt: return "crt";
+    case StorageClassChoice::Cct: return "cct";
+    case StorageClassChoice::None: break;
+    }
+    return "";
+}
+
+std::optional<StorageClassChoice> storageClassOf(std::string_view text)
+{
+    for (const StorageClassChoice c : {StorageClassChoice::None, StorageClassChoice::Crt, StorageClassChoice::Cct})
+        if (text == storageClassText(c))
+            return c;
+    return std::nullopt;
+}
+
+std::optional<double> parseDuration(std::string_view text)
+{
+    text = trimBlanks(text);
+    double unit = 86400;
+    if (!text.empty() && (text.back() == 'h' || text.back() == 'd')) {
+        unit = text.back() == 'h' ? 3600 : 86400;
+        text.remove_suffix(1);
+    }
+    double n = 0;
+    if (!wholeNumber(text, n) || !(n > 0))
+        return std::nullopt;
+    return n * unit;
+}
+
+std::optional<Limits> parseLimits(std::string_view text)
+{
+    text = trimBlanks(text);
+    const size_t colon = text.find(':');
+    Limits l;
+    if (colon == std::string_view::npos || !wholeNumber(trimBlanks(text.substr(0, colon)), l.low)
+        || !wholeNumber(trimBlanks(text.substr(colon + 1)), l.high) || !l.valid())
+        return std::nullopt;
+    return l;
+}
+
+TimePeriod periodOf(const Computation &c, const LocalZone &zone, const std::string &fromName, const std::string &toName)
+{
+    return typedPeriod(c.from, c.to, zone, fromName, toName);
+}
+
+ComputeChoices computeChoices(const Computation &c)
+{
+    ComputeChoices choices;
+    choices.columnChoice = c.column;
+    choices.exclusionCount = c.exclude;
+    choices.dataSet = c.dataSet;
+    choices.allDataSets = c.allDataSets;
+    choices.average = c.rowAverage;
+    choices.lowHigh = c.rowLowHigh;
+    choices.sweep = c.sweep;
+    choices.unequalTime = c.unequalTime;
+    choices.zone = c.zone;
+    choices.timeRule = c.timeRule;
+    choices.badTimes = c.badTimes;
+    choices.dataInF = c.fahrenheit;
+    choices.energyText = c.energy;
+    choices.kcal = c.kcal();
+    return choices;
+}
+
+TimeAnalysisOptions timeAnalysisOptions(const Computation &c, const LocalZone &zone, const std::string &fromName,
+                                        const std::string &toName)
+{
+    TimeAnalysisOptions o;
+    o.eOverR = eOverR(readActivationEnergy(c.energy, c.kcal()).kJ);
+    o.timeWeighted = c.unequalTime;
+    o.rule = c.timeRule;
+    o.series.badTimes = c.badTimes;
+    o.series.period = periodOf(c, zone, fromName, toName);
+    o.rollingSeconds = c.rollingSeconds;
+    o.limits = c.limits;
+    if (c.storageClass == StorageClassChoice::Crt)
+        o.storageClass = controlledRoomTemperature();
+    else if (c.storageClass == StorageClassChoice::Cct)
+        o.storageClass = controlledColdTemperature();
+    return o;
+}
+
+// Texts a file gave (a column's header) that are no UTF-8 are written with U+FFFD in place.
+std::string writtenForm(const Computation &c) { return formOf(c).dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+ReadComputation readWrittenForm(std::string_view text)
+{
+    ReadComputation read;
+    const Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        read.error = "the settings are no JSON object";
+        return read;
+    }
+    if (const auto v = j.find("version"); v != j.end() && v->is_number_integer())
+        read.version = v->get<int>();
+    for (const auto &[key, value] : j.items()) {
+        if (key == "schema" || key == "version")
+            continue;
+        const auto reader = readers().find(key);
+        if (reader == readers().end() || !reader->second(value, read.computation))
+            read.dropped.push_back(key);
+    }
+    return read;
+}
+
+std::vector<std::pair<std::string, std::string>> writtenFields(const Computation &c)
+{
+    std::vector<std::pair<std::string, std::string>> fields;
+    const Json form = formOf(c);
+    for (const auto &[key, value] : form.items())
+        if (key != "schema" && key != "version")
+            fields.emplace_back(key, value.is_string() ? value.get<std::string>() : value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    return fields;
+}
+
+} // namespace vez
