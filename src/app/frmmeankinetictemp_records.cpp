@@ -152,10 +152,11 @@ void FrmMeanKineticTemp::openAgain(const LoggedComputation &entry)
     // Written by this version or an earlier one (version 0: before the settings had one).
     const vez::Computation c = readLogSettings(entry.settings).computation;
     m_session.options.keepUncontrolled(c);
+    // "Data in °F" lets go of the picked file and a new unit clears the energy: both before.
+    chkF->setChecked(c.fahrenheit);
+    optUnit(c.kcal() ? 1 : 0)->setChecked(true);
     openFile(entry.path);
     txtActivationEnergy->setText(QString::fromStdString(c.energy));
-    optUnit(c.kcal() ? 1 : 0)->setChecked(true);
-    chkF->setChecked(c.fahrenheit);
     chkAE->setChecked(c.sweep);
     if (optType(1)->isChecked()) {
         for (auto [box, text] : {std::pair{cboColumn, &c.column}, std::pair{cboDataSet, &c.dataSet}}) {
