@@ -1,5 +1,6 @@
 #include "source/delimitedload.h"
 
+#include "engine/csvformat.h"
 #include "engine/parallel.h"
 #include "engine/rowtap.h"
 #include "engine/vezerror.h"
@@ -120,6 +121,7 @@ struct Part {
     size_t firstCell = 0;
     size_t rows = 0, cells = 0;  // what it held
     size_t maxFields = 0;
+    size_t unclosed = SIZE_MAX;  // where the first row with a quote that is never closed starts
 };
 
 // Where the unquoted text from r on stops: at the delimiter, a CR or an LF (or n). The stops of
@@ -203,7 +205,24 @@ template <class End>
 // The split's position in a part between runs of rows.
 struct SplitState {
     size_t r = 0, rows = 0, cells = 0, maxFields = 0;
+    size_t unclosed = SIZE_MAX;
 };
+
+// True when the quoted field opened before `r` closes before the line ends ("" is a quote in it).
+inline bool closesOnLine(const char *p, size_t r, size_t n)
+{
+    for (; r < n; ++r) {
+        if (p[r] == '\r' || p[r] == '\n')
+            return false;
+        if (p[r] == '"') {
+            if (r + 1 < n && p[r + 1] == '"')
+                ++r;
+            else
+                return true;
+        }
+    }
+    return false;
+}
 
 // Splits the lines of a part from state.r on until the part ends or `rowLimit` rows are done.
 template <class End>
@@ -222,6 +241,9 @@ template <class End>
             ++fields;
             if (r < n && p[r] == '"') {
                 ++r;
+                // A quote that the line does not close: its cell would swallow the delimiters.
+                if (state.unclosed == SIZE_MAX && !closesOnLine(p, r, n))
+                    state.unclosed = rowStart;
                 while (r < n) {
                     const char c = p[r];
                     if (c == '"') {
@@ -261,7 +283,7 @@ template <class End>
         }
         maxFields = std::max(maxFields, fields);
     }
-    state = SplitState{r, rows, cells, maxFields};
+    state = SplitState{r, rows, cells, maxFields, state.unclosed};
 }
 
 template <class End>
@@ -284,6 +306,7 @@ void splitPart(char *p, char delimiter, Part &part, uint32_t *rowBytes, uint32_t
     part.rows = state.rows;
     part.cells = state.cells;
     part.maxFields = state.maxFields;
+    part.unclosed = state.unclosed;
 }
 
 // The stretches for `parts` threads: whole lines, cut after a line feed.
@@ -599,6 +622,12 @@ bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter,
         c.ends32.resize(cellBound);
         maxFields = splitParts<uint32_t>(data, delimiter, parts, c, pool, tap);
     }
+    for (const Part &part : parts)
+        if (part.unclosed != SIZE_MAX) {
+            // The row as the file numbers its lines (the rows above kept their line ends).
+            const size_t row = size_t(std::count(data.begin(), data.begin() + std::ptrdiff_t(part.unclosed), '\n')) + 1;
+            throw ReadRefusal("row " + std::to_string(row) + ": a quote opens a cell and is not closed on its line");
+        }
     const size_t rows = c.rowBytes.size();
     if (rows == 0)
         return true;
