@@ -132,7 +132,7 @@ void refuseUnlessRegular(const QString &path)
     if (kind == PlatformFile::Kind::Regular || kind == PlatformFile::Kind::Missing)
         return;
     const char *what = PlatformFile::kindName(kind);
-    throw vez::VezError(vez::ErrPathFileAccess, path.toStdString() + ": " + what + ", not a file to read");
+    throw vez::FileRefused(vez::ErrPathFileAccess, path.toStdString(), std::string("it is ") + what + ", not a file to read");
 }
 
 bool sameTarget(const QString &a, const QString &b)
