@@ -1,6 +1,5 @@
 #include "source/delimitedload.h"
 
-#include "engine/csvformat.h"
 #include "engine/parallel.h"
 #include "engine/rowtap.h"
 #include "engine/vezerror.h"
@@ -530,7 +529,8 @@ size_t decodeText(std::string &data)
 
 namespace {
 bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader);
-bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap);
+bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap,
+                 size_t *unclosedRow = nullptr);
 }
 
 bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, bool firstLineToHeader)
@@ -572,15 +572,17 @@ bool readSourceBytes(const std::string &path, std::string &data)
     return true;
 }
 
-bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap)
+bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap,
+                     size_t *unclosedRow)
 {
     grid.clear();
-    return loadDecoded(grid, std::move(data), start, delimiter, firstLineToHeader, tap);
+    return loadDecoded(grid, std::move(data), start, delimiter, firstLineToHeader, tap, unclosedRow);
 }
 
 namespace {
 
-bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap)
+bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap,
+                 size_t *unclosedRow)
 {
     if (data.size() >= std::numeric_limits<uint32_t>::max())
         return false;
@@ -622,12 +624,12 @@ bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter,
         c.ends32.resize(cellBound);
         maxFields = splitParts<uint32_t>(data, delimiter, parts, c, pool, tap);
     }
-    for (const Part &part : parts)
-        if (part.unclosed != SIZE_MAX) {
-            // The row as the file numbers its lines (the rows above kept their line ends).
-            const size_t row = size_t(std::count(data.begin(), data.begin() + std::ptrdiff_t(part.unclosed), '\n')) + 1;
-            throw ReadRefusal("row " + std::to_string(row) + ": a quote opens a cell and is not closed on its line");
-        }
+    if (unclosedRow)
+        for (const Part &part : parts)
+            if (part.unclosed != SIZE_MAX && *unclosedRow == 0) {
+                // The row as the file numbers its lines (the rows above kept their line ends).
+                *unclosedRow = size_t(std::count(data.begin(), data.begin() + std::ptrdiff_t(part.unclosed), '\n')) + 1;
+            }
     const size_t rows = c.rowBytes.size();
     if (rows == 0)
         return true;

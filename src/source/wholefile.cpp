@@ -109,9 +109,9 @@ void refuseForeignLink(const QString &path)
     const QString target = info.canonicalFilePath();
     if (target.isEmpty() && PlatformFile::ownedByUser(path))
         throw vez::FileRefused(vez::ErrPathFileAccess, QDir::toNativeSeparators(path).toStdString(),
-                               (QDir::toNativeSeparators(path) + QStringLiteral(" is a dangling link (to ")
+                               (QDir::toNativeSeparators(path) + QStringLiteral(" is a link to ")
                                 + QDir::toNativeSeparators(info.symLinkTarget())
-                                + QStringLiteral(", which does not exist): it is not written through."))
+                                + QStringLiteral(", which does not exist (a dangling link): it is not written through."))
                                    .toStdString());
     if (PlatformFile::ownedByUser(path) && !target.isEmpty() && PlatformFile::ownedByUser(target))
         return;

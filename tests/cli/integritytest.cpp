@@ -66,7 +66,7 @@ private slots:
         QTemporaryDir data;
         const Run r = vezcalc({"-o", "/dev/stdout", writeFile(data.filePath("x.csv"), kTwoProbes)});
         QCOMPARE(r.status, 0);
-        QVERIFY2(r.out.startsWith("Data Set\t"), r.out.constData());
+        QVERIFY2(r.out.startsWith("Data set\t"), r.out.constData());
     }
 
     // Control and bidi characters of a name or a cell reach no terminal, summary, trailer or
@@ -75,7 +75,7 @@ private slots:
     {
         QTemporaryDir home, data;
         const QString name = QString::fromUtf8("\u202Ecod.csv");
-        const QString file = writeFile(data.filePath(name), "P1,P2\r\n20,abc\x1b[2Jx\r\n");
+        const QString file = writeFile(data.filePath(name), "P1\r\n20\r\nabc\x1b[2Jx\r\n");
         Run r = vezcalc({"--home", home.path(), file});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains("abc\\x1B[2Jx") && !r.err.contains('\x1b'), r.err.constData());
@@ -144,7 +144,7 @@ private slots:
         const Run r = vezcalc({"--home", home.path(), "--report", data.filePath("report.pdf"),
                                writeFile(data.filePath("x.csv"), kTwoProbes)});
         QCOMPARE(r.status, 2);
-        QVERIFY2(r.err.contains("is a dangling link"), r.err.constData());
+        QVERIFY2(r.err.contains("(a dangling link)"), r.err.constData());
     }
 };
 

@@ -92,7 +92,7 @@ private slots:
             QVERIFY2(QString::fromStdString(e.detail()).contains(QDir::toNativeSeparators(link)), e.detail().c_str());
             // A link of one's own that leads nowhere is named as such, not as a refusal of rights.
             if (target == "missing")
-                QVERIFY2(QString::fromStdString(e.detail()).contains("is a dangling link"), e.detail().c_str());
+                QVERIFY2(QString::fromStdString(e.detail()).contains("(a dangling link)"), e.detail().c_str());
         }
         QCOMPARE(refused, !written);
         QVERIFY(QFileInfo(link).isSymLink());
