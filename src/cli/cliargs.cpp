@@ -142,6 +142,9 @@ struct Parser {
                                    "check the chain of the computation log (default: the\nprogram "
                                    "folder's); no FILE to compute (exit 1 on a break)")
                         ->expected(0, 1)->type_name("[FILE]")->group(other);
+        app.add_option("--expect", a.expect, "with --verify-log: the entry SEQ must have the SHA-256\nSHA256 "
+                                             "(the anchor a report prints)")
+            ->type_name("SEQ:SHA256")->group(other);
         app.add_option("--home", a.home, "the program folder, which holds the computation log")
             ->type_name("DIR")->group(other);
         app.add_flag("-h,--help", a.help, "print this help and exit")->group(other);
@@ -333,11 +336,37 @@ std::string cliUsage()
     return text;
 }
 
+// An option that takes a value given an empty one ("--energy=", "--energy ''") would take the
+// next word or nothing as its value: refused by name.
+bool refuseEmptyValues(int argc, char **argv, const CLI::App &app, std::string &error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--")
+            break;
+        const size_t equals = word.find('=');
+        if (!word.starts_with("--") || equals == std::string_view::npos || equals + 1 != word.size())
+            continue;
+        error = std::string(word.substr(0, equals)) + " needs a value";
+        return false;
+    }
+    for (const CLI::Option *o : app.get_options())
+        if (o->get_type_size() > 0 && o->count() > 0)
+            for (const std::string &value : o->results())
+                if (value.empty() && o->get_expected_min() > 0) {
+                    error = o->get_name() + " needs a value";
+                    return false;
+                }
+    return true;
+}
+
 bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
 {
     Parser parser(args);
     try {
         parser.app.parse(argc, argv);
+        if (!refuseEmptyValues(argc, argv, parser.app, error))
+            return false;
     } catch (const CLI::ArgumentMismatch &e) {
         error = optionOf(e) + " needs a value";
         return false;
@@ -368,6 +397,10 @@ bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
         return false;
     if (!args.files.empty())
         args.file = args.files.front();
+    if (!args.expect.empty() && !args.verifyLog) {
+        error = "--expect goes with --verify-log";
+        return false;
+    }
     if (args.help || args.version || args.verifyLog || (!args.validationReport.empty() && args.file.empty()))
         return true;
     if (args.file.empty()) {

@@ -46,6 +46,7 @@ struct CliArgs {
     std::string home;              // --home DIR: the program folder, which holds the computation log
     bool verifyLog = false;        // --verify-log [FILE]: check the log's chain, no FILE
     std::string verifyLogFile;     // its FILE; empty: the log of the program folder
+    std::string expect;            // --expect SEQ:SHA256: the anchor a report printed, checked too
     std::string report;            // --report PATH: the report of record (PDF) of the run
     bool help = false;
     bool version = false;

@@ -4,6 +4,7 @@
 #include "source/systemlocale.h"
 #include "source/sourcefiles.h"
 #include "source/textlines.h"
+#include "source/wholefile.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -20,6 +21,8 @@ const std::string &standardInput()
         size_t n;
         while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
             all.append(buffer, n);
+        // Fingerprinted as read: the record of the computation names these bytes.
+        WholeFile::noteRead(QString::fromLatin1(kStandardInput), all);
         return all;
     }();
     return bytes;
@@ -28,6 +31,12 @@ const std::string &standardInput()
 } // namespace
 
 bool isStandardInput(const std::string &path) { return path == kStandardInput; }
+
+WholeFile::Fingerprint standardInputFingerprint()
+{
+    standardInput();
+    return WholeFile::lastRead(QString::fromLatin1(kStandardInput)).value_or(WholeFile::Fingerprint());
+}
 
 bool readsAsCsv(const CliArgs &a, const std::string &path)
 {

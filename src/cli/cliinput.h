@@ -4,11 +4,14 @@
 #include "engine/csvformat.h"
 #include "engine/datagrid.h"
 #include "engine/readinglist.h"
+#include "source/wholefile.h"
 
 #include <string>
 #include <vector>
 
 bool isStandardInput(const std::string &path);
+// Size and SHA-256 of standard input's bytes (read now if not yet): the bytes computed.
+WholeFile::Fingerprint standardInputFingerprint();
 
 // Is `path` read as a CSV file: --type says so, else its name ("-" is one).
 bool readsAsCsv(const CliArgs &a, const std::string &path);

@@ -29,8 +29,11 @@ InputFacts inputFactsOf(const std::string &file)
 {
     if (!isStandardInput(file))
         return InputFacts::of(QString::fromLocal8Bit(file.c_str()));
+    const WholeFile::Fingerprint read = standardInputFingerprint();
     InputFacts f;
-    f.path = QString::fromStdString(file);
+    f.path = QStringLiteral("standard input");
+    f.size = read.size;
+    f.sha256 = read.sha256;
     return f;
 }
 
@@ -84,16 +87,32 @@ ComputationLog::Appended logComputation(const CliArgs &a, const InputFacts &inpu
 int runVerifyLog(const CliArgs &a)
 {
     const QString path = a.verifyLogFile.empty() ? logPath(a) : q(a.verifyLogFile);
+    LogAnchor anchor;
+    if (!a.expect.empty() && !LogAnchor::parse(q(a.expect), anchor)) {
+        std::fprintf(stderr, "vezcalc: --expect %s is not SEQ:SHA256 (a sequence number, a colon, 64 hex digits)\n",
+                     a.expect.c_str());
+        return 2;
+    }
     std::string content;
     try {
         content = WholeFile::read(path);
     } catch (const vez::VezError &e) {
-        std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", qPrintable(path), vez::errorDescription(e.number()));
+        const auto *refused = dynamic_cast<const vez::FileRefused *>(&e);
+        std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", qPrintable(path),
+                     refused ? refused->reason().c_str() : vez::errorDescription(e.number()));
         return 2;
     }
-    const LogCheck check = checkLog(QByteArray::fromStdString(content));
+    const LogCheck check = checkLog(QByteArray::fromStdString(content), a.expect.empty() ? nullptr : &anchor);
     for (const QString &note : check.notes)
         std::printf("%s: %s\n", qPrintable(path), qPrintable(note));
     std::printf("%s: %s\n", qPrintable(path), qPrintable(check.text()));
+    if (check.brokenLine == 0 && check.lastSequence > 0) {
+        std::printf("%s: last entry #%lld, SHA-256 %s\n", qPrintable(path), static_cast<long long>(check.lastSequence),
+                    qPrintable(check.lastSha256));
+        if (a.expect.empty())
+            std::printf("%s: note: %s\n", qPrintable(path), qPrintable(lastEntryCaveat(check)));
+        else if (check.anchorProblem.isEmpty())
+            std::printf("%s: entry #%lld matches the anchor\n", qPrintable(path), static_cast<long long>(anchor.sequence));
+    }
     return check.intact() ? 0 : 1;
 }

@@ -11,7 +11,8 @@
 // The computation log of vezcalc's program folder (--home, VEZ_HOME, else the per-user one).
 QString logPath(const CliArgs &a);
 
-// The facts of FILE as given on the command line; standard input ("-") is named, not read.
+// The facts of FILE as given on the command line, of the bytes the computation read: to be
+// taken after the computation. Standard input ("-") is named "standard input".
 InputFacts inputFactsOf(const std::string &file);
 
 // A result table as the result file holds it: header fields, then the result lines.

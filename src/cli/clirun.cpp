@@ -1,6 +1,7 @@
 #include "cli/clirun.h"
 
 #include "cli/cliinput.h"
+#include "engine/showntext.h"
 #include "cli/clilog.h"
 #include "cli/clirequest.h"
 #include "cli/outputguard.h"
@@ -92,7 +93,7 @@ Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
     // by them): the file's stamps by row are let go before its largest arrays are made.
     format.times = {};
     if (a.verbose)
-        std::fprintf(stderr, "vezcalc: %s: a CSV file of %d columns (%d label columns) and %d rows\n", a.file.c_str(),
+        std::fprintf(stderr, "vezcalc: %s: a CSV file of %d columns (%d label columns) and %d rows\n", vez::shownText(a.file).c_str(),
                      rq.dataColumnCount, rq.exclusionCount, rq.dataRowCount);
     if (!a.quiet)
         for (const vez::Message &m : prepared.notes)
@@ -109,7 +110,7 @@ Table classicalTable(const CliArgs &a, const vez::NumberLocale &locale)
 {
     vez::TextList lines = readingListLines(a.file);
     if (a.verbose)
-        std::fprintf(stderr, "vezcalc: %s: a reading list of %zu lines\n", a.file.c_str(), lines.size());
+        std::fprintf(stderr, "vezcalc: %s: a reading list of %zu lines\n", vez::shownText(a.file).c_str(), lines.size());
     const vez::ClassicalList list = vez::readClassicalLines(lines, a.fahrenheit, locale);
     lines.clear();  // the entries hold the readings from here on
     if (list.stop)
@@ -153,11 +154,11 @@ int runCli(const CliArgs &a)
                                     : kind == PlatformFile::Kind::Regular ? "permission denied"
                                     : kind == PlatformFile::Kind::Folder  ? "it is a folder"
                                                                            : std::string("it is ") + PlatformFile::kindName(kind) + ", not a file";
-            std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(), why.c_str());
+            std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", vez::shownText(a.file).c_str(), why.c_str());
             return 2;
         }
     }
-    if (const std::string clash = outputOverwritesInput(a.output, {a.file}); !clash.empty()) {
+    if (const std::string clash = outputsOverwriteInput(a, {a.file}); !clash.empty()) {
         std::fprintf(stderr, "vezcalc: %s\n", clash.c_str());
         return 2;
     }
@@ -168,11 +169,11 @@ int runCli(const CliArgs &a)
     const bool csv = readsAsCsv(a, a.file);
     const vez::NumberLocale locale = SystemLocale::numbers();
     const std::string sourcePath = csv ? "" : isStandardInput(a.file) ? a.file : info.absoluteFilePath().toStdString();
-    const InputFacts input = inputFactsOf(a.file);
-    // A run that stops is logged with its message, and leaves no report.
+    // A run that stops is logged with its message, and leaves no report. The input's facts are
+    // taken after the computation, of the bytes it read.
     const auto stopped = [&](const vez::Message &m) {
         say(m);
-        logComputation(a, input, stopResults(m.text("\n")));
+        logComputation(a, inputFactsOf(a.file), stopResults(m.text("\n")));
         if (!a.report.empty())
             std::fprintf(stderr, "vezcalc: no report written: the computation stopped\n");
         return 1;
@@ -188,13 +189,14 @@ int runCli(const CliArgs &a)
         try {
             t = csv ? csvTable(a, locale) : classicalTable(a, locale);
         } catch (const vez::FileRefused &e) {
-            std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", a.file.c_str(), e.reason().c_str());
+            std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", vez::shownText(a.file).c_str(), e.reason().c_str());
             return 2;
         } catch (const vez::VezError &e) {
             throw reportStop(e, csv ? "vez70" : "vez16", "p03", sourcePath);
         }
         if (a.verbose)
             std::fprintf(stderr, "vezcalc: computed in %lld ms\n", static_cast<long long>(clock.elapsed()));
+        const InputFacts input = inputFactsOf(a.file);
         const ComputationLog::Appended logged = logComputation(a, input, tableResults(t.header, t.rows));
         const int status = writeTable(t, a, sourceName);
         if (status != 0 || a.report.empty())

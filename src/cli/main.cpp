@@ -4,6 +4,7 @@
 #include "cli/cliargs.h"
 #include "cli/clilog.h"
 #include "cli/clireport.h"
+#include "cli/outputguard.h"
 #include "cli/clirun.h"
 #include "cli/summary.h"
 #include "cli/timestats.h"
@@ -33,6 +34,10 @@ int run(int argc, char **argv)
     }
     if (args.verifyLog)
         return runVerifyLog(args);
+    if (const std::string clash = armOutputs(args); !clash.empty()) {
+        std::fprintf(stderr, "vezcalc: %s\n", clash.c_str());
+        return 2;
+    }
     if (!args.validationReport.empty())
         return runValidationReport(args.validationReport, argc, argv);
     if (args.stats)

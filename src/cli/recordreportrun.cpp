@@ -65,7 +65,10 @@ int writeReport(const CliArgs &a, const RecordReport::Facts &f)
     try {
         bytes = RecordReport::write(path, f);
     } catch (const vez::VezError &e) {
-        std::fprintf(stderr, "vezcalc: cannot write the report %s: %s\n", a.report.c_str(), vez::errorDescription(e.number()));
+        // A refusal says its own cause (a dangling link, a FIFO); a failure its number's words.
+        const auto *refused = dynamic_cast<const vez::FileRefused *>(&e);
+        std::fprintf(stderr, "vezcalc: cannot write the report %s: %s\n", a.report.c_str(),
+                     refused ? refused->reason().c_str() : vez::errorDescription(e.number()));
         return 2;
     }
     const QJsonObject entry = RecordReport::logEntry(f, path, bytes, QStringLiteral("vezcalc"));

@@ -1,5 +1,7 @@
 #include "cli/summary.h"
 
+#include "engine/showntext.h"
+
 #include "cli/cliinput.h"
 #include "cli/clilog.h"
 #include "cli/clirequest.h"
@@ -315,7 +317,7 @@ int runSummary(const CliArgs &a)
         std::fprintf(stderr, "vezcalc: %s\n", error.c_str());
         return 2;
     }
-    if (const std::string clash = outputOverwritesInput(a.output, files); !clash.empty()) {
+    if (const std::string clash = outputsOverwriteInput(a, files); !clash.empty()) {
         std::fprintf(stderr, "vezcalc: %s\n", clash.c_str());
         return 2;
     }
@@ -349,7 +351,7 @@ int runSummary(const CliArgs &a)
             if (showProgress) {
                 std::lock_guard<std::mutex> g(progressLock);
                 ++done;
-                std::fprintf(stderr, "vezcalc: %zu/%zu %s%s\n", done, files.size(), files[i].c_str(),
+                std::fprintf(stderr, "vezcalc: %zu/%zu %s%s\n", done, files.size(), vez::shownText(files[i]).c_str(),
                              results[i].stopped ? " (stopped)" : "");
             }
         }
@@ -372,14 +374,14 @@ int runSummary(const CliArgs &a)
     const std::vector<ComputationLog::Appended> logged = logComputations(a, inputs, outcomes);
     for (size_t i = 0; i < files.size(); ++i) {
         if (a.verbose)
-            writeStderr("vezcalc: " + files[i] + ": read as " + (readsAsCsv(a, files[i]) ? "a CSV file" : "a reading list")
+            writeStderr("vezcalc: " + vez::shownText(files[i]) + ": read as " + (readsAsCsv(a, files[i]) ? "a CSV file" : "a reading list")
                         + "\n");
         if (!a.quiet)
             for (const std::string &note : results[i].notes)
-                writeStderr(files[i] + ":\n" + note + "\n");
+                writeStderr(vez::shownText(files[i]) + ":\n" + note + "\n");
         // One file's records: its stop is the run's, and goes where a stop's message goes.
         if (!a.summary && results[i].stopped)
-            writeStderr("vezcalc: " + files[i] + ": " + results[i].lines.front().stop + "\n");
+            writeStderr("vezcalc: " + vez::shownText(files[i]) + ": " + results[i].lines.front().stop + "\n");
         records.insert(records.end(), results[i].lines.begin(), results[i].lines.end());
         anyStopped = anyStopped || results[i].stopped;
     }

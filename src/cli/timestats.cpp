@@ -198,7 +198,7 @@ std::vector<Probe> analyse(const CliArgs &a, const vez::LocalZone &zone)
 
 int runTimeStats(const CliArgs &a)
 {
-    if (const std::string clash = outputOverwritesInput(a.output, {a.file}); !clash.empty()) {
+    if (const std::string clash = outputsOverwriteInput(a, {a.file}); !clash.empty()) {
         std::fprintf(stderr, "vezcalc: %s\n", clash.c_str());
         return 2;
     }

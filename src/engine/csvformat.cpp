@@ -1,5 +1,7 @@
 #include "engine/csvformat.h"
 
+#include "engine/showntext.h"
+
 #include "engine/parallel.h"
 #include "engine/series.h"
 
@@ -148,7 +150,8 @@ void refuseBelowAbsoluteZero(double celsius, const std::string &where, std::stri
 
 std::string cellRefusalText(int row, std::string_view header, std::string_view cell, std::string_view why)
 {
-    return "row " + std::to_string(row) + ", column \"" + std::string(header) + "\": \"" + std::string(cell) + "\" "
+    // Quoted as shown: escaped, and cut short, so a hostile cell cannot flood the message.
+    return "row " + std::to_string(row) + ", column \"" + shownText(header) + "\": \"" + shownText(cell) + "\" "
            + std::string(why);
 }
 
@@ -193,11 +196,17 @@ void detectLines(std::string_view text, const CsvOverrides &overrides, CsvFormat
     if (overrides.skipLines >= 0) {
         header = size_t(overrides.skipLines);
     } else {
-        for (size_t h = 0; h < std::min(kHeaderSearch, lines.size()); ++h)
+        bool found = false;
+        for (size_t h = 0; h < std::min(kHeaderSearch, lines.size()) && !found; ++h)
             if (!isBlankLine(lines[h].text) && isHeaderAt(lines, h, delimiterAt(h))) {
                 header = h;
-                break;
+                found = true;
             }
+        // A header further down: the lines above it are no data, and no row of them is to be read
+        // as one (a plain file of numbers has no header anywhere and is read as before).
+        for (size_t h = kHeaderSearch; h < lines.size() && !found; ++h)
+            if (!isBlankLine(lines[h].text) && isHeaderAt(lines, h, delimiterAt(h)))
+                throw ReadRefusal("no header line in the first 30 lines: is it a logger export?");
     }
     format.preamble.clear();
     if (header >= lines.size()) {

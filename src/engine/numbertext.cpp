@@ -1,5 +1,6 @@
 #include "engine/numbertext.h"
 
+#include "engine/showntext.h"
 #include "engine/vezerror.h"
 
 #include <algorithm>
@@ -361,7 +362,7 @@ double convertReading(std::string_view text, const NumberLocale &locale)
 {
     double v;
     if (!parseReading(text, locale, v))
-        throw VezError(ErrTypeMismatch, "not a number: \"" + std::string(text) + "\"");
+        throw VezError(ErrTypeMismatch, "not a number: \"" + shownText(text) + "\"");
     return v;
 }
 
@@ -410,7 +411,7 @@ double leadingNumber(std::string_view text)
     }
     double v = 0;
     if (!numberFromText(buf, v))
-        throw VezError(ErrOverflow, "number too large: \"" + std::string(text) + "\"");
+        throw VezError(ErrOverflow, "number too large: \"" + shownText(text) + "\"");
     return v;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/rowtimes.h"
 
+#include "engine/showntext.h"
+
 #include "engine/numbertext.h"
 
 #include <date/date.h>
@@ -28,6 +30,7 @@ RowTimes rowTimes(const DataGrid &grid, const CsvFormat &format, int rows, const
                     out.badText += out.badText.empty() ? "" : " ";
                     out.badText += trimBlanks(grid.cell(c, r));
                 }
+            out.badText = shownText(out.badText);  // quoted in messages: escaped, cut short
             out.times.clear();
             return out;
         }

@@ -5,10 +5,13 @@
 // chain or cut-off last lines show only against an anchor (sequence number and hash of a line)
 // printed elsewhere, in a report.
 //
-// Appends hold an exclusive lock on the log while they read the last line and write theirs, so
-// the window, several vezcalc runs and a summary never fork the chain; each append is one whole
-// line followed by a sync to disk. A log that cannot be written never stops a computation: the
-// append says why, and the caller shows that as a warning.
+// Appends hold the kernel's exclusive lock on the log's lock file while they read the last line
+// and write theirs, so the window, several vezcalc runs and a summary never fork the chain; each
+// append is one whole line followed by a sync to disk. The log and its lock are the user's alone
+// (0600; 0660 in a folder setgid to a group) and are not reached through another account's
+// link. An append that cannot have the lock within its wait parks its entries in a pending file
+// in the user's private state folder; the next append writes them first. A log that cannot be
+// written never stops a computation: the append says why, and the caller shows that as a warning.
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -49,8 +52,14 @@ public:
     // "prev" of the first line.
     static inline const QString noPrevious = QString(64, QLatin1Char('0'));
 
-    // How long an append waits for another writer before it gives up with a warning.
+    // Where entries wait that could not have the log's lock ($XDG_STATE_HOME/kalorix-ii).
+    QString pendingPath() const;
+
+    // How long an append waits for another writer before its entries wait in the pending file.
     static constexpr int kLockWaitMs = 10000;
+    static int lockWaitMs();
+    // Tests shorten the wait; nothing else changes it.
+    static void setLockWaitForTests(int ms);
 
 private:
     QString m_path;

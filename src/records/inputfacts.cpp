@@ -1,7 +1,8 @@
 #include "records/inputfacts.h"
 
-#include "records/sha256.h"
+#include "source/sha256.h"
 #include "source/platformfile.h"
+#include "source/wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,12 @@ InputFacts InputFacts::of(const QString &path)
     f.path = QDir::toNativeSeparators(info.absoluteFilePath());
     f.size = info.size();
     f.modified = info.lastModified();
+    // The bytes the computation read, when it read them whole: the file may have changed since.
+    if (const std::optional<WholeFile::Fingerprint> read = WholeFile::lastRead(path)) {
+        f.size = read->size;
+        f.sha256 = read->sha256;
+        return f;
+    }
     // Only a regular file has content to hash: a FIFO or a device would block or never end.
     if (PlatformFile::kindOf(path) != PlatformFile::Kind::Regular)
         return f;

@@ -1,6 +1,6 @@
 #pragma once
 // What identifies an input file in a record: its full path, size, modification time and the
-// SHA-256 of its content, read once per load.
+// SHA-256 of the content the computation read.
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -11,7 +11,8 @@ struct InputFacts {
     QDateTime modified;
     QString sha256;      // hex; empty when the file could not be read whole or is no regular file
 
-    // Reads the file once, in pieces, for its hash.
+    // Size and hash of the bytes this process last read whole from the file (WholeFile), so a
+    // record names what was computed; a file not read that way is read once, in pieces.
     static InputFacts of(const QString &path);
     // {"path", "size", "modified", "sha256"} for the log.
     QJsonObject json() const;

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QRegularExpression>
 #include <optional>
 
 namespace {
@@ -38,6 +39,8 @@ QString summary(const LogCheck &c)
 
 QString LogCheck::text() const
 {
+    if (!anchorProblem.isEmpty() && brokenLine == 0)
+        return QStringLiteral("does not match the anchor: ") + anchorProblem;
     if (brokenLine != 0)
         return QStringLiteral("broken at line %1: %2").arg(brokenLine).arg(problem);
     if (tornLine != 0)
@@ -47,12 +50,38 @@ QString LogCheck::text() const
     return summary(*this);
 }
 
-LogCheck checkLog(const QByteArray &content)
+bool LogAnchor::parse(const QString &text, LogAnchor &anchor)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    bool ok = false;
+    anchor.sequence = text.left(colon).toLongLong(&ok);
+    anchor.sha256 = text.mid(colon + 1).toLower();
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+    return colon > 0 && ok && anchor.sequence > 0 && hex.match(anchor.sha256).hasMatch();
+}
+
+QString lastEntryCaveat(const LogCheck &check)
+{
+    const QString last = check.lastSequence > 0
+                             ? QStringLiteral("the last entry (#%1, SHA-256 %2)").arg(check.lastSequence).arg(check.lastSha256)
+                             : QStringLiteral("the last entry");
+    return QStringLiteral("%1 and lines cut off at the end can only be checked against a hash kept elsewhere "
+                          "(a report's anchor: --verify-log --expect SEQ:SHA256)")
+        .arg(last);
+}
+
+LogCheck checkLog(const QByteArray &content, const LogAnchor *anchor)
 {
     LogCheck c;
     QList<QByteArray> lines = content.split('\n');
-    // The piece after the last line end: nothing in a whole log, a torn write after a crash.
-    const QByteArray rest = lines.takeLast();
+    // The piece after the last line end: nothing in a whole log, a torn write after a crash,
+    // or a whole last entry whose line end is missing (checked as the entry it is).
+    QByteArray rest = lines.takeLast();
+    if (const std::optional<QJsonObject> last = entryOf(rest); last && last->contains(QLatin1String("seq"))) {
+        lines.append(rest);
+        rest.clear();
+    }
+    bool anchorSeen = false;
     QString expectedPrev = ComputationLog::noPrevious;
     qint64 expectedSeq = 1;
     qint64 lastEntryLine = 0;
@@ -88,6 +117,15 @@ LogCheck checkLog(const QByteArray &content)
         if (c.entries == 0)
             c.first = described(*entry);
         c.last = described(*entry);
+        c.lastSequence = seq;
+        c.lastSha256 = ComputationLog::lineHash(lines[i]);
+        if (anchor && anchor->sequence == seq) {
+            anchorSeen = true;
+            if (anchor->sha256 != c.lastSha256)
+                c.anchorProblem = QStringLiteral("entry #%1 (line %2) has SHA-256 %3, not %4: it was changed after "
+                                                 "the anchor was taken")
+                                      .arg(seq).arg(number).arg(c.lastSha256, anchor->sha256);
+        }
         ++c.entries;
         ++expectedSeq;
         expectedPrev = ComputationLog::lineHash(lines[i]);
@@ -95,5 +133,9 @@ LogCheck checkLog(const QByteArray &content)
     }
     if (!rest.isEmpty())
         c.tornLine = lines.size() + 1;
+    if (anchor && !anchorSeen)
+        c.anchorProblem = QStringLiteral("the log has no entry #%1 (its last is #%2): lines were cut off at its end")
+                              .arg(anchor->sequence)
+                              .arg(c.lastSequence);
     return c;
 }

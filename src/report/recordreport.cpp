@@ -1,7 +1,8 @@
 #include "report/recordreport.h"
 
 #include "graphview/qtcanvas.h"
-#include "records/sha256.h"
+#include "engine/showntext.h"
+#include "source/sha256.h"
 #include "source/wholefile.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -78,6 +79,10 @@ QString graphMark(size_t i) { return QStringLiteral("\uE000graph %1\uE000").arg(
 
 QString e(const QString &s) { return s.toHtmlEscaped(); }
 
+// A file's name or path as a reader must see it: a bidi control would turn "cod.csv" into
+// "vsc.doc", a control character would hide; both are shown as escapes.
+QString name(const QString &s) { return e(QString::fromStdString(vez::escapedText(s.toStdString()))); }
+
 QString row(const QString &label, const QString &value)
 {
     return QStringLiteral("<tr><td width=\"28%\"><b>%1</b></td><td>%2</td></tr>").arg(e(label), value);
@@ -131,7 +136,7 @@ QString computationPart(const Facts &f)
 QString inputPart(const FileRecord &r)
 {
     QString h = QStringLiteral("<h2>Input file</h2><table cellpadding=\"2\" width=\"100%\">");
-    h += row(QStringLiteral("Path"), e(r.input.path));
+    h += row(QStringLiteral("Path"), name(r.input.path));
     h += row(QStringLiteral("Size"), e(QStringLiteral("%1 bytes").arg(r.input.size)));
     h += row(QStringLiteral("Modified"), e(when(r.input.modified)));
     h += row(QStringLiteral("SHA-256"), mono(r.input.sha256.isEmpty() ? QStringLiteral("(the file could not be read whole)")
@@ -213,11 +218,11 @@ QString frontTable(const Facts &f)
 {
     std::vector<QStringList> lines;
     for (const FileRecord &r : f.files) {
-        const QString name = QFileInfo(r.input.path).fileName();
+        const QString file = QString::fromStdString(vez::escapedText(QFileInfo(r.input.path).fileName().toStdString()));
         if (!r.stop.isEmpty())
-            lines.push_back({name, QStringLiteral("stopped: ") + r.stop.section(QLatin1Char('\n'), 0, 0), QString(), QString()});
+            lines.push_back({file, QStringLiteral("stopped: ") + r.stop.section(QLatin1Char('\n'), 0, 0), QString(), QString()});
         for (const Series &s : r.series)
-            lines.push_back({name, s.name, s.vezC, s.minC + QStringLiteral(" to ") + s.maxC});
+            lines.push_back({file, s.name, s.vezC, s.minC + QStringLiteral(" to ") + s.maxC});
     }
     return QStringLiteral("<h2>Files</h2>")
            + table({QStringLiteral("File"), QStringLiteral("Series"), QStringLiteral("VEZ (\u00B0C)"),
@@ -362,7 +367,7 @@ QString html(const Facts &f)
             h += QStringLiteral("<h1 style=\"page-break-before: always;\">File %1 of %2: %3</h1>")
                      .arg(i + 1)
                      .arg(f.files.size())
-                     .arg(e(QFileInfo(f.files[i].input.path).fileName()));
+                     .arg(name(QFileInfo(f.files[i].input.path).fileName()));
             h += inputPart(f.files[i]) + resultsPart(f.files[i]) + timePart(f.files[i]) + graphPart(f.files[i], graphs)
                  + logPart(f, f.files[i]);
         }

@@ -3,6 +3,8 @@
 #include "engine/numbertext.h"
 #include "engine/vezerror.h"
 #include "engine/makerinfo.h"
+#include "engine/showntext.h"
+#include "results/summarytable.h"
 #include "source/fileerrors.h"
 #include "source/platformfile.h"
 #include "source/wholefile.h"
@@ -29,6 +31,31 @@ std::string ResultFile::dateText(const QDate &date)
     return QLocale::system().toString(date, QStringLiteral("MMM d, yyyy")).toStdString();
 }
 
+namespace {
+
+// A cell that reads as a number ("-5.2", "1,5e3"): written as it is, whatever its sign.
+bool isNumberText(std::string_view text)
+{
+    text = vez::trimBlanks(text);
+    bool digit = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (std::string_view("+-.,eE").find(c) == std::string_view::npos)
+            return false;
+    }
+    return digit;
+}
+
+// A text cell (a series label, a header, the source's name) that a spreadsheet would take for
+// a formula is kept text, as in every CSV the program writes; numbers stay as they are.
+std::string textCell(std::string_view text)
+{
+    return isNumberText(text) ? std::string(text) : SummaryTable::formulaSafe(text);
+}
+
+} // namespace
+
 std::string ResultFile::line(const std::vector<std::string> &cells, int columns, bool trim)
 {
     std::string out;
@@ -38,7 +65,7 @@ std::string ResultFile::line(const std::vector<std::string> &cells, int columns,
         if (size_t(c) >= cells.size())
             continue;
         const size_t from = out.size();
-        out += trim ? std::string(vez::trimBlanks(cells[size_t(c)])) : cells[size_t(c)];
+        out += textCell(trim ? vez::trimBlanks(cells[size_t(c)]) : std::string_view(cells[size_t(c)]));
         blankControls(out, from);
     }
     return out;
@@ -56,9 +83,8 @@ std::string ResultFile::body(const std::vector<std::vector<std::string>> &rows, 
     for (const auto &row : rows)
         out += line(row, columns, trim) + kLineEnd;
     out += kLineEnd;
-    const size_t from = out.size();
-    out += sourceName;
-    blankControls(out, from);
+    // The name as a person reads it: control and bidi characters escaped, a formula kept text.
+    out += SummaryTable::formulaSafe(vez::escapedText(sourceName));
     out += kLineEnd;
     out += date + kLineEnd;
     out += std::string(maker::kProductVersionLine) + kLineEnd;
@@ -77,6 +103,9 @@ void ResultFile::open(const QString &path, const std::vector<std::string> &heade
     const QFileInfo folder(info.absolutePath());
     const PlatformFile::Kind kind = PlatformFile::kindOf(path);
     const bool stream = kind == PlatformFile::Kind::Fifo || kind == PlatformFile::Kind::CharDevice;
+    // Another account's FIFO in the program folder would hold the window in its open until
+    // that account reads the results: only a stream the user named is written.
+    WholeFile::refuseTarget(path);
     if (!stream && (!folder.isDir() || (info.exists() ? !info.isFile() || !info.isWritable() : !folder.isWritable())))
         throw vez::fileError(path, QFileDevice::OpenError, QIODevice::WriteOnly);
     m_path = path;

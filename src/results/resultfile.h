@@ -2,8 +2,9 @@
 // The result file VEZ_Result.csv: a header line, one line per result row, then a six-line
 // trailer (empty line, source file name, date, product, web address, rights notice). Fields are
 // tab-separated, lines end with CR LF, nothing is quoted; a control character (a tab, a line
-// break) inside a cell or the source file's name is written as a blank, so it can neither shift
-// a row nor add one. The header is taken before the first result and the rows
+// break) inside a cell is written as a blank, so it can neither shift a row nor add one; the
+// source file's name in the trailer has its control and bidi characters escaped (\x1B,
+// <U+202E>). A text cell that a spreadsheet would take for a formula gets a leading '. The header is taken before the first result and the rows
 // and the trailer when all results are in; the file itself is replaced only on close, whole, so
 // a full disk never leaves it emptied or cut short (a run that stops closes it with its header
 // line alone).

@@ -1,5 +1,7 @@
 #include "results/summarytable.h"
 
+#include "engine/showntext.h"
+
 namespace SummaryTable {
 
 namespace {
@@ -19,18 +21,20 @@ std::string quoted(std::string_view text)
 
 } // namespace
 
-std::string textCell(std::string_view text)
+std::string formulaSafe(std::string_view text)
 {
     static constexpr std::string_view kFormulaStart = "=+-@\t\r";
     // A lone "-" (standard input's name) is no formula and stays as it is.
     if (text.empty() || text == "-" || kFormulaStart.find(text.front()) == std::string_view::npos)
-        return quoted(text);
+        return std::string(text);
     std::string guarded;
     guarded.reserve(text.size() + 1);
     guarded += '\'';
     guarded += text;
-    return quoted(guarded);
+    return guarded;
 }
+
+std::string textCell(std::string_view text) { return quoted(formulaSafe(text)); }
 
 std::string numberCell(std::string_view text) { return quoted(text); }
 
@@ -43,7 +47,8 @@ std::string header()
 std::string row(const Line &l)
 {
     const bool stopped = !l.stop.empty();
-    std::string out = textCell(l.file) + ',' + textCell(l.series) + ',' + (stopped ? "" : std::to_string(l.readings));
+    // Names as a person reads them: their control and bidi characters escaped.
+    std::string out = textCell(vez::escapedText(l.file)) + ',' + textCell(vez::escapedText(l.series)) + ',' + (stopped ? "" : std::to_string(l.readings));
     for (const std::string *number : {&l.vezC, &l.vezF, &l.minC, &l.maxC, &l.meanC})
         out += ',' + numberCell(*number);
     const TimeFields &t = l.time;

@@ -25,6 +25,8 @@ struct Line {
     TimeFields time;
 };
 
+// A text that a spreadsheet would take for a formula, with its leading '; any other as it is.
+std::string formulaSafe(std::string_view text);
 // A text cell (a file or series name, a message): neutralised, then quoted as needed.
 std::string textCell(std::string_view text);
 // A number cell: quoted as needed, never changed otherwise ("-5" stays "-5").

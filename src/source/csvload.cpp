@@ -23,9 +23,14 @@ bool loadCsvBytes(DataGrid &grid, std::string data, const CsvOverrides &override
                                           regionalOrder, overrides);
     if (plan.dateCol > 0)
         stamps.emplace(plan, overrides.dateOrder != DateOrder::Unknown);
+    size_t unclosed = 0;
     const bool loaded = loadDecodedText(grid, std::move(data), format.headerOffset, format.delimiter, true,
-                                        stamps ? &*stamps : nullptr);
+                                        stamps ? &*stamps : nullptr, &unclosed);
     try {
+        // A cell whose quote never closes would swallow the delimiters after it ("5,6 read as
+        // 5.6, the row's second reading lost): a logger file is refused for it.
+        if (unclosed != 0)
+            throw ReadRefusal("row " + std::to_string(unclosed) + ": a quote opens a cell and is not closed on its line");
         if (loaded)
             CsvLayout::arrange(grid, format, overrides, regional, regionalOrder, stamps ? &*stamps : nullptr);
     } catch (const ReadRefusal &) {

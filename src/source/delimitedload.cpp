@@ -120,6 +120,7 @@ struct Part {
     size_t firstCell = 0;
     size_t rows = 0, cells = 0;  // what it held
     size_t maxFields = 0;
+    size_t unclosed = SIZE_MAX;  // where the first row with a quote that is never closed starts
 };
 
 // Where the unquoted text from r on stops: at the delimiter, a CR or an LF (or n). The stops of
@@ -203,7 +204,24 @@ template <class End>
 // The split's position in a part between runs of rows.
 struct SplitState {
     size_t r = 0, rows = 0, cells = 0, maxFields = 0;
+    size_t unclosed = SIZE_MAX;
 };
+
+// True when the quoted field opened before `r` closes before the line ends ("" is a quote in it).
+inline bool closesOnLine(const char *p, size_t r, size_t n)
+{
+    for (; r < n; ++r) {
+        if (p[r] == '\r' || p[r] == '\n')
+            return false;
+        if (p[r] == '"') {
+            if (r + 1 < n && p[r + 1] == '"')
+                ++r;
+            else
+                return true;
+        }
+    }
+    return false;
+}
 
 // Splits the lines of a part from state.r on until the part ends or `rowLimit` rows are done.
 template <class End>
@@ -222,6 +240,9 @@ template <class End>
             ++fields;
             if (r < n && p[r] == '"') {
                 ++r;
+                // A quote that the line does not close: its cell would swallow the delimiters.
+                if (state.unclosed == SIZE_MAX && !closesOnLine(p, r, n))
+                    state.unclosed = rowStart;
                 while (r < n) {
                     const char c = p[r];
                     if (c == '"') {
@@ -261,7 +282,7 @@ template <class End>
         }
         maxFields = std::max(maxFields, fields);
     }
-    state = SplitState{r, rows, cells, maxFields};
+    state = SplitState{r, rows, cells, maxFields, state.unclosed};
 }
 
 template <class End>
@@ -284,6 +305,7 @@ void splitPart(char *p, char delimiter, Part &part, uint32_t *rowBytes, uint32_t
     part.rows = state.rows;
     part.cells = state.cells;
     part.maxFields = state.maxFields;
+    part.unclosed = state.unclosed;
 }
 
 // The stretches for `parts` threads: whole lines, cut after a line feed.
@@ -507,7 +529,8 @@ size_t decodeText(std::string &data)
 
 namespace {
 bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader);
-bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap);
+bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap,
+                 size_t *unclosedRow = nullptr);
 }
 
 bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, bool firstLineToHeader)
@@ -549,15 +572,17 @@ bool readSourceBytes(const std::string &path, std::string &data)
     return true;
 }
 
-bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap)
+bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap,
+                     size_t *unclosedRow)
 {
     grid.clear();
-    return loadDecoded(grid, std::move(data), start, delimiter, firstLineToHeader, tap);
+    return loadDecoded(grid, std::move(data), start, delimiter, firstLineToHeader, tap, unclosedRow);
 }
 
 namespace {
 
-bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap)
+bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap,
+                 size_t *unclosedRow)
 {
     if (data.size() >= std::numeric_limits<uint32_t>::max())
         return false;
@@ -599,6 +624,12 @@ bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter,
         c.ends32.resize(cellBound);
         maxFields = splitParts<uint32_t>(data, delimiter, parts, c, pool, tap);
     }
+    if (unclosedRow)
+        for (const Part &part : parts)
+            if (part.unclosed != SIZE_MAX && *unclosedRow == 0) {
+                // The row as the file numbers its lines (the rows above kept their line ends).
+                *unclosedRow = size_t(std::count(data.begin(), data.begin() + std::ptrdiff_t(part.unclosed), '\n')) + 1;
+            }
     const size_t rows = c.rowBytes.size();
     if (rows == 0)
         return true;

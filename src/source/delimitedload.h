@@ -31,9 +31,10 @@ bool loadDelimitedBytes(DataGrid &grid, std::string data, char delimiter, bool f
 // comes as the comma-separated text of its first sheet; other binary content is refused.
 bool readSourceBytes(const std::string &path, std::string &data);
 // The load of text already decoded (decodeText), its first line starting at `start`; `tap`, when
-// given, is told every line's first cells as they are split.
+// given, is told every line's first cells as they are split. `unclosedRow`, when given, is set
+// to the file's row (1-based) of the first quote that its line does not close (0: none).
 bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader,
-                     RowTap *tap = nullptr);
+                     RowTap *tap = nullptr, size_t *unclosedRow = nullptr);
 
 // The conversions the load uses, for reuse.
 bool isValidUtf8(std::string_view bytes);

@@ -1,14 +1,21 @@
 #include "source/platformfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 
 #ifdef _WIN32
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <fcntl.h>
 #include <io.h>
+#include <share.h>
 #include <sys/stat.h>
 #else
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -31,6 +38,13 @@ bool isDiskFull(int code)
 }
 
 bool isAccessDenied(int code) { return code == EACCES || code == EPERM || code == EROFS; }
+
+QString errorText(int code)
+{
+    if (isDiskFull(code))
+        return QStringLiteral("the disk is full");
+    return code == 0 ? QStringLiteral("unknown error") : QString::fromLocal8Bit(std::strerror(code));
+}
 
 bool syncToDisk(int handle)
 {
@@ -88,6 +102,45 @@ bool sameFile(const QString &a, const QString &b)
 {
     return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath() && QFileInfo::exists(a);
 }
+
+OwnFile openOwnFile(const QString &path, bool write, Create create)
+{
+    int flags = _O_BINARY | (write ? _O_RDWR | _O_APPEND : _O_RDONLY);
+    if (create != Create::Never)
+        flags |= _O_CREAT;
+    if (create == Create::MustBeNew)
+        flags |= _O_EXCL;
+    OwnFile f;
+    if (_wsopen_s(&f.handle, reinterpret_cast<const wchar_t *>(path.utf16()), flags, _SH_DENYNO,
+                  _S_IREAD | _S_IWRITE) != 0) {
+        f.handle = -1;
+        f.error = errno;
+        f.problem = errorText(f.error);
+    }
+    return f;
+}
+void closeHandle(int handle) { _close(handle); }
+bool lockHandle(int, int) { return true; }  // the share mode and one user per session
+qint64 sizeOfHandle(int handle) { return _filelengthi64(handle); }
+qint64 readAt(int handle, char *data, qint64 n, qint64 offset)
+{
+    if (_lseeki64(handle, offset, SEEK_SET) < 0)
+        return -1;
+    return _read(handle, data, unsigned(n));
+}
+bool writeWhole(int handle, const char *data, qint64 n)
+{
+    while (n > 0) {
+        const int w = _write(handle, data, unsigned(std::min<qint64>(n, 1 << 30)));
+        if (w <= 0)
+            return false;
+        data += w;
+        n -= w;
+    }
+    return true;
+}
+bool truncateHandle(int handle) { return _chsize_s(handle, 0) == 0; }
+bool stillLinked(int) { return true; }
 
 #else
 
@@ -174,6 +227,115 @@ bool sameFile(const QString &a, const QString &b)
 {
     struct stat sa, sb;
     return statOf(a, sa, true) && statOf(b, sb, true) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+OwnFile openOwnFile(const QString &path, bool write, Create create)
+{
+    OwnFile f;
+    const QByteArray name = QFile::encodeName(path);
+    const QFileInfo info(path);
+    struct stat folder;
+    // A folder shared by its group (setgid) shares the program's files with that group.
+    const bool groupFolder = statOf(info.absolutePath(), folder, true) && (folder.st_mode & S_ISGID);
+    const mode_t mode = groupFolder ? 0660 : 0600;
+    // O_NONBLOCK: the open of a FIFO put in the file's place returns at once, to be refused.
+    int flags = (write ? O_RDWR | O_APPEND : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    if (create != Create::Never)
+        flags |= O_CREAT;
+    if (create == Create::MustBeNew)
+        flags |= O_EXCL;
+    const auto refused = [&](int code, const QString &why) {
+        if (f.handle >= 0)
+            ::close(f.handle);
+        f.handle = -1;
+        f.error = code;
+        f.problem = why;
+        return f;
+    };
+    f.handle = ::open(name.constData(), flags, mode);
+    if (f.handle < 0 && errno == ELOOP && create != Create::MustBeNew) {
+        // A link: followed only when it and the file it leads to are the user's own.
+        const QString target = info.canonicalFilePath();
+        if (!ownedByUser(path) || target.isEmpty() || !ownedByUser(target))
+            return refused(0, QStringLiteral("it is a link to %1, which is not the user's own file: it is not followed")
+                                  .arg(info.symLinkTarget()));
+        f.handle = ::open(QFile::encodeName(target).constData(), flags & ~O_CREAT, mode);
+    }
+    if (f.handle < 0)
+        return refused(errno, errorText(errno));
+    struct stat st;
+    if (::fstat(f.handle, &st) != 0)
+        return refused(errno, errorText(errno));
+    if (!S_ISREG(st.st_mode))
+        return refused(0, QStringLiteral("it is %1, not a regular file").arg(QLatin1String(kindName(kindOfMode(st.st_mode)))));
+    if (st.st_nlink == 0)
+        return refused(0, QStringLiteral("it was removed while it was opened"));
+    const int keep = ::fcntl(f.handle, F_GETFL);
+    ::fcntl(f.handle, F_SETFL, keep & ~O_NONBLOCK);
+    // Made now: the rights exactly, whatever the umask took away or let through.
+    if (st.st_uid == ::geteuid() && st.st_size == 0 && (st.st_mode & 07777) != mode)
+        ::fchmod(f.handle, mode);
+    return f;
+}
+
+void closeHandle(int handle) { ::close(handle); }
+
+bool lockHandle(int handle, int waitMs)
+{
+    // Tried at short steps: flock has no wait of its own but "for ever".
+    for (int waited = 0;; waited += 20) {
+        if (::flock(handle, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (waited >= waitMs)
+            return false;
+        ::usleep(20000);
+    }
+}
+
+qint64 sizeOfHandle(int handle)
+{
+    struct stat st;
+    return ::fstat(handle, &st) == 0 ? qint64(st.st_size) : -1;
+}
+
+qint64 readAt(int handle, char *data, qint64 n, qint64 offset)
+{
+    qint64 have = 0;
+    while (have < n) {
+        const ssize_t r = ::pread(handle, data + have, size_t(n - have), off_t(offset + have));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return -1;
+        if (r == 0)
+            break;
+        have += r;
+    }
+    return have;
+}
+
+bool writeWhole(int handle, const char *data, qint64 n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(handle, data, size_t(n));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        data += w;
+        n -= w;
+    }
+    return true;
+}
+
+bool truncateHandle(int handle) { return ::ftruncate(handle, 0) == 0; }
+
+bool stillLinked(int handle)
+{
+    struct stat st;
+    return ::fstat(handle, &st) == 0 && st.st_nlink > 0;
 }
 
 #endif

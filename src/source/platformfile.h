@@ -40,4 +40,32 @@ Kind kindOfHandle(int handle);
 // True when both paths name the same file (same device and inode), links followed.
 bool sameFile(const QString &a, const QString &b);
 
+// Files the program keeps for itself (the computation log, its lock, an entry that waits): opened
+// by handle, created with the user's rights only (0600; 0660 in a folder setgid to a group, so
+// the group shares it), a link followed only when the link and its target are both the user's,
+// and never anything but a regular file (a FIFO in its place is refused, not waited on).
+struct OwnFile {
+    int handle = -1;
+    int error = 0;       // errno of the refusal, 0 when refused for its kind or owner
+    QString problem;     // why it was not opened, for a message
+    bool ok() const { return handle >= 0; }
+};
+enum class Create { IfMissing, Never, MustBeNew };
+OwnFile openOwnFile(const QString &path, bool write, Create create);
+void closeHandle(int handle);
+// The kernel's exclusive lock on the whole file (released when the handle closes or the process
+// ends), waiting at most `waitMs`; false when another holds it that long.
+bool lockHandle(int handle, int waitMs);
+qint64 sizeOfHandle(int handle);
+// Reads `n` bytes at `offset`; the count read, -1 on failure.
+qint64 readAt(int handle, char *data, qint64 n, qint64 offset);
+// Writes all of `data`; false on failure (lastError() says why).
+bool writeWhole(int handle, const char *data, qint64 n);
+// Cuts the file to nothing.
+bool truncateHandle(int handle);
+// True while the open file still has a name (not removed since it was opened).
+bool stillLinked(int handle);
+// Why a call failed, in words: "the disk is full" for ENOSPC and its kin, else the system's text.
+QString errorText(int code);
+
 } // namespace PlatformFile

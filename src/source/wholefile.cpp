@@ -2,6 +2,7 @@
 
 #include "source/fileerrors.h"
 #include "source/platformfile.h"
+#include "source/sha256.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <map>
+#include <mutex>
 
 namespace WholeFile {
 
@@ -18,6 +21,37 @@ WholeFile::Opener &opener()
 {
     static WholeFile::Opener instance;
     return instance;
+}
+
+// The fingerprints of the reads so far, by absolute path (the files of a summary are read by
+// several threads at once).
+struct Ledger {
+    std::mutex lock;
+    std::map<QString, Fingerprint> reads;
+};
+Ledger &ledger()
+{
+    static Ledger instance;
+    return instance;
+}
+QString ledgerKey(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
+
+// The files no write may touch, and the streams the user named.
+struct Guard {
+    std::mutex lock;
+    std::vector<std::pair<QString, QString>> protectedFiles;  // path, what it is
+    std::vector<QString> streams;
+};
+Guard &guard()
+{
+    static Guard instance;
+    return instance;
+}
+
+[[noreturn]] void refuse(const QString &path, const QString &why)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    throw vez::FileRefused(vez::ErrPathFileAccess, shown.toStdString(), (shown + QStringLiteral(" ") + why).toStdString());
 }
 
 // The number for a write that failed with the system's error `code`.
@@ -73,6 +107,12 @@ void refuseForeignLink(const QString &path)
     if (!info.isSymLink())
         return;
     const QString target = info.canonicalFilePath();
+    if (target.isEmpty() && PlatformFile::ownedByUser(path))
+        throw vez::FileRefused(vez::ErrPathFileAccess, QDir::toNativeSeparators(path).toStdString(),
+                               (QDir::toNativeSeparators(path) + QStringLiteral(" is a link to ")
+                                + QDir::toNativeSeparators(info.symLinkTarget())
+                                + QStringLiteral(", which does not exist (a dangling link): it is not written through."))
+                                   .toStdString());
     if (PlatformFile::ownedByUser(path) && !target.isEmpty() && PlatformFile::ownedByUser(target))
         return;
     throw vez::FileRefused(vez::ErrPermission, QDir::toNativeSeparators(path).toStdString(),
@@ -92,14 +132,70 @@ void refuseUnlessRegular(const QString &path)
     if (kind == PlatformFile::Kind::Regular || kind == PlatformFile::Kind::Missing)
         return;
     const char *what = PlatformFile::kindName(kind);
-    throw vez::VezError(vez::ErrPathFileAccess, path.toStdString() + ": " + what + ", not a file to read");
+    throw vez::FileRefused(vez::ErrPathFileAccess, path.toStdString(), std::string("it is ") + what + ", not a file to read");
+}
+
+bool sameTarget(const QString &a, const QString &b)
+{
+    return PlatformFile::sameFile(a, b)
+           || QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+void protectFromWrites(const QString &path, const QString &what)
+{
+    std::lock_guard<std::mutex> g(guard().lock);
+    const std::pair<QString, QString> file(path, what);
+    if (std::find(guard().protectedFiles.begin(), guard().protectedFiles.end(), file) == guard().protectedFiles.end())
+        guard().protectedFiles.push_back(file);
+}
+
+void allowStream(const QString &path)
+{
+    std::lock_guard<std::mutex> g(guard().lock);
+    guard().streams.push_back(path);
+}
+
+QString protectedAs(const QString &path)
+{
+    std::lock_guard<std::mutex> g(guard().lock);
+    for (const auto &[file, what] : guard().protectedFiles)
+        if (sameTarget(path, file))
+            return what;
+    return QString();
+}
+
+namespace {
+
+bool streamAllowed(const QString &path)
+{
+    std::lock_guard<std::mutex> g(guard().lock);
+    return std::any_of(guard().streams.begin(), guard().streams.end(),
+                       [&](const QString &s) { return sameTarget(path, s); });
+}
+
+} // namespace
+
+void refuseTarget(const QString &path)
+{
+    if (const QString what = protectedAs(path); !what.isEmpty())
+        refuse(path, QStringLiteral("is ") + what + QStringLiteral(": it is not written over."));
+    const PlatformFile::Kind kind = PlatformFile::kindOf(path);
+    const bool stream = kind == PlatformFile::Kind::Fifo || kind == PlatformFile::Kind::CharDevice
+                        || kind == PlatformFile::Kind::BlockDevice;
+    // Never opened unless named as a stream: the open of a FIFO waits for its reader (who would
+    // read the results), a device or socket is no file.
+    if ((stream && !streamAllowed(path)) || kind == PlatformFile::Kind::Socket)
+        refuse(path, QStringLiteral("is ") + QString::fromLatin1(PlatformFile::kindName(kind))
+                         + QStringLiteral(", not a regular file: it is not opened for writing."));
 }
 
 void write(const QString &path, std::string_view content)
 {
+    refuseTarget(path);
     switch (const PlatformFile::Kind kind = PlatformFile::kindOf(path)) {
     case PlatformFile::Kind::Fifo:
     case PlatformFile::Kind::CharDevice:
+    case PlatformFile::Kind::BlockDevice:
         writeStream(path, content);
         return;
     case PlatformFile::Kind::Regular:
@@ -190,7 +286,27 @@ std::string read(const QString &path, qint64 maxBytes)
             throw vez::fileError(*file);
         device = std::move(file);
     }
-    return readDevice(*device, path, maxBytes);
+    std::string bytes = readDevice(*device, path, maxBytes);
+    noteRead(path, bytes);
+    return bytes;
+}
+
+void noteRead(const QString &path, std::string_view bytes)
+{
+    Fingerprint f{qint64(bytes.size()), Sha256::hexOf(QByteArrayView(bytes.data(), qsizetype(bytes.size())))};
+    const QString key = ledgerKey(path);
+    std::lock_guard<std::mutex> g(ledger().lock);
+    ledger().reads[key] = std::move(f);
+}
+
+std::optional<Fingerprint> lastRead(const QString &path)
+{
+    const QString key = ledgerKey(path);
+    std::lock_guard<std::mutex> g(ledger().lock);
+    const auto it = ledger().reads.find(key);
+    if (it == ledger().reads.end())
+        return std::nullopt;
+    return it->second;
 }
 
 void setOpenerForTests(Opener o) { opener() = std::move(o); }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,24 @@ class QIODevice;
 
 namespace WholeFile {
 
+// Raises vez::FileRefused (75, the reason naming the cause) when `path` is a file protected
+// from writes (an input of the run, the computation log), a FIFO, device or socket that was not
+// allowed as a stream, or a link that is not the user's own, or that leads nowhere.
 void write(const QString &path, std::string_view content);
+
+// What write() refuses before anything is written: a protected file, a FIFO, device or
+// socket not allowed as a stream (vez::FileRefused, naming the kind).
+void refuseTarget(const QString &path);
+// `path` is never written (device and inode, or the same path while it does not exist yet);
+// `what` names it in the refusal ("the computation log").
+void protectFromWrites(const QString &path, const QString &what);
+// A pipe, terminal or device that the user named for output (-o /dev/stdout, /dev/fd/N) is
+// written as a stream; any other FIFO, device or socket where a file should be is refused.
+void allowStream(const QString &path);
+// Empty, or why `path` is protected from writes.
+QString protectedAs(const QString &path);
+// True when `a` and `b` are one file: the same device and inode, or the same absolute path.
+bool sameTarget(const QString &a, const QString &b);
 
 // Opens the file (the open failure raises the file error: 53, 70, 76, 75) and reads it whole.
 // `maxBytes` limits what is read; a bigger file raises vez::FileTooLarge (error 7, out of
@@ -35,6 +53,18 @@ void refuseUnlessRegular(const QString &path);
 // The reading loop itself, on an open device whose size() is what it should deliver (0 for a
 // device of unknown size, read to its end).
 std::string readDevice(QIODevice &device, const QString &path, qint64 maxBytes);
+
+// What a whole read delivered: its size and the SHA-256 of those very bytes, taken from the
+// buffer the read filled. The records of a computation name these, never what the path holds
+// when they are written (the file may have changed after it was read).
+struct Fingerprint {
+    qint64 size = -1;
+    QString sha256;
+};
+// The fingerprint of the last whole read of `path` in this process, if it was read.
+std::optional<Fingerprint> lastRead(const QString &path);
+// Notes the fingerprint of `bytes` read from `path` by other means (standard input).
+void noteRead(const QString &path, std::string_view bytes);
 
 // Tests put a device in place of a file here (a device that fails half-way, say); nothing
 // else uses it. The opener returns nullptr to let the file be opened as usual.

@@ -113,6 +113,10 @@ private slots:
         QTest::newRow("summary as tsv") << QStringList{"--summary", "--format", "tsv", "two.csv"}
                                         << QByteArray("--summary writes csv or json");
         QTest::newRow("no FILE after --") << QStringList{"--"} << QByteArray("no FILE given");
+        QTest::newRow("empty value") << QStringList{"--energy=", "two.csv"} << QByteArray("--energy needs a value");
+        QTest::newRow("empty value apart") << QStringList{"--column", "", "two.csv"} << QByteArray("--column needs a value");
+        QTest::newRow("expect alone") << QStringList{"--expect", "1:ab", "two.csv"}
+                                      << QByteArray("--expect goes with --verify-log");
     }
     void usageErrors()
     {

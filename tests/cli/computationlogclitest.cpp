@@ -75,6 +75,17 @@ private slots:
         Run check = vezcalc({"--verify-log", log});
         QCOMPARE(check.status, 0);
         QVERIFY2(check.out.startsWith(log.toUtf8() + ": intact, 2 entries, first #1 at "), check.out.constData());
+        // The last entry's anchor, and what only an anchor kept elsewhere can show.
+        const QByteArray lastSha = QCryptographicHash::hash(readFile(log).split('\n')[1], QCryptographicHash::Sha256).toHex();
+        QVERIFY2(check.out.contains(": last entry #2, SHA-256 " + lastSha + "\n"), check.out.constData());
+        QVERIFY2(check.out.contains("can only be checked against a hash kept elsewhere"), check.out.constData());
+        const Run anchored = vezcalc({"--verify-log", log, "--expect", "2:" + lastSha});
+        QCOMPARE(anchored.status, 0);
+        QVERIFY2(anchored.out.contains(": entry #2 matches the anchor"), anchored.out.constData());
+        const Run other = vezcalc({"--verify-log", log, "--expect", "2:" + QString(64, 'a')});
+        QCOMPARE(other.status, 1);
+        QVERIFY2(other.out.contains(": does not match the anchor: entry #2 (line 2)"), other.out.constData());
+        QCOMPARE(vezcalc({"--verify-log", log, "--expect", "2"}).status, 2);
         QCOMPARE(vezcalc({"--home", home.path(), "--verify-log"}).out, check.out);  // the folder's log by default
 
         // An edit of the first line shows at the second; a torn last line is never an entry.
@@ -109,8 +120,7 @@ private slots:
         QVERIFY(e[2].contains("stop") && !e[2].contains("results"));
     }
 
-    // Standard input and a FIFO have no content to hash: they are logged by name, and the run
-    // does not wait on them.
+    // A FIFO has no content to hash: it is logged by name, and the run does not wait on it.
     void inputsThatAreNoFilesAreNamedOnly()
     {
         QTemporaryDir home, data;
@@ -123,12 +133,15 @@ private slots:
         QCOMPARE(vezcalc({"--home", home.path(), "--summary", fifo}).status, 1);
         const QList<QJsonObject> e = entries(home.filePath("VEZ_Log.jsonl"));
         QCOMPARE(e.size(), 2);
-        QCOMPARE(e[0]["input"].toObject()["path"].toString(), QString("-"));
+        // Standard input is fingerprinted from the bytes the computation read.
+        QCOMPARE(e[0]["input"].toObject()["path"].toString(), QString("standard input"));
+        QCOMPARE(e[0]["input"].toObject()["size"].toInt(), kTwoProbes.size());
+        QCOMPARE(e[0]["input"].toObject()["sha256"].toString(),
+                 QString(QCryptographicHash::hash(kTwoProbes, QCryptographicHash::Sha256).toHex()));
         QCOMPARE(e[0]["results"].toObject()["rows"].toArray().size(), 2);
         QCOMPARE(e[1]["input"].toObject()["path"].toString(), QDir::toNativeSeparators(fifo));
         QVERIFY(e[1].contains("stop"));
-        for (const QJsonObject &o : e)
-            QCOMPARE(o["input"].toObject()["sha256"].toString(), QString());
+        QCOMPARE(e[1]["input"].toObject()["sha256"].toString(), QString());
     }
 
     // Several vezcalc runs at once (single files and summaries) keep one chain.

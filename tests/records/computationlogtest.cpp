@@ -2,6 +2,7 @@
 
 #include "records/computationlog.h"
 #include "records/logcheck.h"
+#include "source/platformfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -202,7 +205,149 @@ private slots:
         const LogCheck check = checkLog(readAll(log.path()));
         QVERIFY2(check.intact(), qPrintable(check.text()));
         QCOMPARE(check.entries, kThreads * kEach);
-        QVERIFY(!QFile::exists(log.path() + ".lock"));
+        // The log and its lock are the user's alone; the lock file stays (the kernel's lock is
+        // on it, not in it).
+        for (const QString &path : {log.path(), log.path() + ".lock"})
+            QCOMPARE(QFileInfo(path).permissions() & 0x0077, QFileDevice::Permissions());
+    }
+
+    // A last entry whose line end is missing is whole: the next entry ends its line first and
+    // follows it, with the next number.
+    void lastEntryWithoutItsLineEnd()
+    {
+        QTemporaryDir dir;
+        const QString path = logOf(dir, 4);
+        QByteArray content = readAll(path);
+        content.chop(1);
+        writeAll(path, content);
+        QVERIFY2(checkLog(content).intact(), qPrintable(checkLog(content).text()));
+        const ComputationLog::Appended a = ComputationLog(path).append(computation("/data/e.csv", "25"));
+        QCOMPARE(a.sequence, 5);
+        const LogCheck check = checkLog(readAll(path));
+        QVERIFY2(check.intact(), qPrintable(check.text()));
+        QCOMPARE(check.entries, 5);
+        QVERIFY(check.notes.isEmpty());
+    }
+
+    // A lock file put there by someone else holds nothing: only the kernel's lock on it does.
+    // One that is held past the wait leaves the entries in the pending file, which the next
+    // append writes first: no entry is lost.
+    void heldLockParksTheEntry()
+    {
+        QTemporaryDir dir, state;
+        qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+        ComputationLog::setLockWaitForTests(300);
+        const ComputationLog log(dir.filePath(ComputationLog::fileName));
+        writeAll(log.path() + ".lock", "12345\nhost\nx\n");  // planted, 13 bytes
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(log.append(computation("/a.csv", "1")).ok);
+        QVERIFY(clock.elapsed() < 250);
+
+        PlatformFile::OwnFile holder = PlatformFile::openOwnFile(log.path() + ".lock", false, PlatformFile::Create::Never);
+        QVERIFY(holder.ok() && PlatformFile::lockHandle(holder.handle, 0));
+        const ComputationLog::Appended parked = log.append(computation("/b.csv", "2"));
+        PlatformFile::closeHandle(holder.handle);
+        ComputationLog::setLockWaitForTests(ComputationLog::kLockWaitMs);
+        QVERIFY(!parked.ok);
+        QVERIFY2(parked.warning.contains("waits in " + QDir::toNativeSeparators(log.pendingPath())), qPrintable(parked.warning));
+        QVERIFY(log.pendingPath().startsWith(state.path()));
+        QCOMPARE(QFileInfo(log.pendingPath()).permissions() & 0x0077, QFileDevice::Permissions());
+
+        const ComputationLog::Appended next = log.append(computation("/c.csv", "3"));
+        qunsetenv("XDG_STATE_HOME");
+        QVERIFY(next.ok);
+        QCOMPARE(next.sequence, 3);
+        QVERIFY(!QFile::exists(log.pendingPath()));
+        const QList<QByteArray> lines = readAll(log.path()).split('\n');
+        QVERIFY(lines[1].contains("/b.csv"));
+        QVERIFY(checkLog(readAll(log.path())).intact());
+    }
+
+    // The log is not reached through another account's link, and a FIFO in its place is refused
+    // at once, not waited on.
+    void foreignLinkAndFifoRefused()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("fifo/VEZ_Log.jsonl");
+        QDir(dir.path()).mkdir("fifo");
+        QCOMPARE(QProcess::execute("mkfifo", {fifo}), 0);
+        const ComputationLog::Appended a = ComputationLog(fifo).append(computation("/a.csv", "1"));
+        QVERIFY(!a.ok);
+        QVERIFY2(a.warning.contains("a FIFO (named pipe), not a regular file"), qPrintable(a.warning));
+
+        const QString victim = dir.filePath("private.txt"), link = dir.filePath(ComputationLog::fileName);
+        writeAll(victim, "mine\n");
+        if (PlatformFile::userId() != 0 || QProcess::execute("chown", {"-h", "65534", victim}) != 0)
+            QSKIP("making a file of another user needs root");
+        QVERIFY(QFile::link(victim, link));
+        const ComputationLog::Appended b = ComputationLog(link).append(computation("/a.csv", "1"));
+        QVERIFY(!b.ok);
+        QVERIFY2(b.warning.contains("which is not the user's own file"), qPrintable(b.warning));
+        QCOMPARE(readAll(victim), QByteArray("mine\n"));
+    }
+
+    // Reading the end of the log costs time in line with its last line, however long that is.
+    void longLastLineReadOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = logOf(dir, 1);
+        writeAll(path, readAll(path) + QByteArray(32 << 20, '7') + '\n');
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(ComputationLog(path).append(computation("/a.csv", "1")).ok);
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // An edited last line or a forged torn mark at the end keeps the chain whole: the check says
+    // so, prints the last entry's anchor, and an anchor kept elsewhere (a report's) finds it.
+    void lastEntryCheckedAgainstAnAnchor()
+    {
+        QTemporaryDir dir;
+        const QString path = logOf(dir, 4);
+        const QByteArray original = readAll(path);
+        const LogCheck clean = checkLog(original);
+        QCOMPARE(clean.lastSequence, 4);
+        QCOMPARE(clean.lastSha256, ComputationLog::lineHash(original.split('\n')[3]));
+        QVERIFY(lastEntryCaveat(clean).contains("can only be checked against a hash kept elsewhere"));
+        LogAnchor anchor;
+        QVERIFY(LogAnchor::parse(QStringLiteral("4:") + clean.lastSha256.toUpper(), anchor));
+        QVERIFY(!LogAnchor::parse("4:abc", anchor) && !LogAnchor::parse("x:" + clean.lastSha256, anchor));
+        QVERIFY(LogAnchor::parse(QStringLiteral("4:") + clean.lastSha256, anchor));
+        QVERIFY(checkLog(original, &anchor).intact());
+
+        QByteArray edited = original;
+        edited.replace("\"24\"", "\"14\"");
+        QVERIFY(checkLog(edited).intact());  // what the chain alone cannot show
+        const LogCheck found = checkLog(edited, &anchor);
+        QVERIFY(!found.intact());
+        QVERIFY2(found.text().startsWith("does not match the anchor: entry #4 (line 4) has SHA-256"), qPrintable(found.text()));
+
+        // Garbage put before the last line, which is given a forged torn mark naming it.
+        QList<QByteArray> lines = original.split('\n');
+        QJsonObject last = QJsonDocument::fromJson(lines[3]).object();
+        last["torn"] = ComputationLog::lineHash("garbage");
+        lines[3] = QJsonDocument(last).toJson(QJsonDocument::Compact);
+        lines.insert(3, "garbage");
+        QVERIFY(!checkLog(lines.join('\n'), &anchor).intact());
+        // Lines cut off at the end: the anchor's entry is gone.
+        LogAnchor later{6, QString(64, 'a')};
+        QVERIFY2(checkLog(original, &later).text().contains("the log has no entry #6"), qPrintable(checkLog(original, &later).text()));
+    }
+
+    // Bidi controls in a name stay in the log as JSON escapes: the name reads back whole, and
+    // the raw line never reads backwards.
+    void bidiNamesEscaped()
+    {
+        QTemporaryDir dir;
+        const QString name = QString::fromUtf8("/data/\u202Ecod.csv\u2066\u0085");
+        const ComputationLog log(dir.filePath(ComputationLog::fileName));
+        QVERIFY(log.append(computation(name, "1")).ok);
+        const QByteArray line = readAll(log.path()).trimmed();
+        QVERIFY2(line.contains("\\u202e") && line.contains("\\u2066") && line.contains("\\u0085"), line.constData());
+        QVERIFY(!line.contains("\xE2\x80\xAE"));
+        QCOMPARE(QJsonDocument::fromJson(line).object()["input"].toObject()["path"].toString(), name);
+        QVERIFY(checkLog(readAll(log.path())).intact());
     }
 
     // A log that cannot be written says which file and why; it never throws.

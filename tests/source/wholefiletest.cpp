@@ -5,6 +5,7 @@
 #include "source/wholefile.h"
 #include "testregistry.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -87,13 +88,76 @@ private slots:
             WholeFile::write(link, "new\r\n");
         } catch (const vez::VezError &e) {
             refused = true;
-            QCOMPARE(e.number(), int(vez::ErrPermission));
+            QCOMPARE(e.number(), int(target == "missing" ? vez::ErrPathFileAccess : vez::ErrPermission));
             QVERIFY2(QString::fromStdString(e.detail()).contains(QDir::toNativeSeparators(link)), e.detail().c_str());
+            // A link of one's own that leads nowhere is named as such, not as a refusal of rights.
+            if (target == "missing")
+                QVERIFY2(QString::fromStdString(e.detail()).contains("(a dangling link)"), e.detail().c_str());
         }
         QCOMPARE(refused, !written);
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(contentOf(file), written ? QByteArray("new\r\n") : target == "missing" ? QByteArray("<missing>") : old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), target == "missing" ? 1 : 2);
+    }
+
+    // A FIFO, device or socket where a file should be is refused, naming its kind, without being
+    // opened (the open of a FIFO would wait for a reader for good); a stream the user named for
+    // output is written.
+    void writesStreamsOnlyWhenNamed()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("VEZ_Result.csv");
+        QCOMPARE(QProcess::execute("mkfifo", {fifo}), 0);
+        for (const auto &[path, kind] : {std::pair(fifo, QString("a FIFO (named pipe)")), std::pair(QString("/dev/null"), QString("a device"))}) {
+            try {
+                WholeFile::write(path, "results\r\n");
+                QFAIL("written");
+            } catch (const vez::FileRefused &e) {
+                QVERIFY2(QString::fromStdString(e.reason()).contains("is " + kind + ", not a regular file"), e.reason().c_str());
+            }
+        }
+        QCOMPARE(PlatformFile::kindOf(fifo), PlatformFile::Kind::Fifo);
+        WholeFile::allowStream("/dev/null");
+        WholeFile::write("/dev/null", "results\r\n");
+    }
+
+    // An input of the run, the log and its lock are never written over: not by their own name,
+    // not through a link, and not before they exist.
+    void protectedFilesAreNotWritten()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath("day.csv"), link = dir.filePath("report.pdf");
+        writeFile(input, "Time,P1\n1,20\n");
+        QVERIFY(QFile::link(input, link));
+        WholeFile::protectFromWrites(input, "an input of this run");
+        WholeFile::protectFromWrites(dir.filePath("VEZ_Log.jsonl"), "the computation log");
+        for (const QString &path : {input, link, dir.filePath("./VEZ_Log.jsonl")}) {
+            try {
+                WholeFile::write(path, "%PDF");
+                QFAIL("written");
+            } catch (const vez::FileRefused &e) {
+                QVERIFY2(QString::fromStdString(e.reason()).contains(" is an input of this run: it is not written over")
+                             || QString::fromStdString(e.reason()).contains(" is the computation log"),
+                         e.reason().c_str());
+            }
+        }
+        QCOMPARE(contentOf(input), QByteArray("Time,P1\n1,20\n"));
+        QVERIFY(!QFile::exists(dir.filePath("VEZ_Log.jsonl")));
+    }
+
+    // The fingerprint of a read is of the bytes it delivered, whatever the file holds later.
+    void fingerprintOfTheBytesRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("big.csv");
+        writeFile(path, QByteArray(300000, 'x'));
+        const std::string bytes = WholeFile::read(path);
+        writeFile(path, "cut");
+        const std::optional<WholeFile::Fingerprint> f = WholeFile::lastRead(path);
+        QVERIFY(f);
+        QCOMPARE(f->size, qint64(bytes.size()));
+        QCOMPARE(f->sha256, QString(QCryptographicHash::hash(QByteArray(300000, 'x'), QCryptographicHash::Sha256).toHex()));
+        QVERIFY(!WholeFile::lastRead(dir.filePath("never.csv")));
     }
 };
 

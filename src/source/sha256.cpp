@@ -1,4 +1,4 @@
-#include "records/sha256.h"
+#include "source/sha256.h"
 
 #ifdef VEZ_HAVE_OPENSSL
 #include <openssl/evp.h>

@@ -1,5 +1,5 @@
 #pragma once
-// SHA-256 of input files and log lines. Through OpenSSL's libcrypto where the build found it:
+// SHA-256 of input files (of the bytes read, as they are read) and log lines. Through OpenSSL's libcrypto where the build found it:
 // it uses the processor's SHA instructions, about ten times as fast as Qt's own code here
 // (a 30 MB year file: 25 ms against 310 ms, longer than the computation itself). Else Qt's.
 #include <QByteArray>
