@@ -57,6 +57,7 @@ struct Parser {
     std::string exclude;
     std::string delimiter, decimal, skipLines, dateOrder;
     std::string rolling, limits, timeRule;
+    std::string maxGap;
     CLI::Option *verifyLog = nullptr;  // given with or without its FILE
 
     explicit Parser(CliArgs &a)
@@ -124,7 +125,9 @@ struct Parser {
         app.add_option("--limits", limits, "temperature limits: time outside and excursions")
             ->type_name("LOW:HIGH")->group(time);
         app.add_option("--class", a.storageClass, "evaluate the excursions by storage class")
-            ->type_name("crt|cct")->group(time);
+            ->type_name("crt|cct|cct-spikes")->group(time);
+        app.add_option("--max-gap", maxGap, "a step longer than this is an outage (default:\ntwice the nominal interval), e.g. 90min or 2h")
+            ->type_name("DURATION")->group(time);
         app.add_option("--time-rule", timeRule, "how --unequal-time weighs readings by their times")
             ->type_name("steps|trapezoid")->group(time);
         app.add_flag("--skip-bad-times", a.skipBadTimes, "skip rows whose time goes backwards instead of\nstopping")
@@ -282,8 +285,12 @@ bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
         }
         args.hasLimits = true;
     }
-    if (!oneOf(args.storageClass, {"", "crt", "cct"})) {
-        error = "--class takes crt or cct";
+    if (!parser.maxGap.empty() && !parseDuration(parser.maxGap, args.maxGapSeconds)) {
+        error = "--max-gap takes a duration such as 90min, 2h or 1d";
+        return false;
+    }
+    if (!oneOf(args.storageClass, {"", "crt", "cct", "cct-spikes"})) {
+        error = "--class takes crt, cct or cct-spikes";
         return false;
     }
     if (!oneOf(parser.timeRule, {"", "steps", "trapezoid"})) {
@@ -324,7 +331,10 @@ std::string closestOption(const std::string &typed, const std::vector<std::strin
 bool parseDuration(std::string_view text, double &seconds)
 {
     double unit = 86400;
-    if (!text.empty() && (text.back() == 'h' || text.back() == 'd')) {
+    if (text.ends_with("min")) {
+        unit = 60;
+        text.remove_suffix(3);
+    } else if (!text.empty() && (text.back() == 'h' || text.back() == 'd')) {
         unit = text.back() == 'h' ? 3600 : 86400;
         text.remove_suffix(1);
     }

@@ -78,6 +78,7 @@ vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const 
     c.unequalTime = a.unequalTime;
     c.zone = a.tz;
     c.timeRule = a.trapezoid ? vez::TimeRule::Trapezoid : vez::TimeRule::Steps;
+    c.maxGap = a.maxGapSeconds;
     c.badTimes = a.skipBadTimes ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
     if (!a.to.empty())
         c.periodEnd = periodOption(a, vez::LocalZone(a.tz)).to;

@@ -50,6 +50,7 @@ struct ComputeRequest {
     // `periodEnd`. Where every weight of a series comes out equal (steps), its plain mean holds.
     std::vector<double> rowTimes;
     TimeRule timeRule = TimeRule::Steps;
+    double maxGap = 0;  // the outage threshold; 0: twice the nominal interval
     double periodEnd = std::numeric_limits<double>::infinity();
     // The file's row of each grid row when the grid holds a period of the file (SeriesContext).
     std::vector<int> fileRows;

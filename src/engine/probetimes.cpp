@@ -35,6 +35,8 @@ std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool d
     if (!times.ok())
         throw TimeStatsStop(file + ", row " + std::to_string(times.badRow) + ": cannot read the time \"" + times.badText
                             + "\"");
+    if (!times.missingRows.empty() && options.series.badTimes == BadTimeRule::Refuse)
+        throw TimeStatsStop(file + ", " + times.missingText + " (--skip-bad-times skips such rows)");
     options.series.nominal = nominalInterval(times.times);
 
     WorkerPool pool(int(std::max(1u, std::thread::hardware_concurrency())));
@@ -66,14 +68,16 @@ std::vector<std::pair<std::string, std::string>> probeFields(const ProbeTimes &p
     const ProbeStats &s = p.analysis.stats;
     const RollingVez &r = p.analysis.rolling;
     auto when = [&](double t) { return timestampText(t, zone); };
+    auto maybeWhen = [&](double t) { return r.shortSpan ? std::string() : when(t); };
     std::vector<std::pair<std::string, std::string>> f = {
         {"probe", p.name}, {"readings", std::to_string(s.readings)}, {"first", when(s.firstTime)},
         {"last", when(s.lastTime)}, {"min_c", num(s.min)}, {"min_time", when(s.minTime)}, {"max_c", num(s.max)},
         {"max_time", when(s.maxTime)}, {"mean_c", num(s.mean)}, {"time_weighted_mean_c", num(s.timeWeightedMean)},
-        {"sd_c", num(s.sd)}, {"vez_c", num(roundHalfUp(s.vez.celsius))},
-        {"vez_f", num(roundHalfUp(s.vez.fahrenheit))}, {"gaps", std::to_string(s.gaps)},
-        {"gap_h", hours(s.gapSeconds)}, {"max_rolling_vez_c", num(roundHalfUp(r.bestCelsius))},
-        {"max_rolling_start", when(r.bestStart)}, {"max_rolling_end", when(r.bestEnd)},
+        {"sd_c", num(s.sd)}, {"weights", s.timeWeighted ? "time" : "equal"},
+        {"vez_c", num(roundHalfUp(s.vez.celsius))}, {"vez_f", num(roundHalfUp(s.vez.fahrenheit))},
+        {"gaps", std::to_string(s.gaps)}, {"gap_h", hours(s.gapSeconds)}, {"unknown_h", hours(s.unknownSeconds)},
+        {"max_rolling_vez_c", num(roundHalfUp(r.bestCelsius))}, {"max_rolling_after", maybeWhen(r.bestAfter)},
+        {"max_rolling_end", maybeWhen(r.bestEnd)}, {"max_rolling_coverage", num(r.bestCoverage)},
         {"rolling_short", r.shortSpan ? "1" : "0"}};
     if (options.limits && p.analysis.limits) {
         const LimitAnalysis &l = *p.analysis.limits;
@@ -84,7 +88,7 @@ std::vector<std::pair<std::string, std::string>> probeFields(const ProbeTimes &p
             return side.worst ? num(l.excursions[*side.worst].degreeHours) : "0";
         };
         f.insert(f.end(), {{"below_h", hours(l.below.seconds)}, {"above_h", hours(l.above.seconds)},
-                           {"below_share", num(l.below.share)}, {"above_share", num(l.above.share)},
+                           {"below_share_of_known", num(l.below.share)}, {"above_share_of_known", num(l.above.share)},
                            {"excursions_below", std::to_string(l.below.count)},
                            {"excursions_above", std::to_string(l.above.count)},
                            {"longest_below_h", longest(l.below)}, {"longest_above_h", longest(l.above)},
@@ -94,7 +98,8 @@ std::vector<std::pair<std::string, std::string>> probeFields(const ProbeTimes &p
         size_t outside = 0;
         for (const ExcursionVerdict &v : p.analysis.verdicts)
             outside += v.verdict != "within the class";
-        f.insert(f.end(), {{"class_excursions", std::to_string(p.analysis.verdicts.size())},
+        f.insert(f.end(), {{"class", options.storageClass->text()},
+                           {"class_excursions", std::to_string(p.analysis.verdicts.size())},
                            {"class_outside", std::to_string(outside)}});
     }
     return f;

@@ -12,6 +12,21 @@
 
 namespace vez {
 
+namespace {
+
+std::string wallClockText(int64_t local)
+{
+    const long long days = (local >= 0 ? local : local - 86399) / 86400;
+    const long long clock = local - days * 86400;
+    const date::year_month_day ymd{date::sys_days{date::days{days}}};
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), clock / 3600, clock / 60 % 60);
+    return text;
+}
+
+} // namespace
+
 RowTimes rowTimes(const DataGrid &grid, const CsvFormat &format, int rows, const LocalZone &zone)
 {
     RowTimes out;
@@ -32,7 +47,16 @@ RowTimes rowTimes(const DataGrid &grid, const CsvFormat &format, int rows, const
             return out;
         }
         const bool utc = !format.utcTimes.empty() && format.utcTimes[size_t(r)];
-        const double at = utc ? double(t) : zone.toUtc(double(t), previous);
+        bool skipped = false;
+        const double at = utc ? double(t) : zone.toUtc(double(t), previous, &skipped);
+        if (skipped) {
+            if (out.missingRows.empty())
+                out.missingText = "row " + std::to_string(r) + ": " + wallClockText(t) + " does not exist in "
+                                  + zone.name() + ": the clocks moved forward";
+            out.missingRows.push_back(r);
+            out.times.push_back(std::nan(""));
+            continue;
+        }
         out.times.push_back(at);
         previous = at;
     }

@@ -18,6 +18,10 @@ struct RowTimes {
     std::vector<double> times;  // UTC seconds, one per data row (row r at index r - 1)
     int badRow = 0;             // the first row without a readable time (0: none)
     std::string badText;        // its time cells as written
+    // Rows whose wall-clock time does not exist in the zone (the clocks moved forward over it):
+    // their time is NaN, and they take part nowhere unless refused.
+    std::vector<int> missingRows;
+    std::string missingText;  // the first one's refusal: "row 2: 2026-03-29 02:00 does not exist in ..."
     bool ok() const { return badRow == 0; }
 };
 

@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(s.size(), t.times.size());
         // Only the days missing at the months' ends are outages.
         QCOMPARE(s.outages.size(), size_t(10));
-        QVERIFY(s.merged.empty());
+        QVERIFY(s.shared.empty());
         QCOMPARE(berlin.offsetAt(mar29 - 1), hour);
         QCOMPARE(berlin.offsetAt(mar29 + 2 * hour), 2 * hour);
     }
