@@ -959,8 +959,7 @@ void summariseTimes(CsvFormat &format)
             format.firstTime = t;
         if (previous != kNoTime && t > previous)
             steps.add(double(t - previous));
-        if (previous == kNoTime || t > previous)
-            previous = t;
+        previous = t;
     }
     format.step = int64_t(steps.nominal());
 }

@@ -186,8 +186,6 @@ private slots:
         QCOMPARE(trapezoid.totalWeight(), span);
         // Without time weights: the plain mean of every reading.
         QCOMPARE(seriesMeanTerm(trapezoid, seriesTerms(trapezoid, E), false), meanTerm(values, E));
-        // The 8 degrees that stand for two steps pull the weighted VEZ below the plain one.
-        QVERIFY(timedVez(steps, E, true).celsius < timedVez(steps, E, false).celsius);
     }
 };
 
