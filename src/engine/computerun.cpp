@@ -304,6 +304,9 @@ private:
         }
         for (const Series &s : series)
             out.skippedTimeRows.insert(out.skippedTimeRows.end(), s.skippedRows.begin(), s.skippedRows.end());
+        for (size_t i = 0; i < rq.rowTimes.size() && rq.badTimes == BadTimeRule::Skip; ++i)
+            if (std::isnan(rq.rowTimes[i]))
+                out.missingTimeRows.push_back(size_t(ctx.fileRow(int(i) + 1)));
         std::sort(out.skippedTimeRows.begin(), out.skippedTimeRows.end());
         out.skippedTimeRows.erase(std::unique(out.skippedTimeRows.begin(), out.skippedTimeRows.end()),
                                   out.skippedTimeRows.end());

@@ -112,6 +112,8 @@ struct ComputeOutcome {
     // Time-weighted: the grid rows skipped because their time went backwards (BadTimeRule::Skip),
     // in order.
     std::vector<size_t> skippedTimeRows;
+    // Of them, the rows whose local time does not exist (the clocks moved forward over it).
+    std::vector<size_t> missingTimeRows;
 
     StopKind stop = StopKind::None;
     int errorNumber = 0;                   // for StopKind::Error

@@ -182,14 +182,24 @@ PeriodCut cutToPeriod(const DataGrid &grid, const CsvFormat &format, const TimeP
     return cut;
 }
 
-std::string skippedRowsText(const std::vector<size_t> &rows)
+std::string skippedRowsText(const std::vector<size_t> &rows, const std::vector<size_t> &missing)
 {
     if (rows.empty())
         return {};
+    const bool allMissing = std::all_of(rows.begin(), rows.end(), [&](size_t r) {
+        return std::find(missing.begin(), missing.end(), r) != missing.end();
+    });
+    const bool someMissing = !missing.empty();
+    const char *why = allMissing ? "its local time does not exist (the clocks moved forward)"
+                      : someMissing ? "its time goes backwards or does not exist"
+                                    : "its time goes backwards";
     if (rows.size() == 1)
-        return "row " + std::to_string(rows.front()) + " skipped: its time goes backwards";
+        return "row " + std::to_string(rows.front()) + " skipped: " + why;
     constexpr size_t kListed = 10;
-    std::string text = std::to_string(rows.size()) + " rows skipped, their time goes backwards: ";
+    const char *whyMany = allMissing ? "their local time does not exist (the clocks moved forward)"
+                          : someMissing ? "their time goes backwards or does not exist"
+                                        : "their time goes backwards";
+    std::string text = std::to_string(rows.size()) + " rows skipped, " + whyMany + ": ";
     for (size_t i = 0; i < rows.size() && i < kListed; ++i)
         text += (i ? ", " : "") + std::to_string(rows[i]);
     return rows.size() > kListed ? text + " ..." : text;

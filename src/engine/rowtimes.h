@@ -62,7 +62,9 @@ PeriodCut cutToPeriod(const DataGrid &grid, const CsvFormat &format, const TimeP
 
 // The rows a time-weighted computation skipped because their time went backwards, as a note:
 // "row 7 skipped: its time goes backwards", or the count and the first ten rows. Empty for none.
-std::string skippedRowsText(const std::vector<size_t> &rows);
+// Rows listed in `missing` are named for their cause: "row 3 skipped: its local time does not
+// exist (the clocks moved forward)".
+std::string skippedRowsText(const std::vector<size_t> &rows, const std::vector<size_t> &missing = {});
 
 // A period as the file's trailer line names it: "2026-01-01 00:00 \u2013 2026-02-01 00:00", wall-clock
 // time in the zone; an open end is the first or last reading kept.

@@ -172,22 +172,23 @@ void trapezoidWeights(TimedSeries &s)
 }
 
 // The time a reading before an outage, or the last one, stands for under the step rule: the
-// nominal interval, or in a record of irregular steps their mean length.
+// nominal interval, or in a record of irregular steps their median length.
 double standInStep(const std::vector<double> &rowTimes, const AcceptedRows &rows, double nominal, double threshold)
 {
     if (nominal > 0)
         return nominal;
-    double sum = 0;
-    size_t count = 0;
+    std::vector<double> steps;
     const size_t n = rows.size(rowTimes.size());
     for (size_t k = 1; k < n; ++k) {
         const double step = rowTimes[rows.at(k)] - rowTimes[rows.at(k - 1)];
-        if (step > 0 && (threshold <= 0 || step <= threshold)) {
-            sum += step;
-            ++count;
-        }
+        if (step > 0 && (threshold <= 0 || step <= threshold))
+            steps.push_back(step);
     }
-    return count ? sum / double(count) : 0;
+    if (steps.empty())
+        return 0;
+    const auto middle = steps.begin() + std::ptrdiff_t(steps.size() / 2);
+    std::nth_element(steps.begin(), middle, steps.end());
+    return *middle;
 }
 
 } // namespace

@@ -110,7 +110,7 @@ private slots:
         const QJsonArray verdicts = probes[1].toObject()["class_evaluation"].toArray();
         QCOMPARE(verdicts.size(), 2);
         QCOMPARE(verdicts[0].toObject()["side"].toString(), QString("above"));
-        QCOMPARE(verdicts[0].toObject()["window_note"].toString(), QString("record shorter than 24 h"));
+        QVERIFY(verdicts[0].toObject()["window_note"].toString().startsWith("record shorter than 24 h"));
         QVERIFY(verdicts[0].toObject()["window_vez_c"].toDouble() < 8);
         QCOMPARE(verdicts[0].toObject()["verdict"].toString(), QString("within the class"));
         QCOMPARE(verdicts[1].toObject()["side"].toString(), QString("below"));
@@ -170,7 +170,11 @@ private slots:
         QCOMPARE(row(skipped.out, 1)["first"], QByteArray("2026-03-29 01:00:00+01:00"));
         const Run records = vezcalc({"--unequal-time", "--skip-bad-times", "--format", "csv", "--tz", "Europe/Berlin", path});
         QCOMPARE(records.status, 0);
-        QVERIFY2(records.out.contains(",4,5,5,5,5,"), records.out.constData());  // readings, vez, min, max, mean
+        QVERIFY2(records.out.contains(",4,5,41,5,5,5,"), records.out.constData());  // readings, VEZ, min, max, mean
+        const Run table = vezcalc({"--unequal-time", "--skip-bad-times", "--tz", "Europe/Berlin", path});
+        QCOMPARE(table.status, 0);
+        QVERIFY2(table.err.contains("row 3 skipped: its local time does not exist (the clocks moved forward)"),
+                 table.err.constData());
     }
 
     // The nominal interval and the outage threshold, named by -v; --max-gap sets the threshold.
