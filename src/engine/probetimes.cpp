@@ -18,6 +18,17 @@ namespace {
 std::string num(double x) { return std::isfinite(x) ? formatGeneral(x) : std::string(); }
 std::string hours(double seconds) { return num(seconds / 3600); }
 
+// The statistics keep a probe's figures only: its readings and windows go as soon as they are
+// in, so a long file's probes never hold them all at once.
+void releaseReadings(ProbeAnalysis &a)
+{
+    TimedSeries &s = a.series;
+    for (std::vector<double> *v : {&s.time, &s.value, &s.weight, &a.rolling.end, &a.rolling.meanTerm})
+        std::vector<double>().swap(*v);
+    std::vector<size_t>().swap(s.row);
+    std::vector<uint8_t>().swap(s.breakAfter);
+}
+
 } // namespace
 
 std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool dataInF, TimeAnalysisOptions options,
@@ -42,21 +53,23 @@ std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool d
     WorkerPool pool(int(std::max(1u, std::thread::hardware_concurrency())));
     const SeriesContext ctx{grid, rows, format.inFahrenheit(dataInF), format.numbers, format.unitsFor(dataInF)};
     const int count = columns - labels;
-    const std::vector<RowValues> values = columnValues(ctx, labels + 1, count, pool);
+    std::vector<RowValues> values = columnValues(ctx, labels + 1, count, pool);
     std::vector<ProbeTimes> probes(static_cast<size_t>(count));
     pool.run(count, [&](int p) {
-        const RowValues &v = values[size_t(p)];
+        RowValues &v = values[size_t(p)];
         if (!v.failRows.empty())
             throw VezError(ErrTypeMismatch, "row " + std::to_string(v.failRows.front()));
         probes[size_t(p)].name = std::string(grid.cell(labels + 1 + p, 0));
         const std::vector<double> byRow(v.value.begin() + (v.value.empty() ? 0 : 1), v.value.end());
+        std::vector<double>().swap(v.value);
         probes[size_t(p)].analysis = analyseProbe(times.times, byRow, options);
+        releaseReadings(probes[size_t(p)].analysis);
     });
     for (const ProbeTimes &p : probes) {
         if (p.analysis.series.refused())
             throw TimeStatsStop(file + ", row " + std::to_string(p.analysis.series.backwardsRow)
                                 + ": the time goes backwards (--skip-bad-times skips such rows)");
-        if (!p.analysis.hasReadings())
+        if (p.analysis.stats.readings == 0)
             throw TimeStatsStop(file + ": " + p.name + " has no reading in the period");
     }
     return probes;
