@@ -9,9 +9,11 @@ first two columns are the date (MM/DD/YYYY) and the time (HH:MM), read as UTC:
   30-day rolling VEZ with its window's end (seconds since the epoch).
 
 Each reading weighs the time to the next row; the last one, and the one before a step
-longer than twice the most common step, weigh that step. A rolling window covers
-(t - 30 days, t] and counts once t - t(first) >= 30 days - one step. An excursion is a
-run of readings on one side of the limits; an empty cell or a long step ends it.
+longer than twice the nominal interval, weigh that interval (the step length that, among
+those occurring at least 3 times, adds up to the most time). A rolling window covers
+(t - 30 days, t] and counts once the weights in it cover 90 % of 30 days. An excursion is
+a run of readings on one side of the limits; empty cells and long steps between readings
+beyond the same limit do not end it.
 
 Prints the table as CSV, then "seconds: X", the time of the analysis after the read.
 """
@@ -39,8 +41,10 @@ def weights_and_breaks(times):
     """Seconds each row stands for, and whether an outage follows it."""
     t = times.astype("int64").to_numpy() // 10**9
     steps = np.diff(t).astype(float)
-    nominal = pd.Series(steps[steps > 0]).value_counts().sort_index(kind="stable")
-    nominal = float(nominal.index[nominal.to_numpy().argmax()])
+    counts = pd.Series(np.round(steps[steps > 0])).value_counts().sort_index(kind="stable")
+    counts = counts[counts >= 3]
+    total = counts.index.to_numpy() * counts.to_numpy()
+    nominal = float(counts.index[total.argmax()])
     outage = np.append(steps > 2 * nominal, False)
     weight = np.append(np.where(steps > 2 * nominal, nominal, steps), nominal)
     return weight, outage, nominal
@@ -50,20 +54,19 @@ def probe_row(name, times, values, weight, outage, nominal):
     ok = values.notna().to_numpy()
     v = values[ok]
     w = pd.Series(weight[ok], index=v.index)
-    # A reading before an empty cell stands only to that cell; the gap ends a run.
-    breaks = pd.Series(outage | np.append(~ok[1:], False), index=values.index)[ok]
     terms = np.exp(-EOVERR / (v + KELVIN))
     vez = EOVERR / -math.log(terms.mean()) - KELVIN
 
     side = np.where(v < LOW, -1, np.where(v > HIGH, 1, 0))
     side_s = pd.Series(side, index=v.index)
-    new_run = (side_s != side_s.shift()) | breaks.shift(fill_value=False)
+    new_run = side_s != side_s.shift()
     runs = new_run.cumsum()[side_s != 0]
     excursions = runs.nunique()
 
     tt = pd.Series(terms.to_numpy(), index=times[ok])
     rolling = tt.rolling(WINDOW, closed="right").mean()
-    counted = (tt.index - tt.index[0]) >= WINDOW - pd.Timedelta(seconds=nominal)
+    known = pd.Series(w.to_numpy(), index=times[ok]).rolling(WINDOW, closed="right").sum()
+    counted = (known >= 0.9 * WINDOW.total_seconds()).to_numpy()
     rolling = rolling[counted]
     best = rolling.to_numpy().argmax()
     best_vez = EOVERR / -math.log(rolling.iloc[best]) - KELVIN

@@ -166,6 +166,8 @@ bool TimeAnalysisWindow::analyse()
             return refuse("This file has no timestamp column: the analysis over time needs a date and time.");
         if (!times.ok())
             return refuse("Row " + std::to_string(times.badRow) + ": cannot read the time \"" + times.badText + "\".");
+        if (!times.missingRows.empty() && o.series.badTimes == vez::BadTimeRule::Refuse)
+            return refuse(times.missingText + ".");
         o.series.nominal = vez::nominalInterval(times.times);
         const int columns = vez::CsvLayout::dataColumnCount(m_grid, m_format);
         const int labels = vez::CsvLayout::detectExclusion(m_grid, m_format);
@@ -212,7 +214,7 @@ bool TimeAnalysisWindow::analyse()
                                        num(s.mean), num(s.timeWeightedMean), num(s.sd),
                                        num(vez::roundHalfUp(s.vez.celsius)), num(vez::roundHalfUp(s.vez.fahrenheit)),
                                        std::to_string(s.gaps), num(s.gapSeconds / 3600),
-                                       num(vez::roundHalfUp(a.rolling.bestCelsius)), when(a.rolling.bestStart),
+                                       num(vez::roundHalfUp(a.rolling.bestCelsius)), when(a.rolling.bestAfter),
                                        when(a.rolling.bestEnd)};
         if (a.limits)
             cells.insert(cells.end(), {num(a.limits->below.seconds / 3600), num(a.limits->above.seconds / 3600),

@@ -58,6 +58,7 @@ struct Parser {
     std::string exclude;
     std::string delimiter, decimal, skipLines, dateOrder;
     std::string rolling, limits, timeRule;
+    std::string maxGap;
     CLI::Option *verifyLog = nullptr;  // given with or without its FILE
 
     explicit Parser(CliArgs &a)
@@ -125,7 +126,9 @@ struct Parser {
         app.add_option("--limits", limits, "temperature limits: time outside and excursions")
             ->type_name("LOW:HIGH")->group(time);
         app.add_option("--class", a.storageClass, "evaluate the excursions by storage class")
-            ->type_name("crt|cct")->group(time);
+            ->type_name("crt|cct|cct-spikes")->group(time);
+        app.add_option("--max-gap", maxGap, "a step longer than this is an outage (default:\ntwice the nominal interval), e.g. 90min or 2h")
+            ->type_name("DURATION")->group(time);
         app.add_option("--time-rule", timeRule, "how --unequal-time weighs readings by their times")
             ->type_name("steps|trapezoid")->group(time);
         app.add_flag("--skip-bad-times", a.skipBadTimes, "skip rows whose time goes backwards instead of\nstopping")
@@ -286,8 +289,16 @@ bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
         args.limitHigh = limits->high;
         args.hasLimits = true;
     }
+    if (!parser.maxGap.empty()) {
+        const std::optional<double> gap = vez::parseDuration(parser.maxGap);
+        if (!gap) {
+            error = "--max-gap takes a duration such as 90min, 2h or 1d";
+            return false;
+        }
+        args.maxGapSeconds = *gap;
+    }
     if (!vez::storageClassOf(args.storageClass)) {
-        error = "--class takes crt or cct";
+        error = "--class takes crt, cct or cct-spikes";
         return false;
     }
     const std::optional<vez::TimeRule> rule = parser.timeRule.empty() ? vez::TimeRule::Steps : vez::timeRuleOf(parser.timeRule);

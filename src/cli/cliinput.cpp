@@ -47,11 +47,15 @@ bool readsAsCsv(const CliArgs &a, const std::string &path)
 
 bool loadCsvInput(const CliArgs &a, vez::DataGrid &grid, const std::string &path, vez::CsvFormat &format)
 {
+    bool loaded = false;
     if (isStandardInput(path)) {
         format = vez::CsvFormat();
-        return vez::loadCsvBytes(grid, standardInput(), a.csv, SystemLocale::numbers(), SystemLocale::dateOrder(), format);
+        loaded = vez::loadCsvBytes(grid, standardInput(), a.csv, SystemLocale::numbers(), SystemLocale::dateOrder(), format);
+    } else {
+        loaded = vez::loadCsvSource(grid, path, a.csv, SystemLocale::numbers(), SystemLocale::dateOrder(), format);
     }
-    return vez::loadCsvSource(grid, path, a.csv, SystemLocale::numbers(), SystemLocale::dateOrder(), format);
+    format.maxGap = a.maxGapSeconds;  // the format line names the outage threshold
+    return loaded;
 }
 
 vez::TextList readingListLines(const std::string &path)

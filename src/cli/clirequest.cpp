@@ -49,6 +49,8 @@ vez::Computation computationOf(const CliArgs &a, bool csv)
     c.badTimes = a.skipBadTimes ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
     if (a.hasLimits)
         c.limits = vez::Limits{a.limitLow, a.limitHigh};
+    if (a.maxGapSeconds > 0)
+        c.maxGapSeconds = a.maxGapSeconds;
     c.storageClass = vez::storageClassOf(a.storageClass).value_or(vez::StorageClassChoice::None);
     c.rollingSeconds = a.rollingSeconds;
     return c;

@@ -102,7 +102,10 @@ Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
     if (const std::optional<OutcomeStop> stop = outcomeStop(out))
         throw stop->kind == OutcomeStop::Kind::Refusal ? refusal(a.file, stop->where) : Stop{stop->message};
     if (!a.quiet && !out.skippedTimeRows.empty())
-        std::fprintf(stderr, "%s\n", fileNote(a.file, vez::skippedRowsText(out.skippedTimeRows)).c_str());
+        std::fprintf(stderr, "%s\n", fileNote(a.file, vez::skippedRowsText(out.skippedTimeRows, out.missingTimeRows)).c_str());
+    // No probe column: nothing was computed, which is no success.
+    if (out.results.empty() || std::none_of(out.results.begin(), out.results.end(), [](const auto &r) { return r.has_value(); }))
+        throw Stop{vez::messages::noData()};
     return Table{out.header, out.table, out.tableColumns, true, prepared.period};
 }
 

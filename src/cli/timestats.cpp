@@ -48,7 +48,9 @@ SummaryTable::TimeFields timeFields(const vez::ProbeAnalysis &p, const vez::Loca
         line.excursions = std::to_string(p.limits->below.count + p.limits->above.count);
     }
     line.maxRollingC = num(vez::roundHalfUp(p.rolling.bestCelsius));
-    line.maxRollingStart = vez::timestampText(p.rolling.bestStart, zone);
+    if (!p.rolling.shortSpan)
+        line.maxRollingStart = vez::timestampText(p.rolling.bestAfter, zone);
+    line.unknownH = hours(p.series.unknownSeconds);
     return line;
 }
 
@@ -85,8 +87,8 @@ std::string jsonText(const std::string &s)
 // The probe's name and the times are texts; the other fields are numbers and counts.
 bool isText(const std::string &key)
 {
-    return key == "probe" || key == "first" || key == "last" || key.ends_with("_time") || key.ends_with("_start")
-           || key.ends_with("_end");
+    return key == "probe" || key == "first" || key == "last" || key == "weights" || key == "class"
+           || key.ends_with("_time") || key.ends_with("_start") || key.ends_with("_end") || key.ends_with("_after");
 }
 
 // Numbers and counts go out as JSON numbers, texts as strings, empty figures as null.
@@ -99,7 +101,7 @@ std::string jsonValue(const std::string &key, const std::string &value)
 
 std::string verdictsJson(const Probe &p, const vez::LocalZone &zone)
 {
-    auto check = [](const std::optional<bool> &c) { return c ? (*c ? "true" : "false") : "null"; };
+    auto check = [](bool c) { return c ? "true" : "false"; };
     auto when = [&](double t) { return jsonText(vez::timestampText(t, zone)); };
     std::string out = "[";
     for (const vez::ExcursionVerdict &v : p.analysis.verdicts) {
@@ -109,11 +111,16 @@ std::string verdictsJson(const Probe &p, const vez::LocalZone &zone)
             {"start", when(e.start)},
             {"end", when(e.end)},
             {"duration_h", hours(e.seconds)},
+            {"span_h", hours(e.span())},
+            {"outage_h", hours(e.outageSeconds)},
+            {"spike_h", hours(v.spikeSeconds)},
             {"peak_c", num(e.peak)},
             {"degree_h", num(e.degreeHours)},
             {"window_start", when(v.windowStart)},
             {"window_end", when(v.windowEnd)},
             {"window_vez_c", num(vez::roundHalfUp(v.windowCelsius))},
+            {"window_coverage", num(v.windowCoverage)},
+            {"window_note", jsonText(v.windowNote)},
             {"peak_allowed", check(v.peakAllowed)},
             {"spike_allowed", check(v.spikeAllowed)},
             {"vez_within", v.vezWithin ? "true" : "false"},

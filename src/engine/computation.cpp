@@ -204,6 +204,7 @@ const char *storageClassText(StorageClassChoice c)
     switch (c) {
     case StorageClassChoice::Crt: return "crt";
     case StorageClassChoice::Cct: return "cct";
+    case StorageClassChoice::CctSpikes: return "cct-spikes";
     case StorageClassChoice::None: break;
     }
     return "";
@@ -211,7 +212,8 @@ const char *storageClassText(StorageClassChoice c)
 
 std::optional<StorageClassChoice> storageClassOf(std::string_view text)
 {
-    for (const StorageClassChoice c : {StorageClassChoice::None, StorageClassChoice::Crt, StorageClassChoice::Cct})
+    for (const StorageClassChoice c : {StorageClassChoice::None, StorageClassChoice::Crt, StorageClassChoice::Cct,
+                                       StorageClassChoice::CctSpikes})
         if (text == storageClassText(c))
             return c;
     return std::nullopt;
@@ -221,7 +223,10 @@ std::optional<double> parseDuration(std::string_view text)
 {
     text = trimBlanks(text);
     double unit = 86400;
-    if (!text.empty() && (text.back() == 'h' || text.back() == 'd')) {
+    if (text.ends_with("min")) {
+        unit = 60;
+        text.remove_suffix(3);
+    } else if (!text.empty() && (text.back() == 'h' || text.back() == 'd')) {
         unit = text.back() == 'h' ? 3600 : 86400;
         text.remove_suffix(1);
     }
@@ -261,6 +266,7 @@ ComputeChoices computeChoices(const Computation &c)
     choices.zone = c.zone;
     choices.timeRule = c.timeRule;
     choices.badTimes = c.badTimes;
+    choices.maxGap = c.maxGapSeconds.value_or(0);
     choices.dataInF = c.fahrenheit;
     choices.energyText = c.energy;
     choices.kcal = c.kcal();
@@ -277,11 +283,9 @@ TimeAnalysisOptions timeAnalysisOptions(const Computation &c, const LocalZone &z
     o.series.badTimes = c.badTimes;
     o.series.period = periodOf(c, zone, fromName, toName);
     o.rollingSeconds = c.rollingSeconds;
+    o.series.maxGap = c.maxGapSeconds.value_or(0);
     o.limits = c.limits;
-    if (c.storageClass == StorageClassChoice::Crt)
-        o.storageClass = controlledRoomTemperature();
-    else if (c.storageClass == StorageClassChoice::Cct)
-        o.storageClass = controlledColdTemperature();
+    o.storageClass = storageClassNamed(storageClassText(c.storageClass));
     return o;
 }
 

@@ -13,7 +13,7 @@
 //    "rolling": 2592000}
 // "exclude" is the number of label columns left out, null for those the load detects;
 // "max_gap" the outage threshold in seconds, null for none; "limits" [low, high] in °C;
-// "class" "crt" or "cct"; "rolling" the rolling window in seconds. Settings written before the
+// "class" "crt", "cct" or "cct-spikes"; "rolling" the rolling window in seconds. Settings written before the
 // form had a version (the log's first lines) read as version 0.
 #include "engine/timeanalysis.h"
 #include "engine/timeseries.h"
@@ -31,7 +31,7 @@ class LocalZone;
 
 enum class SourceType { Csv, ReadingList };
 enum class EnergyUnit { KJ, Kcal };
-enum class StorageClassChoice { None, Crt, Cct };
+enum class StorageClassChoice { None, Crt, Cct, CctSpikes };
 
 inline constexpr const char *kComputationSchema = "kalorix-computation";
 inline constexpr int kComputationVersion = 1;
@@ -70,10 +70,10 @@ struct Computation {
 const char *timeRuleText(TimeRule rule);                        // "steps", "trapezoid"
 std::optional<TimeRule> timeRuleOf(std::string_view text);
 const char *energyUnitText(EnergyUnit unit);                    // "kJ/mole", "kcal/mole"
-const char *storageClassText(StorageClassChoice c);             // "", "crt", "cct"
+const char *storageClassText(StorageClassChoice c);             // "", "crt", "cct", "cct-spikes"
 std::optional<StorageClassChoice> storageClassOf(std::string_view text);
 
-// "30d", "24h", "7" (days) -> seconds; nothing for anything else or a duration of 0 or less.
+// "30d", "24h", "90min", "7" (days) -> seconds; nothing for anything else or a duration of 0 or less.
 std::optional<double> parseDuration(std::string_view text);
 // "2:8" -> 2 and 8; nothing unless both are numbers and low < high.
 std::optional<Limits> parseLimits(std::string_view text);

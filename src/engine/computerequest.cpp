@@ -45,8 +45,11 @@ BuiltRequest buildComputeRequest(const DataGrid &grid, const ComputeChoices &c, 
         if (!times.ok())
             throw ReadRefusal("row " + std::to_string(times.badRow) + ": cannot read the time \"" + times.badText
                               + "\"");
+        if (!times.missingRows.empty() && c.badTimes == BadTimeRule::Refuse)
+            throw ReadRefusal(times.missingText);
         rq.rowTimes = times.times;
         rq.timeRule = c.timeRule;
+        rq.maxGap = c.maxGap;
         rq.periodEnd = c.periodEnd;
         rq.badTimes = c.badTimes;
         rq.unequalTime = false;

@@ -35,6 +35,7 @@ struct ComputeChoices {
     bool unequalTime = false;
     std::string zone;
     TimeRule timeRule = TimeRule::Steps;
+    double maxGap = 0;  // the outage threshold; 0: twice the nominal interval
     double periodEnd = std::numeric_limits<double>::infinity();
     BadTimeRule badTimes = BadTimeRule::Refuse;
     // The grid holds a period of the file: the file's row of each grid row (SeriesContext).

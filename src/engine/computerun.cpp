@@ -213,6 +213,8 @@ private:
         TimedSeriesOptions options;
         options.period.to = rq.periodEnd;
         options.badTimes = rq.badTimes;
+        options.rule = rq.timeRule;
+        options.maxGap = rq.maxGap;
         std::vector<double> times, readings;
         for (int k = out.dsFirst; k <= out.dsLast; ++k) {
             times.clear();
@@ -231,7 +233,7 @@ private:
                 continue;
             for (int i = 1; i <= out.nAE; ++i) {
                 const std::vector<double> terms = seriesTerms(series, energies[size_t(i - 1)]);
-                s.timed[size_t((i - 1) * 10 + k)] = seriesMeanTerm(series, terms, true, rq.timeRule);
+                s.timed[size_t((i - 1) * 10 + k)] = seriesMeanTerm(series, terms, true);
             }
         }
     }
@@ -266,9 +268,12 @@ private:
         // one at once.
         constexpr int64_t kBatchCells = int64_t(1) << 16;
         const int batch = int(std::max<int64_t>(2 * pool.size(), kBatchCells / std::max(1, ctx.rows)));
+        const std::vector<size_t> skipped = skippedRows();
         for (int from = 0; from < nCols; from += batch) {
             std::vector<ColumnReadings> values =
                 columnReadings(ctx, range.first + from, std::min(batch, nCols - from), pool, rq.readingMemo);
+            for (ColumnReadings &v : values)
+                leaveOut(v, skipped);
             progress(false);
             if (rq.keepColumns)
                 for (size_t b = 0; b < values.size(); ++b)
@@ -299,6 +304,9 @@ private:
         }
         for (const Series &s : series)
             out.skippedTimeRows.insert(out.skippedTimeRows.end(), s.skippedRows.begin(), s.skippedRows.end());
+        for (size_t i = 0; i < rq.rowTimes.size() && rq.badTimes == BadTimeRule::Skip; ++i)
+            if (std::isnan(rq.rowTimes[i]))
+                out.missingTimeRows.push_back(size_t(ctx.fileRow(int(i) + 1)));
         std::sort(out.skippedTimeRows.begin(), out.skippedTimeRows.end());
         out.skippedTimeRows.erase(std::unique(out.skippedTimeRows.begin(), out.skippedTimeRows.end()),
                                   out.skippedTimeRows.end());
@@ -321,6 +329,35 @@ private:
         else if (overlay && rowMode)
             out.averages = averageTexts(rowAverages, lastDataSet);
         finish(rowMode);
+    }
+
+    // The rows a time-weighted run skips (their time goes backwards, or does not exist): they
+    // take part nowhere, in the counts and the series' figures no more than in the weights.
+    std::vector<size_t> skippedRows() const
+    {
+        std::vector<size_t> rows;
+        if (rq.rowTimes.empty() || rq.badTimes != BadTimeRule::Skip)
+            return rows;
+        double last = -std::numeric_limits<double>::infinity();
+        for (size_t i = 0; i < rq.rowTimes.size(); ++i) {
+            const double t = rq.rowTimes[i];
+            if (std::isnan(t) || t < last)
+                rows.push_back(i + 1);
+            else
+                last = t;
+        }
+        return rows;
+    }
+    static void leaveOut(ColumnReadings &v, const std::vector<size_t> &rows)
+    {
+        for (const size_t r : rows) {
+            if (r >= v.size())
+                break;
+            if (v.isPlain)
+                v.plain[r] = RowValues::empty();
+            else
+                v.code[r] = 0;
+        }
     }
 
     TextList averageTexts(const RowValues &values, int k) const

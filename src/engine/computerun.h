@@ -53,6 +53,7 @@ struct ComputeRequest {
     // `periodEnd`. Where every weight of a series comes out equal (steps), its plain mean holds.
     std::vector<double> rowTimes;
     TimeRule timeRule = TimeRule::Steps;
+    double maxGap = 0;  // the outage threshold; 0: twice the nominal interval
     double periodEnd = std::numeric_limits<double>::infinity();
     // The file's row of each grid row when the grid holds a period of the file (SeriesContext).
     std::vector<int> fileRows;
@@ -114,6 +115,8 @@ struct ComputeOutcome {
     // Time-weighted: the grid rows skipped because their time went backwards (BadTimeRule::Skip),
     // in order.
     std::vector<size_t> skippedTimeRows;
+    // Of them, the rows whose local time does not exist (the clocks moved forward over it).
+    std::vector<size_t> missingTimeRows;
 
     StopKind stop = StopKind::None;
     int errorNumber = 0;                   // for StopKind::Error

@@ -4,6 +4,7 @@
 
 #include "engine/parallel.h"
 #include "engine/series.h"
+#include "engine/timeseries.h"
 
 #include <date/date.h>
 
@@ -951,33 +952,25 @@ void readTimes(const CellSource &cells, const StampPlan &plan, CsvFormat &format
 
 void summariseTimes(CsvFormat &format)
 {
-    // The span from the first and the last stamp, the interval from the first 2000 steps.
+    // The span from the first and the last stamp, the nominal interval from every step.
     format.firstTime = format.lastTime = kNoTime;
     format.step = 0;
     const int rows = format.times.empty() ? 0 : int(format.times.size()) - 1;
     for (int r = rows; r >= 1 && format.lastTime == kNoTime; --r)
         format.lastTime = format.times[size_t(r)];
-    std::map<int64_t, int> steps;
+    StepTally steps;
     int64_t previous = kNoTime;
-    int counted = 0;
-    for (int r = 1; r <= rows && counted < 2000; ++r) {
+    for (int r = 1; r <= rows; ++r) {
         const int64_t t = format.times[size_t(r)];
         if (t == kNoTime)
             continue;
         if (format.firstTime == kNoTime)
             format.firstTime = t;
-        if (previous != kNoTime && t > previous) {
-            ++steps[t - previous];
-            ++counted;
-        }
+        if (previous != kNoTime && t > previous)
+            steps.add(double(t - previous));
         previous = t;
     }
-    int most = 0;
-    for (const auto &[step, n] : steps)
-        if (n > most) {
-            most = n;
-            format.step = step;
-        }
+    format.step = int64_t(steps.nominal());
 }
 
 // ---- the format line ---------------------------------------------------------------------
@@ -988,15 +981,6 @@ std::string stampText(int64_t seconds)
 {
     const date::sys_seconds tp{std::chrono::seconds(seconds)};
     return date::format("%Y-%m-%d %H:%M", tp);
-}
-
-std::string stepText(int64_t s)
-{
-    if (s % 3600 == 0)
-        return std::to_string(s / 3600) + " h";
-    if (s % 60 == 0)
-        return std::to_string(s / 60) + " min";
-    return std::to_string(s) + " s";
 }
 
 std::string plural(size_t n, const std::string &word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
@@ -1036,8 +1020,7 @@ std::string CsvFormat::line() const
     if (firstTime != kNoTime) {
         std::string span = stampText(firstTime) + " \xE2\x80\x93 " + stampText(lastTime);
         parts.push_back(span);
-        if (step > 0)
-            parts.push_back(stepText(step));
+        parts.push_back(stepsText(double(step), maxGap));
     }
     if (dateOrder != DateOrder::Unknown && dateOrderFrom != Decided::File)
         parts.push_back(std::string(dateOrder == DateOrder::DayMonth ? "day/month" : "month/day")

@@ -95,7 +95,8 @@ struct CsvFormat {
     int64_t firstTime = kNoTime, lastTime = kNoTime;
     // Some row holds a date (a column of times of day alone gives none).
     bool hasTimes() const { return firstTime != kNoTime; }
-    int64_t step = 0;          // the most common interval, seconds
+    int64_t step = 0;          // the nominal interval, seconds (see TimedSeries); 0: irregular steps
+    double maxGap = 0;         // the user's outage threshold, for the line; 0: twice the interval
     // The one line the window shows under the grid and vezcalc prints with --verbose.
     std::string line() const;
     // The unit of each grid column, the box deciding for the columns whose header names none;

@@ -1,11 +1,12 @@
 #include "engine/excursions.h"
 
 #include "engine/formula.h"
-#include "engine/rolling.h"
+#include "engine/numbertext.h"
 #include "engine/timeweights.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vez {
 
@@ -36,6 +37,16 @@ void summarise(LimitAnalysis &a)
         side->share = a.totalSeconds > 0 ? side->seconds / a.totalSeconds : 0;
 }
 
+// Where reading i's weight ends: readings at one time follow each other from its start, each
+// for its share.
+double coverEnd(const TimedSeries &s, size_t i)
+{
+    double end = s.coverStart(i);
+    for (size_t k = i; k > 0 && s.time[k - 1] == s.time[i]; --k)
+        end += s.weight[k - 1];
+    return end + s.weight[i];
+}
+
 } // namespace
 
 LimitAnalysis analyseLimits(const TimedSeries &s, const Limits &limits)
@@ -43,25 +54,36 @@ LimitAnalysis analyseLimits(const TimedSeries &s, const Limits &limits)
     LimitAnalysis a;
     a.totalSeconds = s.totalWeight();
     bool open = false;
+    double groupTime = 0, groupStart = 0, groupWeight = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const std::optional<Side> side = sideOf(s.value[i], limits);
         if (!side) {
             open = false;
             continue;
         }
-        const bool joins = open && a.excursions.back().side == *side && !s.breakAfter[i - 1];
+        const bool joins = open && a.excursions.back().side == *side;
         if (!joins) {
             a.excursions.push_back({});
             Excursion &e = a.excursions.back();
             e.side = *side;
             e.first = i;
-            e.start = s.time[i];
+            e.start = s.coverStart(i);
             e.peak = s.value[i];
         }
         Excursion &e = a.excursions.back();
+        if (!joins || s.time[i] != groupTime) {
+            // A reading at a later time; the time it starts after the last one's end is unknown.
+            const double from = s.coverStart(i);
+            if (joins && s.breakAfter[i - 1])
+                e.outageSeconds += std::max(0.0, from - e.end);
+            groupTime = s.time[i];
+            groupStart = from;
+            groupWeight = 0;
+        }
         const double limit = *side == Side::Below ? limits.low : limits.high;
+        groupWeight += s.weight[i];
         e.last = i;
-        e.end = s.time[i] + s.weight[i];
+        e.end = groupStart + groupWeight;
         e.seconds += s.weight[i];
         e.peak = *side == Side::Below ? std::min(e.peak, s.value[i]) : std::max(e.peak, s.value[i]);
         e.degreeHours += std::abs(s.value[i] - limit) * s.weight[i] / 3600;
@@ -71,110 +93,115 @@ LimitAnalysis analyseLimits(const TimedSeries &s, const Limits &limits)
     return a;
 }
 
-StorageClass controlledRoomTemperature()
+std::string StorageClass::text() const
 {
-    return {"CRT", {20, 25}, Limits{15, 30}, 40.0, 24 * 3600.0, 30 * 86400.0, 25};
+    auto range = [](const Limits &l) { return formatGeneral(l.low) + "\xE2\x80\x93" + formatGeneral(l.high) + " \xC2\xB0" "C"; };
+    std::string t = name + ": range " + range(this->range) + ", excursions allowed " + range(allowed) + ", ";
+    t += spikeMax ? "spikes up to " + formatGeneral(*spikeMax) + " \xC2\xB0" "C for at most " + durationText(spikeSeconds)
+                        + " each"
+                  : std::string("no spikes");
+    return t + ", VEZ of " + durationText(windowSeconds) + " at most " + formatGeneral(vezLimit) + " \xC2\xB0" "C";
 }
 
-StorageClass controlledColdTemperature() { return {"CCT", {2, 8}, std::nullopt, std::nullopt, 0, 24 * 3600.0, 8}; }
+StorageClass controlledRoomTemperature()
+{
+    return {"CRT", {20, 25}, {15, 30}, 40.0, 24 * 3600.0, 30 * 86400.0, 25};
+}
+
+StorageClass controlledColdTemperature() { return {"CCT", {2, 8}, {0, 15}, std::nullopt, 0, 24 * 3600.0, 8}; }
+
+StorageClass controlledColdTemperatureSpikes()
+{
+    StorageClass c = controlledColdTemperature();
+    c.name = "CCT with spikes";
+    c.spikeMax = 25;
+    c.spikeSeconds = 24 * 3600.0;
+    return c;
+}
+
+std::optional<StorageClass> storageClassNamed(const std::string &name)
+{
+    if (name == "crt")
+        return controlledRoomTemperature();
+    if (name == "cct")
+        return controlledColdTemperature();
+    if (name == "cct-spikes")
+        return controlledColdTemperatureSpikes();
+    return std::nullopt;
+}
 
 namespace {
 
-// The mean term of the window (t - L, t] ending at every reading, and the highest of any run of
-// them: a maximum per block of readings answers a run by its whole blocks and the two ends.
-class WindowMeans {
-public:
-    WindowMeans(const TimedSeries &s, const std::vector<double> &terms, bool timeWeighted, double length)
-    {
-        SlidingWindow window(s.time, terms, timeWeighted ? &s.weight : nullptr, length);
-        m_mean.resize(s.size());
-        for (size_t i = 0; i < s.size(); ++i)
-            m_mean[i] = window.meanEndingAt(i);
-        for (size_t b = 0; b < s.size(); b += kBlock)
-            m_blockBest.push_back(scan(b, std::min(b + kBlock, s.size())));
-    }
-    // The earliest of the highest windows ending at readings first .. last-1 (first < last).
-    size_t best(size_t first, size_t last) const
-    {
-        if (last - first <= 2 * kBlock)
-            return scan(first, last);
-        const size_t firstBlock = (first + kBlock - 1) / kBlock, lastBlock = last / kBlock;
-        size_t b = scan(first, firstBlock * kBlock);
-        for (size_t k = firstBlock; k < lastBlock; ++k)
-            b = better(b, m_blockBest[k]);
-        return better(b, scan(lastBlock * kBlock, last));
-    }
-    double mean(size_t i) const { return m_mean[i]; }
-
-private:
-    static constexpr size_t kBlock = 512;
-    size_t better(size_t a, size_t b) const { return m_mean[b] > m_mean[a] ? b : a; }
-    size_t scan(size_t first, size_t last) const
-    {
-        size_t b = first;
-        for (size_t i = first + 1; i < last; ++i)
-            b = better(b, i);
-        return b;
-    }
-    std::vector<double> m_mean;
-    std::vector<size_t> m_blockBest;
+struct ClassWindow {
+    double start = 0, end = 0;
+    size_t first = 0, last = 0;  // readings first .. last-1
+    std::string note;
 };
 
-// The highest VEZ among the class's windows that hold the whole excursion; when the excursion
-// is longer than a window, among those that hold any of it. Windows near the start of the data
-// reach back as far as the data go.
-void worstWindow(const TimedSeries &s, const WindowMeans &means, double eOverRValue, double length,
-                 ExcursionVerdict &v)
+// The class window of an excursion: the window of the class's length ending where it ends; the
+// record's first full window where the record starts later; the whole record where it is shorter.
+ClassWindow classWindow(const TimedSeries &s, const Excursion &e, double length)
 {
-    const Excursion &e = v.excursion;
-    auto endsBefore = [&](double t) {
-        return size_t(std::lower_bound(s.time.begin(), s.time.end(), t + length) - s.time.begin());
-    };
-    size_t firstEnd = e.last, lastEnd = endsBefore(s.time[e.first]);  // one past the last end
-    if (lastEnd <= firstEnd) {
-        firstEnd = e.first;
-        lastEnd = endsBefore(s.time[e.last]);
+    ClassWindow w;
+    const double recordStart = s.coverStart(0), recordEnd = coverEnd(s, s.size() - 1);
+    auto firstAt = [&](double t) { return size_t(std::lower_bound(s.time.begin(), s.time.end(), t) - s.time.begin()); };
+    if (recordEnd - recordStart < length) {
+        w = {recordStart, recordEnd, 0, s.size(), "record shorter than " + durationText(length)};
+    } else if (e.end - length < recordStart) {
+        w = {recordStart, recordStart + length, 0, firstAt(recordStart + length), "the record's first full window"};
+    } else {
+        size_t last = e.last + 1;
+        while (last < s.size() && s.time[last] == s.time[e.last])
+            ++last;
+        w = {e.end - length, e.end, firstAt(e.end - length), last, {}};
     }
-    const size_t i = means.best(firstEnd, lastEnd);
-    v.windowStart = std::max(s.time[i] - length, s.time.front());
-    v.windowEnd = s.time[i];
-    v.windowCelsius = vezFromMean(eOverRValue, means.mean(i), Plausibility::Skip).celsius;
+    return w;
 }
 
 } // namespace
 
-std::vector<ExcursionVerdict> evaluateClass(const TimedSeries &s, double eOverRValue, bool timeWeighted,
-                                            const StorageClass &cls)
-{
-    return evaluateClass(s, seriesTerms(s, eOverRValue), eOverRValue, timeWeighted, cls);
-}
-
-std::vector<ExcursionVerdict> evaluateClass(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue,
-                                            bool timeWeighted, const StorageClass &cls)
+std::vector<ExcursionVerdict> evaluateClass(const TimedSeries &s, bool timeWeighted, const StorageClass &cls)
 {
     const LimitAnalysis limits = analyseLimits(s, cls.range);
     std::vector<ExcursionVerdict> out;
     if (limits.excursions.empty())
         return out;
-    const WindowMeans means(s, terms, timeWeighted, cls.windowSeconds);
+    const double eor = eOverR(kClassEnergyKJ);
+    const std::vector<double> terms = seriesTerms(s, eor);
     for (const Excursion &e : limits.excursions) {
         ExcursionVerdict v;
         v.excursion = e;
         const bool above = e.side == Side::Above;
-        if (cls.allowed) {
-            const bool inRange = above ? e.peak <= cls.allowed->high : e.peak >= cls.allowed->low;
-            v.peakAllowed = inRange || (above && cls.spikeMax && e.peak <= *cls.spikeMax);
-            if (above && cls.spikeMax) {
-                double spike = 0;
-                for (size_t i = e.first; i <= e.last; ++i)
-                    if (s.value[i] > cls.allowed->high)
-                        spike += s.weight[i];
-                v.spikeAllowed = spike <= cls.spikeSeconds;
-            }
+        v.peakAllowed = above ? e.peak <= cls.spikeMax.value_or(cls.allowed.high) : e.peak >= cls.allowed.low;
+        if (above) {
+            std::optional<size_t> from, to;
+            for (size_t i = e.first; i <= e.last; ++i)
+                if (s.value[i] > cls.allowed.high) {
+                    from = from.value_or(i);
+                    to = i;
+                }
+            if (from)
+                v.spikeSeconds = coverEnd(s, *to) - s.coverStart(*from);
         }
-        worstWindow(s, means, eOverRValue, cls.windowSeconds, v);
+        v.spikeAllowed = v.spikeSeconds == 0 || (cls.spikeMax && v.spikeSeconds <= cls.spikeSeconds);
+        const ClassWindow w = classWindow(s, e, cls.windowSeconds);
+        v.windowStart = w.start;
+        v.windowEnd = w.end;
+        double known = 0;
+        for (size_t i = w.first; i < w.last; ++i)
+            known += s.weight[i];
+        v.windowCoverage = w.end > w.start ? std::min(1.0, known / (w.end - w.start)) : 0;
+        v.windowNote = w.note;
+        if (v.windowCoverage < kClassCoverage)
+            v.windowNote += (v.windowNote.empty() ? "" : "; ") + std::string("window coverage ")
+                            + formatGeneral(std::floor(v.windowCoverage * 1000) / 10) + " %";
+        v.windowCelsius = w.last > w.first
+                              ? vezFromMean(eor, stepMeanTerm(s, terms, w.first, w.last, timeWeighted),
+                                            Plausibility::Skip)
+                                    .celsius
+                              : std::numeric_limits<double>::quiet_NaN();
         v.vezWithin = v.windowCelsius <= cls.vezLimit;
-        const bool within = v.peakAllowed.value_or(true) && v.spikeAllowed.value_or(true) && v.vezWithin;
+        const bool within = v.peakAllowed && v.spikeAllowed && v.vezWithin;
         v.verdict = within ? "within the class" : "outside the class: evaluate";
         out.push_back(v);
     }

@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace vez {
 
@@ -17,10 +20,38 @@ date::sys_seconds sysSeconds(double t) { return date::sys_seconds{std::chrono::s
 
 } // namespace
 
+namespace {
+
+// The zone TZ names, as every Unix program reads it: unset, nothing; set but empty, UTC.
+std::optional<std::string> zoneFromEnvironment()
+{
+    const char *tz = std::getenv("TZ");
+    if (!tz)
+        return std::nullopt;
+    std::string name = tz;
+    if (!name.empty() && name.front() == ':')
+        name.erase(0, 1);
+    return name.empty() ? std::string("UTC") : name;
+}
+
+const date::time_zone *machineZone()
+{
+    if (const std::optional<std::string> tz = zoneFromEnvironment()) {
+        try {
+            return date::locate_zone(*tz);
+        } catch (const std::runtime_error &) {
+            // A TZ the database does not name (a POSIX rule string): the system's zone.
+        }
+    }
+    return date::current_zone();
+}
+
+} // namespace
+
 LocalZone::LocalZone(std::string_view name)
 {
     try {
-        m_zone = name.empty() ? date::current_zone() : date::locate_zone(name);
+        m_zone = name.empty() ? machineZone() : date::locate_zone(name);
         m_name = std::string(m_zone->name());
     } catch (const std::runtime_error &) {
         if (!name.empty())
@@ -43,8 +74,10 @@ double LocalZone::offsetAt(double utc) const
     return m_offset;
 }
 
-double LocalZone::toUtc(double local, double previousUtc) const
+double LocalZone::toUtc(double local, double previousUtc, bool *skipped) const
 {
+    if (skipped)
+        *skipped = false;
     if (!m_zone)
         return local;
     const double guess = local - m_offset;
@@ -57,6 +90,8 @@ double LocalZone::toUtc(double local, double previousUtc) const
     double utc = first;
     if (info.result == date::local_info::ambiguous && first < previousUtc)
         utc = local - double(info.second.offset.count());
+    if (skipped && info.result == date::local_info::nonexistent)
+        *skipped = true;
     offsetAt(utc);
     return utc;
 }

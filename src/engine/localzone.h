@@ -12,7 +12,8 @@ namespace vez {
 
 class LocalZone {
 public:
-    // An empty name is the machine's zone (UTC when it cannot be told). An unknown name throws
+    // An empty name is the machine's zone: TZ when it is set (empty: UTC), else the system's
+    // (UTC when it cannot be told). An unknown name throws
     // VezError 5 with the name in its detail.
     explicit LocalZone(std::string_view name = {});
     const std::string &name() const { return m_name; }
@@ -21,7 +22,8 @@ public:
     // zone's rules decide: a skipped wall-clock time moves on by the skipped span; a repeated
     // one is its first occurrence unless that would put it before `previousUtc` (the reading
     // before it), so a logger that keeps writing through the repeated hour stays in order.
-    double toUtc(double local, double previousUtc) const;
+    // A wall-clock time inside a spring-forward gap does not exist: `skipped` (when given) says so.
+    double toUtc(double local, double previousUtc, bool *skipped = nullptr) const;
     // Seconds to add to a UTC time to get the wall-clock time there.
     double offsetAt(double utc) const;
 

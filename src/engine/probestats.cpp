@@ -4,8 +4,7 @@
 
 namespace vez {
 
-ProbeStats probeStats(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue, bool timeWeighted,
-                      TimeRule rule)
+ProbeStats probeStats(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue, bool timeWeighted)
 {
     ProbeStats p;
     const size_t n = s.size();
@@ -36,11 +35,14 @@ ProbeStats probeStats(const TimedSeries &s, const std::vector<double> &terms, do
     for (double x : s.value)
         squares += (x - p.mean) * (x - p.mean);
     p.sd = n > 1 ? std::sqrt(squares / double(n - 1)) : std::nan("");
-    p.vez = vezFromMean(eOverRValue, seriesMeanTerm(s, terms, timeWeighted, rule), Plausibility::Skip);
+    p.vez = vezFromMean(eOverRValue, seriesMeanTerm(s, terms, timeWeighted), Plausibility::Skip);
     p.gaps = s.outages.size() + s.probeGaps.size();
     for (const auto *list : {&s.outages, &s.probeGaps})
         for (const TimeSpan &g : *list)
             p.gapSeconds += g.length();
+    p.timeWeighted = timeWeighted;
+    p.knownSeconds = total;
+    p.unknownSeconds = s.unknownSeconds;
     return p;
 }
 

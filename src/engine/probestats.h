@@ -16,16 +16,19 @@ struct ProbeStats {
     double mean = 0, timeWeightedMean = 0;
     double sd = 0;  // sample standard deviation (n - 1); NaN for one reading
     VezResult vez;  // unrounded and rounded, no plausibility stop
+    bool timeWeighted = false;  // the VEZ weighted by time, or each reading equally
     size_t gaps = 0;  // outages and probe gaps
     double gapSeconds = 0;
+    double knownSeconds = 0, unknownSeconds = 0;  // as the series' rule counts them
 };
 
 // Statistics of a series that has readings.
-ProbeStats probeStats(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue, bool timeWeighted,
-                      TimeRule rule);
-inline ProbeStats probeStats(const TimedSeries &s, double eOverRValue, bool timeWeighted, TimeRule rule)
+// Every reading counts as itself in the count, extremes and means, readings at one time each
+// with its share of the time.
+ProbeStats probeStats(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue, bool timeWeighted);
+inline ProbeStats probeStats(const TimedSeries &s, double eOverRValue, bool timeWeighted)
 {
-    return probeStats(s, seriesTerms(s, eOverRValue), eOverRValue, timeWeighted, rule);
+    return probeStats(s, seriesTerms(s, eOverRValue), eOverRValue, timeWeighted);
 }
 
 } // namespace vez

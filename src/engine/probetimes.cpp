@@ -18,6 +18,17 @@ namespace {
 std::string num(double x) { return std::isfinite(x) ? formatGeneral(x) : std::string(); }
 std::string hours(double seconds) { return num(seconds / 3600); }
 
+// The statistics keep a probe's figures only: its readings and windows go as soon as they are
+// in, so a long file's probes never hold them all at once.
+void releaseReadings(ProbeAnalysis &a)
+{
+    TimedSeries &s = a.series;
+    for (std::vector<double> *v : {&s.time, &s.value, &s.weight, &a.rolling.end, &a.rolling.meanTerm})
+        std::vector<double>().swap(*v);
+    std::vector<size_t>().swap(s.row);
+    std::vector<uint8_t>().swap(s.breakAfter);
+}
+
 } // namespace
 
 std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool dataInF, TimeAnalysisOptions options,
@@ -35,26 +46,30 @@ std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool d
     if (!times.ok())
         throw TimeStatsStop(file + ", row " + std::to_string(times.badRow) + ": cannot read the time \"" + times.badText
                             + "\"");
+    if (!times.missingRows.empty() && options.series.badTimes == BadTimeRule::Refuse)
+        throw TimeStatsStop(file + ", " + times.missingText + " (--skip-bad-times skips such rows)");
     options.series.nominal = nominalInterval(times.times);
 
     WorkerPool pool(int(std::max(1u, std::thread::hardware_concurrency())));
     const SeriesContext ctx{grid, rows, format.inFahrenheit(dataInF), format.numbers, format.unitsFor(dataInF)};
     const int count = columns - labels;
-    const std::vector<RowValues> values = columnValues(ctx, labels + 1, count, pool);
+    std::vector<RowValues> values = columnValues(ctx, labels + 1, count, pool);
     std::vector<ProbeTimes> probes(static_cast<size_t>(count));
     pool.run(count, [&](int p) {
-        const RowValues &v = values[size_t(p)];
+        RowValues &v = values[size_t(p)];
         if (!v.failRows.empty())
             throw VezError(ErrTypeMismatch, "row " + std::to_string(v.failRows.front()));
         probes[size_t(p)].name = std::string(grid.cell(labels + 1 + p, 0));
         const std::vector<double> byRow(v.value.begin() + (v.value.empty() ? 0 : 1), v.value.end());
+        std::vector<double>().swap(v.value);
         probes[size_t(p)].analysis = analyseProbe(times.times, byRow, options);
+        releaseReadings(probes[size_t(p)].analysis);
     });
     for (const ProbeTimes &p : probes) {
         if (p.analysis.series.refused())
             throw TimeStatsStop(file + ", row " + std::to_string(p.analysis.series.backwardsRow)
                                 + ": the time goes backwards (--skip-bad-times skips such rows)");
-        if (!p.analysis.hasReadings())
+        if (p.analysis.stats.readings == 0)
             throw TimeStatsStop(file + ": " + p.name + " has no reading in the period");
     }
     return probes;
@@ -66,14 +81,16 @@ std::vector<std::pair<std::string, std::string>> probeFields(const ProbeTimes &p
     const ProbeStats &s = p.analysis.stats;
     const RollingVez &r = p.analysis.rolling;
     auto when = [&](double t) { return timestampText(t, zone); };
+    auto maybeWhen = [&](double t) { return r.shortSpan ? std::string() : when(t); };
     std::vector<std::pair<std::string, std::string>> f = {
         {"probe", p.name}, {"readings", std::to_string(s.readings)}, {"first", when(s.firstTime)},
         {"last", when(s.lastTime)}, {"min_c", num(s.min)}, {"min_time", when(s.minTime)}, {"max_c", num(s.max)},
         {"max_time", when(s.maxTime)}, {"mean_c", num(s.mean)}, {"time_weighted_mean_c", num(s.timeWeightedMean)},
-        {"sd_c", num(s.sd)}, {"vez_c", num(roundHalfUp(s.vez.celsius))},
-        {"vez_f", num(roundHalfUp(s.vez.fahrenheit))}, {"gaps", std::to_string(s.gaps)},
-        {"gap_h", hours(s.gapSeconds)}, {"max_rolling_vez_c", num(roundHalfUp(r.bestCelsius))},
-        {"max_rolling_start", when(r.bestStart)}, {"max_rolling_end", when(r.bestEnd)},
+        {"sd_c", num(s.sd)}, {"weights", s.timeWeighted ? "time" : "equal"},
+        {"vez_c", num(roundHalfUp(s.vez.celsius))}, {"vez_f", num(roundHalfUp(s.vez.fahrenheit))},
+        {"gaps", std::to_string(s.gaps)}, {"gap_h", hours(s.gapSeconds)}, {"unknown_h", hours(s.unknownSeconds)},
+        {"max_rolling_vez_c", num(roundHalfUp(r.bestCelsius))}, {"max_rolling_after", maybeWhen(r.bestAfter)},
+        {"max_rolling_end", maybeWhen(r.bestEnd)}, {"max_rolling_coverage", num(r.bestCoverage)},
         {"rolling_short", r.shortSpan ? "1" : "0"}};
     if (options.limits && p.analysis.limits) {
         const LimitAnalysis &l = *p.analysis.limits;
@@ -84,7 +101,7 @@ std::vector<std::pair<std::string, std::string>> probeFields(const ProbeTimes &p
             return side.worst ? num(l.excursions[*side.worst].degreeHours) : "0";
         };
         f.insert(f.end(), {{"below_h", hours(l.below.seconds)}, {"above_h", hours(l.above.seconds)},
-                           {"below_share", num(l.below.share)}, {"above_share", num(l.above.share)},
+                           {"below_share_of_known", num(l.below.share)}, {"above_share_of_known", num(l.above.share)},
                            {"excursions_below", std::to_string(l.below.count)},
                            {"excursions_above", std::to_string(l.above.count)},
                            {"longest_below_h", longest(l.below)}, {"longest_above_h", longest(l.above)},
@@ -94,7 +111,8 @@ std::vector<std::pair<std::string, std::string>> probeFields(const ProbeTimes &p
         size_t outside = 0;
         for (const ExcursionVerdict &v : p.analysis.verdicts)
             outside += v.verdict != "within the class";
-        f.insert(f.end(), {{"class_excursions", std::to_string(p.analysis.verdicts.size())},
+        f.insert(f.end(), {{"class", options.storageClass->text()},
+                           {"class_excursions", std::to_string(p.analysis.verdicts.size())},
                            {"class_outside", std::to_string(outside)}});
     }
     return f;

@@ -23,7 +23,8 @@ struct ProbeTimes {
     ProbeAnalysis analysis;
 };
 
-// Every probe of `grid` (read as `format` found it) after its `labels` label columns (-1: as
+// Every probe of `grid` (read as `format` found it), its figures without its readings and
+// rolling windows (series and rolling arrays come back empty) after its `labels` label columns (-1: as
 // the load detects them); `file` names the file in a stop. Raises TimeStatsStop.
 std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool dataInF, TimeAnalysisOptions options,
                                      const LocalZone &zone, const DataGrid &grid, const CsvFormat &format);

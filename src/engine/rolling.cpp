@@ -23,18 +23,16 @@ void SlidingWindow::Sum::add(double x)
 }
 
 SlidingWindow::SlidingWindow(const std::vector<double> &time, const std::vector<double> &terms,
-                             const std::vector<double> *weights, double length)
-    : m_time(time), m_terms(terms), m_weights(weights), m_length(length)
+                             const std::vector<double> &weights, bool weighted, double length)
+    : m_time(time), m_terms(terms), m_weights(weights), m_weighted(weighted), m_length(length)
 {
 }
 
 double SlidingWindow::mean() const
 {
     // Without weights the count is exact; it needs no sum.
-    return m_sum.value() / (m_weights ? m_weightSum.value() : double(m_end - m_first));
+    return m_sum.value() / (m_weighted ? m_weightSum.value() : double(m_end - m_first));
 }
-
-double SlidingWindow::term(size_t i) const { return m_weights ? (*m_weights)[i] * m_terms[i] : m_terms[i]; }
 
 void SlidingWindow::restart()
 {
@@ -42,7 +40,7 @@ void SlidingWindow::restart()
     m_weightSum = {};
     for (size_t i = m_first; i < m_end; ++i) {
         m_sum.add(term(i));
-        m_weightSum.add(weight(i));
+        m_weightSum.add(m_weights[i]);
     }
     m_freshEnd = m_end;
 }
@@ -50,32 +48,16 @@ void SlidingWindow::restart()
 double SlidingWindow::meanEndingAt(size_t last)
 {
     const double start = m_time[last] - m_length;
-    if (m_weights) {
-        for (; m_end <= last; ++m_end) {
-            m_sum.add(term(m_end));
-            m_weightSum.add(weight(m_end));
-        }
-        for (; m_first < last && m_time[m_first] <= start; ++m_first) {
-            m_sum.add(-term(m_first));
-            m_weightSum.add(-weight(m_first));
-        }
-    } else {
-        for (; m_end <= last; ++m_end)
-            m_sum.add(m_terms[m_end]);
-        for (; m_first < last && m_time[m_first] <= start; ++m_first)
-            m_sum.add(-m_terms[m_first]);
+    for (; m_end <= last; ++m_end) {
+        m_sum.add(term(m_end));
+        m_weightSum.add(m_weights[m_end]);
+    }
+    for (; m_first < last && m_time[m_first] <= start; ++m_first) {
+        m_sum.add(-term(m_first));
+        m_weightSum.add(-m_weights[m_first]);
     }
     if (m_first >= m_freshEnd)
         restart();
-    return mean();
-}
-
-double SlidingWindow::jumpTo(size_t last)
-{
-    const double start = m_time[last] - m_length;
-    m_first = size_t(std::upper_bound(m_time.begin(), m_time.begin() + std::ptrdiff_t(last), start) - m_time.begin());
-    m_end = last + 1;
-    restart();
     return mean();
 }
 
@@ -89,30 +71,36 @@ RollingVez rollingVez(const TimedSeries &s, const std::vector<double> &terms, do
 {
     RollingVez r;
     r.eOverRValue = eOverRValue;
-    if (s.empty())
+    r.length = length;
+    if (s.empty() || !(length > 0))
         return r;
-    const double reach = length - s.nominal;
-    size_t first = 0;
-    while (first < s.size() && s.time[first] - s.time[0] < reach)
-        ++first;
-    r.end.reserve(s.size() - first);
-    r.meanTerm.reserve(s.size() - first);
-    SlidingWindow window(s.time, terms, timeWeighted ? &s.weight : nullptr, length);
-    for (size_t i = first; i < s.size(); ++i) {
+    SlidingWindow window(s.time, terms, s.weight, timeWeighted, length);
+    const double needed = kWindowCoverage * length;
+    double bestCoverage = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (i + 1 < s.size() && s.time[i + 1] == s.time[i])
+            continue;  // the window ends after every reading at this time
         const double mean = window.meanEndingAt(i);
-        if (r.end.empty() || mean > r.meanTerm[r.best])
+        const double coverage = std::min(1.0, window.knownTime() / length);
+        if (window.knownTime() < needed) {
+            bestCoverage = std::max(bestCoverage, coverage);
+            continue;
+        }
+        if (r.end.empty() || mean > r.meanTerm[r.best]) {
             r.best = r.end.size();
+            r.bestCoverage = coverage;
+        }
         r.end.push_back(s.time[i]);
         r.meanTerm.push_back(mean);
     }
     if (r.end.empty()) {
         r.shortSpan = true;
-        r.end.push_back(s.time.back());
-        r.meanTerm.push_back(stepMeanTerm(s, terms, 0, s.size(), timeWeighted));
+        r.bestCoverage = bestCoverage;
+        return r;
     }
     r.bestCelsius = r.celsius(r.best);
     r.bestEnd = r.end[r.best];
-    r.bestStart = r.shortSpan ? s.time.front() : r.bestEnd - length;
+    r.bestAfter = r.bestEnd - length;
     return r;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,13 @@ namespace vez {
 // never builds up over more than two windows' worth of steps.
 class SlidingWindow {
 public:
-    // `terms` per reading; with `weights` the window's mean is weighted by them, else it is
-    // the sum over the count.
-    SlidingWindow(const std::vector<double> &time, const std::vector<double> &terms, const std::vector<double> *weights,
-                  double length);
+    // `terms` and `weights` per reading; the window's mean is weighted by the weights when
+    // `weighted`, else it is the sum over the count. The weights' sum is the window's known time.
+    SlidingWindow(const std::vector<double> &time, const std::vector<double> &terms, const std::vector<double> &weights,
+                  bool weighted, double length);
     // Moves the window to end at reading `last` (never backwards) and returns its mean term.
     double meanEndingAt(size_t last);
-    // Starts the window afresh at reading `last`, earlier readings' sums left aside; for
-    // windows far from where the last one ended.
-    double jumpTo(size_t last);
+    double knownTime() const { return m_weightSum.value(); }
     size_t first() const { return m_first; }
 
 private:
@@ -33,31 +32,38 @@ private:
         void add(double x);
         double value() const { return s + c; }
     };
-    double term(size_t i) const;
+    double term(size_t i) const { return m_weighted ? m_weights[i] * m_terms[i] : m_terms[i]; }
     double mean() const;
-    double weight(size_t i) const { return m_weights ? (*m_weights)[i] : 1.0; }
     void restart();
 
-    const std::vector<double> &m_time, &m_terms;
-    const std::vector<double> *m_weights;
+    const std::vector<double> &m_time, &m_terms, &m_weights;
+    bool m_weighted;
     double m_length;
     size_t m_first = 0, m_end = 0;  // readings m_first .. m_end-1 are in the window
     size_t m_freshEnd = 0;           // the window's end at the last fresh start
     Sum m_sum, m_weightSum;
 };
 
+// A window counts when its known time covers at least this share of its length.
+constexpr double kWindowCoverage = 0.9;
+
 struct RollingVez {
     double eOverRValue = 0;
+    double length = 0;
     std::vector<double> end;       // each counted window's end time t; it covers (t - L, t]
     std::vector<double> meanTerm;  // its mean term; the VEZ rises with it
-    bool shortSpan = false;        // the data span less than L: one window, the whole data
+    bool shortSpan = false;        // no window covers 90 %: no highest rolling VEZ
     size_t best = 0;               // the highest (the earliest of equals)
-    double bestCelsius = 0, bestStart = 0, bestEnd = 0;
+    double bestCelsius = std::numeric_limits<double>::quiet_NaN();
+    double bestAfter = 0, bestEnd = 0;  // the highest window (bestAfter, bestEnd]
+    double bestCoverage = 0;  // its known time over its length; with shortSpan, the best any window reached
     bool empty() const { return end.empty(); }
     double celsius(size_t k) const;  // window k's VEZ, unrounded
 };
 
-// A window counts once the data reach back far enough: t - t(first) >= L - nominal.
+// The windows (t - L, t] ending at each reading time t (after all the readings at t), weighted
+// as the series' rule weighs them when `timeWeighted`; a window counts when its known time is at
+// least 90 % of L.
 RollingVez rollingVez(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue, double length,
                       bool timeWeighted);
 inline RollingVez rollingVez(const TimedSeries &s, double eOverRValue, double length, bool timeWeighted)

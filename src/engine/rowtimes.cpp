@@ -14,6 +14,21 @@
 
 namespace vez {
 
+namespace {
+
+std::string wallClockText(int64_t local)
+{
+    const long long days = (local >= 0 ? local : local - 86399) / 86400;
+    const long long clock = local - days * 86400;
+    const date::year_month_day ymd{date::sys_days{date::days{days}}};
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), clock / 3600, clock / 60 % 60);
+    return text;
+}
+
+} // namespace
+
 RowTimes rowTimes(const DataGrid &grid, const CsvFormat &format, int rows, const LocalZone &zone)
 {
     RowTimes out;
@@ -35,7 +50,16 @@ RowTimes rowTimes(const DataGrid &grid, const CsvFormat &format, int rows, const
             return out;
         }
         const bool utc = !format.utcTimes.empty() && format.utcTimes[size_t(r)];
-        const double at = utc ? double(t) : zone.toUtc(double(t), previous);
+        bool skipped = false;
+        const double at = utc ? double(t) : zone.toUtc(double(t), previous, &skipped);
+        if (skipped) {
+            if (out.missingRows.empty())
+                out.missingText = "row " + std::to_string(r) + ": " + wallClockText(t) + " does not exist in "
+                                  + zone.name() + ": the clocks moved forward";
+            out.missingRows.push_back(r);
+            out.times.push_back(std::nan(""));
+            continue;
+        }
         out.times.push_back(at);
         previous = at;
     }
@@ -161,14 +185,24 @@ PeriodCut cutToPeriod(const DataGrid &grid, const CsvFormat &format, const TimeP
     return cut;
 }
 
-std::string skippedRowsText(const std::vector<size_t> &rows)
+std::string skippedRowsText(const std::vector<size_t> &rows, const std::vector<size_t> &missing)
 {
     if (rows.empty())
         return {};
+    const bool allMissing = std::all_of(rows.begin(), rows.end(), [&](size_t r) {
+        return std::find(missing.begin(), missing.end(), r) != missing.end();
+    });
+    const bool someMissing = !missing.empty();
+    const char *why = allMissing ? "its local time does not exist (the clocks moved forward)"
+                      : someMissing ? "its time goes backwards or does not exist"
+                                    : "its time goes backwards";
     if (rows.size() == 1)
-        return "row " + std::to_string(rows.front()) + " skipped: its time goes backwards";
+        return "row " + std::to_string(rows.front()) + " skipped: " + why;
     constexpr size_t kListed = 10;
-    std::string text = std::to_string(rows.size()) + " rows skipped, their time goes backwards: ";
+    const char *whyMany = allMissing ? "their local time does not exist (the clocks moved forward)"
+                          : someMissing ? "their time goes backwards or does not exist"
+                                        : "their time goes backwards";
+    std::string text = std::to_string(rows.size()) + " rows skipped, " + whyMany + ": ";
     for (size_t i = 0; i < rows.size() && i < kListed; ++i)
         text += (i ? ", " : "") + std::to_string(rows[i]);
     return rows.size() > kListed ? text + " ..." : text;

@@ -18,6 +18,10 @@ struct RowTimes {
     std::vector<double> times;  // UTC seconds, one per data row (row r at index r - 1)
     int badRow = 0;             // the first row without a readable time (0: none)
     std::string badText;        // its time cells as written
+    // Rows whose wall-clock time does not exist in the zone (the clocks moved forward over it):
+    // their time is NaN, and they take part nowhere unless refused.
+    std::vector<int> missingRows;
+    std::string missingText;  // the first one's refusal: "row 2: 2026-03-29 02:00 does not exist in ..."
     bool ok() const { return badRow == 0; }
 };
 
@@ -58,7 +62,9 @@ PeriodCut cutToPeriod(const DataGrid &grid, const CsvFormat &format, const TimeP
 
 // The rows a time-weighted computation skipped because their time went backwards, as a note:
 // "row 7 skipped: its time goes backwards", or the count and the first ten rows. Empty for none.
-std::string skippedRowsText(const std::vector<size_t> &rows);
+// Rows listed in `missing` are named for their cause: "row 3 skipped: its local time does not
+// exist (the clocks moved forward)".
+std::string skippedRowsText(const std::vector<size_t> &rows, const std::vector<size_t> &missing = {});
 
 // A period as the file's trailer line names it: "2026-01-01 00:00 \u2013 2026-02-01 00:00", wall-clock
 // time in the zone; an open end is the first or last reading kept.

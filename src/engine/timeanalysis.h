@@ -16,7 +16,7 @@ struct TimeAnalysisOptions {
     double eOverR = 0;
     bool timeWeighted = false;  // the VEZ weighted by time (durations always are)
     TimeRule rule = TimeRule::Steps;
-    TimedSeriesOptions series;  // a nominal interval of 0 is taken from the row times
+    TimedSeriesOptions series;  // its rule is `rule`; without a nominal interval it is taken from the row times
     double rollingSeconds = 30 * 86400.0;
     std::optional<Limits> limits;
     std::optional<StorageClass> storageClass;

@@ -56,7 +56,7 @@ TimeGraph timeGraph(const vez::ProbeAnalysis &a, const std::optional<vez::Limits
     }
     if (!r.empty()) {
         g.worstWindow = true;
-        g.worstStart = r.bestStart;
+        g.worstStart = r.bestAfter;
         g.worstEnd = r.bestEnd;
         g.worstCelsius = r.bestCelsius;
     }

@@ -21,14 +21,14 @@ QString timeLabel(const std::string &key)
         {"min_c", "Minimum (\u00B0C)"}, {"min_time", "at"}, {"max_c", "Maximum (\u00B0C)"}, {"max_time", "at"},
         {"mean_c", "Mean (\u00B0C)"}, {"time_weighted_mean_c", "Time-weighted mean (\u00B0C)"},
         {"sd_c", "Standard deviation (\u00B0C)"}, {"vez_c", "VEZ (\u00B0C)"}, {"vez_f", "VEZ (\u00B0F)"},
-        {"gaps", "Gaps"}, {"gap_h", "Gap time (h)"}, {"max_rolling_vez_c", "Highest rolling VEZ (\u00B0C)"},
-        {"max_rolling_start", "from"}, {"max_rolling_end", "to"},
-        {"rolling_short", "Readings span less than the rolling window"}, {"below_h", "Below the limits (h)"},
-        {"above_h", "Above the limits (h)"}, {"below_share", "Share below"}, {"above_share", "Share above"},
+        {"gaps", "Gaps"}, {"gap_h", "Gap time (h)"}, {"weights", "Weights"}, {"unknown_h", "Unknown time (h)"},
+        {"max_rolling_vez_c", "Highest rolling VEZ (\u00B0C)"}, {"max_rolling_after", "after"}, {"max_rolling_end", "up to"},
+        {"max_rolling_coverage", "Its coverage"}, {"rolling_short", "No rolling window covers 90 %"}, {"below_h", "Below the limits (h)"},
+        {"above_h", "Above the limits (h)"}, {"below_share_of_known", "Share of the known time below"}, {"above_share_of_known", "Share of the known time above"},
         {"excursions_below", "Excursions below"}, {"excursions_above", "Excursions above"},
         {"longest_below_h", "Longest below (h)"}, {"longest_above_h", "Longest above (h)"},
         {"worst_below_degree_h", "Worst below (degree hours)"}, {"worst_above_degree_h", "Worst above (degree hours)"},
-        {"class_excursions", "Excursions judged by the class"}, {"class_outside", "Outside the class"}};
+        {"class", "Storage class"}, {"class_excursions", "Excursions judged by the class"}, {"class_outside", "Outside the class"}};
     for (const auto &[k, label] : labels)
         if (key == k)
             return QString::fromUtf8(label);

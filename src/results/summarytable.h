@@ -2,7 +2,7 @@
 // The comma-separated table of vezcalc --summary, and the cell rules of every comma-separated
 // table vezcalc writes:
 //   file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format,
-//   first,last,hours,below_h,above_h,excursions,max_rolling_vez_c,max_rolling_start
+//   first,last,hours,below_h,above_h,excursions,max_rolling_vez_c,max_rolling_after,unknown_h
 // Fields are quoted as RFC 4180 has it when they hold a comma, a quote or a line end. A text
 // cell that a spreadsheet would take for a formula (starting with =, +, -, @, a tab or a
 // carriage return) gets a leading ' so that it stays text; numbers are written as they are.
@@ -15,7 +15,8 @@ namespace SummaryTable {
 // stand for, with limits the hours below and above and the excursions, and its highest rolling
 // VEZ and where that window starts. Empty otherwise.
 struct TimeFields {
-    std::string first, last, hours, belowH, aboveH, excursions, maxRollingC, maxRollingStart;
+    // maxRollingStart: the highest window is (it, it + L]; unknownH: outages and empty cells.
+    std::string first, last, hours, belowH, aboveH, excursions, maxRollingC, maxRollingStart, unknownH;
 };
 
 struct Line {

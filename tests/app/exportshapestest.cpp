@@ -100,7 +100,7 @@ private slots:
         QVERIFY(f.pick(QStringLiteral("fahrenheit_humidity.csv")));
         const auto *line = w.findChild<QLabel *>(QStringLiteral("lblFormat"));
         QCOMPARE(line->text(), QString::fromUtf8("comma-separated, decimal point, \xC2\xB0" "F, 1 humidity column left out, "
-                                                 "2026-03-01 00:00 \xE2\x80\x93 2026-03-01 00:15, 15 min"));
+                                                 "2026-03-01 00:00 \xE2\x80\x93 2026-03-01 00:15, irregular steps"));
         QCOMPARE(line->toolTip(), QStringLiteral("left out: RH [%] (humidity)"));
         QVERIFY(!panel->isHidden());
         QCOMPARE(w.cboColumn->count(), 2);  // "All columns" and the probe

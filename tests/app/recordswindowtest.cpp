@@ -135,14 +135,15 @@ private slots:
         QTest::newRow("logger file") << "timed.csv" << timedProbes()
                                      << QStringList{"Series Readings Min (\u00B0C) Max (\u00B0C) Mean (\u00B0C) VEZ (\u00B0C) VEZ (\u00B0F) Fridge 36 4 9.5",
                                                     "Time analysis Over the file's own time stamps",
-                                                    "Probe Fridge Shelf Readings 36 First reading 2026-03-01 00:00:00",
-                                                    "Highest rolling VEZ (\u00B0C) 5.5 21.6", "All columns"};
+                                                    "Probe Fridge Shelf Readings 36 36 First reading 2026-03-01 00:00:00",
+                                                    // 36 hours hold no 30-day window
+                                                    "No rolling window covers 90 % 1 1", "All columns"};
         QTest::newRow("time-weighted") << "timed.csv" << timedProbes() << QStringList{"Unequal time intervals yes"};
         // A period: the figures and the time analysis are those of the period's rows.
         QTest::newRow("period, trapezoid")
             << "timed.csv" << timedProbes()
             << QStringList{"Period 2026-03-01 06:00 to 2026-03-01 18:00", "Time rule trapezoid", "Times going backwards refused",
-                           "Fridge 12 4 9.5", "Readings 12 First reading 2026-03-01 06:00:00"};
+                           "Fridge 12 4 9.5", "Readings 12 12 First reading 2026-03-01 06:00:00"};
         QTest::newRow("reading list") << "list.VEZ" << QByteArray("20\r\n25/27\r\n30\r\n22\r\n")
                                       << QStringList{"Reading list 4 20 30 24", "Temperature profile"};
     }

@@ -73,7 +73,7 @@ private slots:
         const std::pair<const char *, const char *> columns[] = {
             {"readings", "Readings"}, {"first", "First"}, {"min_c", "Min \u00B0C"}, {"max_time", "Max at"},
             {"mean_c", "Mean \u00B0C"}, {"sd_c", "SD \u00B0C"}, {"vez_c", "VEZ \u00B0C"},
-            {"max_rolling_vez_c", "Highest rolling VEZ \u00B0C"}, {"max_rolling_start", "Window start"},
+            {"max_rolling_vez_c", "Highest rolling VEZ \u00B0C"}, {"max_rolling_after", "Window start"},
             {"below_h", "Below h"}, {"above_h", "Above h"}, {"excursions_above", "Excursions above"}};
         for (int p = 0; p < 2; ++p) {
             const QList<QByteArray> values = lines[p + 1].split(',');

@@ -158,11 +158,11 @@ private slots:
         const Run r = vezcalc({"--summary", "-", "list.VEZ"}, dir.path(), kTwoProbes);
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.startsWith("file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format,first,last,hours,"
-                                  "below_h,above_h,excursions,max_rolling_vez_c,max_rolling_start\r\n"
+                                  "below_h,above_h,excursions,max_rolling_vez_c,max_rolling_after,unknown_h\r\n"
                                   "-,P1,2,22.8,73.1,20,25,22.5,,\"comma-separated,"),
                  r.out.constData());
         QVERIFY(r.out.contains("\r\n-,P2,2,"));
-        QVERIFY(r.out.contains("\r\nlist.VEZ,Reading list,2,22.8,73.1,20,25,22.5,,,,,,,,,,\r\n"));
+        QVERIFY(r.out.contains("\r\nlist.VEZ,Reading list,2,22.8,73.1,20,25,22.5,,,,,,,,,,,\r\n"));
     }
 
     // The json records against the documented schema, read with a JSON parser.

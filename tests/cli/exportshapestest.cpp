@@ -83,7 +83,7 @@ private slots:
                                                  << "5.5;5.5;5.5;-6.4" << QByteArray();
         QTest::newRow("skip lines") << QStringList{"--skip-lines", "5", fixture("preamble_lines.csv")} << 0 << "5.4" << QByteArray();
         QTest::newRow("date order") << QStringList{"--verbose", "--date-order", "month-day", fixture("dot_decimals.csv")} << 0
-                                    << "2.1;3.1;4.1" << QByteArray("2026-03-01 00:00 \xE2\x80\x93 2026-03-01 00:30, 15 min, month/day order\n");
+                                    << "2.1;3.1;4.1" << QByteArray("2026-03-01 00:00 \xE2\x80\x93 2026-03-01 00:30, irregular steps, month/day order\n");
         QTest::newRow("bad delimiter") << QStringList{"--delimiter", "pipe", semi} << 2 << "" << QByteArray("--delimiter takes");
     }
     void formatOptions()

@@ -22,7 +22,7 @@ QList<QByteArray> rows(const QByteArray &out)
 }
 
 const QByteArray kHeader = "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format,first,last,hours,below_h,"
-                          "above_h,excursions,max_rolling_vez_c,max_rolling_start";
+                          "above_h,excursions,max_rolling_vez_c,max_rolling_after,unknown_h";
 
 // A row up to its stop field, without how the file was read and the time columns after it.
 QByteArray withoutFormat(const QByteArray &row)
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(r.status, asFolder && kind == "fifo" ? 0 : 1);  // a folder lists files only
         const QList<QByteArray> table = rows(r.out);
         QCOMPARE(table.last(), (asFolder ? "." + QByteArray(1, QDir::separator().toLatin1()) + "t.VEZ" : QByteArray("t.VEZ"))
-                                   + ",Reading list,2,22.8,73.1,20,25,22.5,,,,,,,,,,");
+                                   + ",Reading list,2,22.8,73.1,20,25,22.5,,,,,,,,,,,");
         if (r.status == 1) {
             QCOMPARE(table.size(), 3);
             QVERIFY2(table[1].contains(kind == "fifo" ? "FIFO" : "device"), table[1].constData());
@@ -224,9 +224,9 @@ private slots:
         QCOMPARE(r.status, 0);
         QCOMPARE(rows(r.out), (QList<QByteArray>{
                                   kHeader,
-                                  "'@SUM(A1).csv,'=cmd|' /C calc'!A0,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\",,,,,,,,",
-                                  "'@SUM(A1).csv,'-5,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\",,,,,,,,",
-                                  "'@SUM(A1).csv,'+x,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\",,,,,,,,",
+                                  "'@SUM(A1).csv,'=cmd|' /C calc'!A0,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\",,,,,,,,,",
+                                  "'@SUM(A1).csv,'-5,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\",,,,,,,,,",
+                                  "'@SUM(A1).csv,'+x,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\",,,,,,,,,",
                               }));
     }
 
@@ -328,12 +328,12 @@ private slots:
                                                              + stat("excursions_above").toInt());
             QCOMPARE(line, (QList<QByteArray>{stat("first"), stat("last"), line.value(2), stat("below_h"),
                                               stat("above_h"), excursions, stat("max_rolling_vez_c"),
-                                              stat("max_rolling_start")}));
+                                              stat("max_rolling_after"), stat("unknown_h")}));
         }
         auto tail = [&](int p) { return table[p].mid(table[p].lastIndexOf('"') + 2).split(','); };
         QCOMPARE(tail(1).mid(2, 2), (QList<QByteArray>{"0.666666666666667", "0"}));  // 4 x 10 min
         QCOMPARE(tail(2).value(5), "2");  // P2 above at 9, below at 1
-        QVERIFY2(table[3].endsWith(",,,,,,,,"), table[3].constData());
+        QVERIFY2(table[3].endsWith(",,,,,,,,,"), table[3].constData());
 
         const Run cut = vezcalc({"--summary", "--tz", "UTC", "--from", "2026-01-01 00:10", "t.csv"}, dir.path());
         QVERIFY2(rows(cut.out).value(1).startsWith("t.csv,P1,3,"), cut.out.constData());

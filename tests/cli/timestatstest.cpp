@@ -105,16 +105,91 @@ private slots:
         QCOMPARE(p1["first"].toString(), QString("2026-01-01 00:10:00+01:00"));
         QCOMPARE(p1["min_c"].toDouble(), 2.0);
         QCOMPARE(p1["class_evaluation"].toArray().size(), 0);  // 8, 2, 8: within 2 to 8
-        // P2: 9, an empty cell, 1. The window holding the 9 alone reads 9; the one holding the
-        // 1 holds the 9 too and stays below 8.
+        // P2: 9, an empty cell, 1. Half an hour is no 24-hour window: the record is judged
+        // whole (9 and 1), and says so.
         const QJsonArray verdicts = probes[1].toObject()["class_evaluation"].toArray();
         QCOMPARE(verdicts.size(), 2);
         QCOMPARE(verdicts[0].toObject()["side"].toString(), QString("above"));
-        QCOMPARE(verdicts[0].toObject()["window_vez_c"].toDouble(), 9.0);
-        QCOMPARE(verdicts[0].toObject()["verdict"].toString(), QString("outside the class: evaluate"));
+        QVERIFY(verdicts[0].toObject()["window_note"].toString().startsWith("record shorter than 24 h"));
+        QVERIFY(verdicts[0].toObject()["window_vez_c"].toDouble() < 8);
+        QCOMPARE(verdicts[0].toObject()["verdict"].toString(), QString("within the class"));
         QCOMPARE(verdicts[1].toObject()["side"].toString(), QString("below"));
         QCOMPARE(verdicts[1].toObject()["verdict"].toString(), QString("within the class"));
-        QVERIFY(verdicts[1].toObject()["peak_allowed"].isNull());
+        QCOMPARE(verdicts[1].toObject()["peak_allowed"].toBool(), true);
+        QCOMPARE(verdicts[1].toObject()["spike_allowed"].toBool(), true);
+    }
+
+    // Readings sharing a time: every path counts each reading, shares the time's weight and
+    // averages the terms; the whole record's rolling window is the whole record's VEZ.
+    void repeatedTimesGiveOneAnswer()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "r.csv", "Date,Time,P1\r\n01/01/2026,00:00,5\r\n01/01/2026,00:10,5\r\n"
+                                                     "01/01/2026,00:10,25\r\n01/01/2026,00:20,5\r\n"
+                                                     "01/01/2026,00:30,5\r\n01/01/2026,00:40,5\r\n");
+        for (const bool weighted : {false, true}) {
+            QStringList options{"--tz", "UTC", "--rolling", "50min"};
+            if (weighted)
+                options << "--unequal-time";
+            const Run stats = vezcalc(QStringList{"--stats", "--limits", "2:8"} + options + QStringList{path});
+            QCOMPARE(stats.status, 0);
+            const auto p = row(stats.out, 1);
+            QCOMPARE(p["readings"], QByteArray("6"));
+            QCOMPARE(p["max_c"], QByteArray("25"));
+            QCOMPARE(p["weights"], weighted ? QByteArray("time") : QByteArray("equal"));
+            QCOMPARE(p["max_rolling_vez_c"], p["vez_c"]);
+            QCOMPARE(p["above_h"], QByteArray("0.0833333333333333"));  // the 25's share of 00:10
+            const Run plain = vezcalc(options + QStringList{"--column", "P1", path});
+            QCOMPARE(plain.status, 0);
+            QVERIFY2(plain.out.contains("\t" + p["vez_c"] + "\r\n"), plain.out.constData());
+            const Run summary = vezcalc(QStringList{"--summary"} + options + QStringList{path});
+            QCOMPARE(summary.status, 0);
+            QVERIFY2(summary.out.contains(",6," + p["vez_c"] + ","), summary.out.constData());
+        }
+    }
+
+    // The machine's zone is TZ; a wall-clock time the clocks skip is refused with its row, or
+    // skipped (and nowhere counted) when asked.
+    void zonesAndSkippedTimes()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "spring.csv", "Date,Time,P1\r\n03/29/2026,01:00,5\r\n03/29/2026,01:30,5\r\n"
+                                                          "03/29/2026,02:00,30\r\n03/29/2026,03:00,5\r\n"
+                                                          "03/29/2026,03:30,5\r\n");
+        const Run refused = vezcalc({"--stats", path}, {}, {}, {"TZ=Europe/Berlin"});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains("row 3: 2026-03-29 02:00 does not exist in Europe/Berlin: the clocks moved forward"),
+                 refused.err.constData());
+        const Run plain = vezcalc({"--unequal-time", "--tz", "Europe/Berlin", path});
+        QCOMPARE(plain.status, 1);
+        QVERIFY2(plain.err.contains("2026-03-29 02:00 does not exist"), plain.err.constData());
+        const Run skipped = vezcalc({"--stats", "--skip-bad-times", path}, {}, {}, {"TZ=Europe/Berlin"});
+        QCOMPARE(skipped.status, 0);
+        QCOMPARE(row(skipped.out, 1)["readings"], QByteArray("4"));
+        QCOMPARE(row(skipped.out, 1)["max_c"], QByteArray("5"));
+        QCOMPARE(row(skipped.out, 1)["first"], QByteArray("2026-03-29 01:00:00+01:00"));
+        const Run records = vezcalc({"--unequal-time", "--skip-bad-times", "--format", "csv", "--tz", "Europe/Berlin", path});
+        QCOMPARE(records.status, 0);
+        QVERIFY2(records.out.contains(",4,5,41,5,5,5,"), records.out.constData());  // readings, VEZ, min, max, mean
+        const Run table = vezcalc({"--unequal-time", "--skip-bad-times", "--tz", "Europe/Berlin", path});
+        QCOMPARE(table.status, 0);
+        QVERIFY2(table.err.contains("row 3 skipped: its local time does not exist (the clocks moved forward)"),
+                 table.err.constData());
+    }
+
+    // The nominal interval and the outage threshold, named by -v; --max-gap sets the threshold.
+    void nominalIntervalAndMaxGap()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "two.csv", kTwoProbes);
+        const Run v = vezcalc({"--stats", "-v", "--tz", "UTC", path});
+        QCOMPARE(v.status, 0);
+        const Run table = vezcalc({"-v", "--tz", "UTC", "--column", "P1", path});
+        QVERIFY2(table.err.contains("10 min steps, outage above 20 min"), table.err.constData());
+        const Run gap = vezcalc({"-v", "--tz", "UTC", "--max-gap", "90min", "--column", "P1", path});
+        QVERIFY2(gap.err.contains("10 min steps, outage above 90 min"), gap.err.constData());
+        const Run bad = vezcalc({"--stats", "--max-gap", "soon", path});
+        QCOMPARE(bad.status, 2);
     }
 
     // Standard input and --output as for the other tables: the same bytes as the file on
@@ -193,7 +268,7 @@ private slots:
         QTest::newRow("with --summary") << kTwoProbes << QStringList{"--summary"} << 2
                                         << QByteArray("--stats and --summary exclude each other");
         QTest::newRow("unknown class") << kTwoProbes << QStringList{"--class=crt2"} << 2
-                                       << QByteArray("--class takes crt or cct");
+                                       << QByteArray("--class takes crt, cct or cct-spikes");
         QTest::newRow("unknown time rule") << kTwoProbes << QStringList{"--time-rule", "simpson"} << 2
                                            << QByteArray("--time-rule takes steps or trapezoid");
         QTest::newRow("misspelt option") << kTwoProbes << QStringList{"--limit", "2:8"} << 2

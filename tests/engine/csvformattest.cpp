@@ -211,11 +211,13 @@ private slots:
         QCOMPARE(int(f.dateOrderFrom), int(vez::Decided::File));
         QCOMPARE(f.lastTime - f.firstTime, int64_t(86400 + 900));
 
-        vez::readTimes(Cells({"Date;T", "01/03/2026 00:00;5", "01/03/2026 00:15;5", "01/03/2026 00:30;5"}), 1, 0,
-                       vez::DateOrder::MonthDay, {}, f);
+        vez::readTimes(Cells({"Date;T", "01/03/2026 00:00;5", "01/03/2026 00:15;5", "01/03/2026 00:30;5",
+                              "01/03/2026 00:45;5"}),
+                       1, 0, vez::DateOrder::MonthDay, {}, f);
         QCOMPARE(int(f.dateOrderFrom), int(vez::Decided::Regional));
         QCOMPARE(f.step, int64_t(900));
-        QVERIFY(QString::fromStdString(f.line()).endsWith("15 min, month/day order (regional setting)"));
+        QVERIFY(QString::fromStdString(f.line())
+                    .endsWith("15 min steps, outage above 30 min, month/day order (regional setting)"));
 
         // Dates that fit both orders: the order in which they step on day by day decides, in
         // either direction of the file, whatever the regional setting.
@@ -242,7 +244,8 @@ private slots:
         QVERIFY(QString::fromStdString(f.line()).endsWith("month/day order (by the dates' sequence)"));
 
         // Serial day numbers under a date header; never under another header.
-        vez::readTimes(Cells({"Date;T", "46082;5", "46082.0104166667;5"}), 1, 0, vez::DateOrder::MonthDay, {}, f);
+        vez::readTimes(Cells({"Date;T", "46082;5", "46082.0104166667;5", "46082.0208333333;5", "46082.03125;5"}), 1, 0,
+                       vez::DateOrder::MonthDay, {}, f);
         QCOMPARE(f.firstTime, k20260301);
         QCOMPARE(f.step, int64_t(900));
         vez::readTimes(Cells({"Nr;T", "46082;5"}), 1, 0, vez::DateOrder::MonthDay, {}, f);

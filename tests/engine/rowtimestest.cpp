@@ -94,9 +94,6 @@ private slots:
             {"spring forward",
              {{"03/29/2026", "01:00"}, {"03/29/2026", "01:30"}, {"03/29/2026", "03:00"}, {"03/29/2026", "03:30"}},
              {mar29, mar29 + 1800, mar29 + 3600, mar29 + 5400}},
-            {"a time in the skipped hour moves on by the hour",
-             {{"03/29/2026", "01:30"}, {"03/29/2026", "02:30"}, {"03/29/2026", "03:30"}},
-             {mar29 + 1800, mar29 + 5400, mar29 + 5400}},
             {"fall back",
              {{"10/25/2026", "01:30"}, {"10/25/2026", "02:00"}, {"10/25/2026", "02:30"}, {"10/25/2026", "02:00"},
               {"10/25/2026", "02:30"}, {"10/25/2026", "03:00"}},
@@ -106,7 +103,15 @@ private slots:
             const RowTimes t = timesOf(c.rows, berlin);
             QVERIFY2(t.ok(), c.name);
             QVERIFY2(t.times == c.utc, c.name);
+            QVERIFY2(t.missingRows.empty(), c.name);
         }
+        // A time in the skipped hour does not exist: never merged with the next, named with its row.
+        const RowTimes gap = timesOf({{"03/29/2026", "01:30"}, {"03/29/2026", "02:30"}, {"03/29/2026", "03:30"}}, berlin);
+        QVERIFY(gap.ok());
+        QCOMPARE(gap.missingRows, std::vector<int>{2});
+        QVERIFY(std::isnan(gap.times[1]));
+        QCOMPARE(gap.times[2], mar29 + 5400);
+        QCOMPARE(gap.missingText, std::string("row 2: 2026-03-29 02:30 does not exist in Europe/Berlin: the clocks moved forward"));
         // A year of half-hourly wall-clock readings in Berlin, days 1 to 29 of each month (28 of
         // February): the clock skips 02:00-02:59 on 29 March and writes it twice on 25 October.
         std::vector<std::vector<std::string>> year;
@@ -131,7 +136,7 @@ private slots:
         QCOMPARE(s.size(), t.times.size());
         // Only the days missing at the months' ends are outages.
         QCOMPARE(s.outages.size(), size_t(10));
-        QVERIFY(s.merged.empty());
+        QVERIFY(s.shared.empty());
         QCOMPARE(berlin.offsetAt(mar29 - 1), hour);
         QCOMPARE(berlin.offsetAt(mar29 + 2 * hour), 2 * hour);
     }

@@ -100,14 +100,20 @@ private slots:
         const double length = day;
         const RollingVez roll = rollingVez(s, eor, length, weighted);
         QVERIFY(!roll.shortSpan);
-        size_t first = 0;
-        while (s.time[first] - s.time[0] < length - s.nominal)
-            ++first;
-        QCOMPARE(roll.end.size(), s.size() - first);
+        // The windows whose known time covers 90 % of the length, by a plain loop.
+        std::vector<size_t> counted;
+        for (size_t i = 0; i < s.size(); ++i) {
+            double known = 0;
+            for (size_t j = 0; j <= i; ++j)
+                known += s.time[j] > s.time[i] - length ? s.weight[j] : 0;
+            if (known >= 0.9 * length - 1e-6)
+                counted.push_back(i);
+        }
+        QCOMPARE(roll.end.size(), counted.size());
         double best = -1e9;
         size_t bestAt = 0;
         for (size_t k = 0; k < roll.end.size(); ++k) {
-            const size_t i = first + k;
+            const size_t i = counted[k];
             QCOMPARE(roll.end[k], s.time[i]);
             const double want = directWindow(s, i, length, weighted, eor);
             QVERIFY2(close(roll.celsius(k), want), qPrintable(QString("window %1: %2 vs %3").arg(k).arg(roll.celsius(k), 0, 'g', 17).arg(want, 0, 'g', 17)));
@@ -118,7 +124,7 @@ private slots:
         }
         QCOMPARE(roll.best, bestAt);
         QCOMPARE(roll.bestEnd, roll.end[bestAt]);
-        QCOMPARE(roll.bestStart, roll.end[bestAt] - length);
+        QCOMPARE(roll.bestAfter, roll.end[bestAt] - length);
     }
 
     void rollingShortSpanAndTies()
@@ -129,13 +135,12 @@ private slots:
             values.push_back(i % 2 ? 4 : 6);
         }
         const TimedSeries s = timedSeries(times, values);
-        // A day of data is no 30-day window: one window, the whole data, flagged.
+        // A day of data is no 30-day window: none counts, and the best coverage says why.
         const RollingVez monthly = rollingVez(s, E, 30 * day, false);
         QVERIFY(monthly.shortSpan);
-        QCOMPARE(monthly.end.size(), size_t(1));
-        QCOMPARE(monthly.bestCelsius, timedVez(s, E, false, TimeRule::Steps, Plausibility::Skip).celsius);
-        QCOMPARE(monthly.bestStart, 0.0);
-        QCOMPARE(monthly.bestEnd, 47 * 1800.0);
+        QVERIFY(monthly.empty());
+        QVERIFY(std::isnan(monthly.bestCelsius));
+        QCOMPARE(monthly.bestCoverage, 1.0 / 30);
         // A one-hour window counts from 30 minutes on (one nominal interval short of the hour);
         // every window holds a 4 and a 6, so the highest is the earliest.
         const RollingVez hourly = rollingVez(s, E, hour, false);
@@ -143,7 +148,7 @@ private slots:
         QCOMPARE(hourly.end.front(), 1800.0);
         QCOMPARE(hourly.end.size(), size_t(47));
         QCOMPARE(hourly.best, size_t(0));
-        QCOMPARE(hourly.bestStart, 1800.0 - hour);
+        QCOMPARE(hourly.bestAfter, 1800.0 - hour);
     }
 
     void calendarDaysAndMonthsInLocalTime()
@@ -181,22 +186,21 @@ private slots:
 
     void limitsAndExcursions()
     {
-        // Limits 2..8, minute readings; an outage after 420 s splits two readings above.
+        // Limits 2..8, minute readings; the readings above on both sides of an outage (after
+        // 420 s) and of an empty cell make one excursion each, spanning the unknown time.
         const std::vector<double> times{0, 60, 120, 180, 240, 300, 360, 420, 1200, 1260, 1320, 1380, 1440};
         const std::vector<double> values{5, 9, 10, 7, 1, 0.5, 5, 12, 11, 5, 9, nan_, 9};
         const TimedSeries s = timedSeries(times, values);
         const LimitAnalysis a = analyseLimits(s, {2, 8});
         struct Want {
             Side side;
-            double start, end, seconds, peak, degreeHours;
+            double start, end, seconds, peak, degreeHours, outage;
         };
         const std::vector<Want> want{
-            {Side::Above, 0 + 60, 180, 120, 10, 3 * 60 / hour},
-            {Side::Below, 240, 360, 120, 0.5, 2.5 * 60 / hour},
-            {Side::Above, 420, 480, 60, 12, 4 * 60 / hour},
-            {Side::Above, 1200, 1260, 60, 11, 3 * 60 / hour},
-            {Side::Above, 1320, 1380, 60, 9, 1 * 60 / hour},  // the empty cell ends it
-            {Side::Above, 1440, 1500, 60, 9, 1 * 60 / hour},
+            {Side::Above, 0 + 60, 180, 120, 10, 3 * 60 / hour, 0},
+            {Side::Below, 240, 360, 120, 0.5, 2.5 * 60 / hour, 0},
+            {Side::Above, 420, 1260, 120, 12, 7 * 60 / hour, 720},
+            {Side::Above, 1320, 1500, 120, 9, 2 * 60 / hour, 60},
         };
         QCOMPARE(a.excursions.size(), want.size());
         for (size_t i = 0; i < want.size(); ++i) {
@@ -207,9 +211,10 @@ private slots:
             QCOMPARE(e.seconds, want[i].seconds);
             QCOMPARE(e.peak, want[i].peak);
             QVERIFY(close(e.degreeHours, want[i].degreeHours, 1e-12));
+            QCOMPARE(e.outageSeconds, want[i].outage);
         }
         QCOMPARE(a.totalSeconds, 12 * 60.0);
-        QCOMPARE(a.above.count, size_t(5));
+        QCOMPARE(a.above.count, size_t(3));
         QCOMPARE(a.above.seconds, 360.0);
         QCOMPARE(a.above.share, 0.5);
         QCOMPARE(*a.above.longest, size_t(0));
@@ -219,7 +224,7 @@ private slots:
         QCOMPARE(*a.below.worst, size_t(1));
     }
 
-    // The worst window holding each excursion, found by trying every window end.
+    // The class window ending where each excursion ends, summed the plain way.
     void classEvaluation_data()
     {
         QTest::addColumn<bool>("crt");
@@ -266,31 +271,25 @@ private slots:
             add(0, 5, 1 * day);
         }
         const TimedSeries s = timedSeries(times, values);
-        const std::vector<ExcursionVerdict> got = evaluateClass(s, E, true, cls);
+        const std::vector<ExcursionVerdict> got = evaluateClass(s, true, cls);
         QCOMPARE(int(got.size()), verdicts.size());
         for (size_t k = 0; k < got.size(); ++k) {
             const ExcursionVerdict &v = got[k];
             QCOMPARE(QString::fromStdString(v.verdict), verdicts[int(k)]);
-            double worst = -1e9, worstEnd = 0;
-            for (size_t i = v.excursion.last; i < s.size() && s.time[i] - cls.windowSeconds < v.excursion.start; ++i) {
-                const double c = directWindow(s, i, cls.windowSeconds, true);
-                if (c > worst + 1e-9) {
-                    worst = c;
-                    worstEnd = s.time[i];
-                }
-            }
-            QVERIFY(close(v.windowCelsius, worst));
-            QCOMPARE(v.windowEnd, worstEnd);
-            QCOMPARE(v.vezWithin, worst <= cls.vezLimit);
-            QCOMPARE(v.peakAllowed.has_value(), crt);
+            const double want = directWindow(s, v.excursion.last, cls.windowSeconds, true);
+            QVERIFY(close(v.windowCelsius, want));
+            QCOMPARE(v.windowEnd, v.excursion.end);
+            QCOMPARE(v.windowStart, v.excursion.end - cls.windowSeconds);
+            QCOMPARE(v.vezWithin, want <= cls.vezLimit);
+            QVERIFY(v.windowNote.empty());
         }
         if (crt) {
-            QCOMPARE(*got[0].spikeAllowed, true);
-            QCOMPARE(*got[1].spikeAllowed, false);
-            QCOMPARE(*got[1].peakAllowed, true);
-            QCOMPARE(*got[2].peakAllowed, false);
+            QCOMPARE(got[0].spikeAllowed, true);
+            QCOMPARE(got[1].spikeAllowed, false);
+            QCOMPARE(got[1].peakAllowed, true);
+            QCOMPARE(got[2].peakAllowed, false);
             QCOMPARE(got[3].excursion.side, Side::Below);
-            QVERIFY(!got[3].spikeAllowed);
+            QVERIFY(got[3].spikeAllowed);
         } else {
             QVERIFY(got[1].windowCelsius > 8);
         }
@@ -299,8 +298,10 @@ private slots:
     void probeStatistics()
     {
         // Steps 60, 60, 120 (no outage at twice the nominal 60 s): weights 60, 60, 120, 60.
-        const TimedSeries s = timedSeries({0, 60, 120, 240}, {4, 8, 2, 8});
-        const ProbeStats p = probeStats(s, E, false, TimeRule::Steps);
+        TimedSeriesOptions o;
+        o.nominal = 60.0;
+        const TimedSeries s = timedSeries({0, 60, 120, 240}, {4, 8, 2, 8}, o);
+        const ProbeStats p = probeStats(s, E, false);
         QCOMPARE(p.readings, size_t(4));
         QCOMPARE(p.firstTime, 0.0);
         QCOMPARE(p.lastTime, 240.0);
@@ -313,11 +314,11 @@ private slots:
         QCOMPARE(p.sd, 3.0);
         QCOMPARE(p.vez.celsius, celsiusOf(meanTerm({4, 8, 2, 8}, E)));
         QCOMPARE(p.gaps, size_t(0));
-        QVERIFY(std::isnan(probeStats(timedSeries({0}, {4}), E, false, TimeRule::Steps).sd));
-        const ProbeStats gaps = probeStats(timedSeries({0, 60, 120, 600, 660}, {1, nan_, 3, 4, 5}), E, true,
-                                           TimeRule::Steps);
+        QVERIFY(std::isnan(probeStats(timedSeries({0}, {4}), E, false).sd));
+        const ProbeStats gaps = probeStats(timedSeries({0, 60, 120, 600, 660}, {1, nan_, 3, 4, 5}), E, true);
         QCOMPARE(gaps.gaps, size_t(2));
         QCOMPARE(gaps.gapSeconds, 60.0 + 420.0);
+        QCOMPARE(gaps.unknownSeconds, 60.0 + 420.0);
     }
 };
 

@@ -47,8 +47,12 @@ private slots:
         QTest::addColumn<double>("nominal");
         QTest::newRow("even") << std::vector<double>{0, 60, 120, 180} << 60.0;
         QTest::newRow("most common wins") << std::vector<double>{0, 60, 120, 300, 360, 420} << 60.0;
-        QTest::newRow("tie goes to the smaller") << std::vector<double>{0, 120, 180, 300, 360} << 60.0;
-        QTest::newRow("repeated times are no step") << std::vector<double>{0, 0, 0, 300, 600} << 300.0;
+        QTest::newRow("most time wins") << std::vector<double>{0, 60, 120, 180, 240, 300, 3900, 7500, 11100} << 3600.0;
+        QTest::newRow("tie goes to the smaller")
+            << std::vector<double>{0, 60, 120, 180, 240, 300, 360, 480, 600, 720} << 60.0;
+        QTest::newRow("fewer than 3 of a length: irregular") << std::vector<double>{0, 120, 180, 300, 360} << 0.0;
+        QTest::newRow("steps rounded to the second") << std::vector<double>{0, 59.8, 120.2, 180} << 60.0;
+        QTest::newRow("repeated times are no step") << std::vector<double>{0, 0, 0, 300, 600, 900} << 300.0;
         QTest::newRow("backwards row left out") << std::vector<double>{0, 60, 30, 120, 180} << 60.0;
         QTest::newRow("one row") << std::vector<double>{5} << 0.0;
     }
@@ -91,6 +95,7 @@ private slots:
         };
         for (const Case &c : cases) {
             TimedSeriesOptions o;
+            o.nominal = 60.0;
             o.period = c.period;
             const TimedSeries s = timedSeries(c.times, c.values, o);
             QVERIFY2(s.time == c.readingTimes, c.name);
@@ -101,16 +106,18 @@ private slots:
         }
     }
 
-    void repeatedTimesAreAveragedAndListed()
+    void repeatedTimesShareTheirWeight()
     {
-        const TimedSeries s = timedSeries({0, 60, 60, 60, 120}, {10, 20, 23, nan_, 30});
-        QCOMPARE(s.value, (std::vector<double>{10, 21.5, 30}));
-        QCOMPARE(s.weight, (std::vector<double>{60, 60, 60}));
-        QCOMPARE(s.row, (std::vector<size_t>{1, 2, 5}));
-        QCOMPARE(s.merged.size(), size_t(1));
-        QCOMPARE(s.merged[0].time, 60.0);
-        QCOMPARE(s.merged[0].firstRow, size_t(2));
-        QCOMPARE(s.merged[0].readings, 2);
+        TimedSeriesOptions o;
+        o.nominal = 60.0;
+        const TimedSeries s = timedSeries({0, 60, 60, 60, 120}, {10, 20, 23, nan_, 30}, o);
+        QCOMPARE(s.value, (std::vector<double>{10, 20, 23, 30}));
+        QCOMPARE(s.weight, (std::vector<double>{60, 30, 30, 60}));
+        QCOMPARE(s.row, (std::vector<size_t>{1, 2, 3, 5}));
+        QCOMPARE(s.shared.size(), size_t(1));
+        QCOMPARE(s.shared[0].time, 60.0);
+        QCOMPARE(s.shared[0].firstRow, size_t(2));
+        QCOMPARE(s.shared[0].readings, 2);
     }
 
     void backwardsTimes()
@@ -143,37 +150,42 @@ private slots:
         }
         const TimedSeries s = timedSeries(times, values);
         const VezResult plain = vezFromMean(E, meanTerm(values, E), Plausibility::Unrounded);
-        const VezResult timed = timedVez(s, E, true, TimeRule::Steps);
+        const VezResult timed = timedVez(s, E, true);
         QCOMPARE(timed.kelvin, plain.kelvin);
-        QCOMPARE(timedVez(s, E, false, TimeRule::Steps).kelvin, plain.kelvin);
+        QCOMPARE(timedVez(s, E, false).kelvin, plain.kelvin);
     }
 
     void timeRulesAgainstTheirFormulas()
     {
-        // Steps of 60 and 120 s and a repeated time; the outage's reading weighs the nominal 60 s.
+        // Steps of 60 and 120 s, a repeated time and an outage (700 s, above twice the nominal 60 s).
         const std::vector<double> times{0, 60, 180, 240, 240, 300, 1000, 1060};
         const std::vector<double> values{5, 8, 12, 3, 5, 7, 20, 2};
-        const TimedSeries s = timedSeries(times, values);
-        const std::vector<double> t{0, 60, 180, 240, 300, 1000, 1060};
-        const std::vector<double> v{5, 8, 12, 4, 7, 20, 2};
-        const std::vector<double> weight{60, 120, 60, 60, 60, 60, 60};
-        QCOMPARE(s.value, v);
-        QCOMPARE(s.weight, weight);
-        double tw = 0, tsum = 0, trap = 0;
-        for (size_t i = 0; i < v.size(); ++i) {
-            tw += weight[i] * arrheniusTerm(E, v[i]);
-            tsum += weight[i];
+        auto term = [&](size_t i) { return arrheniusTerm(E, values[i]); };
+        const TimedSeries steps = timedSeries(times, values);
+        QCOMPARE(steps.weight, (std::vector<double>{60, 120, 60, 30, 30, 60, 60, 60}));
+        double tw = 0, tsum = 0;
+        for (size_t i = 0; i < values.size(); ++i) {
+            tw += steps.weight[i] * term(i);
+            tsum += steps.weight[i];
         }
-        for (size_t i = 0; i + 1 < v.size(); ++i)
-            trap += (t[i + 1] - t[i]) * (arrheniusTerm(E, v[i]) + arrheniusTerm(E, v[i + 1]));
-        trap /= 2 * (t.back() - t.front());
-        const std::vector<double> terms = seriesTerms(s, E);
-        QVERIFY(std::abs(seriesMeanTerm(s, terms, true, TimeRule::Steps) / (tw / tsum) - 1) < 1e-14);
-        QVERIFY(std::abs(seriesMeanTerm(s, terms, true, TimeRule::Trapezoid) / trap - 1) < 1e-14);
-        // Without time weights the trapezoid is not asked for: the plain mean.
-        QCOMPARE(seriesMeanTerm(s, terms, false, TimeRule::Trapezoid), meanTerm(v, E));
-        // The 8 degrees that stand for two steps pull the weighted VEZ below the plain one.
-        QVERIFY(timedVez(s, E, true, TimeRule::Steps).celsius < timedVez(s, E, false, TimeRule::Steps).celsius);
+        // The trapezoid over the distinct times, the repeated time's terms averaged; the outage
+        // step adds no area and no time.
+        const std::vector<double> t{0, 60, 180, 240, 300, 1000, 1060};
+        const std::vector<double> w{term(0), term(1), term(2), (term(3) + term(4)) / 2, term(5), term(6), term(7)};
+        double area = 0, span = 0;
+        for (size_t i = 0; i + 1 < t.size(); ++i)
+            if (t[i + 1] - t[i] <= 120) {
+                area += (t[i + 1] - t[i]) * (w[i] + w[i + 1]) / 2;
+                span += t[i + 1] - t[i];
+            }
+        TimedSeriesOptions o;
+        o.rule = TimeRule::Trapezoid;
+        const TimedSeries trapezoid = timedSeries(times, values, o);
+        QVERIFY(std::abs(seriesMeanTerm(steps, seriesTerms(steps, E), true) / (tw / tsum) - 1) < 1e-14);
+        QVERIFY(std::abs(seriesMeanTerm(trapezoid, seriesTerms(trapezoid, E), true) / (area / span) - 1) < 1e-14);
+        QCOMPARE(trapezoid.totalWeight(), span);
+        // Without time weights: the plain mean of every reading.
+        QCOMPARE(seriesMeanTerm(trapezoid, seriesTerms(trapezoid, E), false), meanTerm(values, E));
     }
 };
 

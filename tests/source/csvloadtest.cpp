@@ -40,7 +40,7 @@ private slots:
         const vez::CsvFormat f = load(grid, twoDays());
         QCOMPARE(QString::fromStdString(f.line()),
                  QString::fromUtf8("semicolon-separated, decimal comma, 3 preamble lines, \xC2\xB0" "C, 1 humidity column "
-                                   "left out, 2026-03-01 00:00 \xE2\x80\x93 2026-03-02 23:45, 15 min"));
+                                   "left out, 2026-03-01 00:00 \xE2\x80\x93 2026-03-02 23:45, 15 min steps, outage above 30 min"));
         QCOMPARE(QString::fromStdString(f.leftOutText()), QString::fromUtf8("left out: Feuchte [%rF] (humidity)"));
         QCOMPARE(grid.cell(1, 0), "Zeit");
         QCOMPARE(grid.rowsInUse(), 192);
