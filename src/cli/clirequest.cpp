@@ -100,21 +100,9 @@ vez::ComputeRequest csvRequest(const CliArgs &a, const std::string &file, const 
     return std::move(rq);
 }
 
-vez::Message errorStopMessage(const vez::VezError &e, const char *formTag, const char *moduleTag,
-                              const std::string &sourceFilePath)
+vez::Message errorStopMessage(const vez::VezError &e, const char *, const char *, const std::string &sourceFilePath)
 {
-    vez::ErrorReportFacts f;
-    f.number = e.number();
-    f.description = vez::errorDescription(e.number());
-    f.sourceFilePath = sourceFilePath;
-    f.formTraceTag = formTag;
-    f.moduleTraceTag = moduleTag;
-    if (const auto *refused = dynamic_cast<const vez::ReadRefusal *>(&e))
-        f.refusal = refused->where();
-    f.date = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy")).toStdString();
-    vez::Message m = vez::errorReportMessage(f);
-    m.lines.pop_back();  // the report's final line end
-    return m;
+    return errorInCliWords(e, sourceFilePath);
 }
 
 std::optional<vez::Message> energyEntryStop(const std::string &energy, const char *formTag,

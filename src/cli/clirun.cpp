@@ -105,7 +105,7 @@ Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
     if (!out.refusal.empty())
         throw refusal(a.file, out.refusal);
     if (out.stop == vez::StopKind::Error)
-        throw reportStop(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", "");
+        throw reportStop(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", a.file);
     if (out.stopped())
         throw Stop{*out.message};
     if (!a.quiet && !out.skippedTimeRows.empty())
@@ -127,7 +127,7 @@ Table classicalTable(const CliArgs &a, const vez::NumberLocale &locale)
         throw Stop{*list.stop};
     const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
     if (r.stop)
-        throw Stop{*r.stop};
+        throw Stop{listStopInCliWords(*r.stop, r.plausibilityStop, list.decimal)};
     vez::ClassicalTable table = vez::classicalTable(r, a.sweep);
     Table t;
     t.header = std::move(table.header);
@@ -178,12 +178,12 @@ int runCli(const CliArgs &a)
     const std::string sourceName = isStandardInput(a.file) ? a.file : info.fileName().toStdString();
     const bool csv = readsAsCsv(a, a.file);
     const vez::NumberLocale locale = SystemLocale::numbers();
-    const std::string sourcePath = csv ? "" : isStandardInput(a.file) ? a.file : info.absoluteFilePath().toStdString();
+    const std::string &sourcePath = a.file;  // vezcalc's messages name the file as it was given
     const InputFacts input = inputFactsOf(a.file);
     // A run that stops is logged with its message, and leaves no report.
     const auto stopped = [&](const vez::Message &m) {
         say(m);
-        logComputation(a, input, stopResults(m.text("\n")));
+        logComputation(a, input, stopResults(recordStopText(m)));
         if (!a.report.empty())
             std::fprintf(stderr, "vezcalc: no report written: the computation stopped\n");
         return 1;

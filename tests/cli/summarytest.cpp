@@ -301,7 +301,7 @@ private slots:
         // The energy is checked once for all files, as the single run checks it.
         const Run overflow = vezcalc({"--summary", "--energy", "1e400", "a.csv", "b.csv"}, dir.path());
         QCOMPARE(overflow.status, 1);
-        QVERIFY2(overflow.err.startsWith("VB error code:  6\n"), overflow.err.constData());
+        QVERIFY2(overflow.err.contains("a number too large to compute with"), overflow.err.constData());
         QVERIFY(overflow.out.isEmpty());
     }
 
