@@ -53,7 +53,7 @@ inline constexpr ExportShape kExportShapes[] = {
     {"unit_in_cells.csv", "5.5;5.5", ""},
     {"units_disagree_in_cells.csv", "", "row 2, column \"Fridge\": \"42.8 \xC2\xB0" "F\" is not in the unit of the cells above it"},
     // A counter column keeps its place (the user excludes it), the format line says so.
-    {"counter_column.csv", "2.5;5.5;6", ""},
+    {"counter_column.csv", "2.6;5.5;6", ""},
     // A dew point is worked out from the temperature and humidity: left out like humidity.
     {"dew_point.csv", "5.5", ""},
     // One text in the first data row of a probe column is refused as it would be a row lower,

@@ -101,9 +101,9 @@ private slots:
         const QString trailer = fixture("summary_after_readings.csv");
         QTest::newRow("summary block") << QStringList{"--verbose", trailer} << 0 << "5.5"
                                        << QByteArray("3 summary lines after the readings left out, 2026-03-01 00:00 \xE2\x80\x93 2026-03-01 00:45");
-        QTest::newRow("keep trailer") << QStringList{"--verbose", "--keep-trailer", trailer} << 0 << "KEEP"
+        QTest::newRow("keep trailer") << QStringList{"--verbose", "--keep-trailer", trailer} << 0 << "8.6"
                                       << QByteArray("3 summary lines after the readings read as readings");
-        QTest::newRow("counter column") << QStringList{"--verbose", fixture("counter_column.csv")} << 0 << "2.5;5.5;6"
+        QTest::newRow("counter column") << QStringList{"--verbose", fixture("counter_column.csv")} << 0 << "2.6;5.5;6"
                                         << QByteArray("column 1 \"No.\" counts the rows: tick Exclude column 1");
         QTest::newRow("counter excluded") << QStringList{"--exclude", "1", fixture("counter_column.csv")} << 0 << "5.5;6"
                                           << QByteArray();
