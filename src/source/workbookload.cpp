@@ -733,7 +733,8 @@ bool WorkbookLoad::isWorkbook(std::string_view fileName, std::string_view bytes)
            || endsWithNoCase(fileName, ".xls");
 }
 
-std::string WorkbookLoad::toCsv(const std::string &bytes, const std::string &fileName, size_t maxBytes)
+std::string WorkbookLoad::toCsv(const std::string &bytes, const std::string &fileName, size_t maxBytes,
+                                const std::string &sheet, WorkbookSheet *chosen)
 {
     const std::string_view view(bytes);
     if (view.starts_with(kCompoundSignature))
