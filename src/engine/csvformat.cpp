@@ -359,11 +359,11 @@ TempUnit cellUnit(std::string_view cell, size_t &numberLength)
         return TempUnit::None;
     const std::string unit = normalisedHeader(trimBlanks(cell.substr(n)));
     numberLength = n;
-    if (unit == "\x01c" || unit == "c" || unit == "degc")
+    if (unit == "\x01" "c" || unit == "c" || unit == "degc")
         return TempUnit::Celsius;
-    if (unit == "\x01f" || unit == "f" || unit == "degf")
+    if (unit == "\x01" "f" || unit == "f" || unit == "degf")
         return TempUnit::Fahrenheit;
-    if (unit == "k" || unit == "\x01k")
+    if (unit == "k" || unit == "\x01" "k")
         return TempUnit::Kelvin;
     return TempUnit::None;
 }

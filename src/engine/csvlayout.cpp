@@ -228,6 +228,9 @@ void leaveOutTrailer(DataGrid &grid, CsvFormat &format, const StampPlan &plan, b
         --last;
     if (last == 0)
         return;
+    // The block follows an empty line: a last row with a stamp that cannot be read is no summary.
+    if (last < rows && !blankRow(grid, last + 1, columns))
+        return;
     int lines = 0;
     for (int r = last + 1; r <= rows; ++r) {
         if (blankRow(grid, r, columns))
