@@ -12,6 +12,7 @@ struct ExportShape {
     // The whole file is refused with a message of its own (a workbook this program does not
     // read), not with the error report that names a row and a cell.
     bool wholeFile = false;
+    const char *names = "";  // each result line's name, ";" between them, where it matters
 };
 
 inline constexpr ExportShape kExportShapes[] = {
@@ -44,6 +45,30 @@ inline constexpr ExportShape kExportShapes[] = {
     // The first sheet in the workbook's order (its part is sheet2.xml), date cells as labels, the
     // humidity column left out: as the same sheet saved as CSV.
     {"workbook.xlsx", "5", ""},
+    // The summary block a logger program writes after the readings takes no part; the same
+    // line among the readings is refused.
+    {"summary_after_readings.csv", "5.5", ""},
+    {"summary_among_readings.csv", "", "row 3, column \"Time\": \"Average\" is a summary line among the readings"},
+    // The unit after each number reads as the header's would; cells that disagree are refused.
+    {"unit_in_cells.csv", "5.5;5.5", ""},
+    {"units_disagree_in_cells.csv", "", "row 2, column \"Fridge\": \"42.8 \xC2\xB0" "F\" is not in the unit of the cells above it"},
+    // A counter column keeps its place (the user excludes it), the format line says so.
+    {"counter_column.csv", "2.6;5.5;6", ""},
+    // A dew point is worked out from the temperature and humidity: left out like humidity.
+    {"dew_point.csv", "5.5", ""},
+    // One text in the first data row of a probe column is refused as it would be a row lower,
+    // not taken for a label column that hides the probe.
+    {"error_in_first_row.csv", "", "row 1, column \"Probe 2\": \"ERR\" is not a number"},
+    // A text column 2 makes no label of the readings in column 1.
+    {"text_column_two.csv", "5;7", "", false, "T1;T2"},
+    // Each name stays with its column; the blank-headed one is named by its place.
+    {"blank_header.csv", "5.5;6;7", "", false, "Probe 1;Column 2;Probe 3"},
+    // A workbook's date column and time column make each row's time, as in a CSV file; an error
+    // cell in the first data row is refused like any other.
+    {"date_time_columns.xlsx", "5.5", ""},
+    {"error_cell_first_row.xlsx", "", "row 1, column \"Probe 2\": \"#DIV/0!\" is not a number"},
+    // The first sheet holds notes only: the sheet of readings is read.
+    {"readings_on_sheet_two.xlsx", "5.5", ""},
     {"legacy.xls", "", "\"legacy.xls\" is an Excel 97-2003 workbook (.xls), which this program does not read.", true},
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/formatdialogs.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -34,6 +35,17 @@ CsvFormatDialog::CsvFormatDialog(QWidget *parent, const vez::CsvFormat &found, c
     setObjectName(QStringLiteral("frmCsvFormat"));
     setWindowTitle(QStringLiteral("How the file is read"));
     auto *form = new QFormLayout;
+    if (found.sheetNumber > 0 || !current.sheet.empty()) {
+        // A workbook: which sheet is read ("As found": the first that holds readings).
+        cboSheet = new QComboBox(this);
+        cboSheet->setObjectName(QStringLiteral("cboSheet"));
+        cboSheet->addItem(QStringLiteral("As found (%1)").arg(QString::fromStdString(found.sheetName)));
+        for (const std::string &name : found.sheetNames)
+            cboSheet->addItem(QString::fromStdString(name));
+        const int at = cboSheet->findText(QString::fromStdString(current.sheet));
+        cboSheet->setCurrentIndex(current.sheet.empty() || at < 0 ? 0 : at);
+        form->addRow(QStringLiteral("Sheet:"), cboSheet);
+    }
     cboDelimiter = new QComboBox(this);
     cboDelimiter->setObjectName(QStringLiteral("cboDelimiter"));
     cboDelimiter->addItems({QStringLiteral("As found"), QStringLiteral("Comma"), QStringLiteral("Semicolon"),
@@ -83,6 +95,14 @@ CsvFormatDialog::CsvFormatDialog(QWidget *parent, const vez::CsvFormat &found, c
     for (const std::string &kept : current.keepColumns)
         addColumn(kept, "", true);
     form->addRow(QStringLiteral("Compute also:"), lstLeftOut);
+    if (found.trailerLines > 0 || current.keepTrailer) {
+        // The summary block after the readings, left out unless ticked.
+        chkTrailer = new QCheckBox(QStringLiteral("Read the %1 summary line(s) after the readings as readings")
+                                       .arg(found.trailerLines), this);
+        chkTrailer->setObjectName(QStringLiteral("chkTrailer"));
+        chkTrailer->setChecked(current.keepTrailer);
+        form->addRow(QString(), chkTrailer);
+    }
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -99,6 +119,9 @@ vez::CsvOverrides CsvFormatDialog::overrides() const
     o.decimal = kDecimals[std::clamp(cboDecimal->currentIndex(), 0, 2)];
     o.skipLines = spnPreamble->value();
     o.dateOrder = kOrders[std::clamp(cboDateOrder->currentIndex(), 0, 2)];
+    o.keepTrailer = chkTrailer && chkTrailer->isChecked();
+    if (cboSheet && cboSheet->currentIndex() > 0)
+        o.sheet = cboSheet->currentText().toStdString();
     for (int i = 0; i < lstLeftOut->count(); ++i) {
         const QListWidgetItem *item = lstLeftOut->item(i);
         if (item->checkState() == Qt::Checked)

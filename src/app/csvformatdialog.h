@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QPlainTextEdit;
@@ -22,6 +23,8 @@ private:
     QComboBox *cboDelimiter, *cboDecimal, *cboDateOrder;
     QSpinBox *spnPreamble;
     QListWidget *lstLeftOut;
+    QComboBox *cboSheet = nullptr;    // only for a workbook
+    QCheckBox *chkTrailer = nullptr;  // only where the file has a summary block
     QPlainTextEdit *txtPreamble = nullptr;  // only when the file has a preamble
     vez::CsvOverrides m_current;
 };

@@ -93,6 +93,10 @@ struct Parser {
             ->type_name("O")->group(read);
         app.add_option("--keep-column", a.csv.keepColumns, "compute the column headed TEXT although its header\nnames another quantity; may be given again")
             ->type_name("TEXT")->group(read)->allow_extra_args(false)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        app.add_flag("--keep-trailer", a.csv.keepTrailer, "read the summary lines after the readings (Minimum,\nAverage ...) as readings")
+            ->group(read);
+        app.add_option("--sheet", a.csv.sheet, "read the workbook's sheet NAME or number N (default: the\nfirst that holds readings)")
+            ->type_name("NAME|N")->group(read);
         app.add_option("--type", a.type, "read FILE as csv, or vez: a reading list (default: by its name)")
             ->type_name("csv|vez")->group(read);
 

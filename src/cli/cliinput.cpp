@@ -1,5 +1,6 @@
 #include "cli/cliinput.h"
 
+#include "engine/numbertext.h"
 #include "source/csvload.h"
 #include "source/systemlocale.h"
 #include "source/sourcefiles.h"
@@ -8,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -28,6 +30,43 @@ const std::string &standardInput()
     return bytes;
 }
 
+// One number: digits with at most one "." or "," between them, and a sign.
+bool isOneNumber(std::string_view s)
+{
+    s = vez::trimBlanks(s);
+    if (!s.empty() && (s.front() == '-' || s.front() == '+'))
+        s.remove_prefix(1);
+    int separators = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool digit = s[i] >= '0' && s[i] <= '9';
+        if (digit)
+            continue;
+        if ((s[i] != '.' && s[i] != ',') || i == 0 || i + 1 == s.size() || ++separators > 1)
+            return false;
+    }
+    return !s.empty();
+}
+
+// Lines of one number each, or of low/high pairs ("17.4/22.4"): a reading list.
+bool isReadingListText(std::string_view text)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    bool any = false;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        const std::string_view t = vez::trimBlanks(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (t.empty())
+            continue;
+        const size_t slash = t.find('/');
+        if (!(slash == std::string_view::npos ? isOneNumber(t) : isOneNumber(t.substr(0, slash)) && isOneNumber(t.substr(slash + 1))))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 } // namespace
 
 bool isStandardInput(const std::string &path) { return path == kStandardInput; }
@@ -42,7 +81,9 @@ bool readsAsCsv(const CliArgs &a, const std::string &path)
 {
     if (!a.type.empty())
         return a.type == "csv";
-    return isStandardInput(path) || vez::SourceFiles::isCsvName(QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName());
+    if (isStandardInput(path))
+        return !isReadingListText(standardInput());
+    return vez::SourceFiles::isCsvName(QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName());
 }
 
 bool loadCsvInput(const CliArgs &a, vez::DataGrid &grid, const std::string &path, vez::CsvFormat &format)
@@ -55,6 +96,11 @@ bool loadCsvInput(const CliArgs &a, vez::DataGrid &grid, const std::string &path
         loaded = vez::loadCsvSource(grid, path, a.csv, SystemLocale::numbers(), SystemLocale::dateOrder(), format);
     }
     format.maxGap = a.maxGapSeconds;  // the format line names the outage threshold
+    // One column under a number: its first reading would become its name.
+    if (loaded && grid.columnsInUse() == 1 && isOneNumber(grid.cell(1, 0)))
+        throw vez::ReadRefusal("line " + std::to_string(format.preambleLines + 1)
+                                   + " holds only a number: a reading list? use --type vez",
+                               isStandardInput(path) ? std::string() : path);
     return loaded;
 }
 

@@ -109,13 +109,13 @@ PreparedCsv prepareCsv(const vez::Computation &c, const std::string &file, vez::
     return p;
 }
 
-std::optional<OutcomeStop> outcomeStop(const vez::ComputeOutcome &out)
+std::optional<OutcomeStop> outcomeStop(const vez::ComputeOutcome &out, const std::string &file)
 {
     if (!out.refusal.empty())
         return OutcomeStop{OutcomeStop::Kind::Refusal, out.refusal, {}};
     if (out.stop == vez::StopKind::Error)
         return OutcomeStop{OutcomeStop::Kind::Error, {},
-                           errorStopMessage(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", "")};
+                           errorStopMessage(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", file)};
     if (out.stopped())
         return OutcomeStop{OutcomeStop::Kind::Stopped, {}, *out.message};
     if (std::none_of(out.results.begin(), out.results.end(), [](const auto &r) { return r.has_value(); }))
@@ -123,21 +123,9 @@ std::optional<OutcomeStop> outcomeStop(const vez::ComputeOutcome &out)
     return std::nullopt;
 }
 
-vez::Message errorStopMessage(const vez::VezError &e, const char *formTag, const char *moduleTag,
-                              const std::string &sourceFilePath)
+vez::Message errorStopMessage(const vez::VezError &e, const char *, const char *, const std::string &sourceFilePath)
 {
-    vez::ErrorReportFacts f;
-    f.number = e.number();
-    f.description = vez::errorDescription(e.number());
-    f.sourceFilePath = sourceFilePath;
-    f.formTraceTag = formTag;
-    f.moduleTraceTag = moduleTag;
-    if (const auto *refused = dynamic_cast<const vez::ReadRefusal *>(&e))
-        f.refusal = refused->where();
-    f.date = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy")).toStdString();
-    vez::Message m = vez::errorReportMessage(f);
-    m.lines.pop_back();  // the report's final line end
-    return m;
+    return errorInCliWords(e, sourceFilePath);
 }
 
 std::optional<vez::Message> energyEntryStop(const std::string &energy, const char *formTag,

@@ -57,7 +57,7 @@ struct OutcomeStop {
     std::string where;
     vez::Message message;
 };
-std::optional<OutcomeStop> outcomeStop(const vez::ComputeOutcome &out);
+std::optional<OutcomeStop> outcomeStop(const vez::ComputeOutcome &out, const std::string &file);
 
 // What --verbose and a refusal print: "FILE: TEXT".
 std::string fileNote(const std::string &file, const std::string &text);

@@ -99,7 +99,7 @@ Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
         for (const vez::Message &m : prepared.notes)
             say(m);
     const vez::ComputeOutcome out = vez::runCompute(rq);
-    if (const std::optional<OutcomeStop> stop = outcomeStop(out))
+    if (const std::optional<OutcomeStop> stop = outcomeStop(out, a.file))
         throw stop->kind == OutcomeStop::Kind::Refusal ? refusal(a.file, stop->where) : Stop{stop->message};
     if (!a.quiet && !out.skippedTimeRows.empty())
         std::fprintf(stderr, "%s\n", fileNote(a.file, vez::skippedRowsText(out.skippedTimeRows, out.missingTimeRows)).c_str());
@@ -120,7 +120,7 @@ Table classicalTable(const CliArgs &a, const vez::NumberLocale &locale)
         throw Stop{*list.stop};
     const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
     if (r.stop)
-        throw Stop{*r.stop};
+        throw Stop{listStopInCliWords(*r.stop, r.plausibilityStop, list.decimal)};
     vez::ClassicalTable table = vez::classicalTable(r, a.sweep);
     Table t;
     t.header = std::move(table.header);
@@ -171,12 +171,12 @@ int runCli(const CliArgs &a)
     const std::string sourceName = isStandardInput(a.file) ? a.file : info.fileName().toStdString();
     const bool csv = readsAsCsv(a, a.file);
     const vez::NumberLocale locale = SystemLocale::numbers();
-    const std::string sourcePath = csv ? "" : isStandardInput(a.file) ? a.file : info.absoluteFilePath().toStdString();
+    const std::string &sourcePath = a.file;  // vezcalc's messages name the file as it was given
     // A run that stops is logged with its message, and leaves no report. The input's facts are
     // taken after the computation, of the bytes it read.
     const auto stopped = [&](const vez::Message &m) {
         say(m);
-        logComputation(a, inputFactsOf(a.file), stopResults(m.text("\n")));
+        logComputation(a, inputFactsOf(a.file), stopResults(recordStopText(m)));
         if (!a.report.empty())
             std::fprintf(stderr, "vezcalc: no report written: the computation stopped\n");
         return 1;

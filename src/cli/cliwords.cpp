@@ -1,5 +1,7 @@
 #include "cli/cliwords.h"
 
+#include "engine/csvformat.h"
+#include "engine/csvlayout.h"
 #include "engine/formula.h"
 #include "engine/numbertext.h"
 
@@ -69,4 +71,97 @@ std::optional<std::string> energyReadingNote(const std::string &typed, bool kcal
     else
         note += " write the energy as a number with \".\" as the decimal point.";
     return note;
+}
+
+vez::Message listStopInCliWords(const vez::Message &stop, bool plausibility, char listDecimal)
+{
+    if (!plausibility || listDecimal == ',')
+        return stop;
+    // The window's advice is about decimal commas; a list without one needs other words.
+    vez::Message m = stop;
+    m.lines = {"VEZ above 100 \xC2\xB0" "C (plausibility limit); the file holds no decimal comma.",
+               "Check that the readings are temperatures in degrees C (degrees F: --fahrenheit).",
+               "",
+               "Processing stops here."};
+    return m;
+}
+
+vez::Message errorInCliWords(const vez::VezError &e, const std::string &file)
+{
+    const std::string at = file.empty() ? std::string() : file + ": ";
+    const std::string &detail = e.detail();
+    std::string what, todo;
+    if (const auto *refused = dynamic_cast<const vez::ReadRefusal *>(&e)) {
+        what = (refused->file().empty() ? at : refused->file() + ": ") + refused->where();
+        todo = "Correct that line or cell, or leave the file out.";
+    } else {
+        switch (e.number()) {
+        case vez::ErrOverflow:
+            if (detail == "too many columns") {
+                what = at + "more than " + std::to_string(vez::kMaxDataColumns) + " columns, more than vezcalc reads.";
+                todo = "Split the file into files of fewer columns.";
+            } else {
+                what = at + "a number too large to compute with" + (detail.empty() ? "." : ": " + detail + ".");
+                todo = "Check the activation energy and the readings.";
+            }
+            break;
+        case vez::ErrDivisionByZero:
+            what = at + "no readings to compute with" + (detail.empty() ? "." : " (" + detail + ").");
+            todo = "Check that the file holds readings, one a line for a reading list.";
+            break;
+        case vez::ErrTypeMismatch:
+            what = at + "a value that is no number" + (detail.empty() ? "." : ": " + detail + ".");
+            todo = "Correct the value, or leave the file out.";
+            break;
+        case vez::ErrOutOfMemory:
+            what = at + "not enough memory to compute the file.";
+            todo = "Close other programs, or compute fewer columns (--column).";
+            break;
+        case vez::ErrFileNotFound:
+        case vez::ErrPathNotFound:
+        case vez::ErrPathFileAccess:
+        case vez::ErrPermission:
+        case vez::ErrDeviceIO:
+        case vez::ErrDiskFull:
+            // The file errors say which file themselves.
+            what = (detail.empty() ? at + "cannot be read" : detail) + ".";
+            todo = "Check the path, that it names a file, and its permissions.";
+            break;
+        default:
+            what = detail.empty() ? at + "a value vezcalc cannot use." : at + detail + ".";
+            todo = "Check the options and values given; see \"man vezcalc\".";
+            break;
+        }
+    }
+    vez::Message m;
+    m.icon = vez::MessageIcon::Critical;
+    m.lines = {what, todo};
+    return m;
+}
+
+std::string recordStopText(const vez::Message &stop)
+{
+    constexpr size_t kCell = 80;
+    std::string text;
+    for (const std::string &line : stop.lines) {
+        const std::string_view t = vez::trimBlanks(line);
+        if (!t.empty())
+            text += (text.empty() ? "" : " / ") + std::string(t);
+    }
+    // A quoted cell past 80 characters is cut there.
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const size_t open = text.find('"', i);
+        const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+        if (close == std::string::npos) {
+            out += text.substr(i);
+            break;
+        }
+        out += text.substr(i, open + 1 - i);
+        const std::string_view cell = std::string_view(text).substr(open + 1, close - open - 1);
+        out += cell.size() > kCell ? std::string(cell.substr(0, kCell)) + "..." : std::string(cell);
+        out += '"';
+        i = close + 1;
+    }
+    return out;
 }

@@ -122,7 +122,7 @@ void csvContent(const CliArgs &a, RecordReport::FileRecord &file)
     const vez::Computation computation = computationOf(a);
     const vez::ComputeRequest rq = prepareCsv(computation, a.file, grid, format, SystemLocale::numbers()).request;
     const vez::ComputeOutcome out = RecordReport::addDelimitedContent(file, rq, format, a.file, computation);
-    if (outcomeStop(out))
+    if (outcomeStop(out, a.file))
         return;
     addGraph(file, [&] {
         if (out.graphProfile)

@@ -53,14 +53,10 @@ struct FileStop {
     std::string text;
 };
 
-// The stop column holds the message's first line; an error report's first line only names a
-// code, so its description goes with it.
-FileStop stopOf(const vez::Message &m, bool errorReport = false)
+// The stop column holds the whole message (recordStopText).
+FileStop stopOf(const vez::Message &m, bool = false)
 {
-    std::string text = m.lines.empty() ? std::string() : std::string(vez::trimBlanks(m.lines.front()));
-    if (errorReport && m.lines.size() > 1)
-        text += "; " + std::string(vez::trimBlanks(m.lines[1]));
-    return FileStop{text};
+    return FileStop{recordStopText(m)};
 }
 
 // A line of the table: the figures of one result of `file`, with the energy as the result
@@ -168,7 +164,7 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
     for (const vez::Message &m : prepared.notes)
         fs.notes.push_back(inCliWords(m).text("\n"));
     const vez::ComputeOutcome out = vez::runCompute(rq);
-    if (const std::optional<OutcomeStop> stop = outcomeStop(out))
+    if (const std::optional<OutcomeStop> stop = outcomeStop(out, path))
         throw stop->kind == OutcomeStop::Kind::Refusal ? FileStop{stop->where}
                                                        : stopOf(stop->message, stop->kind == OutcomeStop::Kind::Error);
     for (const vez::SeriesFigures &f : series.figures(rq, out)) {
@@ -190,17 +186,7 @@ void classicalLines(FileSummary &fs, const CliArgs &a, const std::string &path, 
     } catch (const vez::FileRefused &) {
         throw;
     } catch (const vez::VezError &e) {
-        FileStop stop = stopOf(
-            errorStopMessage(e, "vez16", "p03", QFileInfo(QString::fromLocal8Bit(path.c_str())).absoluteFilePath().toStdString()),
-            true);
-        // The report's number and description say little about a file that is no file: the
-        // reason goes with them, without the path the file column already shows.
-        std::string reason = e.detail();
-        if (reason.rfind(path + ": ", 0) == 0)
-            reason.erase(0, path.size() + 2);
-        if (!reason.empty())
-            stop.text += " (" + reason + ")";
-        throw stop;
+        throw stopOf(errorStopMessage(e, "vez16", "p03", path));
     }
     const vez::ClassicalList list = vez::readClassicalLines(text, a.fahrenheit, locale);
     text.clear();  // the entries hold the readings from here on
@@ -208,7 +194,7 @@ void classicalLines(FileSummary &fs, const CliArgs &a, const std::string &path, 
         throw stopOf(*list.stop);
     const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
     if (r.stop)
-        throw stopOf(*r.stop);
+        throw stopOf(listStopInCliWords(*r.stop, r.plausibilityStop, list.decimal));
     for (const vez::SeriesFigures &f : vez::readingListFigures(r.readings, r.result, a.sweep, r.sweepResults, r.sweep))
         fs.lines.push_back(lineOf(path, f, a));
 }

@@ -9,9 +9,51 @@
 
 namespace vez {
 
+namespace {
+
+inline bool digitAt(std::string_view s, size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; }
+
+// The separator a line writes between digits ('.' or ','), 0 for none or for both.
+char lineDecimal(std::string_view line)
+{
+    char sign = 0;
+    for (size_t i = 1; i + 1 < line.size(); ++i)
+        if ((line[i] == '.' || line[i] == ',') && digitAt(line, i - 1) && digitAt(line, i + 1)) {
+            if (sign && sign != line[i])
+                return 0;
+            sign = line[i];
+        }
+    return sign;
+}
+
+} // namespace
+
+char listDecimal(const TextList &lines)
+{
+    char sign = 0;
+    size_t first = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const char d = lineDecimal(lines[k]);
+        if (!d)
+            continue;
+        if (sign && d != sign)
+            throw ReadRefusal("line " + std::to_string(k + 1) + ": \"" + std::string(trimBlanks(lines[k])) + "\" has \""
+                              + d + "\" as its decimal sign, line " + std::to_string(first + 1) + " \"" + sign + "\"");
+        if (!sign) {
+            sign = d;
+            first = k;
+        }
+    }
+    return sign;
+}
+
 ClassicalList readClassicalLines(const TextList &lines, bool dataInF, const NumberLocale &locale)
 {
     ClassicalList list;
+    // The list's own decimal sign, written as the regional setting reads it: the regional
+    // setting decides only where the readings show none.
+    list.decimal = listDecimal(lines);
+    const bool translate = list.decimal && locale.decimal != std::string(1, list.decimal);
     // An entry is the line and its number in 10 characters.
     list.entries.reserve(lines.size(), 14);
     long n = 0;
@@ -35,12 +77,15 @@ ClassicalList readClassicalLines(const TextList &lines, bool dataInF, const Numb
             continue;
         ++n;
         value = line;
+        if (translate)
+            for (size_t at = value.find(list.decimal); at != std::string::npos; at = value.find(list.decimal, at + locale.decimal.size()))
+                value.replace(at, 1, locale.decimal);
         if (dataInF) {
-            const std::optional<PairTexts> pair = list.lowHighMode ? splitPair(line) : std::nullopt;
+            const std::optional<PairTexts> pair = list.lowHighMode ? splitPair(value) : std::nullopt;
             if (pair)
                 value = fahrenheitCellText(pair->low, locale) + " / " + fahrenheitCellText(pair->high, locale);
             else
-                value = fahrenheitCellText(line, locale);
+                value = fahrenheitCellText(value, locale);
         }
         list.entries.pushEntry(formatGeneral(double(n), locale), value);
     }

@@ -16,12 +16,17 @@ struct ClassicalList {
     TextList entries;                  // reading entries: number in 10 characters, value text
     bool lowHighMode = false;
     std::optional<Message> stop;       // the non-numeric (A) or slash (B) message
+    char decimal = 0;                  // the readings' own decimal sign ('.', ','; 0: none shown)
     long count() const { return long(entries.size()); }
     long countShown() const { return count() * (lowHighMode ? 2 : 1); }
 };
 
-// Lines as read (line ends removed). Degrees F are converted to degrees C on reading; a value
-// that cannot be converted raises error 13.
+// The decimal sign the readings write between digits, '.' or ',' (0 where none shows one); a list
+// that mixes them is refused (ReadRefusal) at its first line that differs.
+char listDecimal(const TextList &lines);
+// Lines as read (line ends removed), each value with the list's own decimal sign written as
+// `locale` reads it. Degrees F are converted to degrees C on reading; a value that cannot be
+// converted raises error 13.
 ClassicalList readClassicalLines(const TextList &lines, bool dataInF, const NumberLocale &locale);
 
 struct ClassicalResult {

@@ -161,7 +161,8 @@ private:
             choice = kAllColumns;
         }
         out.dataSelectionText = choice;
-        out.range = resolveRange(choice, rq.columnItems, rq.exclusionCount, rq.dataColumnCount);
+        out.range = resolveRange(choice, rq.columnNames.empty() ? rq.columnItems : rq.columnNames, rq.exclusionCount,
+                                 rq.dataColumnCount);
         out.multiResultModeSet = true;
         if (!out.range.allColumns) {
             out.average = out.lowHigh = false;
@@ -387,9 +388,7 @@ private:
             if (out.multiResultMode == 0)
                 out.countShown = n;
             const int row = (i - 1) * out.nres + (c - range.first + 1);
-            const size_t item = size_t(c - rq.exclusionCount);
-            const std::string name = item >= 1 && item <= rq.columnItems.size() ? rq.columnItems[item - 1] : "";
-            cell(row, 0) = name + " (" + out.activationEnergyText + ")";
+            cell(row, 0) = columnName(rq, c) + " (" + out.activationEnergyText + ")";
             if (!result(eor, s.mean(i, ds, n), row, ds - out.dsFirst + 1))
                 return false;
         }
@@ -446,6 +445,13 @@ private:
 };
 
 } // namespace
+
+std::string columnName(const ComputeRequest &request, int c)
+{
+    const std::vector<std::string> &names = request.columnNames.empty() ? request.columnItems : request.columnNames;
+    const size_t item = size_t(c - request.exclusionCount);
+    return item >= 1 && item <= names.size() ? names[item - 1] : "";
+}
 
 std::pair<int, int> dataSetRange(const ComputeRequest &request)
 {

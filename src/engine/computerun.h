@@ -29,6 +29,9 @@ struct ComputeRequest {
     int dataRowCount = 0;
     std::string columnChoice = kAllColumns;      // the text of the column choice
     std::vector<std::string> columnItems;         // the column list after "All columns"
+    // Each data column's name from exclusionCount + 1 ("Column N" for a blank header); empty:
+    // the column items name the columns in order (a file with no blank header).
+    std::vector<std::string> columnNames;
     int exclusionCount = 0;
     int dataSetIndex = 0;
     bool allDataSets = false;
@@ -132,5 +135,7 @@ ComputeOutcome runCompute(const ComputeRequest &request);
 
 // The data sets a request computes: every one (0 .. 9), or its one.
 std::pair<int, int> dataSetRange(const ComputeRequest &request);
+// The name of grid column `c` (from exclusionCount + 1) in results and records.
+std::string columnName(const ComputeRequest &request, int c);
 
 } // namespace vez

@@ -290,11 +290,41 @@ bool enclosed(const std::string &s, char letter)
 
 } // namespace
 
+namespace {
+
+// A temperature worked out from others (dew point, heat index, wet bulb): no probe of the
+// storage, though its header names degrees. "" for a header that names none.
+std::string derivedTemperature(const std::vector<std::string> &t)
+{
+    const auto pair = [&](std::string_view a, std::string_view b) {
+        for (size_t k = 0; k + 1 < t.size(); ++k)
+            if (t[k] == a && t[k + 1] == b)
+                return true;
+        return false;
+    };
+    const auto starts = [&](std::string_view word) {
+        return std::any_of(t.begin(), t.end(), [&](const std::string &tok) { return tok.rfind(word, 0) == 0; });
+    };
+    if (pair("dew", "point") || starts("dewpoint") || starts("taupunkt") || std::find(t.begin(), t.end(), "td") != t.end())
+        return "dew point";
+    if (pair("heat", "index") || starts("heatindex"))
+        return "heat index";
+    if (pair("wet", "bulb") || starts("wetbulb") || starts("feuchtkugel"))
+        return "wet bulb";
+    return {};
+}
+
+} // namespace
+
 TempUnit headerUnit(std::string_view header, std::string *quantity)
 {
     const std::string s = normalisedHeader(header);
     const std::vector<std::string> t = tokens(s);
     const auto has = [&](std::string_view tok) { return std::find(t.begin(), t.end(), tok) != t.end(); };
+    // A derived temperature is left out, and read in the unit its header names when kept.
+    const std::string derived = quantity ? derivedTemperature(t) : std::string();
+    if (quantity)
+        *quantity = derived;
     const auto hasDegree = [&](char letter) {
         for (const std::string &tok : t)
             for (size_t at = tok.find('\x01'); at != std::string::npos; at = tok.find('\x01', at + 1))
@@ -308,7 +338,7 @@ TempUnit headerUnit(std::string_view header, std::string *quantity)
         return TempUnit::Celsius;
     if (has("kelvin") || enclosed(s, 'k') || (t.size() >= 2 && t.back() == "k"))
         return TempUnit::Kelvin;
-    if (quantity) {
+    if (quantity && derived.empty()) {
         const std::string whole(trimBlanks(s));
         std::string q;
         if (whole == "humidity" || whole == "feuchte" || has("%rh") || has("%rf") || has("%") || enclosed(s, '%'))
@@ -323,6 +353,28 @@ TempUnit headerUnit(std::string_view header, std::string *quantity)
             q = "concentration";
         *quantity = q;
     }
+    return TempUnit::None;
+}
+
+TempUnit cellUnit(std::string_view cell, size_t &numberLength)
+{
+    cell = trimBlanks(cell);
+    size_t n = 0;
+    bool digit = false;
+    while (n < cell.size() && (isDigit(cell[n]) || cell[n] == '.' || cell[n] == ',' || ((cell[n] == '-' || cell[n] == '+') && n == 0))) {
+        digit = digit || isDigit(cell[n]);
+        ++n;
+    }
+    if (!digit || n == cell.size())
+        return TempUnit::None;
+    const std::string unit = normalisedHeader(trimBlanks(cell.substr(n)));
+    numberLength = n;
+    if (unit == "\x01" "c" || unit == "c" || unit == "degc")
+        return TempUnit::Celsius;
+    if (unit == "\x01" "f" || unit == "f" || unit == "degf")
+        return TempUnit::Fahrenheit;
+    if (unit == "k" || unit == "\x01" "k")
+        return TempUnit::Kelvin;
     return TempUnit::None;
 }
 
@@ -989,16 +1041,25 @@ std::string plural(size_t n, const std::string &word) { return std::to_string(n)
 
 std::string CsvFormat::line() const
 {
+    // The parts in the order the manual gives them; a new part takes its place there.
     std::vector<std::string> parts;
-    parts.push_back(delimiter == ';' ? "semicolon-separated" : delimiter == '\t' ? "tab-separated" : "comma-separated");
-    std::string dec = numbers.decimal == "," ? "decimal comma" : "decimal point";
-    if (!numbers.group.empty() && decimalSeen)
-        dec += ", digit grouping";
-    if (decimalFrom == Decided::Regional)
-        dec += " (regional setting)";
-    parts.push_back(dec);
+    if (sheetNumber > 0) {
+        // A workbook's cells are numbers: no delimiter or decimal sign to tell.
+        parts.push_back("workbook, sheet \"" + sheetName + "\" (" + std::to_string(sheetNumber) + " of "
+                        + std::to_string(sheetNames.size()) + (sheetSkipped ? "; the sheets before it hold no readings)" : ")"));
+    } else {
+        parts.push_back(delimiter == ';' ? "semicolon-separated" : delimiter == '\t' ? "tab-separated" : "comma-separated");
+        std::string dec = numbers.decimal == "," ? "decimal comma" : "decimal point";
+        if (!numbers.group.empty() && decimalSeen)
+            dec += ", digit grouping";
+        if (decimalFrom == Decided::Regional)
+            dec += " (regional setting)";
+        parts.push_back(dec);
+    }
     if (preambleLines > 0)
         parts.push_back(plural(size_t(preambleLines), "preamble line"));
+    if (numericHeader)
+        parts.push_back("header of numbers");
     if (unit != TempUnit::None) {
         parts.push_back(unitSymbol(unit));
     } else if (mixedUnits) {
@@ -1012,11 +1073,19 @@ std::string CsvFormat::line() const
             units += std::string(k == 0 ? "" : k + 1 == named.size() ? " and " : ", ") + unitSymbol(named[k]);
         parts.push_back(units);
     }
+    if (unitInCells)
+        parts.push_back("unit in the cells");
     if (!leftOut.empty()) {
         const bool same = std::all_of(leftOut.begin(), leftOut.end(),
                                       [&](const LeftOutColumn &c) { return c.why == leftOut.front().why; });
         parts.push_back(plural(leftOut.size(), same ? leftOut.front().why + " column" : "column") + " left out");
     }
+    if (counterColumn)
+        parts.push_back("column 1 " + (counterHeader.empty() ? std::string() : "\"" + counterHeader + "\" ")
+                        + "counts the rows: tick Exclude column 1");
+    if (trailerLines > 0)
+        parts.push_back(plural(size_t(trailerLines), "summary line") + " after the readings "
+                        + (trailerKept ? "read as readings" : "left out"));
     if (firstTime != kNoTime) {
         std::string span = stampText(firstTime) + " \xE2\x80\x93 " + stampText(lastTime);
         parts.push_back(span);

@@ -31,6 +31,8 @@ struct CsvOverrides {
     int skipLines = -1;        // lines above the header; -1: detect
     DateOrder dateOrder = DateOrder::Unknown;
     std::vector<std::string> keepColumns;  // headers of columns to take as probes after all
+    bool keepTrailer = false;  // the summary lines after the readings read as readings after all
+    std::string sheet;         // a workbook's sheet by name or number; "": the first with readings
     bool operator==(const CsvOverrides &) const = default;
 };
 
@@ -61,6 +63,12 @@ void refuseBelowAbsoluteZero(double celsius, const std::string &where, std::stri
 std::string cellRefusalText(int row, std::string_view header, std::string_view cell, std::string_view why);
 
 struct CsvFormat {
+    // A workbook's sheet the text came from (sheetNumber 0: no workbook); `sheetSkipped`: the
+    // sheets before it held no readings.
+    std::string sheetName;
+    int sheetNumber = 0;
+    std::vector<std::string> sheetNames;
+    bool sheetSkipped = false;
     char delimiter = ',';
     Decided delimiterFrom = Decided::File;
     // The separators the cells are read with.
@@ -79,6 +87,16 @@ struct CsvFormat {
     std::vector<TempUnit> columnUnits;
     std::vector<std::string> unitColumns;  // headers that name a unit
     std::vector<LeftOutColumn> leftOut;
+    // Lines after the last reading whose stamp cell holds no stamp (Minimum, Average ...): left
+    // out of the grid, or kept by the user (`trailerKept`).
+    int trailerLines = 0;
+    bool trailerKept = false;
+    // Column 1 counts the rows (No., #, Index ... over 1, 2, 3 ...): it stays a probe column
+    // as the user may want it, and the line says so. Its header, when it does.
+    bool counterColumn = false;
+    std::string counterHeader;
+    bool unitInCells = false;    // some probe column writes its unit after each number
+    bool numericHeader = false;  // every header cell a number (serial numbers): still the header
     // File columns (1 ..) of the grid's columns after the load: the probes follow the labels,
     // the left-out columns come last (empty: the file's own order).
     std::vector<int> fileColumnOf;
@@ -119,8 +137,12 @@ std::vector<std::string> splitLine(std::string_view line, char delimiter);
 // at). Fills delimiter, preambleLines, preamble and headerOffset.
 void detectLines(std::string_view text, const CsvOverrides &overrides, CsvFormat &format);
 
-// A header's unit, or the other quantity it names ("humidity", "voltage" ...) in `quantity`.
+// A header's unit, or the other quantity it names ("humidity", "voltage" ...) in `quantity`;
+// a derived temperature ("dew point", "heat index", "wet bulb") gives its unit and its quantity.
 TempUnit headerUnit(std::string_view header, std::string *quantity = nullptr);
+// The unit written after the number in a cell ("5.2 °C", "41F", "278.3 K"), the number's
+// length in the trimmed cell in `numberLength`; None for a cell without one.
+TempUnit cellUnit(std::string_view cell, size_t &numberLength);
 // True when a header names a date or a time.
 bool isTimeHeader(std::string_view header);
 

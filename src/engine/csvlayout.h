@@ -28,8 +28,9 @@ void describeFile(ComputeRequest &rq, const DataGrid &grid, const CsvFormat &for
 // The grid's column count, refused past kMaxDataColumns with error 6 (overflow).
 int dataColumnCount(const DataGrid &grid);
 
-// 0, 1 or 2: column 1 is a label when its first data cell holds a character outside the numeric
-// set; column 2 likewise, and then two columns are labels whatever column 1 gave.
+// 0, 1 or 2: column 1 is a label when its first data cell and most of the first 20 non-empty
+// ones hold a character outside the numeric set; column 2 likewise, and then two columns are
+// labels whatever column 1 gave (a loaded CSV file puts a text column 2 first, see arrange).
 int detectExclusion(const DataGrid &grid);
 bool isLabelCell(const DataGrid &grid, int col);
 
@@ -51,5 +52,9 @@ int detectExclusion(const DataGrid &grid, const CsvFormat &format);
 // The column list after "All columns": the identifier of every column from exclusion + 1 whose
 // identifier is not blank, in column order.
 std::vector<std::string> columnItems(const DataGrid &grid, int dataColumnCount, int exclusionCount);
+// The name of every column from exclusion + 1: its header, or "Column N" for a blank one (N its
+// place in the file; "Column N (2)" where a header already says "Column N").
+std::vector<std::string> columnNames(const DataGrid &grid, const CsvFormat *format, int dataColumnCount,
+                                     int exclusionCount);
 
 } // namespace vez::CsvLayout

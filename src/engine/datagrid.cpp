@@ -496,6 +496,16 @@ void DataGrid::assignCompact(CompactCells cells, int columns, int firstRow, bool
     changed();
 }
 
+void DataGrid::dropRowsFrom(int row)
+{
+    d->loadRows = std::clamp(row - d->firstRow, 0, d->loadRows);
+    for (int &last : d->lastRowOfColumn)
+        last = std::min(last, row - 1);
+    std::erase_if(d->overlay, [&](const auto &cell) { return keyRow(cell.first) >= row; });
+    d->recount();
+    changed();
+}
+
 int DataGrid::cellsInRow(int row) const
 {
     if (!d->overlay.empty())

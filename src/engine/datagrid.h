@@ -88,6 +88,8 @@ public:
     // Operation 9: the number of rows the grid offers (at least the rows in use; a smaller
     // count never drops cells that hold text).
     void setRowCount(int rows);
+    // Empties rows `row` onward (a block the load leaves out of the file).
+    void dropRowsFrom(int row);
     int rowCount() const;
     int columnCount() const;  // columns the grid offers (at least the columns in use)
 

@@ -30,14 +30,14 @@ bool isNumericText(std::string_view trimmedText)
                        [](char c) { return kNumericCharacters.find(c) != std::string_view::npos; });
 }
 
-ColumnRange resolveRange(std::string_view choice, const std::vector<std::string> &columnItems, int exclusionCount,
+ColumnRange resolveRange(std::string_view choice, const std::vector<std::string> &names, int exclusionCount,
                          int dataColumnCount)
 {
     ColumnRange range;
     if (choice != kAllColumns) {
-        const int n = std::min<int>(dataColumnCount, int(columnItems.size()));
+        const int n = std::min<int>(dataColumnCount, int(names.size()));
         for (int k = 1; k <= n; ++k) {
-            if (columnItems[k - 1] == choice) {
+            if (names[k - 1] == choice) {
                 range.first = range.last = k + exclusionCount;
                 range.allColumns = false;
                 return range;

@@ -34,10 +34,10 @@ struct ColumnRange {
     int count() const { return last - first + 1; }
 };
 
-// "All columns" -> exclusion + 1 .. dataColumnCount; a column name equal to item k of the column
-// list (items after "All columns", first match wins) -> column k + exclusion. A name that
-// matches nothing is taken as "All columns".
-ColumnRange resolveRange(std::string_view choice, const std::vector<std::string> &columnItems, int exclusionCount,
+// "All columns" -> exclusion + 1 .. dataColumnCount; a name equal to entry k of `names` (the
+// name of each column from exclusion + 1, first match wins) -> column k + exclusion. A name
+// that matches nothing is taken as "All columns".
+ColumnRange resolveRange(std::string_view choice, const std::vector<std::string> &names, int exclusionCount,
                          int dataColumnCount);
 
 // Readings by row, 1..rows (index 0 unused). NaN marks a row without a reading (an empty cell in

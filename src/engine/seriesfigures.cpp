@@ -91,10 +91,8 @@ std::vector<SeriesFigures> mainModeFigures(const ComputeRequest &rq, const Compu
     if (out.average || out.lowHigh) {
         names.push_back(out.average ? "Row average" : "Row low/high");
     } else {
-        for (int c = range.first; c <= range.last; ++c) {
-            const size_t item = size_t(c - rq.exclusionCount);
-            names.push_back(item >= 1 && item <= rq.columnItems.size() ? rq.columnItems[item - 1] : "");
-        }
+        for (int c = range.first; c <= range.last; ++c)
+            names.push_back(columnName(rq, c));
     }
     const size_t count = std::min(names.size(), stats.size());
     for (size_t j = 0; j < count; ++j)

@@ -3,6 +3,7 @@
 // kNoTime for a row without one. A year of one-minute rows is half a million stamps, so they
 // are held in 32 bits from 2000-01-01 (which covers 1932 to 2067, any logger's years) and in
 // 64 bits only when a stamp lies outside that. Pure C++.
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -77,6 +78,14 @@ public:
     bool empty() const { return size() == 0; }
     int64_t operator[](size_t r) const { return m_wide.empty() ? widen(m_narrow[r]) : m_wide[r]; }
     int64_t back() const { return (*this)[size() - 1]; }
+    // The first n stamps only.
+    void truncate(size_t n)
+    {
+        if (m_wide.empty())
+            m_narrow.resize(std::min(n, m_narrow.size()));
+        else
+            m_wide.resize(std::min(n, m_wide.size()));
+    }
     bool operator==(const StampTimes &other) const
     {
         if (size() != other.size())

@@ -3,6 +3,7 @@
 // The window draws the plan; the drawing is the graph layer's.
 #include "session/windowsession.h"
 
+#include "engine/csvlayout.h"
 #include "engine/messages.h"
 #include "engine/recalculate.h"
 #include "engine/series.h"
@@ -110,8 +111,8 @@ bool WindowSession::allColumnsGraph(GraphUse use, const GraphTexts &texts, const
             if (!std::isnan(p.value(r)))
                 out.push_back(double(p.value(r)));
     };
-    for (int c = first; c <= last; ++c)
-        g.headers.emplace_back(vez::trimBlanks(data.sourceGrid.cell(c, 0)));
+    for (const std::string &name : vez::CsvLayout::columnNames(data.sourceGrid, &m_format, last, exclusion))
+        g.headers.emplace_back(vez::trimBlanks(name));
     g.captions = baseCaptions(texts);
     g.captions.line2 = "File: " + std::string(vez::trimBlanks(texts.fileName));
     g.axis = plot::axisRange(plan.range.max, plan.range.min, locale);
@@ -200,7 +201,7 @@ void WindowSession::selectedGraph(const plot::Run &run, long readings, bool over
     g.last = plan.values.size() - 1;
     g.pointsOnly = shared.pointsOnly != 0;
     const bool pairs = shared.lowHighMode == 1;
-    const bool inF = shared.dataInF != 0;
+    const bool inF = fahrenheitReadings();
     const auto endText = [&](long i) {
         return vez::formatGeneral(double(i + 1), locale)
                + plot::blockEndText(std::string(vez::ReadingList::valueText(data.readings.item(size_t(i)))), pairs, inF,

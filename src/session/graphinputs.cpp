@@ -31,7 +31,7 @@ plot::ReadingRange WindowSession::gridRange(const vez::SeriesContext &ctx, const
     }
     if (!(lo <= hi))
         throw vez::VezError(vez::ErrTypeMismatch, "no graphed column holds a reading");
-    return plot::makeRange(hi, lo, sh.dataInF != 0, locale);
+    return plot::makeRange(hi, lo, fahrenheitReadings(), locale);
 }
 
 // The readings of entries first .. first + count - 1 of the list, as the graph layer reads a
@@ -43,7 +43,7 @@ plot::SeriesValues WindowSession::listValues(size_t first, size_t count, const v
 
 plot::ReadingRange WindowSession::listRange(const plot::SeriesValues &v, const vez::NumberLocale &locale) const
 {
-    return plot::valuesRange(v, shared.dataInF != 0, locale);
+    return plot::valuesRange(v, fahrenheitReadings(), locale);
 }
 
 // The row averages first .. first + count - 1, as far as the list reaches.

@@ -15,6 +15,7 @@
 #include "session/windowdata.h"
 #include "graphs/plotframe.h"
 
+#include <algorithm>
 #include <QString>
 #include <optional>
 
@@ -75,6 +76,14 @@ public:
     // ---- The loaded file and the last computation (for the windows that build on them) ----
     const vez::DataGrid &loadedGrid() const { return data.sourceGrid; }
     const vez::CsvFormat &loadedFormat() const { return m_format; }
+    // Readings converted from degrees F, by the box or by a header: their range texts in the
+    // graph captions are cut to four decimals alike.
+    bool fahrenheitReadings() const
+    {
+        const auto f = [](vez::TempUnit u) { return u == vez::TempUnit::Fahrenheit; };
+        return shared.dataInF != 0
+               || (options.csv() && (f(m_format.unit) || std::any_of(m_format.columnUnits.begin(), m_format.columnUnits.end(), f)));
+    }
     void keepFormat(const vez::CsvFormat &format) { m_format = format; }
     const std::optional<LastOutcome> &lastOutcome() const { return m_last; }
     // Keeps the run's request and outcome; the big lists stay where the window moved them.

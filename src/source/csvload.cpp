@@ -46,10 +46,16 @@ bool loadCsvSource(DataGrid &grid, const std::string &path, const CsvOverrides &
     grid.clear();  // the file and the old grid are never held together
     format = CsvFormat();
     std::string data;
-    if (!readSourceBytes(path, data))
+    WorkbookSheet sheet;
+    if (!readSourceBytes(path, data, overrides.sheet, &sheet))
         return false;
     try {
-        return loadCsvBytes(grid, std::move(data), overrides, regional, regionalOrder, format);
+        const bool loaded = loadCsvBytes(grid, std::move(data), overrides, regional, regionalOrder, format);
+        format.sheetName = std::move(sheet.name);
+        format.sheetNumber = sheet.number;
+        format.sheetNames = std::move(sheet.names);
+        format.sheetSkipped = sheet.earlierEmpty;
+        return loaded;
     } catch (const ReadRefusal &e) {
         throw ReadRefusal(e.where(), path);
     }

@@ -559,14 +559,14 @@ bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineT
 
 } // namespace
 
-bool readSourceBytes(const std::string &path, std::string &data)
+bool readSourceBytes(const std::string &path, std::string &data, const std::string &sheet, WorkbookSheet *chosen)
 {
     if (!readWholeFile(path, data))
         return false;
-    // A workbook becomes the comma-separated text of its first sheet; from here on it is a CSV file.
+    // A workbook becomes the comma-separated text of a sheet; from here on it is a CSV file.
     const std::string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().string();
     if (WorkbookLoad::isWorkbook(name, data))
-        data = WorkbookLoad::toCsv(data, name, kMaxDelimitedBytes);
+        data = WorkbookLoad::toCsv(data, name, kMaxDelimitedBytes, sheet, chosen);
     else
         refuseBinary(data, path);
     return true;

@@ -9,6 +9,7 @@
 // different numbers of fields.
 #include "engine/datagrid.h"
 #include "engine/rowtap.h"
+#include "source/workbookload.h"
 
 #include <string>
 
@@ -28,8 +29,10 @@ bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, 
 bool loadDelimitedBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader);
 
 // The file's bytes: false when it cannot be opened; error 57 for a read that fails. A workbook
-// comes as the comma-separated text of its first sheet; other binary content is refused.
-bool readSourceBytes(const std::string &path, std::string &data);
+// comes as the comma-separated text of a sheet; other binary content is refused.
+// `sheet` and `chosen` as WorkbookLoad::toCsv takes them.
+bool readSourceBytes(const std::string &path, std::string &data, const std::string &sheet = {},
+                     WorkbookSheet *chosen = nullptr);
 // The load of text already decoded (decodeText), its first line starting at `start`; `tap`, when
 // given, is told every line's first cells as they are split. `unclosedRow`, when given, is set
 // to the file's row (1-based) of the first quote that its line does not close (0: none).

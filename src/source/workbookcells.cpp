@@ -160,6 +160,10 @@ std::optional<std::string> dateText(double serial, bool date1904, DateKind kind)
     out += '-';
     out += char('0' + day / 10);
     out += char('0' + day % 10);
+    // A date cell at midnight is a date alone, as the sheet shows it: a time column beside it
+    // gives each row its time, as in a CSV file.
+    if (kind == DateKind::Date && ms == 0)
+        return out;
     out += ' ';
     out += time;
     return out;

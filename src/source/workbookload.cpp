@@ -12,6 +12,7 @@
 #include <quazipfile.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <charconv>
 #include <cstring>
 #include <exception>
@@ -209,6 +210,8 @@ std::string cellText(const QString &text) { return workbook::unescapeText(text.t
 
 struct Workbook {
     QString sheetPart;
+    std::vector<QString> sheetParts;  // every worksheet's part, in the workbook's order
+    std::vector<std::string> sheetNames;
     QString sharedStringsPart;
     QString stylesPart;
     bool date1904 = false;
@@ -223,6 +226,7 @@ Workbook findParts(Archive &zip)
     const std::vector<Relationship> rels = relationshipsOf(zip, bookPart);
     Workbook book;
     std::vector<QString> sheetIds;
+    std::vector<std::string> names;
     QXmlStreamReader xml(zip.read(bookPart));
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -233,19 +237,24 @@ Workbook findParts(Archive &zip)
         } else if (xml.name() == u"sheet") {
             // r:id, whatever the prefix: the relationship namespace differs between dialects.
             for (const QXmlStreamAttribute &a : xml.attributes())
-                if (a.name() == u"id" && !a.namespaceUri().isEmpty())
+                if (a.name() == u"id" && !a.namespaceUri().isEmpty()) {
                     sheetIds.push_back(a.value().toString());
+                    names.push_back(xml.attributes().value(QLatin1String("name")).toString().toStdString());
+                }
         }
     }
     if (xml.hasError())
         refuseXml(zip, bookPart, xml);
-    for (const QString &id : sheetIds) {
+    for (size_t k = 0; k < sheetIds.size(); ++k) {
+        const QString &id = sheetIds[k];
         const auto r = std::find_if(rels.begin(), rels.end(), [&id](const Relationship &x) { return x.id == id; });
         if (r != rels.end() && r->type.endsWith(u"/worksheet")) {
-            book.sheetPart = r->target;
-            break;
+            book.sheetParts.push_back(r->target);
+            book.sheetNames.push_back(names[k]);
         }
     }
+    if (!book.sheetParts.empty())
+        book.sheetPart = book.sheetParts.front();
     if (book.sheetPart.isEmpty())
         refuse(zip.file(), bookPart, "it lists no worksheet");
     if (const Relationship *r = ofType(rels, u"/sharedStrings"))
@@ -691,6 +700,30 @@ std::string sheetCsv(Archive &zip, const Workbook &book, const CellReader &reade
     return cells.finish();
 }
 
+// A sheet's text holds a table of readings: a line below its first with a number in it.
+bool holdsReadings(std::string_view csv)
+{
+    size_t line = csv.find('\n');
+    while (line != std::string_view::npos && line + 1 < csv.size()) {
+        const size_t end = std::min(csv.find('\n', line + 1), csv.size());
+        const std::string_view text = csv.substr(line + 1, end - line - 1);
+        size_t at = 0;
+        while (at <= text.size()) {
+            const size_t comma = std::min(text.find(',', at), text.size());
+            std::string_view cell = text.substr(at, comma - at);
+            while (!cell.empty() && (cell.back() == '\r' || cell.back() == ' '))
+                cell.remove_suffix(1);
+            double v;
+            const auto [p, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), v);
+            if (!cell.empty() && ec == std::errc() && p == cell.data() + cell.size())
+                return true;
+            at = comma + 1;
+        }
+        line = end;
+    }
+    return false;
+}
+
 } // namespace
 
 bool WorkbookLoad::isWorkbook(std::string_view fileName, std::string_view bytes)
@@ -700,7 +733,8 @@ bool WorkbookLoad::isWorkbook(std::string_view fileName, std::string_view bytes)
            || endsWithNoCase(fileName, ".xls");
 }
 
-std::string WorkbookLoad::toCsv(const std::string &bytes, const std::string &fileName, size_t maxBytes)
+std::string WorkbookLoad::toCsv(const std::string &bytes, const std::string &fileName, size_t maxBytes,
+                                const std::string &sheet, WorkbookSheet *chosen)
 {
     const std::string_view view(bytes);
     if (view.starts_with(kCompoundSignature))
@@ -711,10 +745,48 @@ std::string WorkbookLoad::toCsv(const std::string &bytes, const std::string &fil
         refuse(fileName, {}, "it is not a zip archive");
     }
     Archive zip(bytes, fileName, maxBytes);
-    const Workbook book = findParts(zip);
+    Workbook book = findParts(zip);
     const std::vector<std::string> strings = sharedStrings(zip, book.sharedStringsPart);
     const std::vector<DateKind> styles = styleKinds(zip, book.stylesPart);
-    return sheetCsv(zip, book, CellReader{strings, styles, book.date1904});
+    const CellReader reader{strings, styles, book.date1904};
+    WorkbookSheet info;
+    info.names = book.sheetNames;
+    const auto readSheet = [&](size_t k) {
+        book.sheetPart = book.sheetParts[k];
+        info.number = int(k) + 1;
+        info.name = book.sheetNames[k];
+        return sheetCsv(zip, book, reader);
+    };
+    std::string csv;
+    if (!sheet.empty()) {
+        size_t k = 0;
+        while (k < book.sheetNames.size() && book.sheetNames[k] != sheet)
+            ++k;
+        if (k == book.sheetNames.size()) {
+            // A number counts from 1 where no sheet has that name.
+            char *end = nullptr;
+            const long n = std::strtol(sheet.c_str(), &end, 10);
+            if (end == sheet.c_str() || *end || n < 1 || size_t(n) > book.sheetNames.size())
+                refuse(fileName, {}, "it has no sheet \"" + sheet + "\" (" + std::to_string(book.sheetNames.size()) + " sheets)");
+            k = size_t(n) - 1;
+        }
+        csv = readSheet(k);
+    } else {
+        csv = readSheet(0);
+        for (size_t k = 1; k < book.sheetParts.size() && !holdsReadings(csv); ++k) {
+            std::string next = readSheet(k);
+            if (holdsReadings(next)) {
+                csv = std::move(next);
+                info.earlierEmpty = true;
+                break;
+            }
+            if (k + 1 == book.sheetParts.size())
+                csv = readSheet(0);  // none holds readings: the first, as always
+        }
+    }
+    if (chosen)
+        *chosen = std::move(info);
+    return csv;
 }
 
 } // namespace vez

@@ -21,12 +21,17 @@ QStringList shapeFiles()
     return files;
 }
 
-// The result file's VEZ of each line, read with "." whatever the setting wrote.
-QString resultValues(const QStringList &lines)
+// The result file's VEZ of each line, read with "." whatever the setting wrote; or with `names`,
+// the name of each line (before its energy).
+QString resultValues(const QStringList &lines, bool names = false)
 {
     QStringList values;
-    for (int i = 1; i < lines.size() && !lines[i].isEmpty(); ++i)
-        values << lines[i].section(QLatin1Char('\t'), 1, 1).replace(QLatin1Char(','), QLatin1Char('.'));
+    for (int i = 1; i < lines.size() && !lines[i].isEmpty(); ++i) {
+        if (names)
+            values << lines[i].section(QLatin1Char('\t'), 0, 0).section(QStringLiteral(" ("), 0, 0);
+        else
+            values << lines[i].section(QLatin1Char('\t'), 1, 1).replace(QLatin1Char(','), QLatin1Char('.'));
+    }
     return values.join(QLatin1Char(';'));
 }
 
@@ -83,6 +88,8 @@ private slots:
             } else {
                 QVERIFY2(f.dialogs().count() == 0, qPrintable(f.dialogs().lastText()));
                 QCOMPARE(resultValues(f.resultLines()), QString::fromLatin1(e.vez));
+                if (*e.names)
+                    QCOMPARE(resultValues(f.resultLines(), true), QString::fromUtf8(e.names));
             }
         }
     }
@@ -113,6 +120,60 @@ private slots:
         QCOMPARE(w.cboColumn->count(), 3);
         QCOMPARE(w.cboColumn->itemText(2), "RH [%]");
         QVERIFY(!line->text().contains(QStringLiteral("left out")));
+    }
+
+    // The shipped examples compute under every setting: the reading lists' "." decimals read as
+    // decimals on a German or French machine too.
+    void shippedExamples()
+    {
+        QFETCH(int, setting);
+        SystemLocale::setNumbers(kRegionalSettings[setting].numbers);
+        const QStringList files{"stability_chamber.VEZ", "pharmacy_minmax.VEZ", "cold_room_numbered.csv", "warehouse_probes.csv"};
+        WindowFixture f(files, QStringLiteral(VEZ_EXAMPLES));
+        f.start();
+        for (const QString &file : files) {
+            f.dialogs().clear();
+            QFile::remove(f.resultPath());
+            QVERIFY(f.pick(file));
+            QVERIFY2(f.dialogs().count() == 0, qPrintable(file + ": " + f.dialogs().lastText()));
+            QVERIFY2(QFile::exists(f.resultPath()), qPrintable(file));
+        }
+    }
+    void shippedExamples_data() { eachShape_data(); }
+
+    // The summary block after the readings is named in the line and taken back in through the
+    // dialog.
+    void summaryBlockBackThroughTheDialog()
+    {
+        WindowFixture f({"summary_after_readings.csv"}, QStringLiteral(VEZ_TEST_DATA "/exports"));
+        FrmMeanKineticTemp &w = f.start();
+        auto *panel = w.findChild<CsvFormatPanel *>(QStringLiteral("fraFormat"));
+        FakeFormatDialogs fake;
+        panel->setDialogs(&fake);
+        QVERIFY(f.pick(QStringLiteral("summary_after_readings.csv")));
+        const auto *line = w.findChild<QLabel *>(QStringLiteral("lblFormat"));
+        QVERIFY2(line->text().contains(QStringLiteral("3 summary lines after the readings left out")), qPrintable(line->text()));
+        QCOMPARE(w.fpVEZ->grid().rowsInUse(), 4);
+        QCOMPARE(resultValues(f.resultLines()), QStringLiteral("5.5"));
+        fake.answer = vez::CsvOverrides{};
+        fake.answer->keepTrailer = true;
+        panel->cmdFormat_Click();
+        QCOMPARE(fake.asked.trailerLines, 3);
+        QCOMPARE(w.fpVEZ->grid().rowsInUse(), 8);
+        QVERIFY2(line->text().contains(QStringLiteral("3 summary lines after the readings read as readings")), qPrintable(line->text()));
+    }
+
+    // A column in degrees F by its header gets the same four-decimal range texts in the graph's
+    // caption as the "Data in F" box gives.
+    void fahrenheitHeaderCaptionCut()
+    {
+        WindowFixture f;
+        f.addFile(QStringLiteral("header_f.csv"), "Time,Temp (\xC2\xB0" "F)\r\n2026-03-01 00:00,62.7\r\n2026-03-01 00:15,73.4\r\n");
+        f.start();
+        QVERIFY(f.pick(QStringLiteral("header_f.csv")));
+        QVERIFY2(f.dialogs().count() == 0, qPrintable(f.dialogs().lastText()));
+        QCOMPARE(f.shared().readingMinText, QStringLiteral("17.0555"));
+        QCOMPARE(f.shared().readingMaxText, QStringLiteral("23"));
     }
 
     // Each column in its own unit, the box deciding for the unnamed one only, in the results and

@@ -251,7 +251,8 @@ private slots:
         QCOMPARE(stop.status, 1);
         QVERIFY2(stop.err.contains("does not contain any data"), stop.err.constData());
         const QJsonObject s = QJsonDocument::fromJson(stop.out).object().value("records").toArray().first().toObject();
-        QCOMPARE(s.value("stop").toString(), QString("The selected source file does not contain any data."));
+        // The whole stop, its lines joined.
+        QVERIFY(s.value("stop").toString().startsWith("The selected source file does not contain any data. / If the "));
         QVERIFY(s.value("readings").isNull() && s.value("vez_c").isNull());
     }
 

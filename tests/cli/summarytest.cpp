@@ -47,6 +47,22 @@ QList<QByteArray> withoutFormat(const QList<QByteArray> &rows)
 
 } // namespace
 
+// A table's lines with each stop cut to its message's first line (a stop keeps the whole
+// message, its lines joined with " / ").
+QList<QByteArray> firstStopLines(QList<QByteArray> lines)
+{
+    for (QByteArray &l : lines) {
+        const qsizetype cut = l.indexOf(" / ");
+        if (cut < 0)
+            continue;
+        l.truncate(cut);
+        const qsizetype quote = l.lastIndexOf(",\"");
+        if (quote >= 0)
+            l.remove(quote + 1, 1);
+    }
+    return lines;
+}
+
 class SummaryTest : public QObject {
     Q_OBJECT
 private slots:
@@ -160,7 +176,7 @@ private slots:
         QCOMPARE(r.status, 1);
         const QList<QByteArray> table = rows(r.out);
         const QByteArray sep = QDir::separator() == QLatin1Char('/') ? "/" : "\\";
-        QCOMPARE(withoutFormat(table), (QList<QByteArray>{
+        QCOMPARE(firstStopLines(withoutFormat(table)), (QList<QByteArray>{
                             kHeader,
                             "\"logs" + sep + "a,1.csv\",T,1,20,68,20,20,20,",
                             "logs" + sep + "b.csv,,,,,,,,The selected source file does not contain any data.",
@@ -178,7 +194,7 @@ private slots:
         writeFile(dir.filePath("empty.csv"), "");
         const Run r = vezcalc({"--summary", "empty.csv"}, dir.path());
         QCOMPARE(r.status, 1);
-        QCOMPARE(withoutFormat(rows(r.out).value(1)), QByteArray("empty.csv,,,,,,,,The selected source file does not contain any data."));
+        QVERIFY(withoutFormat(rows(r.out).value(1)).startsWith("empty.csv,,,,,,,,\"The selected source file does not contain any data. / "));
     }
 
     // Only regular files are read: a FIFO would block the run for good and a device never
@@ -301,7 +317,7 @@ private slots:
         // The energy is checked once for all files, as the single run checks it.
         const Run overflow = vezcalc({"--summary", "--energy", "1e400", "a.csv", "b.csv"}, dir.path());
         QCOMPARE(overflow.status, 1);
-        QVERIFY2(overflow.err.startsWith("VB error code:  6\n"), overflow.err.constData());
+        QVERIFY2(overflow.err.contains("a number too large to compute with"), overflow.err.constData());
         QVERIFY(overflow.out.isEmpty());
     }
 

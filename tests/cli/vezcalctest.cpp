@@ -73,11 +73,11 @@ private slots:
         // Numbers past the range of a double end through the error report (exit 1), never by
         // a signal; an underflow reads as 0 (an energy that is not positive; a weight of 0).
         QTest::newRow("energy 1e400") << QByteArray("T\r\n20\r\n") << QStringList{"--energy", "1e400"} << 1
-                                      << QByteArray("VB error code:  6\nVB error message: Overflow\n") << QByteArray();
+                                      << QByteArray("FILE: a number too large to compute with") << QByteArray();
         QTest::newRow("energy 1e-400") << QByteArray("T\r\n20\r\n") << QStringList{"--energy", "1e-400"} << 1
                                        << QByteArray("The activation energy must be a positive number.\n") << QByteArray();
         QTest::newRow("time weight 1e400") << QByteArray("t,T\r\n1,20\r\n1e400,25\r\n") << QStringList{"--unequal-time"}
-                                           << 1 << QByteArray("VB error code:  6\n") << QByteArray();
+                                           << 1 << QByteArray("FILE: a number too large to compute with") << QByteArray();
         QTest::newRow("time weight 1e-400") << QByteArray("t,T\r\n1,20\r\n1e-400,90\r\n") << QStringList{"--unequal-time"}
                                             << 0 << QByteArray()
                                             << QByteArray("\t20\r\n");  // the reading of weight 0 takes no part
@@ -111,7 +111,8 @@ private slots:
             header += "P" + QByteArray::number(c) + ",";
         const Run r = vezcalc({writeFile(dir, "wide.csv", header + "\r\n20\r\n")});
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.startsWith("VB error code:  6\n"), r.err.constData());
+        QVERIFY2(r.err.startsWith(dir.filePath("wide.csv").toLocal8Bit() + ": more than 32767 columns, more than vezcalc reads.\n"),
+                 r.err.constData());
     }
 
     // Output that cannot be written is a failure (exit 2 with a message), on standard output

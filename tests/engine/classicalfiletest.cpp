@@ -91,8 +91,10 @@ private slots:
 
     void guards()
     {
-        // 25,3 under a point locale reads 253: the decimal-separator message, classical wording.
-        ClassicalResult r = computeClassical(readClassicalLines({"25,3"}, false, {}), "83.144", false, false, {});
+        // 25,3 is a decimal comma whatever the locale (the list decides its own sign); 253 still
+        // stops with the decimal-separator message, classical wording.
+        QVERIFY(!computeClassical(readClassicalLines({"25,3"}, false, {}), "83.144", false, false, {}).stop);
+        ClassicalResult r = computeClassical(readClassicalLines({"253"}, false, {}), "83.144", false, false, {});
         QVERIFY(r.plausibilityStop);
         QCOMPARE(r.stop->lines[10], std::string("Click Help for more help information."));
         // Rounded 100.0 passes, 100.05 (rounded 100.1) stops.

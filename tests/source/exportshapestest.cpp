@@ -11,7 +11,8 @@
 namespace {
 
 // Each probe's VEZ as the result table holds it, ";" between them; or the refusal's text.
-QString outcome(const char *file, const vez::NumberLocale &regional)
+// `names` gets each result line's name (before its energy).
+QString outcome(const char *file, const vez::NumberLocale &regional, QStringList *names = nullptr)
 {
     vez::DataGrid grid;
     vez::CsvFormat format;
@@ -33,8 +34,11 @@ QString outcome(const char *file, const vez::NumberLocale &regional)
     if (out.stopped())
         return QStringLiteral("stopped");
     QStringList values;
-    for (const std::vector<std::string> &row : out.table)
+    for (const std::vector<std::string> &row : out.table) {
         values << QString::fromStdString(row.at(1));
+        if (names)
+            *names << QString::fromStdString(row.at(0)).section(QStringLiteral(" ("), 0, 0);
+    }
     return values.join(QLatin1Char(';'));
 }
 
@@ -57,11 +61,14 @@ private slots:
         QFETCH(int, setting);
         const ExportShape &shape =
             *std::find_if(std::begin(kExportShapes), std::end(kExportShapes), [&](const ExportShape &s) { return file == s.file; });
-        const QString got = outcome(shape.file, kRegionalSettings[setting].numbers);
+        QStringList names;
+        const QString got = outcome(shape.file, kRegionalSettings[setting].numbers, &names);
         if (*shape.refusal)
             QVERIFY2(got.contains(QString::fromUtf8(shape.refusal)), qPrintable(got));
         else
             QCOMPARE(got, QString::fromLatin1(shape.vez));
+        if (*shape.names)
+            QCOMPARE(names.join(QLatin1Char(';')), QString::fromUtf8(shape.names));
     }
 };
 

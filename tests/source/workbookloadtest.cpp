@@ -158,21 +158,23 @@ void WorkbookLoadTest::dateSerials_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("text");
-    QTest::newRow("1900 date") << false << 1 << "46082" << "2026-03-01 00:00:00";
+    // A date cell at midnight is the date alone (a time column beside it gives the time).
+    QTest::newRow("1900 date") << false << 1 << "46082" << "2026-03-01";
+    QTest::newRow("date cell with a time") << false << 1 << "46082.5" << "2026-03-01 12:00:00";
     QTest::newRow("1900 date and time") << false << 2 << "46082.5" << "2026-03-01 12:00:00";
     QTest::newRow("1900 one second") << false << 2 << "46082.000011574074" << "2026-03-01 00:00:01";
     QTest::newRow("milliseconds kept") << false << 2 << "46082.0000028935185" << "2026-03-01 00:00:00.250";
     QTest::newRow("time of day") << false << 3 << "0.75" << "18:00:00";
     QTest::newRow("time past a day") << false << 3 << "1.25" << "1900-01-01 06:00:00";
-    QTest::newRow("day 1") << false << 1 << "1" << "1900-01-01 00:00:00";
-    QTest::newRow("day 59") << false << 1 << "59" << "1900-02-28 00:00:00";
-    QTest::newRow("day 60, the day that never was") << false << 1 << "60" << "1900-02-29 00:00:00";
-    QTest::newRow("day 61") << false << 1 << "61" << "1900-03-01 00:00:00";
+    QTest::newRow("day 1") << false << 1 << "1" << "1900-01-01";
+    QTest::newRow("day 59") << false << 1 << "59" << "1900-02-28";
+    QTest::newRow("day 60, the day that never was") << false << 1 << "60" << "1900-02-29";
+    QTest::newRow("day 61") << false << 1 << "61" << "1900-03-01";
     QTest::newRow("custom format") << false << 4 << "46082.25" << "2026-03-01 06:00:00";
     QTest::newRow("general stays a number") << false << 0 << "46082.25" << "46082.25";
     QTest::newRow("negative stays a number") << false << 1 << "-1" << "-1";
     QTest::newRow("past 9999 stays a number") << false << 1 << "3000000" << "3000000";
-    QTest::newRow("1904 day 0") << true << 1 << "0" << "1904-01-01 00:00:00";
+    QTest::newRow("1904 day 0") << true << 1 << "0" << "1904-01-01";
     QTest::newRow("1904 date") << true << 2 << "44620.5" << "2026-03-01 12:00:00";
 }
 
