@@ -1012,6 +1012,8 @@ void summariseTimes(CsvFormat &format)
         format.lastTime = format.times[size_t(r)];
     StepTally steps;
     int64_t previous = kNoTime;
+    format.sharedTimes = 0;
+    bool repeating = false;
     for (int r = 1; r <= rows; ++r) {
         const int64_t t = format.times[size_t(r)];
         if (t == kNoTime)
@@ -1020,6 +1022,10 @@ void summariseTimes(CsvFormat &format)
             format.firstTime = t;
         if (previous != kNoTime && t > previous)
             steps.add(double(t - previous));
+        // A time written again on the next row is one time its readings share.
+        const bool repeat = previous != kNoTime && t == previous;
+        format.sharedTimes += repeat && !repeating;
+        repeating = repeat;
         previous = t;
     }
     format.step = int64_t(steps.nominal());
@@ -1090,6 +1096,8 @@ std::string CsvFormat::line() const
         std::string span = stampText(firstTime) + " \xE2\x80\x93 " + stampText(lastTime);
         parts.push_back(span);
         parts.push_back(stepsText(double(step), maxGap));
+        if (sharedTimes > 0)
+            parts.push_back(plural(sharedTimes, "time") + " shared by several readings");
     }
     if (dateOrder != DateOrder::Unknown && dateOrderFrom != Decided::File)
         parts.push_back(std::string(dateOrder == DateOrder::DayMonth ? "day/month" : "month/day")

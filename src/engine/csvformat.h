@@ -115,6 +115,7 @@ struct CsvFormat {
     bool hasTimes() const { return firstTime != kNoTime; }
     int64_t step = 0;          // the nominal interval, seconds (see TimedSeries); 0: irregular steps
     double maxGap = 0;         // the user's outage threshold, for the line; 0: twice the interval
+    size_t sharedTimes = 0;    // times written on several rows in a row (their readings share them)
     // The one line the window shows under the grid and vezcalc prints with --verbose.
     std::string line() const;
     // The unit of each grid column, the box deciding for the columns whose header names none;

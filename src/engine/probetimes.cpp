@@ -9,7 +9,9 @@
 #include "engine/vezerror.h"
 
 #include <cmath>
+#include <span>
 #include <thread>
+#include <utility>
 
 namespace vez {
 
@@ -25,7 +27,7 @@ void releaseReadings(ProbeAnalysis &a)
     TimedSeries &s = a.series;
     for (std::vector<double> *v : {&s.time, &s.value, &s.weight, &a.rolling.end, &a.rolling.meanTerm})
         std::vector<double>().swap(*v);
-    std::vector<size_t>().swap(s.row);
+    std::vector<uint32_t>().swap(s.row);
     std::vector<uint8_t>().swap(s.breakAfter);
 }
 
@@ -50,19 +52,28 @@ std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool d
         throw TimeStatsStop(file + ", " + times.missingText + " (--skip-bad-times skips such rows)");
     options.series.nominal = nominalInterval(times.times);
 
+    options.keepWindows = false;
+
+    // Each probe's cells are read where it is analysed and go once its series is made, so no
+    // more than one column per thread is held beside the series.
     WorkerPool pool(int(std::max(1u, std::thread::hardware_concurrency())));
     const SeriesContext ctx{grid, rows, format.inFahrenheit(dataInF), format.numbers, format.unitsFor(dataInF)};
     const int count = columns - labels;
-    std::vector<RowValues> values = columnValues(ctx, labels + 1, count, pool);
     std::vector<ProbeTimes> probes(static_cast<size_t>(count));
     pool.run(count, [&](int p) {
-        RowValues &v = values[size_t(p)];
-        if (!v.failRows.empty())
-            throw VezError(ErrTypeMismatch, "row " + std::to_string(v.failRows.front()));
-        probes[size_t(p)].name = std::string(grid.cell(labels + 1 + p, 0));
-        const std::vector<double> byRow(v.value.begin() + (v.value.empty() ? 0 : 1), v.value.end());
-        std::vector<double>().swap(v.value);
-        probes[size_t(p)].analysis = analyseProbe(times.times, byRow, options);
+        const int column = labels + 1 + p;
+        TimedSeries series;
+        {
+            WorkerPool here(1);  // this thread alone
+            const std::vector<RowValues> values = columnValues(ctx, column, 1, here);
+            const RowValues &v = values.front();
+            if (!v.failRows.empty())
+                throw VezError(ErrTypeMismatch, "row " + std::to_string(v.failRows.front()));
+            const std::span<const double> byRow = std::span<const double>(v.value).subspan(v.value.empty() ? 0 : 1);
+            series = timedSeries(times.times, byRow, seriesOptions(options));
+        }
+        probes[size_t(p)].name = std::string(grid.cell(column, 0));
+        probes[size_t(p)].analysis = analyseSeries(std::move(series), options);
         releaseReadings(probes[size_t(p)].analysis);
     });
     for (const ProbeTimes &p : probes) {

@@ -67,7 +67,7 @@ double RollingVez::celsius(size_t k) const
 }
 
 RollingVez rollingVez(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue, double length,
-                      bool timeWeighted)
+                      bool timeWeighted, bool keepWindows)
 {
     RollingVez r;
     r.eOverRValue = eOverRValue;
@@ -77,6 +77,8 @@ RollingVez rollingVez(const TimedSeries &s, const std::vector<double> &terms, do
     SlidingWindow window(s.time, terms, s.weight, timeWeighted, length);
     const double needed = kWindowCoverage * length;
     double bestCoverage = 0;
+    bool counted = false;
+    double bestMean = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         if (i + 1 < s.size() && s.time[i + 1] == s.time[i])
             continue;  // the window ends after every reading at this time
@@ -86,20 +88,24 @@ RollingVez rollingVez(const TimedSeries &s, const std::vector<double> &terms, do
             bestCoverage = std::max(bestCoverage, coverage);
             continue;
         }
-        if (r.end.empty() || mean > r.meanTerm[r.best]) {
+        if (!counted || mean > bestMean) {
             r.best = r.end.size();
             r.bestCoverage = coverage;
+            r.bestEnd = s.time[i];
+            bestMean = mean;
         }
-        r.end.push_back(s.time[i]);
-        r.meanTerm.push_back(mean);
+        counted = true;
+        if (keepWindows) {
+            r.end.push_back(s.time[i]);
+            r.meanTerm.push_back(mean);
+        }
     }
-    if (r.end.empty()) {
+    if (!counted) {
         r.shortSpan = true;
         r.bestCoverage = bestCoverage;
         return r;
     }
-    r.bestCelsius = r.celsius(r.best);
-    r.bestEnd = r.end[r.best];
+    r.bestCelsius = vezFromMean(eOverRValue, bestMean, Plausibility::Skip).celsius;
     r.bestAfter = r.bestEnd - length;
     return r;
 }

@@ -53,7 +53,7 @@ struct RollingVez {
     std::vector<double> end;       // each counted window's end time t; it covers (t - L, t]
     std::vector<double> meanTerm;  // its mean term; the VEZ rises with it
     bool shortSpan = false;        // no window covers 90 %: no highest rolling VEZ
-    size_t best = 0;               // the highest (the earliest of equals)
+    size_t best = 0;               // the highest (the earliest of equals), when the windows are kept
     double bestCelsius = std::numeric_limits<double>::quiet_NaN();
     double bestAfter = 0, bestEnd = 0;  // the highest window (bestAfter, bestEnd]
     double bestCoverage = 0;  // its known time over its length; with shortSpan, the best any window reached
@@ -63,9 +63,10 @@ struct RollingVez {
 
 // The windows (t - L, t] ending at each reading time t (after all the readings at t), weighted
 // as the series' rule weighs them when `timeWeighted`; a window counts when its known time is at
-// least 90 % of L.
+// least 90 % of L. Without `keepWindows` only the highest is kept (`end` and `meanTerm` stay
+// empty): a year of minute readings then needs no array per window.
 RollingVez rollingVez(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue, double length,
-                      bool timeWeighted);
+                      bool timeWeighted, bool keepWindows = true);
 inline RollingVez rollingVez(const TimedSeries &s, double eOverRValue, double length, bool timeWeighted)
 {
     return rollingVez(s, seriesTerms(s, eOverRValue), eOverRValue, length, timeWeighted);

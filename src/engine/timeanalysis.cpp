@@ -1,24 +1,37 @@
 #include "engine/timeanalysis.h"
 
+#include <utility>
+
 namespace vez {
 
-ProbeAnalysis analyseProbe(const std::vector<double> &rowTimes, const std::vector<double> &values,
-                           const TimeAnalysisOptions &options)
+TimedSeriesOptions seriesOptions(const TimeAnalysisOptions &options)
 {
-    ProbeAnalysis a;
     TimedSeriesOptions series = options.series;
     series.rule = options.rule;
-    a.series = timedSeries(rowTimes, values, series);
+    return series;
+}
+
+ProbeAnalysis analyseSeries(TimedSeries series, const TimeAnalysisOptions &options)
+{
+    ProbeAnalysis a;
+    a.series = std::move(series);
     if (a.series.empty())
         return a;
     const std::vector<double> terms = seriesTerms(a.series, options.eOverR);
     a.stats = probeStats(a.series, terms, options.eOverR, options.timeWeighted);
-    a.rolling = rollingVez(a.series, terms, options.eOverR, options.rollingSeconds, options.timeWeighted);
+    a.rolling = rollingVez(a.series, terms, options.eOverR, options.rollingSeconds, options.timeWeighted,
+                           options.keepWindows);
     if (options.limits)
         a.limits = analyseLimits(a.series, *options.limits);
     if (options.storageClass)
         a.verdicts = evaluateClass(a.series, options.timeWeighted, *options.storageClass);
     return a;
+}
+
+ProbeAnalysis analyseProbe(const std::vector<double> &rowTimes, std::span<const double> values,
+                           const TimeAnalysisOptions &options)
+{
+    return analyseSeries(timedSeries(rowTimes, values, seriesOptions(options)), options);
 }
 
 } // namespace vez

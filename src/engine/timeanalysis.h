@@ -8,6 +8,7 @@
 #include "engine/timeweights.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace vez {
@@ -20,6 +21,7 @@ struct TimeAnalysisOptions {
     double rollingSeconds = 30 * 86400.0;
     std::optional<Limits> limits;
     std::optional<StorageClass> storageClass;
+    bool keepWindows = true;  // every rolling window, for drawing; else only the highest
 };
 
 struct ProbeAnalysis {
@@ -33,7 +35,11 @@ struct ProbeAnalysis {
 
 // `values` by row (NaN: empty cell), row i of the vectors being grid row i + 1. A refused series
 // (a time going backwards) comes back with nothing but its series.
-ProbeAnalysis analyseProbe(const std::vector<double> &rowTimes, const std::vector<double> &values,
+ProbeAnalysis analyseProbe(const std::vector<double> &rowTimes, std::span<const double> values,
                            const TimeAnalysisOptions &options);
+// The series options of `options`: its series' with its rule.
+TimedSeriesOptions seriesOptions(const TimeAnalysisOptions &options);
+// The analysis of a series made with seriesOptions(options), so the cells it came from can go first.
+ProbeAnalysis analyseSeries(TimedSeries series, const TimeAnalysisOptions &options);
 
 } // namespace vez

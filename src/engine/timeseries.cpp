@@ -193,7 +193,7 @@ double standInStep(const std::vector<double> &rowTimes, const AcceptedRows &rows
 
 } // namespace
 
-TimedSeries timedSeries(const std::vector<double> &rowTimes, const std::vector<double> &values,
+TimedSeries timedSeries(const std::vector<double> &rowTimes, std::span<const double> values,
                         const TimedSeriesOptions &options)
 {
     TimedSeries s;
@@ -261,7 +261,7 @@ TimedSeries timedSeries(const std::vector<double> &rowTimes, const std::vector<d
             s.time.push_back(t);
             s.value.push_back(v);
             s.weight.push_back((end - t) / count);
-            s.row.push_back(rows.at(k) + 1);
+            s.row.push_back(uint32_t(rows.at(k) + 1));
             s.breakAfter.push_back(0);
         }
         s.breakAfter.back() = outage ? 1 : 0;

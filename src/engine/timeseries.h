@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ struct TimedSeries {
     std::vector<double> time;         // rising; readings at one time follow each other
     std::vector<double> value;        // degrees Celsius
     std::vector<double> weight;       // seconds the reading stands for under the rule
-    std::vector<size_t> row;          // grid row (from 1) of each reading
+    std::vector<uint32_t> row;        // grid row (from 1) of each reading
     std::vector<uint8_t> breakAfter;  // an outage or a probe gap follows the reading's time
     TimeRule rule = TimeRule::Steps;
     double nominal = 0;               // 0: irregular steps
@@ -101,7 +102,13 @@ std::string durationText(double seconds);
 
 // One series from the row times and the series' cells (NaN: empty cell), row i of the vectors
 // being grid row i + 1. A row whose time is NaN takes no part (its time was refused elsewhere).
-TimedSeries timedSeries(const std::vector<double> &rowTimes, const std::vector<double> &values,
+// `values` may be a view of a longer column (its header cell left off), so no copy is needed.
+TimedSeries timedSeries(const std::vector<double> &rowTimes, std::span<const double> values,
                         const TimedSeriesOptions &options = {});
+inline TimedSeries timedSeries(const std::vector<double> &rowTimes, const std::vector<double> &values,
+                               const TimedSeriesOptions &options = {})
+{
+    return timedSeries(rowTimes, std::span<const double>(values), options);
+}
 
 } // namespace vez

@@ -218,6 +218,14 @@ private slots:
         QCOMPARE(f.step, int64_t(900));
         QVERIFY(QString::fromStdString(f.line())
                     .endsWith("15 min steps, outage above 30 min, month/day order (regional setting)"));
+        // Times written on several rows are named once each; the readings share them.
+        vez::readTimes(Cells({"Date;T", "01/03/2026 00:00;5", "01/03/2026 00:15;5", "01/03/2026 00:15;6",
+                              "01/03/2026 00:15;7", "01/03/2026 00:30;5", "01/03/2026 00:45;5", "01/03/2026 00:45;6"}),
+                       1, 0, vez::DateOrder::MonthDay, {}, f);
+        QCOMPARE(f.sharedTimes, size_t(2));
+        QVERIFY(QString::fromStdString(f.line())
+                    .endsWith("15 min steps, outage above 30 min, 2 times shared by several readings, month/day order "
+                              "(regional setting)"));
 
         // Dates that fit both orders: the order in which they step on day by day decides, in
         // either direction of the file, whatever the regional setting.

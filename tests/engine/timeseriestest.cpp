@@ -113,7 +113,7 @@ private slots:
         const TimedSeries s = timedSeries({0, 60, 60, 60, 120}, {10, 20, 23, nan_, 30}, o);
         QCOMPARE(s.value, (std::vector<double>{10, 20, 23, 30}));
         QCOMPARE(s.weight, (std::vector<double>{60, 30, 30, 60}));
-        QCOMPARE(s.row, (std::vector<size_t>{1, 2, 3, 5}));
+        QCOMPARE(s.row, (std::vector<uint32_t>{1, 2, 3, 5}));
         QCOMPARE(s.shared.size(), size_t(1));
         QCOMPARE(s.shared[0].time, 60.0);
         QCOMPARE(s.shared[0].firstRow, size_t(2));
