@@ -296,7 +296,8 @@ bool WindowRecords::reopenChecks(const LoggedComputation &entry)
                                    .arg(entry.path)));
         return false;
     }
-    const InputFacts now = factsOf(entry.path);
+    // The file as it is now, not as the last computation read it.
+    const InputFacts now = InputFacts::onDisk(entry.path);
     if (!entry.sha256.isEmpty() && now.sha256 != entry.sha256) {
         vez::Message question = box(QStringLiteral("The file of computation #%1 has changed since it was logged: its "
                                                    "SHA-256 differs.\n%2\nlogged: %3\nnow: %4\nOpen it anyway?")

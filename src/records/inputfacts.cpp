@@ -22,6 +22,16 @@ InputFacts InputFacts::of(const QString &path)
         f.sha256 = read->sha256;
         return f;
     }
+    return onDisk(path);
+}
+
+InputFacts InputFacts::onDisk(const QString &path)
+{
+    InputFacts f;
+    const QFileInfo info(path);
+    f.path = QDir::toNativeSeparators(info.absoluteFilePath());
+    f.size = info.size();
+    f.modified = info.lastModified();
     // Only a regular file has content to hash: a FIFO or a device would block or never end.
     if (PlatformFile::kindOf(path) != PlatformFile::Kind::Regular)
         return f;

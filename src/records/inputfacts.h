@@ -14,6 +14,8 @@ struct InputFacts {
     // Size and hash of the bytes this process last read whole from the file (WholeFile), so a
     // record names what was computed; a file not read that way is read once, in pieces.
     static InputFacts of(const QString &path);
+    // Size and hash of the file as it is now, read in pieces (History's check that it is unchanged).
+    static InputFacts onDisk(const QString &path);
     // {"path", "size", "modified", "sha256"} for the log.
     QJsonObject json() const;
 };

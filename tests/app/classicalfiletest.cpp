@@ -177,7 +177,7 @@ private slots:
                                                   "the logarithm of a negative number or zero is undefined,",
                                                   "the calculation is halted."}
                                    << true << true;
-        QTest::newRow("25,3 reads 253") << QByteArray("25,3\r\n25,3\r\n") << "KALORIX II" << QStringList{} << false
+        QTest::newRow("253 past the plausibility limit") << QByteArray("253\r\n253\r\n") << "KALORIX II" << QStringList{} << false
                                         << false;
         QTest::newRow("rounded 100.1") << QByteArray("99.9\r\n100.2\r\n") << "KALORIX II" << QStringList{} << false
                                        << false;
@@ -262,7 +262,7 @@ private slots:
     void decimalSeparatorGuardOffersHelp()
     {
         WindowFixture fx;
-        fx.addFile("comma.VEZ", "25,3\r\n");
+        fx.addFile("comma.VEZ", "253\r\n");  // a list of its own "." sign: the guard still speaks
         FrmMeanKineticTemp &w = startClassical(fx);
         fx.dialogs().pressHelp = true;
         QVERIFY(fx.pick("comma.VEZ"));

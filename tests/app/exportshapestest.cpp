@@ -5,8 +5,10 @@
 #include "app/csvformatpanel.h"
 #include "app/formatdialogs.h"
 #include "app/gridview.h"
+#include "app/readinglistview.h"
 #include "source/systemlocale.h"
 
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
@@ -130,13 +132,19 @@ private slots:
         SystemLocale::setNumbers(kRegionalSettings[setting].numbers);
         const QStringList files{"stability_chamber.VEZ", "pharmacy_minmax.VEZ", "cold_room_numbered.csv", "warehouse_probes.csv"};
         WindowFixture f(files, QStringLiteral(VEZ_EXAMPLES));
-        f.start();
+        FrmMeanKineticTemp &w = f.start();
         for (const QString &file : files) {
+            // Reading lists are listed under their own source type.
+            w.optType(file.endsWith(QStringLiteral(".VEZ")) ? 0 : 1)->setChecked(true);
             f.dialogs().clear();
             QFile::remove(f.resultPath());
             QVERIFY(f.pick(file));
             QVERIFY2(f.dialogs().count() == 0, qPrintable(file + ": " + f.dialogs().lastText()));
-            QVERIFY2(QFile::exists(f.resultPath()), qPrintable(file));
+            // A reading list writes the result file only with the sweep; it lists its readings.
+            if (file.endsWith(QStringLiteral(".VEZ")))
+                QVERIFY2(!w.lstTemp->list().empty(), qPrintable(file));
+            else
+                QVERIFY2(QFile::exists(f.resultPath()), qPrintable(file));
         }
     }
     void shippedExamples_data() { eachShape_data(); }

@@ -69,11 +69,12 @@ private slots:
         f.addFile(name, "Temp\r\n25\r\n");
         FrmMeanKineticTemp &w = f.start();
         QVERIFY(f.pick(name));
+        // Control characters of the name show as escapes: the trailer stays one line a field.
         QCOMPARE(f.resultFile(), "Data set\tAll rows\r\nTemp (83.144 kJ/mole)\t25\r\n"
-                                     + trailer("x  Probe 9 99.9.csv", QDate(2007, 10, 15)));
+                                     + trailer("x\\x0D\\x0AProbe 9\\x0999.9.csv", QDate(2007, 10, 15)));
         const vez::DataGrid &g = w.fpResult->grid();
         QCOMPARE(g.rowsInUse(), 8);
-        QCOMPARE(g.cell(1, 4), std::string_view("x  Probe 9 99.9.csv"));
+        QCOMPARE(g.cell(1, 4), std::string_view("x\\x0D\\x0AProbe 9\\x0999.9.csv"));
         QCOMPARE(g.cell(2, 4), std::string_view());
     }
 

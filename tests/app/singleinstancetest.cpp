@@ -261,7 +261,7 @@ private slots:
         // Another program folder: its own window, its own result file; the first is untouched.
         const QByteArray firstResult = resultFile(homeA);
         QProcess &other = start(homeB, data + "/first.csv\nsecond.csv");
-        QTRY_VERIFY_WITH_TIMEOUT(resultFile(homeB).contains("\t40\r\n\r\nfirst.csv second.csv\r\n"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(resultFile(homeB).contains("\t40\r\n\r\nfirst.csv\\x0Asecond.csv\r\n"), 20000);
         QCOMPARE(other.state(), QProcess::Running);
         QCOMPARE(resultFile(homeA), firstResult);
         QCOMPARE(running.state(), QProcess::Running);

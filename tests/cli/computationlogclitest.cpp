@@ -69,7 +69,8 @@ private slots:
         const QJsonArray rows = e[0]["results"].toObject()["rows"].toArray();
         QCOMPARE(rows.size(), 2);
         QVERIFY(rows[0].toArray()[0].toString().startsWith("P1 (19.87 kcal/mole)"));
-        QVERIFY(e[1]["stop"].toString().startsWith("The selected source file does not contain any data.\n"));
+        // The whole stop, its lines joined on one line.
+        QVERIFY(e[1]["stop"].toString().startsWith("The selected source file does not contain any data. / "));
         QVERIFY(!e[1].contains("results"));
 
         Run check = vezcalc({"--verify-log", log});

@@ -60,7 +60,11 @@ private slots:
         const QList<QByteArray> lines = r.out.split('\n');
         QCOMPARE(lines.size(), 4);  // header, probes.csv, probes.xlsx, the last line end
         QVERIFY2(lines[1].startsWith(QByteArray(".") + QDir::separator().toLatin1() + "probes.csv,Probe 3,"), r.out.constData());
-        QCOMPARE(lines[2].mid(lines[2].indexOf(',')), lines[1].mid(lines[1].indexOf(',')));
+        // The same figures; only the format column says how each was read.
+        QByteArray book = lines[2].mid(lines[2].indexOf(','));
+        QVERIFY(book.contains("\"workbook, sheet \"\"Sheet1\"\" (1 of 1), "));
+        book.replace("\"workbook, sheet \"\"Sheet1\"\" (1 of 1), ", "\"comma-separated, decimal point, ");
+        QCOMPARE(book, lines[1].mid(lines[1].indexOf(',')));
         QVERIFY(lines[2].contains("probes.xlsx"));
     }
 

@@ -3,6 +3,7 @@
 // the numbers untouched.
 #include "fuzzcheck.h"
 #include "results/summarytable.h"
+#include "engine/showntext.h"
 
 #include <cstdint>
 #include <string>
@@ -43,12 +44,15 @@ std::vector<std::string> parseRecord(const std::string &row, bool &ok)
 
 bool formulaStart(const std::string &t) { return !t.empty() && std::string("=+-@\t\r").find(t[0]) != std::string::npos; }
 
-void checkText(const std::string &written, const std::string &original)
+// A name (file, series) is written with its control and bidi characters escaped; a lone "-"
+// (standard input) is no formula.
+void checkText(const std::string &written, const std::string &original, bool name = false)
 {
-    if (formulaStart(original))
-        FUZZ_CHECK(written == "'" + original);
+    const std::string shown = name ? vez::escapedText(original) : original;
+    if (formulaStart(shown) && shown != "-")
+        FUZZ_CHECK(written == "'" + shown);
     else
-        FUZZ_CHECK(written == original);
+        FUZZ_CHECK(written == shown);
 }
 
 } // namespace
@@ -57,22 +61,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // Fields separated by NUL bytes, in the order of the table.
     std::vector<std::string> parts(1);
-    for (size_t i = 0; i < size && parts.size() <= 17; ++i) {
+    for (size_t i = 0; i < size && parts.size() <= 18; ++i) {
         if (data[i] == 0)
             parts.emplace_back();
         else
             parts.back() += char(data[i]);
     }
-    parts.resize(17);
+    parts.resize(18);
     SummaryTable::Line line{parts[0],  parts[1],  long(size), parts[2],  parts[3],  parts[4],  parts[5],  parts[6],
                             parts[7],  parts[8],
-                            {parts[9], parts[10], parts[11], parts[12], parts[13], parts[14], parts[15], parts[16]}};
+                            {parts[9], parts[10], parts[11], parts[12], parts[13], parts[14], parts[15], parts[16], parts[17]}};
     bool ok = false;
     const std::vector<std::string> f = parseRecord(SummaryTable::row(line), ok);
     FUZZ_CHECK(ok);
-    FUZZ_CHECK(f.size() == 18);
-    checkText(f[0], line.file);
-    checkText(f[1], line.series);
+    FUZZ_CHECK(f.size() == 19);
+    checkText(f[0], line.file, true);
+    checkText(f[1], line.series, true);
     FUZZ_CHECK(f[2] == (line.stop.empty() ? std::to_string(line.readings) : std::string()));
     FUZZ_CHECK(f[3] == line.vezC && f[4] == line.vezF && f[5] == line.minC && f[6] == line.maxC && f[7] == line.meanC);
     checkText(f[8], line.stop);
@@ -83,5 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(f[12] == t.hours && f[13] == t.belowH && f[14] == t.aboveH && f[15] == t.excursions
                && f[16] == t.maxRollingC);
     checkText(f[17], t.maxRollingStart);
+    FUZZ_CHECK(f[18] == t.unknownH);
     return 0;
 }

@@ -182,8 +182,9 @@ private slots:
         QTest::newRow("three readings") << QByteArray("20\r\n25\r\n30\r\n") << false
             << start + listed + "result 25.9 ºC  or 78.5 ºF; show cmdGraph; hide cmdGraphSelected; draw profile; normal pointer";
         QTest::newRow("not a number") << QByteArray("20\r\n25a\r\n") << false << start + "stop ClassicalList";
-        QTest::newRow("decimal commas read as digits") << QByteArray("25,3\r\n25,1\r\n24,9\r\n") << false
-            << start + listed + "stop ClassicalPlausibility";
+        // The list decides its own decimal sign: commas between digits are decimal commas.
+        QTest::newRow("decimal commas read as the list's own sign") << QByteArray("25,3\r\n25,1\r\n24,9\r\n") << false
+            << start + listed + "result 25.1 ºC  or 77.2 ºF; show cmdGraph";
         QTest::newRow("sweep") << QByteArray("20\r\n25\r\n30\r\n") << true
             << start + listed + "result 25.9 ºC  or 78.5 ºF; show cmdGraph; hide cmdGraphSelected; draw profile; "
                                 "frame title Process VEZ file; show fraCSV; hide picEquation; hide group CsvFrame; "
