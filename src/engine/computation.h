@@ -4,17 +4,10 @@
 // one written form. The log's settings, the report's setting lines, History's "Open again" and
 // the records' `options` are all this value, written or read here.
 //
-// The written form is a JSON object naming its schema and version:
-//   {"schema": "kalorix-computation", "version": 1, "type": "csv", "column": "All columns",
-//    "data_set": "All rows", "all_data_sets": false, "exclude": null, "row_average": false,
-//    "row_low_high": false, "unequal_time": false, "fahrenheit": false, "energy": "83.144",
-//    "energy_unit": "kJ/mole", "sweep": false, "time_rule": "steps", "from": "", "to": "",
-//    "zone": "", "skip_bad_times": false, "max_gap": null, "limits": null, "class": null,
-//    "rolling": 2592000}
-// "exclude" is the number of label columns left out, null for those the load detects;
-// "max_gap" the outage threshold in seconds, null for none; "limits" [low, high] in °C;
-// "class" "crt", "cct" or "cct-spikes"; "rolling" the rolling window in seconds. Settings written before the
-// form had a version (the log's first lines) read as version 0.
+// The written form is a JSON object naming its schema and version; its keys, their types and
+// their defaults are listed once, in the man page's SETTINGS section, and spelled once, in
+// computation.cpp. Settings written before the form had a version (the log's first lines) read
+// as version 0.
 #include "engine/timeanalysis.h"
 #include "engine/timeseries.h"
 #include "engine/timeweights.h"
