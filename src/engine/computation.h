@@ -60,7 +60,7 @@ struct Computation {
 };
 
 // The one text of each choice, as the written form, vezcalc's options and the report spell it.
-const char *timeRuleText(TimeRule rule);                        // "steps", "trapezoid"
+const char *timeRuleText(TimeRule rule);                        // the step rule or the trapezoid rule
 std::optional<TimeRule> timeRuleOf(std::string_view text);
 const char *energyUnitText(EnergyUnit unit);                    // "kJ/mole", "kcal/mole"
 const char *storageClassText(StorageClassChoice c);             // "", "crt", "cct", "cct-spikes"
