@@ -116,12 +116,12 @@ std::optional<RoadStop> stopOf(const ComputeOutcome &out)
 // own slot): no second conversion of the readings.
 class SeriesTimes {
 public:
-    SeriesTimes(const Computation &c, const DataGrid &grid, const CsvFormat &format, size_t series)
+    SeriesTimes(const Computation &c, const DataGrid *grid, const CsvFormat *format, size_t series)
     {
-        if (!format.hasTimes() || series == 0)
+        if (series == 0 || !format->hasTimes())
             return;
         m_zone.emplace(c.zone);
-        m_times = rowTimes(grid, format, grid.rowsInUse(), *m_zone).times;
+        m_times = rowTimes(*grid, *format, grid->rowsInUse(), *m_zone).times;
         if (m_times.empty())
             return;
         m_options = timeAnalysisOptions(c, *m_zone);
@@ -144,6 +144,29 @@ private:
     TimeAnalysisOptions m_options;
     std::vector<std::optional<ProbeAnalysis>> m_series;
 };
+
+// The run of a built request, with the figures and the time analysis the caller asked for.
+void finishRun(const Computation &c, ComputeRequest &rq, const RoadOptions &o, RoadOutcome &r)
+{
+    const bool timeFigures = o.timeFigures && r.format && r.grid && !rq.unequalTime;
+    SeriesTimes times(c, r.grid, r.format, timeFigures ? size_t(std::max(1, rq.dataColumnCount)) : 0);
+    SeriesCollector series;
+    if (o.figures || times.active())
+        series.attach(rq, times.active() ? SeriesCollector::ByRow([&times](int index, const std::vector<double> &byRow) {
+                                               times.add(index, byRow);
+                                           })
+                                         : nullptr);
+    r.compute = runCompute(rq);
+    r.stop = stopOf(r.compute);
+    if (r.stop)
+        return;
+    if (!r.compute.skippedTimeRows.empty())
+        r.skippedRows = skippedRowsText(r.compute.skippedTimeRows, r.compute.missingTimeRows);
+    if (o.figures)
+        r.figures = series.figures(rq, r.compute);
+    if (!r.compute.unequalTimeMode)
+        r.times = times.take();
+}
 
 void runDelimited(const Computation &c, Source &source, const RoadOptions &o, RoadOutcome &r)
 {
@@ -169,23 +192,7 @@ void runDelimited(const Computation &c, Source &source, const RoadOptions &o, Ro
     r.dataSetIndex = rq.dataSetIndex;
     r.dataInF = rq.dataInF;
 
-    SeriesTimes times(c, *r.grid, *format, o.timeFigures && !rq.unequalTime ? size_t(std::max(1, rq.dataColumnCount)) : 0);
-    SeriesCollector series;
-    if (o.figures || times.active())
-        series.attach(rq, times.active() ? SeriesCollector::ByRow([&times](int index, const std::vector<double> &byRow) {
-                                               times.add(index, byRow);
-                                           })
-                                         : nullptr);
-    r.compute = runCompute(rq);
-    r.stop = stopOf(r.compute);
-    if (r.stop)
-        return;
-    if (!r.compute.skippedTimeRows.empty())
-        r.skippedRows = skippedRowsText(r.compute.skippedTimeRows, r.compute.missingTimeRows);
-    if (o.figures)
-        r.figures = series.figures(rq, r.compute);
-    if (!r.compute.unequalTimeMode)
-        r.times = times.take();
+    finishRun(c, rq, o, r);
 }
 
 void runList(const Computation &c, Source &source, const RoadOptions &o, RoadOutcome &r)
@@ -230,6 +237,21 @@ RoadOutcome run(const Computation &c, Source &source, const RoadOptions &options
         runDelimited(c, source, options, r);
     else
         runList(c, source, options, r);
+    return r;
+}
+
+RoadOutcome run(const Computation &c, const std::string &name, ComputeRequest &request, const RoadOptions &options)
+{
+    RoadOutcome r;
+    r.computation = c;
+    r.name = name;
+    r.grid = request.grid;
+    r.dataColumnCount = request.dataColumnCount;
+    r.exclusionCount = request.exclusionCount;
+    r.dataRowCount = request.dataRowCount;
+    r.dataSetIndex = request.dataSetIndex;
+    r.dataInF = request.dataInF;
+    finishRun(c, request, options, r);
     return r;
 }
 

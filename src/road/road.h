@@ -179,6 +179,11 @@ struct RoadOutcome {
 // VezError (an energy past the range of a double); a stop of the run itself is the outcome's.
 RoadOutcome run(const Computation &c, Source &source, const RoadOptions &options = {});
 
+// The road's second half, for a caller that builds the request of `c` itself and shows what
+// happens before the long run (the window's session asks about the boxes a check clears and
+// opens the result file first). `name` names the source.
+RoadOutcome run(const Computation &c, const std::string &name, ComputeRequest &request, const RoadOptions &options = {});
+
 // The time analysis of every probe of the source over its stamps (vezcalc --stats, the report
 // of record's time section): raises as run does, and TimeStatsStop.
 std::vector<ProbeTimes> analyseTimes(const Computation &c, Source &source, const LocalZone &zone,
