@@ -1,6 +1,6 @@
 #pragma once
-// The compute request for a loaded CSV file under the command line's options, built as the
-// window builds it when that file is picked with the same options.
+// The computation the command line's options ask for, what vezcalc asks of the one road
+// (road/road.h) beyond it, and a stopped run in vezcalc's words.
 #include "cli/cliargs.h"
 #include "engine/computation.h"
 #include "road/road.h"
