@@ -155,8 +155,10 @@ void FrmMeanKineticTemp::openAgain(const LoggedComputation &entry)
     // "Data in °F" lets go of the picked file and a new unit clears the energy: both before.
     chkF->setChecked(c.fahrenheit);
     optUnit(c.kcal() ? 1 : 0)->setChecked(true);
-    openFile(entry.path);
+    // The energy goes back before the file is picked: the pick must not find the box the unit
+    // change left empty.
     txtActivationEnergy->setText(QString::fromStdString(c.energy));
+    openFile(entry.path);
     chkAE->setChecked(c.sweep);
     if (optType(1)->isChecked()) {
         for (auto [box, text] : {std::pair{cboColumn, &c.column}, std::pair{cboDataSet, &c.dataSet}}) {

@@ -96,7 +96,6 @@ private slots:
         // vezcalc's line, then the window's (the load's own run, if any, in between).
         QVERIFY(log.size() >= 2);
         QCOMPARE(log.first()["by"].toString(), QString("vezcalc"));
-        QEXPECT_FAIL("kcal", "opened again, the unit's change leaves the window without its file (not yet found why)", Abort);
         QCOMPARE(log.last()["settings"].toObject(), log.first()["settings"].toObject());
         QCOMPARE(log.last()["results"].toObject()["rows"], log.first()["results"].toObject()["rows"]);
         QFile cli(cliResult);
