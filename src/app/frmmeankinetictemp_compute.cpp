@@ -98,7 +98,7 @@ void FrmMeanKineticTemp::runUnequalTimeMode(vez::ComputeRequest &request)
 {
     apply(m_session.unequalRunStarts(request));
     vez::ComputeOutcome out = m_session.run(request);
-    m_timeChoices->setNote(vez::skippedRowsText(out.skippedTimeRows));
+    m_timeChoices->setNote(vez::skippedRowsText(out.skippedTimeRows, out.missingTimeRows));
     apply(m_session.unequalRunEnded(request, std::move(out)));
 }
 
@@ -108,7 +108,7 @@ void FrmMeanKineticTemp::runMainMode(vez::ComputeRequest &request)
     apply(forced);
     apply(m_session.mainRunStarts(request, !forced.empty()));
     vez::ComputeOutcome out = m_session.run(request);
-    m_timeChoices->setNote(vez::skippedRowsText(out.skippedTimeRows));
+    m_timeChoices->setNote(vez::skippedRowsText(out.skippedTimeRows, out.missingTimeRows));
     apply(m_session.mainRunEnded(request, std::move(out)));
 }
 

@@ -236,6 +236,14 @@ std::optional<double> parseDuration(std::string_view text)
     return n * unit;
 }
 
+std::string durationInput(double seconds)
+{
+    for (const auto &[unit, suffix] : {std::pair{86400.0, "d"}, std::pair{3600.0, "h"}})
+        if (seconds >= unit && std::fmod(seconds, unit) == 0)
+            return formatGeneral(seconds / unit) + suffix;
+    return formatGeneral(seconds / 60) + "min";
+}
+
 std::optional<Limits> parseLimits(std::string_view text)
 {
     text = trimBlanks(text);

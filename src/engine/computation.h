@@ -68,6 +68,9 @@ std::optional<StorageClassChoice> storageClassOf(std::string_view text);
 
 // "30d", "24h", "90min", "7" (days) -> seconds; nothing for anything else or a duration of 0 or less.
 std::optional<double> parseDuration(std::string_view text);
+// Seconds as such a text in its largest whole unit ("30d", "24h", "90min"); seconds that are
+// no whole minute as a fraction of a minute.
+std::string durationInput(double seconds);
 // "2:8" -> 2 and 8; nothing unless both are numbers and low < high.
 std::optional<Limits> parseLimits(std::string_view text);
 

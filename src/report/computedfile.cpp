@@ -13,7 +13,8 @@ QString q(const std::string &s) { return QString::fromStdString(s); }
 
 QString yesNo(bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); }
 
-// Labels of the time analysis' figures, in the order the statistics write them.
+} // namespace
+
 QString timeLabel(const std::string &key)
 {
     static const std::pair<const char *, const char *> labels[] = {
@@ -34,6 +35,8 @@ QString timeLabel(const std::string &key)
             return QString::fromUtf8(label);
     return q(key);
 }
+
+namespace {
 
 // A line per figure, a column per probe; none, and the reason in `note`, where the analysis
 // cannot be made.
