@@ -123,6 +123,7 @@ TimeAnalysisWindow::~TimeAnalysisWindow() = default;
 void TimeAnalysisWindow::buildChoices()
 {
     m_timeLine = new TimeChoicesPanel(this, nullptr, m_options);
+    m_timeLine->setObjectName(QStringLiteral("fraTimeAnalysisChoices"));
     m_timeLine->setChanged([this] { choiceEdited(); });
     txtZone = new QLineEdit(this);
     txtZone->setObjectName(QStringLiteral("txtZone"));
