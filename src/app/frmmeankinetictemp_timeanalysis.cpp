@@ -20,6 +20,11 @@ void FrmMeanKineticTemp::openTimeAnalysis()
         frmTimeAnalysis->setChanged([this] {
             m_timeChoices->showOptions();
             timeChoices_Change();
+            // The graph a result computed again shows comes up; the window the user works in stays on top.
+            if (frmTimeAnalysis) {
+                frmTimeAnalysis->raise();
+                frmTimeAnalysis->activateWindow();
+            }
         });
     }
     TimeAnalysisWindow *w = frmTimeAnalysis;

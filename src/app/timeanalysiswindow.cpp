@@ -128,6 +128,7 @@ void TimeAnalysisWindow::buildChoices()
     txtZone = new QLineEdit(this);
     txtZone->setObjectName(QStringLiteral("txtZone"));
     txtZone->setPlaceholderText(QString::fromStdString(vez::LocalZone().name()));
+    txtZone->setMinimumWidth(txtZone->fontMetrics().horizontalAdvance(QStringLiteral("Europe/Berlin")) + 16);
     txtZone->setToolTip(QStringLiteral(" The zone the file's times are read in; blank: this computer's. "));
     txtWindow = new QLineEdit(this);
     txtWindow->setObjectName(QStringLiteral("txtWindow"));
@@ -140,10 +141,12 @@ void TimeAnalysisWindow::buildChoices()
     cboLimits->setToolTip(QStringLiteral("Limits in \u00B0C as LOW:HIGH, a preset or typed; empty for none"));
     cboClass = new QComboBox(this);
     cboClass->setObjectName(QStringLiteral("cboClass"));
+    cboClass->setEditable(true);
     for (vez::StorageClassChoice c : kClasses)
-        cboClass->addItem(c == vez::StorageClassChoice::None ? QStringLiteral("none")
-                                                             : QString::fromLatin1(vez::storageClassText(c)));
-    cboClass->setToolTip(QStringLiteral(" The storage class the excursions are judged by. "));
+        cboClass->addItem(QString::fromLatin1(vez::storageClassText(c)));
+    cboClass->setToolTip(QStringLiteral(
+        " The storage class the excursions are judged by: crt, cct, cct-spikes, or one of your own typed as "
+        "range=2:8,allowed=0:15,spikes=25:24h,window=24h,vez=8 (spikes optional); empty for none. "));
     cboProbe = new QComboBox(this);
     cboProbe->setObjectName(QStringLiteral("cboProbe"));
     lblEnergy = new QLabel(this);
@@ -170,6 +173,7 @@ void TimeAnalysisWindow::buildChoices()
     connect(cboLimits->lineEdit(), &QLineEdit::editingFinished, this, [this] { choiceEdited(); });
     connect(cboLimits, &QComboBox::activated, this, [this] { choiceEdited(); });
     connect(cboClass, &QComboBox::activated, this, [this] { choiceEdited(); });
+    connect(cboClass->lineEdit(), &QLineEdit::editingFinished, this, [this] { choiceEdited(); });
     showChoices();
 }
 
@@ -182,9 +186,7 @@ void TimeAnalysisWindow::showChoices()
                                                      .arg(QString::fromStdString(vez::formatGeneral(m_options.limits->low)),
                                                           QString::fromStdString(vez::formatGeneral(m_options.limits->high)))
                                                : QString());
-    for (int i = 0; i < int(std::size(kClasses)); ++i)
-        if (kClasses[i] == m_options.storageClass)
-            cboClass->setCurrentIndex(i);
+    cboClass->setCurrentText(QString::fromStdString(vez::storageClassSetting(m_options.computation())));
     lblEnergy->setText(QStringLiteral("Energy %1 %2").arg(QString::fromStdString(m_options.energyText),
                                                           QString::fromLatin1(vez::energyUnitText(
                                                               m_options.kcal ? vez::EnergyUnit::Kcal : vez::EnergyUnit::KJ))));
@@ -214,11 +216,18 @@ void TimeAnalysisWindow::choiceEdited()
         refuse(e.detail().empty() ? vez::errorDescription(e.number()) : e.detail());
         return;
     }
-    const vez::StorageClassChoice storage = kClasses[std::max(0, cboClass->currentIndex())];
+    vez::Computation storage;
+    try {
+        vez::setStorageClass(storage, cboClass->currentText().toStdString());
+    } catch (const std::invalid_argument &e) {
+        refuse(std::string("The class cannot be used: ") + e.what() + ".");
+        return;
+    }
     m_options.zone = zone;
     m_options.rollingSeconds = *window;
     m_options.limits = limits;
-    m_options.storageClass = storage;
+    m_options.storageClass = storage.storageClass;
+    m_options.ownClass = storage.ownClass;
     if (m_changed)
         m_changed();
     analyse();

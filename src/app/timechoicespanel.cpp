@@ -45,6 +45,7 @@ TimeChoicesPanel::TimeChoicesPanel(QWidget *parent, QWidget *above, session::Opt
     txtPeriodTo->setObjectName(QStringLiteral("txtPeriodTo"));
     for (QLineEdit *box : {txtPeriodFrom, txtPeriodTo}) {
         box->setPlaceholderText(kTimeExample);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(kTimeExample) + 16);
         box->setToolTip(QStringLiteral(" Only the readings from (at or after) this time to (before) that time; blank: open. "));
     }
     txtMaxGap = new QLineEdit(this);

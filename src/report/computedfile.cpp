@@ -103,7 +103,9 @@ std::vector<std::pair<QString, QString>> settingLines(const vez::Computation &c)
     lines.emplace_back(QStringLiteral("Limits"), c.limits ? QStringLiteral("%1 to %2 \u00B0C").arg(c.limits->low).arg(c.limits->high)
                                                           : QStringLiteral("none"));
     if (c.storageClass != vez::StorageClassChoice::None)
-        lines.emplace_back(QStringLiteral("Storage class"), QString::fromLatin1(vez::storageClassText(c.storageClass)).toUpper());
+        lines.emplace_back(QStringLiteral("Storage class"), c.storageClass == vez::StorageClassChoice::Own
+                                                                ? q(c.ownClass)
+                                                                : QString::fromLatin1(vez::storageClassText(c.storageClass)).toUpper());
     if (c.maxGapSeconds)
         lines.emplace_back(QStringLiteral("Outage threshold"), QStringLiteral("%1 hours").arg(*c.maxGapSeconds / 3600.0));
     lines.emplace_back(QStringLiteral("Time rule"), QString::fromLatin1(vez::timeRuleText(c.timeRule)));

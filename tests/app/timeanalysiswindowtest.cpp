@@ -110,12 +110,16 @@ private slots:
         a.options.zone = "Europe/Berlin";
         a.options.rollingSeconds = 6 * 3600;
         a.options.limits = vez::Limits{2, 8};
-        a.options.storageClass = vez::StorageClassChoice::Cct;
+        vez::Computation own;
+        vez::setStorageClass(own, "range=2:8,allowed=0:15,spikes=25:24h,window=24h,vez=8,name=Vaccine X");
+        a.options.storageClass = own.storageClass;
+        a.options.ownClass = own.ownClass;
         a.options.timeRule = vez::TimeRule::Trapezoid;
         a.w.setFile(fridge.grid, fridge.format, QStringLiteral("fridge.csv"));
         QVERIFY2(a.w.analyse(), qPrintable(a.w.status()));
 
-        const QStringList options{"--tz", "Europe/Berlin", "--rolling", "6h", "--limits", "2:8", "--class", "cct",
+        const QStringList options{"--tz", "Europe/Berlin", "--rolling", "6h", "--limits", "2:8", "--class",
+                                  "range=2:8,allowed=0:15,spikes=25:24h,window=24h,vez=8,name=Vaccine X",
                                   "--time-rule", "trapezoid"};
         const Run r = vezcalc(QStringList{"--stats"} + options + QStringList{fridge.path});
         QCOMPARE(r.status, 0);
@@ -208,6 +212,7 @@ private slots:
         QTest::newRow("no time") << "txtPeriodTo" << "soon" << "\"To\" takes a time such as";
         QTest::newRow("window") << "txtWindow" << "a month" << "days (30d)";
         QTest::newRow("zone") << "txtZone" << "Nowhere/Town" << "Nowhere/Town";
+        QTest::newRow("own class") << "cboClass" << "range=2:8,allowed=0:15" << "needs range, allowed, window and vez";
     }
     void refusals()
     {
