@@ -290,8 +290,12 @@ bool TimeAnalysisWindow::analyse()
     const vez::TimedSeries &s = m_probes.front().analysis.series;
     QString text = QStringLiteral("%1 probes, zone %2, %3").arg(m_probes.size()).arg(QString::fromStdString(m_zone),
                                                                 QString::fromStdString(vez::stepsText(s.nominal, m_analysed.series.maxGap)));
-    if (!s.skippedRows.empty())
-        text += QStringLiteral("; ") + QString::fromStdString(vez::skippedRowsText(s.skippedRows));
+    if (!s.skippedRows.empty()) {
+        // Rows are skipped seldom: only then are the times read again to name each one's cause.
+        const vez::RowTimes times = vez::rowTimes(m_grid, m_format, m_grid.rowsInUse(), vez::LocalZone(m_zone));
+        const std::vector<size_t> missing(times.missingRows.begin(), times.missingRows.end());
+        text += QStringLiteral("; ") + QString::fromStdString(vez::skippedRowsText(s.skippedRows, missing));
+    }
     lblStatus->setText(text);
     return true;
 }

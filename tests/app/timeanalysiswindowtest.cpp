@@ -202,6 +202,26 @@ private slots:
         QVERIFY2(a.w.status().contains("10 min steps, outage above 20 min"), qPrintable(a.w.status()));
     }
 
+    // Skipped rows are named for their cause: a local time the clocks skipped, a time going backwards.
+    void skippedRowsNamed()
+    {
+        vez::DataGrid grid;
+        vez::CsvFormat format;
+        QVERIFY(vez::loadCsvBytes(grid,
+                                  "Date,Time,P1\r\n2026-03-29,01:00,5\r\n2026-03-29,01:30,5\r\n2026-03-29,02:00,9\r\n"
+                                  "2026-03-29,03:00,5\r\n2026-03-29,01:45,5\r\n2026-03-29,03:30,5\r\n2026-03-29,04:00,5\r\n",
+                                  {}, vez::NumberLocale{".", ""}, vez::DateOrder::Unknown, format));
+        Analysis a;
+        a.options.zone = "Europe/Berlin";
+        a.w.setFile(grid, format, QStringLiteral("spring.csv"));
+        QVERIFY(!a.w.analyse());
+        QVERIFY2(a.w.status().contains("does not exist in Europe/Berlin: the clocks moved forward"), qPrintable(a.w.status()));
+        a.options.skipBadTimes = true;
+        QVERIFY2(a.w.analyse(), qPrintable(a.w.status()));
+        QVERIFY2(a.w.status().contains("2 rows skipped, their time goes backwards or does not exist: 3, 5"),
+                 qPrintable(a.w.status()));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("field");
