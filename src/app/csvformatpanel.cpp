@@ -2,12 +2,9 @@
 
 #include "app/followbelow.h"
 #include "app/formatdialogs.h"
-#include "app/timeanalysiswindow.h"
 #include "source/csvload.h"
 #include "source/systemlocale.h"
 
-#include <QTimer>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -94,10 +91,8 @@ void CsvFormatPanel::cmdTimeAnalysis_Click()
 {
     if (!m_loaded || !m_loadedGrid || !m_format.hasTimes())
         return;
-    auto *w = new TimeAnalysisWindow(*m_loadedGrid, m_format, QFileInfo(m_path).fileName(), window());
-    w->show();
-    // The window shows at once; the analysis of a long file follows.
-    QTimer::singleShot(0, w, [w] { w->analyse(); });
+    if (m_openTimeAnalysis)
+        m_openTimeAnalysis();
 }
 
 // Right under the grid, as wide as it, while it shows a loaded file.

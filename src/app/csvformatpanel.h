@@ -26,12 +26,16 @@ public:
     void setDialogs(FormatDialogs *dialogs) { m_dialogs = dialogs; }
     // Run after the dialog changed how the file is read (the window picks the file again).
     void setReload(std::function<void()> reload) { m_reload = std::move(reload); }
+    // Run by the "Time analysis..." button (the window opens the analysis of its file).
+    void setOpenTimeAnalysis(std::function<void()> open) { m_openTimeAnalysis = std::move(open); }
 
     // Loads a CSV file under the overrides kept for it (loadCsvSource): false when it cannot
     // be opened; raises vez::ReadRefusal (naming the file) for content it cannot read for sure.
     bool load(vez::DataGrid &grid, const QString &path);
     const vez::CsvFormat &format() const { return m_format; }
     const QString &path() const { return m_path; }
+    // The grid the last load filled (null before one).
+    const vez::DataGrid *loadedGrid() const { return m_loadedGrid; }
     // What the loaded file's cells are read with.
     vez::NumberLocale cellNumbers() const;
     // Degrees F: as the headers name it, else as the box says.
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<FormatDialogs> m_own;
     FormatDialogs *m_dialogs;
     std::function<void()> m_reload;
+    std::function<void()> m_openTimeAnalysis;
     vez::CsvFormat m_format;
     QString m_path;
     bool m_loaded = false;

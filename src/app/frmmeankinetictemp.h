@@ -42,6 +42,7 @@
 struct AppContext;
 struct LoggedComputation;
 class CsvFormatPanel;
+class TimeAnalysisWindow;
 class TimeChoicesPanel;
 class EquationPicture;
 class FrmChangePath;
@@ -179,6 +180,7 @@ public:
     // Other windows of the program, while they are open.
     QPointer<FrmChangePath> frmChangePath;
     QPointer<QWidget> frmJ2C;
+    QPointer<TimeAnalysisWindow> frmTimeAnalysis;  // at most one, on the loaded file
 
     // ---- Start-up, activation, closing, timer, option state ----
     void Form_Load();
@@ -220,6 +222,11 @@ public:
     void cboDataSet_Change();
     void cboDataSet_Click();
     void timeChoices_Change();
+    // The Time analysis window: opened on the loaded file, shown the choices again after the
+    // time line changed them, given the next file picked (closed when it has no timestamps).
+    void openTimeAnalysis();
+    void timeAnalysisShowChoices();
+    void timeAnalysisFollowFile();
     // Leading columns that take no part: 0 while chkExcludeColumn1 is clear, else the file's
     // label columns.
     int exclusionCount() const { return m_session.exclusionCount(); }

@@ -98,7 +98,7 @@ void FrmMeanKineticTemp::runUnequalTimeMode(vez::ComputeRequest &request)
 {
     apply(m_session.unequalRunStarts(request));
     vez::RoadOutcome out = m_session.run(request);
-    m_timeChoices->setNote(vez::skippedRowsText(out.compute.skippedTimeRows));
+    m_timeChoices->setNote(vez::skippedRowsText(out.compute.skippedTimeRows, out.compute.missingTimeRows));
     apply(m_session.unequalRunEnded(request, std::move(out.compute)));
 }
 
@@ -108,7 +108,7 @@ void FrmMeanKineticTemp::runMainMode(vez::ComputeRequest &request)
     apply(forced);
     apply(m_session.mainRunStarts(request, !forced.empty()));
     vez::RoadOutcome out = m_session.run(request);
-    m_timeChoices->setNote(vez::skippedRowsText(out.compute.skippedTimeRows));
+    m_timeChoices->setNote(vez::skippedRowsText(out.compute.skippedTimeRows, out.compute.missingTimeRows));
     apply(m_session.mainRunEnded(request, std::move(out.compute)));
 }
 

@@ -85,8 +85,12 @@ void FrmMeanKineticTemp::createControls()
     fpVEZ = named(new GridView(m_session.data.sourceGrid, this), "fpVEZ");
     m_formatPanel = new CsvFormatPanel(this, fpVEZ);
     m_formatPanel->setReload([this] { cboData_Click(); });
+    m_formatPanel->setOpenTimeAnalysis([this] { openTimeAnalysis(); });
     m_timeChoices = new TimeChoicesPanel(this, m_formatPanel, m_session.options);
-    m_timeChoices->setChanged([this] { timeChoices_Change(); });
+    m_timeChoices->setChanged([this] {
+        timeChoices_Change();
+        timeAnalysisShowChoices();
+    });
 
     fraCSV = make<QGroupBox>(this, "fraCSV");
     Label4 = make<QLabel>(fraCSV, "Label4");

@@ -65,6 +65,7 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     }
     m_session.fileRead(m_formatPanel->format());
     m_timeChoices->setAvailable(m_formatPanel->format().hasTimes());
+    timeAnalysisFollowFile();
     if (m_timeChoices->available()) {
         // The time choices take a line of their own under the format line.
         const double line = Twips::fromPixels(m_timeChoices->lineHeight());

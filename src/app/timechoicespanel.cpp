@@ -1,6 +1,7 @@
 #include "app/timechoicespanel.h"
 
 #include "app/followbelow.h"
+#include "engine/computation.h"
 #include "session/options.h"
 
 #include <QCheckBox>
@@ -44,8 +45,16 @@ TimeChoicesPanel::TimeChoicesPanel(QWidget *parent, QWidget *above, session::Opt
     txtPeriodTo->setObjectName(QStringLiteral("txtPeriodTo"));
     for (QLineEdit *box : {txtPeriodFrom, txtPeriodTo}) {
         box->setPlaceholderText(kTimeExample);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(kTimeExample) + 16);
         box->setToolTip(QStringLiteral(" Only the readings from (at or after) this time to (before) that time; blank: open. "));
     }
+    txtMaxGap = new QLineEdit(this);
+    txtMaxGap->setObjectName(QStringLiteral("txtMaxGap"));
+    txtMaxGap->setPlaceholderText(QStringLiteral("2 steps"));
+    txtMaxGap->setMaximumWidth(70);
+    txtMaxGap->setToolTip(QStringLiteral(
+        " A step longer than this is an outage (90min, 2h, 1d); blank: twice the nominal interval. "));
+    txtMaxGap->setAccessibleName(QStringLiteral("Outage above"));
     cboTimeRule->setAccessibleName(QStringLiteral("Time rule"));
     txtPeriodFrom->setAccessibleName(QStringLiteral("Period from"));
     txtPeriodTo->setAccessibleName(QStringLiteral("Period to"));
@@ -63,6 +72,8 @@ TimeChoicesPanel::TimeChoicesPanel(QWidget *parent, QWidget *above, session::Opt
     layout->addWidget(txtPeriodFrom, 1);
     layout->addWidget(label(QStringLiteral("to"), this));
     layout->addWidget(txtPeriodTo, 1);
+    layout->addWidget(label(QStringLiteral("Outage above"), this));
+    layout->addWidget(txtMaxGap);
     layout->addWidget(lblTimeNote, 2);
 
     connect(cboTimeRule, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -75,8 +86,31 @@ TimeChoicesPanel::TimeChoicesPanel(QWidget *parent, QWidget *above, session::Opt
     });
     connect(txtPeriodFrom, &QLineEdit::editingFinished, this, [this] { periodEdited(txtPeriodFrom, m_options.periodFrom); });
     connect(txtPeriodTo, &QLineEdit::editingFinished, this, [this] { periodEdited(txtPeriodTo, m_options.periodTo); });
-    m_follow = new FollowBelow(this, above, [this] { return m_available; }, [this] { return lineHeight() - 2; });
-    hide();
+    connect(txtMaxGap, &QLineEdit::editingFinished, this, [this] { maxGapEdited(); });
+    if (above) {
+        m_follow = new FollowBelow(this, above, [this] { return m_available; }, [this] { return lineHeight() - 2; });
+        hide();
+    } else {
+        m_follow = nullptr;
+        m_available = true;
+    }
+    showOptions();
+}
+
+// A duration the rule cannot read is shown back as the threshold in force, which it leaves.
+void TimeChoicesPanel::maxGapEdited()
+{
+    const std::string text = txtMaxGap->text().trimmed().toStdString();
+    const std::optional<double> gap = text.empty() ? std::nullopt : vez::parseDuration(text);
+    if (!text.empty() && !gap) {
+        showOptions();
+        return;
+    }
+    if (gap == m_options.maxGapSeconds)
+        return;
+    m_options.maxGapSeconds = gap;
+    showOptions();
+    changed();
 }
 
 // Typing alone changes nothing; Enter or leaving the field with other text does.
@@ -97,7 +131,7 @@ void TimeChoicesPanel::changed()
 
 void TimeChoicesPanel::setAvailable(bool available)
 {
-    m_available = available;
+    m_available = available || !m_follow;
     if (!available)
         lblTimeNote->clear();
     follow();
@@ -111,18 +145,30 @@ void TimeChoicesPanel::setNote(const std::string &note)
 
 void TimeChoicesPanel::restore(const vez::Computation &c)
 {
-    const QSignalBlocker b1(cboTimeRule), b2(chkSkipBadTimes);
-    cboTimeRule->setCurrentIndex(c.timeRule == vez::TimeRule::Trapezoid ? 1 : 0);
     m_options.timeRule = c.timeRule;
     m_options.skipBadTimes = c.badTimes == vez::BadTimeRule::Skip;
+    m_options.periodFrom = QString::fromStdString(c.from).trimmed().toStdString();
+    m_options.periodTo = QString::fromStdString(c.to).trimmed().toStdString();
+    m_options.maxGapSeconds = c.maxGapSeconds;
+    showOptions();
+}
+
+void TimeChoicesPanel::showOptions()
+{
+    const QSignalBlocker b1(cboTimeRule), b2(chkSkipBadTimes);
+    cboTimeRule->setCurrentIndex(m_options.timeRule == vez::TimeRule::Trapezoid ? 1 : 0);
     chkSkipBadTimes->setChecked(m_options.skipBadTimes);
-    txtPeriodFrom->setText(QString::fromStdString(c.from));
-    txtPeriodTo->setText(QString::fromStdString(c.to));
-    m_options.periodFrom = txtPeriodFrom->text().trimmed().toStdString();
-    m_options.periodTo = txtPeriodTo->text().trimmed().toStdString();
+    txtPeriodFrom->setText(QString::fromStdString(m_options.periodFrom));
+    txtPeriodTo->setText(QString::fromStdString(m_options.periodTo));
+    txtMaxGap->setText(m_options.maxGapSeconds ? QString::fromStdString(vez::durationInput(*m_options.maxGapSeconds))
+                                               : QString());
 }
 
 // Right under the line above, as wide as it, while it shows and the file has timestamps.
-void TimeChoicesPanel::follow() { m_follow->follow(); }
+void TimeChoicesPanel::follow()
+{
+    if (m_follow)
+        m_follow->follow();
+}
 
 int TimeChoicesPanel::lineHeight() const { return std::max(sizeHint().height(), 22) + 2; }

@@ -1,9 +1,10 @@
 #pragma once
 // The time choices of the main window's own computation, for a CSV file with timestamps: the
 // rule of the time weights ("Unequal time intervals"), times going backwards skipped instead of
-// refused, and the period the computation reads. A line under the format line of the source
-// grid, shown with it while the loaded file has timestamps. The values live in the session's
-// options; the panel writes them there as they change and then tells the window.
+// refused, the period the computation reads and the outage threshold. A line under the format
+// line of the source grid, shown with it while the loaded file has timestamps; the Time
+// analysis window shows the same line for the same options. The values live in the session's
+// options; the panel writes them there as they change and then tells its owner.
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -25,7 +26,8 @@ class QLineEdit;
 class TimeChoicesPanel : public QWidget {
     Q_OBJECT
 public:
-    // Sits right under `above` and follows it: its place, its width, shown or hidden.
+    // Sits right under `above` and follows it: its place, its width, shown or hidden. Without
+    // `above` it is laid out by its parent and always available.
     TimeChoicesPanel(QWidget *parent, QWidget *above, session::Options &options);
 
     // Run after a choice changed: a pick, a click, or a period field left with new text.
@@ -40,16 +42,20 @@ public:
 
     // The choices of a computation put back (History's "Open again"; no handler runs).
     void restore(const vez::Computation &c);
+    // The options shown again, after another line changed them (no handler runs).
+    void showOptions();
 
     QComboBox *cboTimeRule;
     QCheckBox *chkSkipBadTimes;
     QLineEdit *txtPeriodFrom;
     QLineEdit *txtPeriodTo;
+    QLineEdit *txtMaxGap;  // blank: twice the nominal interval
     QLabel *lblTimeNote;
 
 private:
     void follow();
     void periodEdited(QLineEdit *box, std::string &value);
+    void maxGapEdited();
     void changed();
 
     FollowBelow *m_follow;

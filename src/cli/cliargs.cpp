@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <stdexcept>
 #include <cmath>
 #include <memory>
 
@@ -129,8 +130,8 @@ struct Parser {
             ->type_name("DURATION")->group(time);
         app.add_option("--limits", limits, "temperature limits: time outside and excursions")
             ->type_name("LOW:HIGH")->group(time);
-        app.add_option("--class", a.storageClass, "evaluate the excursions by storage class")
-            ->type_name("crt|cct|cct-spikes")->group(time);
+        app.add_option("--class", a.storageClass, "evaluate the excursions by storage class: a\nname, or a class of your own, e.g.\nrange=2:8,allowed=0:15,window=24h,vez=8")
+            ->type_name("crt|cct|cct-spikes|DEFINITION")->group(time);
         app.add_option("--max-gap", maxGap, "a step longer than this is an outage (default:\ntwice the nominal interval), e.g. 90min or 2h")
             ->type_name("DURATION")->group(time);
         app.add_option("--time-rule", timeRule, "how --unequal-time weighs readings by their times")
@@ -301,8 +302,12 @@ bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
         }
         args.maxGapSeconds = *gap;
     }
-    if (!vez::storageClassOf(args.storageClass)) {
-        error = "--class takes crt, cct or cct-spikes";
+    try {
+        vez::Computation c;
+        vez::setStorageClass(c, args.storageClass);
+    } catch (const std::invalid_argument &e) {
+        error = std::string("--class takes crt, cct, cct-spikes or a class of your own such as "
+                            "range=2:8,allowed=0:15,window=24h,vez=8: ") + e.what();
         return false;
     }
     const std::optional<vez::TimeRule> rule = parser.timeRule.empty() ? vez::TimeRule::Steps : vez::timeRuleOf(parser.timeRule);

@@ -40,7 +40,7 @@ struct CliArgs {
     double rollingSeconds = 30 * 86400.0;
     bool hasLimits = false;
     double limitLow = 0, limitHigh = 0;
-    std::string storageClass;    // "crt", "cct", "cct-spikes" or empty
+    std::string storageClass;    // "crt", "cct", "cct-spikes", a class's definition or empty
     double maxGapSeconds = 0;    // --max-gap: the outage threshold; 0: twice the nominal interval
     bool trapezoid = false;      // --time-rule trapezoid
     bool skipBadTimes = false;

@@ -40,7 +40,7 @@ vez::Computation computationOf(const CliArgs &a, bool csv)
         c.limits = vez::Limits{a.limitLow, a.limitHigh};
     if (a.maxGapSeconds > 0)
         c.maxGapSeconds = a.maxGapSeconds;
-    c.storageClass = vez::storageClassOf(a.storageClass).value_or(vez::StorageClassChoice::None);
+    vez::setStorageClass(c, a.storageClass);  // checked with the options
     c.rollingSeconds = a.rollingSeconds;
     return c;
 }

@@ -49,7 +49,7 @@ Json formOf(const Computation &c)
     j["skip_bad_times"] = c.badTimes == BadTimeRule::Skip;
     j["max_gap"] = c.maxGapSeconds ? Json(*c.maxGapSeconds) : Json(nullptr);
     j["limits"] = c.limits ? Json::array({c.limits->low, c.limits->high}) : Json(nullptr);
-    j["class"] = c.storageClass == StorageClassChoice::None ? Json(nullptr) : Json(storageClassText(c.storageClass));
+    j["class"] = c.storageClass == StorageClassChoice::None ? Json(nullptr) : Json(storageClassSetting(c));
     j["rolling"] = c.rollingSeconds;
     return j;
 }
@@ -165,12 +165,14 @@ const std::map<std::string, Reader, std::less<>> &readers()
          }},
         {"class",
          [](const Json &v, Computation &c) {
-             const std::optional<StorageClassChoice> s =
-                 v.is_null() ? StorageClassChoice::None
-                             : v.is_string() ? storageClassOf(v.get<std::string>()) : std::nullopt;
-             if (s)
-                 c.storageClass = *s;
-             return s.has_value();
+             if (!v.is_null() && !v.is_string())
+                 return false;
+             try {
+                 setStorageClass(c, v.is_null() ? std::string() : v.get<std::string>());
+             } catch (const std::invalid_argument &) {
+                 return false;
+             }
+             return true;
          }},
         {"rolling",
          [](const Json &v, Computation &c) {
@@ -205,9 +207,88 @@ const char *storageClassText(StorageClassChoice c)
     case StorageClassChoice::Crt: return "crt";
     case StorageClassChoice::Cct: return "cct";
     case StorageClassChoice::CctSpikes: return "cct-spikes";
+    case StorageClassChoice::Own:
     case StorageClassChoice::None: break;
     }
     return "";
+}
+
+StorageClass ownStorageClass(std::string_view definition)
+{
+    StorageClass k;
+    k.name = "own class";
+    bool range = false, allowed = false, window = false, vez = false;
+    auto fail = [](const std::string &why) { throw std::invalid_argument(why); };
+    auto limits = [&](std::string_view key, std::string_view v) {
+        const std::optional<Limits> l = parseLimits(v);
+        if (!l)
+            fail(std::string(key) + " takes LOW:HIGH in \xC2\xB0" "C, LOW below HIGH");
+        return *l;
+    };
+    while (!definition.empty()) {
+        const size_t comma = definition.find(',');
+        const std::string_view part = trimBlanks(definition.substr(0, comma));
+        definition = comma == std::string_view::npos ? std::string_view() : definition.substr(comma + 1);
+        const size_t eq = part.find('=');
+        if (eq == std::string_view::npos)
+            fail("\"" + std::string(part) + "\" is no KEY=VALUE");
+        const std::string_view key = trimBlanks(part.substr(0, eq)), v = trimBlanks(part.substr(eq + 1));
+        if (key == "range") {
+            k.range = limits(key, v);
+            range = true;
+        } else if (key == "allowed") {
+            k.allowed = limits(key, v);
+            allowed = true;
+        } else if (key == "spikes") {
+            const size_t colon = v.find(':');
+            double most = 0;
+            const std::optional<double> seconds =
+                colon == std::string_view::npos ? std::nullopt : parseDuration(v.substr(colon + 1));
+            if (!seconds || !wholeNumber(trimBlanks(v.substr(0, colon)), most))
+                fail("spikes takes MAX:DURATION, e.g. 25:24h");
+            k.spikeMax = most;
+            k.spikeSeconds = *seconds;
+        } else if (key == "window") {
+            const std::optional<double> seconds = parseDuration(v);
+            if (!seconds)
+                fail("window takes a duration such as 24h or 30d");
+            k.windowSeconds = *seconds;
+            window = true;
+        } else if (key == "vez") {
+            if (!wholeNumber(v, k.vezLimit))
+                fail("vez takes the highest VEZ of a window in \xC2\xB0" "C");
+            vez = true;
+        } else if (key == "name" && !v.empty()) {
+            k.name = std::string(v);
+        } else {
+            fail("\"" + std::string(key) + "\" is none of range, allowed, spikes, window, vez, name");
+        }
+    }
+    if (!range || !allowed || !window || !vez)
+        fail("a class of your own needs range, allowed, window and vez");
+    if (k.allowed.low > k.range.low || k.allowed.high < k.range.high)
+        fail("the allowed range must hold the range");
+    if (k.spikeMax && !(*k.spikeMax > k.allowed.high))
+        fail("spikes must reach above the allowed range");
+    return k;
+}
+
+std::string storageClassSetting(const Computation &c)
+{
+    return c.storageClass == StorageClassChoice::Own ? c.ownClass : storageClassText(c.storageClass);
+}
+
+void setStorageClass(Computation &c, std::string_view text)
+{
+    text = trimBlanks(text);
+    if (const std::optional<StorageClassChoice> named = storageClassOf(text)) {
+        c.storageClass = *named;
+        c.ownClass.clear();
+        return;
+    }
+    ownStorageClass(text);  // raises what is wrong with it
+    c.storageClass = StorageClassChoice::Own;
+    c.ownClass = std::string(text);
 }
 
 std::optional<StorageClassChoice> storageClassOf(std::string_view text)
@@ -234,6 +315,14 @@ std::optional<double> parseDuration(std::string_view text)
     if (!wholeNumber(text, n) || !(n > 0))
         return std::nullopt;
     return n * unit;
+}
+
+std::string durationInput(double seconds)
+{
+    for (const auto &[unit, suffix] : {std::pair{86400.0, "d"}, std::pair{3600.0, "h"}})
+        if (seconds >= unit && std::fmod(seconds, unit) == 0)
+            return formatGeneral(seconds / unit) + suffix;
+    return formatGeneral(seconds / 60) + "min";
 }
 
 std::optional<Limits> parseLimits(std::string_view text)
@@ -285,7 +374,8 @@ TimeAnalysisOptions timeAnalysisOptions(const Computation &c, const LocalZone &z
     o.rollingSeconds = c.rollingSeconds;
     o.series.maxGap = c.maxGapSeconds.value_or(0);
     o.limits = c.limits;
-    o.storageClass = storageClassNamed(storageClassText(c.storageClass));
+    o.storageClass = c.storageClass == StorageClassChoice::Own ? std::optional(ownStorageClass(c.ownClass))
+                                                               : storageClassNamed(storageClassText(c.storageClass));
     return o;
 }
 

@@ -24,7 +24,7 @@ class LocalZone;
 
 enum class SourceType { Csv, ReadingList };
 enum class EnergyUnit { KJ, Kcal };
-enum class StorageClassChoice { None, Crt, Cct, CctSpikes };
+enum class StorageClassChoice { None, Crt, Cct, CctSpikes, Own };
 
 inline constexpr const char *kComputationSchema = "kalorix-computation";
 inline constexpr int kComputationVersion = 1;
@@ -51,6 +51,7 @@ struct Computation {
     std::optional<double> maxGapSeconds;  // the outage threshold; unset: none
     std::optional<Limits> limits;
     StorageClassChoice storageClass = StorageClassChoice::None;
+    std::string ownClass;            // the definition of the user's own class (StorageClassChoice::Own)
     double rollingSeconds = 30 * 86400.0;
 
     bool csv() const { return type == SourceType::Csv; }
@@ -63,11 +64,26 @@ struct Computation {
 const char *timeRuleText(TimeRule rule);                        // the step rule or the trapezoid rule
 std::optional<TimeRule> timeRuleOf(std::string_view text);
 const char *energyUnitText(EnergyUnit unit);                    // "kJ/mole", "kcal/mole"
-const char *storageClassText(StorageClassChoice c);             // "", "crt", "cct", "cct-spikes"
+const char *storageClassText(StorageClassChoice c);             // "", "crt", "cct", "cct-spikes" ("" for Own)
 std::optional<StorageClassChoice> storageClassOf(std::string_view text);
+
+// A storage class of the user's own, from its definition: "range=2:8,allowed=0:15,window=24h,vez=8"
+// with, when the labeling allows spikes, "spikes=25:24h" (up to 25 °C for at most 24 h each,
+// the time above the allowed range) and "name=TEXT" (no comma). Every bound in °C, inclusive.
+// Raises std::invalid_argument saying what is wrong.
+StorageClass ownStorageClass(std::string_view definition);
+// The class choice as one text, as the written form, vezcalc's --class and the report give it:
+// a class's name, the definition of the user's own, or "" for none.
+std::string storageClassSetting(const Computation &c);
+// Sets the class choice of `c` from such a text; std::invalid_argument (saying why) when it is
+// neither a class's name nor a definition, and `c` stays as it was.
+void setStorageClass(Computation &c, std::string_view text);
 
 // "30d", "24h", "90min", "7" (days) -> seconds; nothing for anything else or a duration of 0 or less.
 std::optional<double> parseDuration(std::string_view text);
+// Seconds as such a text in its largest whole unit ("30d", "24h", "90min"); seconds that are
+// no whole minute as a fraction of a minute.
+std::string durationInput(double seconds);
 // "2:8" -> 2 and 8; nothing unless both are numbers and low < high.
 std::optional<Limits> parseLimits(std::string_view text);
 

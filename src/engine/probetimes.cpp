@@ -34,7 +34,8 @@ void releaseReadings(ProbeAnalysis &a)
 } // namespace
 
 std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool dataInF, TimeAnalysisOptions options,
-                                     const LocalZone &zone, const DataGrid &grid, const CsvFormat &format)
+                                     const LocalZone &zone, const DataGrid &grid, const CsvFormat &format,
+                                     bool keepReadings)
 {
     const int rows = grid.rowsInUse();
     // The probes as the file's reading found them: left-out columns and time labels take no part.
@@ -52,7 +53,7 @@ std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool d
         throw TimeStatsStop(file + ", " + times.missingText + " (--skip-bad-times skips such rows)");
     options.series.nominal = nominalInterval(times.times);
 
-    options.keepWindows = false;
+    options.keepWindows = keepReadings;
 
     // Each probe's cells are read where it is analysed and go once its series is made, so no
     // more than one column per thread is held beside the series.
@@ -74,7 +75,8 @@ std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool d
         }
         probes[size_t(p)].name = std::string(grid.cell(column, 0));
         probes[size_t(p)].analysis = analyseSeries(std::move(series), options);
-        releaseReadings(probes[size_t(p)].analysis);
+        if (!keepReadings)
+            releaseReadings(probes[size_t(p)].analysis);
     });
     for (const ProbeTimes &p : probes) {
         if (p.analysis.series.refused())

@@ -23,11 +23,12 @@ struct ProbeTimes {
     ProbeAnalysis analysis;
 };
 
-// Every probe of `grid` (read as `format` found it), its figures without its readings and
-// rolling windows (series and rolling arrays come back empty) after its `labels` label columns (-1: as
-// the load detects them); `file` names the file in a stop. Raises TimeStatsStop.
+// Every probe of `grid` (read as `format` found it), its figures after its `labels` label
+// columns (-1: as the load detects them); `file` names the file in a stop. Raises TimeStatsStop.
+// Unless `keepReadings` (a graph draws them), series and rolling arrays come back empty.
 std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool dataInF, TimeAnalysisOptions options,
-                                     const LocalZone &zone, const DataGrid &grid, const CsvFormat &format);
+                                     const LocalZone &zone, const DataGrid &grid, const CsvFormat &format,
+                                     bool keepReadings = false);
 
 // A probe's figures by name, in the order of the statistics' header: the limits' and the
 // storage class's only when `options` has them.

@@ -1,13 +1,10 @@
 #include "graphview/plotwindow.h"
 
-#include "graphview/graphexport.h"
+#include "graphview/graphkeeping.h"
 #include "graphview/plotpicture.h"
 
-#include <QAction>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -54,7 +51,11 @@ PlotWindow::PlotWindow(PlotKind kind, QWidget *parent) : QWidget(parent, Qt::Win
         dispatch(onMouseMove, p);
     });
     connect(m_picture, &PlotPicture::left, this, [this] { setWindowTitle(m_baseTitle); });
-    connect(m_picture, &PlotPicture::customContextMenuRequested, this, &PlotWindow::showContextMenu);
+    m_keeping = new GraphKeeping(
+        this, [this]() -> const QtCanvas & { return *m_drawing; }, [this] { return m_picture->shownImage(); },
+        plot ? QStringLiteral("VEZ graph") : QStringLiteral("VEZ selected readings"), askSaveFileName, onSaveFailed);
+    connect(m_picture, &PlotPicture::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_keeping->showMenu(m_picture, pos); });
 
     // Below the client area, out of sight; Esc reaches it through keyPressEvent.
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -178,28 +179,9 @@ void PlotWindow::cmdCancel_Click()
     }
 }
 
-void PlotWindow::copyGraph()
-{
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setImage(m_picture->shownImage());
-}
+void PlotWindow::copyGraph() { m_keeping->copyGraph(); }
 
-bool PlotWindow::saveGraph(double printDpi)
-{
-    if (!askSaveFileName)
-        return true;
-    const QString name = suggestedGraphFileName(m_kind == PlotKind::Plot ? QStringLiteral("VEZ graph")
-                                                                          : QStringLiteral("VEZ selected readings"));
-    const std::optional<QString> path = askSaveFileName(name);
-    if (!path || path->isEmpty())
-        return true;
-    const double ratio = printDpi > 0 ? printDpi / m_drawing->dpi() : 0;
-    if (exportPicture(*m_drawing, *path, ratio))
-        return true;
-    if (onSaveFailed)
-        onSaveFailed(*path);
-    return false;
-}
+bool PlotWindow::saveGraph(double printDpi) { return m_keeping->saveGraph(printDpi); }
 
 void PlotWindow::keyPressEvent(QKeyEvent *event)
 {
@@ -207,28 +189,7 @@ void PlotWindow::keyPressEvent(QKeyEvent *event)
         m_cancel->click();
         return;
     }
-    if (event->matches(QKeySequence::Copy)) {
-        copyGraph();
+    if (m_keeping->keyPressed(event))
         return;
-    }
-    if (event->matches(QKeySequence::Save)) {
-        saveGraph();
-        return;
-    }
     QWidget::keyPressEvent(event);
-}
-
-void PlotWindow::showContextMenu(const QPoint &pos)
-{
-    if (!m_menu) {
-        m_menu = new QMenu(this);
-        QAction *copy = m_menu->addAction(QStringLiteral("Copy graph"), this, &PlotWindow::copyGraph);
-        copy->setShortcut(QKeySequence::Copy);
-        copy->setShortcutVisibleInContextMenu(true);
-        QAction *save = m_menu->addAction(QStringLiteral("Save graph as..."), this, [this] { saveGraph(); });
-        save->setShortcut(QKeySequence::Save);
-        save->setShortcutVisibleInContextMenu(true);
-        m_menu->addAction(QStringLiteral("Save graph for printing (300 dpi)..."), this, [this] { saveGraph(300); });
-    }
-    m_menu->popup(m_picture->mapToGlobal(pos));
 }

@@ -17,7 +17,7 @@
 #include <optional>
 
 class PlotPicture;
-class QMenu;
+class GraphKeeping;
 class QPushButton;
 
 enum class PlotKind { Plot, Selected };
@@ -78,13 +78,12 @@ private:
     void attach();
     void dispatch(const std::function<void(double, double)> &handler, QPointF user);
     void showHover(QPointF user);
-    void showContextMenu(const QPoint &pos);
 
     PlotKind m_kind;
     QString m_baseTitle;
     PlotPicture *m_picture = nullptr;
     QPushButton *m_cancel = nullptr;
-    QMenu *m_menu = nullptr;
+    GraphKeeping *m_keeping = nullptr;
     std::unique_ptr<QtCanvas> m_drawing;
     bool m_inHandler = false;
 };

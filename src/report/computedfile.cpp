@@ -13,7 +13,8 @@ QString q(const std::string &s) { return QString::fromStdString(s); }
 
 QString yesNo(bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); }
 
-// Labels of the time analysis' figures, in the order the statistics write them.
+} // namespace
+
 QString timeLabel(const std::string &key)
 {
     static const std::pair<const char *, const char *> labels[] = {
@@ -34,6 +35,8 @@ QString timeLabel(const std::string &key)
             return QString::fromUtf8(label);
     return q(key);
 }
+
+namespace {
 
 // A line per figure, a column per probe; none, and the reason in `note`, where the analysis
 // cannot be made.
@@ -100,7 +103,9 @@ std::vector<std::pair<QString, QString>> settingLines(const vez::Computation &c)
     lines.emplace_back(QStringLiteral("Limits"), c.limits ? QStringLiteral("%1 to %2 \u00B0C").arg(c.limits->low).arg(c.limits->high)
                                                           : QStringLiteral("none"));
     if (c.storageClass != vez::StorageClassChoice::None)
-        lines.emplace_back(QStringLiteral("Storage class"), QString::fromLatin1(vez::storageClassText(c.storageClass)).toUpper());
+        lines.emplace_back(QStringLiteral("Storage class"), c.storageClass == vez::StorageClassChoice::Own
+                                                                ? q(c.ownClass)
+                                                                : QString::fromLatin1(vez::storageClassText(c.storageClass)).toUpper());
     if (c.maxGapSeconds)
         lines.emplace_back(QStringLiteral("Outage threshold"), QStringLiteral("%1 hours").arg(*c.maxGapSeconds / 3600.0));
     lines.emplace_back(QStringLiteral("Time rule"), QString::fromLatin1(vez::timeRuleText(c.timeRule)));

@@ -23,6 +23,9 @@ namespace RecordReport {
 // A reading list (not a delimited file) has no columns, data sets or row modes.
 std::vector<std::pair<QString, QString>> settingLines(const vez::Computation &c);
 
+// A figure of the time analysis (a key of vez::probeFields) as a reader names it.
+QString timeLabel(const std::string &key);
+
 // A line per result: its readings, range, mean and VEZ.
 std::vector<Series> seriesTable(const std::vector<vez::SeriesFigures> &figures);
 

@@ -26,6 +26,7 @@ vez::Computation Options::computation() const
     c.maxGapSeconds = maxGapSeconds;
     c.limits = limits;
     c.storageClass = storageClass;
+    c.ownClass = ownClass;
     c.rollingSeconds = rollingSeconds;
     return c;
 }
@@ -36,6 +37,7 @@ void Options::keepUncontrolled(const vez::Computation &c)
     maxGapSeconds = c.maxGapSeconds;
     limits = c.limits;
     storageClass = c.storageClass;
+    ownClass = c.ownClass;
     rollingSeconds = c.rollingSeconds;
 }
 

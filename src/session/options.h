@@ -45,6 +45,7 @@ struct Options {
     std::optional<double> maxGapSeconds;
     std::optional<vez::Limits> limits;
     vez::StorageClassChoice storageClass = vez::StorageClassChoice::None;
+    std::string ownClass;  // its definition, for a class of the user's own
     double rollingSeconds = vez::Computation().rollingSeconds;
 
     bool csv() const { return sourceType == SourceType::Csv; }

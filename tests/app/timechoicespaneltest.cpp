@@ -140,16 +140,25 @@ private slots:
         p.chkSkipBadTimes->setChecked(true);
         typePeriod(p.txtPeriodFrom, " 2026-03-02 06:00 ");
         QCOMPARE(options.periodFrom, std::string("2026-03-02 06:00"));
+        typePeriod(p.txtMaxGap, "90min");
+        QCOMPARE(options.maxGapSeconds, std::optional<double>(5400));
+        typePeriod(p.txtMaxGap, "soon");  // not a duration: the threshold in force shows again
+        QCOMPARE(p.txtMaxGap->text(), QString("90min"));
+        QCOMPARE(options.maxGapSeconds, std::optional<double>(5400));
+        QCOMPARE(vez::readWrittenForm(vez::writtenForm(options.computation())).computation.maxGapSeconds,
+                 std::optional<double>(5400));
         q.restore(options.computation());
         QCOMPARE(changes, 0);
         QCOMPARE(again.timeRule, vez::TimeRule::Trapezoid);
         QVERIFY(again.skipBadTimes);
         QCOMPARE(again.periodFrom, options.periodFrom);
         QCOMPARE(again.periodTo, std::string());
+        QCOMPARE(q.txtMaxGap->text(), QString("90min"));
         // An entry from before the choices: the defaults.
         q.restore(vez::Computation{});
         QCOMPARE(again.timeRule, vez::TimeRule::Steps);
-        QVERIFY(!again.skipBadTimes && again.periodFrom.empty());
+        QVERIFY(!again.skipBadTimes && again.periodFrom.empty() && !again.maxGapSeconds);
+        QVERIFY(q.txtMaxGap->text().isEmpty());
     }
 
     // A time going backwards: refused by its row, or with the box skipped and listed.
@@ -172,6 +181,25 @@ private slots:
         QCOMPARE(p.lblTimeNote->text(), QString("row 4 skipped: its time goes backwards"));
         p.chkSkipBadTimes->setChecked(false);  // computes again: the refusal, and the note goes
         QVERIFY(p.lblTimeNote->text().isEmpty());
+    }
+
+    // A local time the clocks skipped is skipped for its own cause, not as a time going backwards.
+    void springForwardSkipped()
+    {
+        WindowFixture f;
+        f.addFile("spring.csv", "Date,Time,P1\r\n2026-03-29,01:00,5\r\n2026-03-29,01:30,5\r\n2026-03-29,02:00,9\r\n"
+                                "2026-03-29,03:00,5\r\n2026-03-29,03:30,5\r\n");
+        FrmMeanKineticTemp &w = f.start();
+        w.session().options.zone = "Europe/Berlin";
+        QVERIFY(f.pick("spring.csv"));
+        TimeChoicesPanel &p = panel(w);
+        w.chkUnequalTime->setChecked(true);
+        p.chkSkipBadTimes->setChecked(true);
+        f.dialogs().clear();
+        w.cmdComputeVEZ_Click();
+        QCOMPARE(f.dialogs().count(), 0);
+        QVERIFY2(p.lblTimeNote->text().contains("does not exist") && !p.lblTimeNote->text().contains("backwards"),
+                 qPrintable(p.lblTimeNote->text()));
     }
 };
 

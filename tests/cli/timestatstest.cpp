@@ -119,6 +119,27 @@ private slots:
         QCOMPARE(verdicts[1].toObject()["spike_allowed"].toBool(), true);
     }
 
+    // A class of the user's own with the bounds of a named class judges as it does; tighter
+    // bounds, as a manufacturer may set them, judge by themselves.
+    void ownClassJudgesByItsBounds()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "two.csv", kTwoProbes);
+        auto verdicts = [&](const QString &storageClass) {
+            const Run r = vezcalc({"--stats", "--format", "json", "--tz", "UTC", "--class", storageClass, path});
+            return QJsonDocument::fromJson(r.out).object()["probes"].toArray()[1].toObject()["class_evaluation"].toArray();
+        };
+        const QJsonArray cct = verdicts("cct");
+        QCOMPARE(cct.size(), 2);
+        QCOMPARE(verdicts("range=2:8,allowed=0:15,window=24h,vez=8"), cct);
+        const QJsonArray tight = verdicts("range=2:8,allowed=1.5:8.5,spikes=9.5:1h,window=24h,vez=8,name=Vaccine X");
+        QCOMPARE(tight.size(), 2);
+        QCOMPARE(tight[0].toObject()["peak_allowed"].toBool(), true);  // 9: a spike, up to 9.5
+        QCOMPARE(tight[0].toObject()["verdict"].toString(), QString("within the class"));
+        QCOMPARE(tight[1].toObject()["peak_allowed"].toBool(), false);  // 1, below 1.5
+        QVERIFY(tight[1].toObject()["verdict"].toString().startsWith("outside the class"));
+    }
+
     // Readings sharing a time: every path counts each reading, shares the time's weight and
     // averages the terms; the whole record's rolling window is the whole record's VEZ.
     void repeatedTimesGiveOneAnswer()
@@ -268,7 +289,9 @@ private slots:
         QTest::newRow("with --summary") << kTwoProbes << QStringList{"--summary"} << 2
                                         << QByteArray("--stats and --summary exclude each other");
         QTest::newRow("unknown class") << kTwoProbes << QStringList{"--class=crt2"} << 2
-                                       << QByteArray("--class takes crt, cct or cct-spikes");
+                                       << QByteArray("--class takes crt, cct, cct-spikes or a class of your own");
+        QTest::newRow("own class without its window") << kTwoProbes << QStringList{"--class", "range=2:8,allowed=0:15,vez=8"}
+                                                      << 2 << QByteArray("needs range, allowed, window and vez");
         QTest::newRow("unknown time rule") << kTwoProbes << QStringList{"--time-rule", "simpson"} << 2
                                            << QByteArray("--time-rule takes steps or trapezoid");
         QTest::newRow("misspelt option") << kTwoProbes << QStringList{"--limit", "2:8"} << 2

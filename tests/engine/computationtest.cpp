@@ -57,11 +57,14 @@ private slots:
         QTest::addColumn<bool>("changed");
         QTest::newRow("defaults") << false;
         QTest::newRow("every setting changed") << true;
+        QTest::newRow("a class of the user's own") << true;
     }
     void writtenFormKeepsEverySetting()
     {
         QFETCH(bool, changed);
-        const Computation c = changed ? everything() : Computation{};
+        Computation c = changed ? everything() : Computation{};
+        if (QTest::currentDataTag() == QLatin1String("a class of the user's own"))
+            setStorageClass(c, "range=2:8,allowed=0:15,spikes=25:2h,window=24h,vez=8,name=Vaccine X");
         const std::string form = writtenForm(c);
         QVERIFY2(form.starts_with("{\"schema\":\"kalorix-computation\",\"version\":1,"), form.c_str());
         const ReadComputation read = readWrittenForm(form);
@@ -127,9 +130,58 @@ private slots:
         QCOMPARE(parseDuration("1.5"), std::optional<double>(1.5 * 86400));
         for (const char *bad : {"", "0d", "-1h", "h", "3w", "1e999"})
             QVERIFY2(!parseDuration(bad), bad);
+        for (const double seconds : {30 * 86400.0, 86400.0, 7200.0, 5400.0, 90.0})
+            QCOMPARE(parseDuration(durationInput(seconds)), std::optional<double>(seconds));
+        QCOMPARE(durationInput(5400), std::string("90min"));
         QCOMPARE(parseLimits("2:8")->high, 8.0);
         for (const char *bad : {"8:2", "2", "2:x", ":8"})
             QVERIFY2(!parseLimits(bad), bad);
+    }
+
+    // A class of the user's own: read from its definition with every part checked, named in the
+    // class text, evaluated as the named class of the same bounds is.
+    void ownStorageClasses_data()
+    {
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<QString>("textOrWhy");
+        QTest::newRow("cold chain") << "range=2:8,allowed=0:15,window=24h,vez=8"
+                                    << "own class: range 2\u20138 \u00B0C, excursions allowed 0\u201315 \u00B0C, no spikes, VEZ "
+                                       "of 24 h at most 8 \u00B0C";
+        QTest::newRow("spikes and a name") << " range = 15:25 , allowed=10:30,spikes=45:12h,window=30d,vez=25,name=Tablets"
+                                           << "Tablets: range 15\u201325 \u00B0C, excursions allowed 10\u201330 \u00B0C, spikes "
+                                              "up to 45 \u00B0C for at most 12 h each, VEZ of 30 days at most 25 \u00B0C";
+        QTest::newRow("part missing") << "range=2:8,allowed=0:15,window=24h" << "needs range, allowed, window and vez";
+        QTest::newRow("allowed inside range") << "range=2:8,allowed=3:15,window=24h,vez=8" << "must hold the range";
+        QTest::newRow("spikes within allowed") << "range=2:8,allowed=0:15,spikes=12:1h,window=24h,vez=8"
+                                               << "reach above the allowed range";
+        QTest::newRow("spikes without duration") << "range=2:8,allowed=0:15,spikes=25,window=24h,vez=8"
+                                                 << "spikes takes MAX:DURATION";
+        QTest::newRow("low above high") << "range=8:2,allowed=0:15,window=24h,vez=8" << "range takes LOW:HIGH";
+        QTest::newRow("bad window") << "range=2:8,allowed=0:15,window=soon,vez=8" << "window takes a duration";
+        QTest::newRow("unknown part") << "range=2:8,allowed=0:15,window=24h,vez=8,colour=red" << "\"colour\" is none of";
+        QTest::newRow("no key") << "crt2" << "\"crt2\" is no KEY=VALUE";
+    }
+    void ownStorageClasses()
+    {
+        QFETCH(QString, definition);
+        QFETCH(QString, textOrWhy);
+        Computation c;
+        try {
+            setStorageClass(c, definition.toStdString());
+        } catch (const std::invalid_argument &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(textOrWhy), e.what());
+            QCOMPARE(c.storageClass, StorageClassChoice::None);
+            return;
+        }
+        QCOMPARE(c.storageClass, StorageClassChoice::Own);
+        QCOMPARE(QString::fromStdString(storageClassSetting(c)), definition.trimmed());
+        const TimeAnalysisOptions o = timeAnalysisOptions(c, LocalZone("UTC"));
+        QVERIFY(o.storageClass);
+        QCOMPARE(QString::fromStdString(o.storageClass->text()), textOrWhy);
+        // A named class put back clears the definition.
+        setStorageClass(c, "cct");
+        QCOMPARE(c.storageClass, StorageClassChoice::Cct);
+        QVERIFY(c.ownClass.empty());
     }
 
     // The request's and the time analysis' options from the one value: the energy by the
