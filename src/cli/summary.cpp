@@ -269,9 +269,6 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
     return fs;
 }
 
-namespace {
-
-// A file's lines for the log: its stop, or a line per series.
 QJsonObject summaryResults(const FileSummary &fs)
 {
     if (fs.stopped)
@@ -286,6 +283,8 @@ QJsonObject summaryResults(const FileSummary &fs)
                                                                           "max_c", "mean_c"}},
                                     {QStringLiteral("rows"), lines}}}};
 }
+
+namespace {
 
 std::string summaryRow(const ResultRecord &l)
 {
