@@ -9,6 +9,7 @@ own engine exactly as vezcalc computes them.
 Settings are vezcalc's options by name (``data_set="Every 2nd row"``, ``fahrenheit=True``,
 ``tz="Europe/Berlin"``); a `Computation` (a logged entry's settings, say) may stand for them.
 """
+import collections
 import json
 import os
 import re
@@ -149,16 +150,32 @@ def read(path, **format_overrides):
         raise Unreadable(path, str(e)) from None
 
 
+FileResult = collections.namedtuple("FileResult", "records input outcome summary")
+FileResult.__doc__ = """One file's run: its records (vezcalc --format json), the input's facts as the log
+names them (path, size, modified, sha256 of the bytes computed), the log's outcome (JSON text)
+and its lines of the --summary table."""
+
+
 def compute_file(path, computation=None, **settings):
-    """The run of one file as the fleet needs it: the records (vezcalc --format json), the input's
-    facts and the log's outcome; raises Unreadable, never Refused (a refusal is a record's stop)."""
+    """The run of one file as the fleet needs it (a FileResult); raises Unreadable, never
+    Refused (a refusal is the record's stop)."""
     path = os.fspath(path)
     _require_readable(path)
     run = _kalorix.compute_file(path, _options(settings), _written(computation))
     records = json.loads(run.records)["records"]
     if run.stopped and records and records[0]["stop"] == "the file cannot be read":
         raise Unreadable(path, records[0]["stop"])
-    return records, json.loads(run.input), run.outcome
+    return FileResult(records, json.loads(run.input), run.outcome, run.summary)
+
+
+def summary_header():
+    """The first line of the --summary table."""
+    return _kalorix.summary_header()
+
+
+def summary_stop_line(path, stop):
+    """The --summary table's line of a file that stops with `stop`."""
+    return _kalorix.summary_stop_line(path, stop)
 
 
 def _log(home, computation, settings, entries):
@@ -175,7 +192,7 @@ def compute(path_or_source, computation=None, home=None, **settings):
     cannot be read raises Refused, a file that cannot be read Unreadable. With ``home`` the
     computation is appended to that program folder's computation log (none is written otherwise)."""
     path = _path(path_or_source)
-    records, facts, outcome = compute_file(path, computation, **settings)
+    records, facts, outcome, _ = compute_file(path, computation, **settings)
     if home is not None:
         _log(home, computation, settings, [(json.dumps(facts), outcome)])
     stop = records[0]["stop"] if records else None

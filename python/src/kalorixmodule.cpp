@@ -62,6 +62,7 @@ struct FileRun {
     std::string records;  // the records' JSON document
     std::string input;    // the input's facts as the log names them (path, size, modified, sha256)
     std::string outcome;  // what the log holds of the result: "results" or "stop"
+    std::string summary;  // the file's lines of the --summary table
     bool stopped = false;
 };
 
@@ -77,6 +78,8 @@ FileRun computeFile(const std::string &path, const std::vector<std::string> &opt
     run.input = jsonText(inputFactsOf(path).json());
     run.outcome = jsonText(summaryResults(fs));
     run.stopped = fs.stopped;
+    for (const ResultRecord &line : fs.lines)
+        run.summary += summaryRow(line);
     return run;
 }
 
@@ -239,7 +242,15 @@ PYBIND11_MODULE(_kalorix, m)
         .def_readonly("records", &FileRun::records)
         .def_readonly("input", &FileRun::input)
         .def_readonly("outcome", &FileRun::outcome)
+        .def_readonly("summary", &FileRun::summary)
         .def_readonly("stopped", &FileRun::stopped);
+    m.def("summary_header", &SummaryTable::header);
+    m.def("summary_stop_line", [](const std::string &path, const std::string &stop) {
+        ResultRecord r;
+        r.file = path;
+        r.stop = stop;
+        return summaryRow(r);
+    });
     m.def("compute_file", &computeFile, py::arg("path"), py::arg("options"), py::arg("computation") = py::none());
     m.def("stats_file", &statsFile, py::arg("path"), py::arg("options"), py::arg("computation") = py::none());
     m.def("append_log", &appendLog, py::arg("home"), py::arg("options"), py::arg("computation"), py::arg("entries"));

@@ -284,15 +284,11 @@ QJsonObject summaryResults(const FileSummary &fs)
                                     {QStringLiteral("rows"), lines}}}};
 }
 
-namespace {
-
 std::string summaryRow(const ResultRecord &l)
 {
     return SummaryTable::row({l.file, l.series, l.readings, l.vezC, l.vezF, l.minC, l.maxC, l.meanC, l.stop, l.format,
                               l.time});
 }
-
-} // namespace
 
 int runSummary(const CliArgs &a)
 {
