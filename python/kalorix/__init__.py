@@ -84,16 +84,15 @@ def _path(path_or_source):
 
 
 def _require_readable(path):
-    """Unreadable unless `path` is a regular file this process may read (a FIFO is never opened)."""
+    """Unreadable for a missing file, a folder or a file this process may not read (the module
+    itself refuses a FIFO, device or socket before opening it)."""
     try:
         st = os.stat(path)
     except OSError as e:
         raise Unreadable(path, e.strerror.lower() if e.strerror else str(e)) from None
     if stat.S_ISDIR(st.st_mode):
         raise Unreadable(path, "it is a folder")
-    if not stat.S_ISREG(st.st_mode):
-        raise Unreadable(path, "not a regular file")
-    if not os.access(path, os.R_OK):
+    if stat.S_ISREG(st.st_mode) and not os.access(path, os.R_OK):
         raise Unreadable(path, "permission denied")
 
 
@@ -161,7 +160,10 @@ def compute_file(path, computation=None, **settings):
     Refused (a refusal is the record's stop)."""
     path = os.fspath(path)
     _require_readable(path)
-    run = _kalorix.compute_file(path, _options(settings), _written(computation))
+    try:
+        run = _kalorix.compute_file(path, _options(settings), _written(computation))
+    except _kalorix.UnreadableText as e:
+        raise Unreadable(path, str(e)) from None
     records = json.loads(run.records)["records"]
     if run.stopped and records and records[0]["stop"] == "the file cannot be read":
         raise Unreadable(path, records[0]["stop"])
