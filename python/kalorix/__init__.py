@@ -84,8 +84,8 @@ def _path(path_or_source):
 
 
 def _require_readable(path):
-    """Unreadable for a missing file, a folder or a file this process may not read (the module
-    itself refuses a FIFO, device or socket before opening it)."""
+    """Unreadable for a missing file, a folder or a file this process may not read (the load
+    itself refuses a FIFO, device or socket without reading it: "the file cannot be read")."""
     try:
         st = os.stat(path)
     except OSError as e:
@@ -160,10 +160,7 @@ def compute_file(path, computation=None, **settings):
     Refused (a refusal is the record's stop)."""
     path = os.fspath(path)
     _require_readable(path)
-    try:
-        run = _kalorix.compute_file(path, _options(settings), _written(computation))
-    except _kalorix.UnreadableText as e:
-        raise Unreadable(path, str(e)) from None
+    run = _kalorix.compute_file(path, _options(settings), _written(computation))
     records = json.loads(run.records)["records"]
     if run.stopped and records and records[0]["stop"] == "the file cannot be read":
         raise Unreadable(path, records[0]["stop"])

@@ -15,7 +15,6 @@
 #include "engine/vezerror.h"
 #include "source/refusedfile.h"
 #include "source/systemlocale.h"
-#include "source/wholefile.h"
 
 #include <QDate>
 #include <QJsonDocument>
@@ -73,12 +72,6 @@ FileRun computeFile(const std::string &path, const std::vector<std::string> &opt
     CliArgs a = callArgs(options, path, computation);
     a.format = "json";
     py::gil_scoped_release unlocked;
-    try {
-        // A FIFO, a device or a socket is never opened: the reason is the one vezcalc gives.
-        WholeFile::refuseUnlessRegular(QString::fromLocal8Bit(path.c_str()));
-    } catch (const vez::FileRefused &e) {
-        throw UnreadableText(e.reason());
-    }
     const FileSummary fs = summariseFile(a, path, SystemLocale::numbers(), 1, nullptr);
     FileRun run;
     run.records = recordsJson(fs.lines, a, QDate::currentDate().toString(Qt::ISODate).toStdString());
