@@ -14,10 +14,12 @@ set(uses_graphs graphs source engine)
 set(uses_records records source engine)
 # The report draws its graphs on the Qt canvas (graphview/qtcanvas, a library without widgets).
 set(uses_report report records graphview graphs source engine)
-set(uses_session session graphs source engine)
+# The one road: the engine and the loading below it, never Qt Gui or widgets.
+set(uses_road road source engine)
+set(uses_session session road graphs source engine)
 set(uses_graphview graphview graphs source engine)
-set(uses_app app session graphview graphs results report records source engine)
-set(uses_cli cli results report records graphs source engine)
+set(uses_app app session road graphview graphs results report records source engine)
+set(uses_cli cli road results report records graphs source engine)
 
 set(faults "")
 file(GLOB layers RELATIVE ${SOURCE_ROOT} ${SOURCE_ROOT}/*)

@@ -97,9 +97,9 @@ void FrmMeanKineticTemp::startStatus(const QString &text, bool shown)
 void FrmMeanKineticTemp::runUnequalTimeMode(vez::ComputeRequest &request)
 {
     apply(m_session.unequalRunStarts(request));
-    vez::ComputeOutcome out = m_session.run(request);
-    m_timeChoices->setNote(vez::skippedRowsText(out.skippedTimeRows));
-    apply(m_session.unequalRunEnded(request, std::move(out)));
+    vez::RoadOutcome out = m_session.run(request);
+    m_timeChoices->setNote(vez::skippedRowsText(out.compute.skippedTimeRows));
+    apply(m_session.unequalRunEnded(request, std::move(out.compute)));
 }
 
 void FrmMeanKineticTemp::runMainMode(vez::ComputeRequest &request)
@@ -107,9 +107,9 @@ void FrmMeanKineticTemp::runMainMode(vez::ComputeRequest &request)
     const session::Answer forced = m_session.rowOptionsTakeAllColumns(request);
     apply(forced);
     apply(m_session.mainRunStarts(request, !forced.empty()));
-    vez::ComputeOutcome out = m_session.run(request);
-    m_timeChoices->setNote(vez::skippedRowsText(out.skippedTimeRows));
-    apply(m_session.mainRunEnded(request, std::move(out)));
+    vez::RoadOutcome out = m_session.run(request);
+    m_timeChoices->setNote(vez::skippedRowsText(out.compute.skippedTimeRows));
+    apply(m_session.mainRunEnded(request, std::move(out.compute)));
 }
 
 void FrmMeanKineticTemp::closeOpenFiles() noexcept

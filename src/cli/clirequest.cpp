@@ -15,17 +15,6 @@
 #include <string_view>
 #include <stdexcept>
 
-namespace {
-
-// A cell the program's own timestamp reading takes for a time, a date or both.
-bool readsAsTimestamp(std::string_view cell)
-{
-    const vez::StampKind kind = vez::parseStamp(vez::trimBlanks(cell), vez::DateOrder::Unknown).kind;
-    return kind == vez::StampKind::DateTime || kind == vez::StampKind::DateOnly || kind == vez::StampKind::TimeOnly;
-}
-
-} // namespace
-
 vez::Computation computationOf(const CliArgs &a, bool csv)
 {
     vez::Computation c;
@@ -56,71 +45,32 @@ vez::Computation computationOf(const CliArgs &a, bool csv)
     return c;
 }
 
-vez::PeriodCut keepPeriod(const vez::Computation &c, const std::string &file, vez::DataGrid &grid, vez::CsvFormat &format)
-{
-    if (c.from.empty() && c.to.empty())
-        return {};
-    const vez::LocalZone zone(c.zone);
-    vez::PeriodCut cut = vez::cutToPeriod(grid, format, vez::periodOf(c, zone, "--from", "--to"), zone, grid, format);
-    if (cut.stop == vez::PeriodCut::Stop::None)
-        return cut;
-    vez::Message m;
-    m.icon = vez::MessageIcon::Exclamation;
-    m.lines = {file + ": "
-               + (cut.stop == vez::PeriodCut::Stop::NoTimes
-                      ? "no timestamp column: --from and --to need a date and time in the first column or the first two"
-                      : cut.why())};
-    throw RequestStop{m};
-}
-
 std::string fileNote(const std::string &file, const std::string &text) { return file + ": " + text; }
 
-vez::ComputeRequest csvRequest(const vez::Computation &c, const std::string &file, const vez::DataGrid &grid,
-                               const vez::CsvFormat &format, const vez::NumberLocale &locale,
-                               std::vector<vez::Message> &notes)
+vez::RoadOptions roadOptions(const vez::NumberLocale &locale)
 {
-    vez::ComputeChoices choices = vez::computeChoices(c);
-    if (!c.to.empty())
-        choices.periodEnd = vez::periodOf(c, vez::LocalZone(c.zone), "--from", "--to").to;
-    vez::BuiltRequest built = vez::buildComputeRequest(grid, choices, locale, &format);
-    vez::ComputeRequest &rq = built.request;
-    if (c.column != vez::kAllColumns
-        && std::find(rq.columnItems.begin(), rq.columnItems.end(), c.column) == rq.columnItems.end())
-        throw std::invalid_argument("no column \"" + c.column + "\" in " + file);
-    rq.buildDisplay = false;
-    for (vez::RequestNote &n : built.notes) {
-        // Without the time column the box would speak of, vezcalc stops instead of going on.
-        if (n.cleared == vez::RequestNote::Cleared::UnequalTime && format.timeLabels == 0
-            && !readsAsTimestamp(grid.cell(1, 1)) && !readsAsTimestamp(grid.cell(2, 1)))
-            throw RequestStop{unequalTimeRefused()};
-        notes.push_back(std::move(n.message));
-    }
-    return std::move(rq);
+    vez::RoadOptions o;
+    o.locale = locale;
+    o.noTimeColumnStop = unequalTimeRefused();
+    return o;
 }
 
-PreparedCsv prepareCsv(const vez::Computation &c, const std::string &file, vez::DataGrid &grid,
-                       vez::CsvFormat &format, const vez::NumberLocale &locale)
+std::optional<OutcomeStop> outcomeStop(const vez::RoadOutcome &out)
 {
-    PreparedCsv p;
-    vez::PeriodCut cut = keepPeriod(c, file, grid, format);
-    p.period = std::move(cut.text);
-    p.request = csvRequest(c, file, grid, format, locale, p.notes);
-    p.request.fileRows = std::move(cut.rows);
-    return p;
-}
-
-std::optional<OutcomeStop> outcomeStop(const vez::ComputeOutcome &out, const std::string &file)
-{
-    if (!out.refusal.empty())
-        return OutcomeStop{OutcomeStop::Kind::Refusal, out.refusal, {}};
-    if (out.stop == vez::StopKind::Error)
+    if (!out.stop)
+        return std::nullopt;
+    const vez::RoadStop &s = *out.stop;
+    switch (s.kind) {
+    case vez::RoadStop::Kind::Refusal: return OutcomeStop{OutcomeStop::Kind::Refusal, s.where, {}};
+    case vez::RoadStop::Kind::Error:
         return OutcomeStop{OutcomeStop::Kind::Error, {},
-                           errorStopMessage(vez::VezError(out.errorNumber, out.errorDetail), "vez70", "p03", file)};
-    if (out.stopped())
-        return OutcomeStop{OutcomeStop::Kind::Stopped, {}, *out.message};
-    if (std::none_of(out.results.begin(), out.results.end(), [](const auto &r) { return r.has_value(); }))
-        return OutcomeStop{OutcomeStop::Kind::NoData, {}, vez::messages::noData()};
-    return std::nullopt;
+                           errorStopMessage(vez::VezError(s.errorNumber, s.errorDetail), "vez70", "p03", out.name)};
+    case vez::RoadStop::Kind::Stopped:
+        return OutcomeStop{OutcomeStop::Kind::Stopped, {},
+                           s.ofListFormula ? listStopInCliWords(*s.message, s.plausibility, s.listDecimal) : *s.message};
+    case vez::RoadStop::Kind::NoData: break;
+    }
+    return OutcomeStop{OutcomeStop::Kind::NoData, {}, vez::messages::noData()};
 }
 
 vez::Message errorStopMessage(const vez::VezError &e, const char *, const char *, const std::string &sourceFilePath)

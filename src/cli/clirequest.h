@@ -3,12 +3,9 @@
 // window builds it when that file is picked with the same options.
 #include "cli/cliargs.h"
 #include "engine/computation.h"
+#include "road/road.h"
 #include "engine/computerun.h"
-#include "engine/csvformat.h"
 #include "engine/message.h"
-#include "engine/localzone.h"
-#include "engine/rowtimes.h"
-#include "engine/timeseries.h"
 #include "engine/vezerror.h"
 
 #include <optional>
@@ -16,48 +13,26 @@
 #include <vector>
 
 // A request that cannot be made: the run of the file stops with the message.
-struct RequestStop {
-    vez::Message message;
-};
+using RequestStop = vez::RequestStop;
 
 // The computation the options ask for, of a file read as CSV (`csv`) or as a reading list.
 vez::Computation computationOf(const CliArgs &a, bool csv = true);
 
-// Throws std::invalid_argument when the file (`file`, loaded into `grid`) has no column of the
-// chosen name, RequestStop for --unequal-time on a file the unequal-time check refuses whose
-// first two columns hold no time or date (the window would clear the box and compute equal
-// intervals, which is not what a script asked for). The boxes after which the window goes on with the option cleared are added to
-// `notes`.
-vez::ComputeRequest csvRequest(const vez::Computation &c, const std::string &file, const vez::DataGrid &grid,
-                               const vez::CsvFormat &format, const vez::NumberLocale &locale,
-                               std::vector<vez::Message> &notes);
+// What vezcalc asks of the one road beyond the results table: numbers read as `locale`
+// says, and --unequal-time on a file whose first two columns hold no time or date stops the
+// run (the window would clear the box and compute equal intervals, which is not what a script
+// asked for).
+vez::RoadOptions roadOptions(const vez::NumberLocale &locale);
 
-// With --from or --to: the loaded file cut to the rows whose time lies in the period; the cut
-// names the period as the result file's trailer does and the file's row of each row kept
-// (without them: no text and no rows, the file untouched). A file without a timestamp column,
-// or none of whose rows lies in the period, raises RequestStop.
-vez::PeriodCut keepPeriod(const vez::Computation &c, const std::string &file, vez::DataGrid &grid, vez::CsvFormat &format);
-
-// What every way of vezcalc computes of a loaded delimited file: the rows of the period cut
-// (the trailer's text of it kept), the request under the computation with the file's row of
-// each row kept, and the boxes after which the window goes on. Raises as keepPeriod and
-// csvRequest do.
-struct PreparedCsv {
-    vez::ComputeRequest request;
-    std::vector<vez::Message> notes;
-    std::string period;
-};
-PreparedCsv prepareCsv(const vez::Computation &c, const std::string &file, vez::DataGrid &grid,
-                       vez::CsvFormat &format, const vez::NumberLocale &locale);
-
-// How a run ended that gives no result: content refused (`where`), an unforeseen error (its
-// report), a stop of the formula (its box), or no probe column computed (the no-data box).
+// How a run ended that gives no result, in vezcalc's words: content refused (`where`), an
+// unforeseen error (its report), a stop of the formula or of a reading list (its box), or no
+// probe column computed (the no-data box).
 struct OutcomeStop {
     enum class Kind { Refusal, Error, Stopped, NoData } kind;
     std::string where;
     vez::Message message;
 };
-std::optional<OutcomeStop> outcomeStop(const vez::ComputeOutcome &out, const std::string &file);
+std::optional<OutcomeStop> outcomeStop(const vez::RoadOutcome &out);
 
 // What --verbose and a refusal print: "FILE: TEXT".
 std::string fileNote(const std::string &file, const std::string &text);

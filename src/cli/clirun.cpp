@@ -8,6 +8,7 @@
 #include "cli/cliwords.h"
 #include "cli/recordreportrun.h"
 #include "cli/summary.h"
+#include "road/road.h"
 #include "cli/terminal.h"
 
 #include "engine/classicalfile.h"
@@ -65,67 +66,48 @@ Stop reportStop(const vez::VezError &e, const char *formTag, const char *moduleT
     return Stop{errorStopMessage(e, formTag, moduleTag, sourceFilePath)};
 }
 
-Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
+// The file through the one road; its stops in vezcalc's words.
+Table computeTable(const CliArgs &a, const vez::NumberLocale &locale, bool csv)
 {
-    vez::DataGrid grid;
-    vez::CsvFormat format;
+    vez::FileSource source(
+        a.file,
+        [&](vez::DataGrid &grid, vez::CsvFormat &format) {
+            if (!loadCsvInput(a, grid, a.file, format))
+                throw std::runtime_error("cannot read " + a.file);
+        },
+        [&] {
+            vez::TextList lines = readingListLines(a.file);
+            if (a.verbose)
+                std::fprintf(stderr, "vezcalc: %s: a reading list of %zu lines\n", vez::shownText(a.file).c_str(),
+                             lines.size());
+            return lines;
+        });
+    vez::RoadOptions options = roadOptions(locale);
+    if (a.verbose)
+        options.loaded = [&](const vez::CsvFormat &format) {
+            std::fprintf(stderr, "%s\n", fileNote(a.file, format.line()).c_str());
+            if (!format.leftOut.empty())
+                std::fprintf(stderr, "%s\n", fileNote(a.file, format.leftOutText()).c_str());
+        };
+    vez::RoadOutcome out;
     try {
-        if (!loadCsvInput(a, grid, a.file, format))
-            throw std::runtime_error("cannot read " + a.file);
+        out = vez::run(computationOf(a, csv), source, options);
     } catch (const vez::RefusedFile &refused) {
         throw Stop{refused.message()};
     } catch (const vez::ReadRefusal &e) {
         throw refusal(a.file, e.where());
     }
-    if (a.verbose) {
-        std::fprintf(stderr, "%s\n", fileNote(a.file, format.line()).c_str());
-        if (!format.leftOut.empty())
-            std::fprintf(stderr, "%s\n", fileNote(a.file, format.leftOutText()).c_str());
-    }
-    PreparedCsv prepared;
-    try {
-        prepared = prepareCsv(computationOf(a), a.file, grid, format, locale);
-    } catch (const vez::ReadRefusal &e) {
-        throw refusal(a.file, e.where());
-    }
-    vez::ComputeRequest &rq = prepared.request;
-    // The request holds what the computation reads (its rows' times included, where it weighs
-    // by them): the file's stamps by row are let go before its largest arrays are made.
-    format.times = {};
-    if (a.verbose)
+    if (csv && a.verbose)
         std::fprintf(stderr, "vezcalc: %s: a CSV file of %d columns (%d label columns) and %d rows\n", vez::shownText(a.file).c_str(),
-                     rq.dataColumnCount, rq.exclusionCount, rq.dataRowCount);
-    if (!a.quiet)
-        for (const vez::Message &m : prepared.notes)
+                     out.dataColumnCount, out.exclusionCount, out.dataRowCount);
+    if (csv && !a.quiet)
+        for (const vez::Message &m : out.notes)
             say(m);
-    const vez::ComputeOutcome out = vez::runCompute(rq);
-    if (const std::optional<OutcomeStop> stop = outcomeStop(out, a.file))
+    if (const std::optional<OutcomeStop> stop = outcomeStop(out))
         throw stop->kind == OutcomeStop::Kind::Refusal ? refusal(a.file, stop->where) : Stop{stop->message};
-    if (!a.quiet && !out.skippedTimeRows.empty())
-        std::fprintf(stderr, "%s\n", fileNote(a.file, vez::skippedRowsText(out.skippedTimeRows, out.missingTimeRows)).c_str());
-    // No probe column: nothing was computed, which is no success.
-    if (out.results.empty() || std::none_of(out.results.begin(), out.results.end(), [](const auto &r) { return r.has_value(); }))
-        throw Stop{vez::messages::noData()};
-    return Table{out.header, out.table, out.tableColumns, true, prepared.period};
-}
-
-Table classicalTable(const CliArgs &a, const vez::NumberLocale &locale)
-{
-    vez::TextList lines = readingListLines(a.file);
-    if (a.verbose)
-        std::fprintf(stderr, "vezcalc: %s: a reading list of %zu lines\n", vez::shownText(a.file).c_str(), lines.size());
-    const vez::ClassicalList list = vez::readClassicalLines(lines, a.fahrenheit, locale);
-    lines.clear();  // the entries hold the readings from here on
-    if (list.stop)
-        throw Stop{*list.stop};
-    const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
-    if (r.stop)
-        throw Stop{listStopInCliWords(*r.stop, r.plausibilityStop, list.decimal)};
-    vez::ClassicalTable table = vez::classicalTable(r, a.sweep);
-    Table t;
-    t.header = std::move(table.header);
-    t.rows = std::move(table.rows);
-    return t;
+    if (!a.quiet && !out.skippedRows.empty())
+        std::fprintf(stderr, "%s\n", fileNote(a.file, out.skippedRows).c_str());
+    return Table{out.compute.header, out.compute.table, csv ? out.compute.tableColumns : 2, csv, out.period};
 }
 
 int writeTable(const Table &t, const CliArgs &a, const std::string &sourceName)
@@ -190,7 +172,7 @@ int runCli(const CliArgs &a)
     try {
         Table t;
         try {
-            t = csv ? csvTable(a, locale) : classicalTable(a, locale);
+            t = computeTable(a, locale, csv);
         } catch (const vez::FileRefused &e) {
             std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", vez::shownText(a.file).c_str(), e.reason().c_str());
             return 2;

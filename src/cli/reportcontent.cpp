@@ -3,6 +3,7 @@
 #include "cli/cliinput.h"
 #include "cli/clirequest.h"
 #include "cli/timestats.h"
+#include "road/road.h"
 #include "engine/classicalfile.h"
 #include "engine/computerun.h"
 #include "engine/formula.h"
@@ -112,41 +113,47 @@ void addGraph(RecordReport::FileRecord &file, Draw draw)
     }
 }
 
-void csvContent(const CliArgs &a, RecordReport::FileRecord &file)
+// The file again through the one road, with what its graphs are drawn from.
+void fileContent(const CliArgs &a, RecordReport::FileRecord &file, bool csv)
 {
-    vez::DataGrid grid;
-    vez::CsvFormat format;
-    if (!loadCsvInput(a, grid, a.file, format))
+    struct Unreadable {};
+    vez::FileSource source(
+        a.file,
+        [&](vez::DataGrid &grid, vez::CsvFormat &format) {
+            if (!loadCsvInput(a, grid, a.file, format))
+                throw Unreadable{};
+        },
+        [&] { return readingListLines(a.file); });
+    vez::RoadOptions options = roadOptions(SystemLocale::numbers());
+    options.figures = true;
+    options.keepColumns = true;  // the graphs draw what the run converted
+    options.display = true;      // ... and the profile the reading list
+    options.keepStamps = true;   // the time analysis reads the stamps
+    const vez::Computation computation = computationOf(a, csv);
+    vez::RoadOutcome out;
+    try {
+        out = vez::run(computation, source, options);
+    } catch (const Unreadable &) {
         return;
-    // The rows of the period and the request, as the computation took them.
-    const vez::Computation computation = computationOf(a);
-    const vez::ComputeRequest rq = prepareCsv(computation, a.file, grid, format, SystemLocale::numbers()).request;
-    const vez::ComputeOutcome out = RecordReport::addDelimitedContent(file, rq, format, a.file, computation);
-    if (outcomeStop(out, a.file))
+    }
+    const vez::ComputeOutcome &run = out.compute;
+    if (csv)
+        RecordReport::addDelimitedFacts(file, *out.format, *out.grid, out.exclusionCount,
+                                        out.stop ? std::vector<vez::SeriesFigures>{} : out.figures, a.file, computation);
+    if (out.stop)
         return;
+    if (!csv)
+        file.series = RecordReport::seriesTable(out.figures);
     addGraph(file, [&] {
-        if (out.graphProfile)
-            return profile(out.entries, out.lowHighMode == 1, out.averages, out.vezText, out.fahrenheitText,
-                           out.activationEnergyText,
-                           baseCaptions(out.dataSelectionText, vez::kDataSetNames[size_t(rq.dataSetIndex)], true),
-                           rq.dataInF, a);
-        return allColumns(grid, out, rq.dataSetIndex, rq.dataInF, a);
-    });
-}
-
-void listContent(const CliArgs &a, RecordReport::FileRecord &file)
-{
-    const vez::NumberLocale locale = SystemLocale::numbers();
-    const vez::ClassicalList list = vez::readClassicalLines(readingListLines(a.file), a.fahrenheit, locale);
-    if (list.stop)
-        return;
-    const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
-    if (r.stop)
-        return;
-    file.series = RecordReport::seriesTable(vez::readingListFigures(r.readings, r.result, a.sweep, r.sweepResults, r.sweep));
-    addGraph(file, [&] {
-        return profile(list.entries, list.lowHighMode, r.averages, r.vezText, r.fahrenheitText, r.activationEnergyText,
-                       baseCaptions("", "", false), a.fahrenheit, a);
+        if (!csv)
+            return profile(run.entries, run.lowHighMode != 0, run.averages, run.vezText, run.fahrenheitText,
+                           run.activationEnergyText, baseCaptions("", "", false), a.fahrenheit, a);
+        if (run.graphProfile)
+            return profile(run.entries, run.lowHighMode == 1, run.averages, run.vezText, run.fahrenheitText,
+                           run.activationEnergyText,
+                           baseCaptions(run.dataSelectionText, vez::kDataSetNames[size_t(out.dataSetIndex)], true),
+                           out.dataInF, a);
+        return allColumns(*out.grid, run, out.dataSetIndex, out.dataInF, a);
     });
 }
 
@@ -159,10 +166,7 @@ void addFileContent(const CliArgs &a, RecordReport::FileRecord &file)
     if (isStandardInput(a.file))
         return;
     try {
-        if (readsAsCsv(a, a.file))
-            csvContent(a, file);
-        else
-            listContent(a, file);
+        fileContent(a, file, readsAsCsv(a, a.file));
     } catch (const RequestStop &) {
         // The computation stopped the same way, and its report is not written.
     } catch (const std::exception &e) {

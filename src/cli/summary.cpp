@@ -11,6 +11,7 @@
 #include "cli/resultrecord.h"
 #include "cli/terminal.h"
 #include "cli/timestats.h"
+#include "road/road.h"
 #include "engine/classicalfile.h"
 #include "engine/columnreadings.h"
 #include "engine/computerun.h"
@@ -83,66 +84,45 @@ ResultRecord lineOf(const std::string &file, const vez::SeriesFigures &f, const 
     return line;
 }
 
-// The time columns of each series of a file with timestamps, filled as the computation hands
-// the series over (each thread its own slot).
-class TimeColumns {
-public:
-    TimeColumns(const CliArgs &a, const vez::DataGrid &grid, const vez::CsvFormat &format, size_t series)
-    {
-        if (!format.hasTimes())
-            return;
-        m_zone.emplace(a.tz);
-        m_times = vez::rowTimes(grid, format, grid.rowsInUse(), *m_zone).times;
-        if (m_times.empty())
-            return;
-        m_options = timeAnalysisOptions(a, *m_zone);
-        m_options.series.nominal = vez::nominalInterval(m_times);
-        m_columns.resize(series);
-    }
-    bool active() const { return !m_columns.empty(); }
-    void add(int index, const std::vector<double> &byRow)
-    {
-        if (index < 0 || size_t(index) >= m_columns.size())
-            return;
-        const std::vector<double> values(byRow.begin() + (byRow.empty() ? 0 : 1), byRow.end());
-        m_columns[size_t(index)] = timeFields(vez::analyseProbe(m_times, values, m_options), *m_zone);
-    }
-    void copy(ResultRecord &line, size_t index) const
-    {
-        if (index < m_columns.size())
-            line.time = m_columns[index];
-    }
-
-private:
-    std::optional<vez::LocalZone> m_zone;
-    std::vector<double> m_times;
-    vez::TimeAnalysisOptions m_options;
-    std::vector<SummaryTable::TimeFields> m_columns;
-};
-
-void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const vez::NumberLocale &locale, int threads,
-              vez::ReadingMemo *memo)
+// The file's lines through the one road: a line per series, with its time columns where the
+// file has stamps.
+void fileLines(FileSummary &fs, const CliArgs &a, const std::string &path, const vez::NumberLocale &locale, int threads,
+               vez::ReadingMemo *memo, bool csv)
 {
-    vez::DataGrid grid;
-    vez::CsvFormat format;
+    vez::FileSource source(
+        path,
+        [&](vez::DataGrid &grid, vez::CsvFormat &format) {
+            if (!loadCsvInput(a, grid, path, format))
+                throw FileStop{"the file cannot be read"};
+        },
+        [&] {
+            try {
+                return readingListLines(path);
+            } catch (const vez::FileRefused &) {
+                throw;
+            } catch (const vez::VezError &e) {
+                throw stopOf(errorStopMessage(e, "vez16", "p03", path));
+            }
+        });
+    vez::RoadOptions options = roadOptions(locale);
+    options.threads = threads;
+    options.readingMemo = memo;
+    options.figures = true;
+    options.timeFigures = true;
+    options.loaded = [&](const vez::CsvFormat &format) {
+        fs.format = format.line();
+        if (a.verbose) {
+            std::string note = format.line();
+            if (!format.leftOut.empty())
+                note.append(1, '\n').append(format.leftOutText());
+            fs.notes.push_back(note);
+        }
+    };
+    vez::RoadOutcome out;
     try {
-        if (!loadCsvInput(a, grid, path, format))
-            throw FileStop{"the file cannot be read"};
+        out = vez::run(computationOf(a, csv), source, options);
     } catch (const vez::RefusedFile &refused) {
         throw FileStop{refused.message().text(" ")};
-    } catch (const vez::ReadRefusal &e) {
-        throw FileStop{e.where()};
-    }
-    fs.format = format.line();
-    if (a.verbose) {
-        std::string note = format.line();
-        if (!format.leftOut.empty())
-            note.append(1, '\n').append(format.leftOutText());
-        fs.notes.push_back(note);
-    }
-    PreparedCsv prepared;
-    try {
-        prepared = prepareCsv(computationOf(a), path, grid, format, locale);
     } catch (const vez::ReadRefusal &e) {
         throw FileStop{e.where()};
     } catch (const std::invalid_argument &) {
@@ -150,53 +130,23 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
     } catch (const RequestStop &s) {
         throw stopOf(s.message);
     }
-    vez::ComputeRequest &rq = prepared.request;
-    rq.threads = threads;
-    rq.readingMemo = memo;
-    // Each series once more for its readings' range and mean, and its time columns: handed
-    // over by the computation, not converted again.
-    TimeColumns times(a, grid, format, rq.unequalTime ? 0 : size_t(std::max(1, rq.dataColumnCount)));
-    vez::SeriesCollector series;
-    series.attach(rq, times.active() ? vez::SeriesCollector::ByRow([&times](int index, const std::vector<double> &byRow) {
-                                           times.add(index, byRow);
-                                       })
-                                     : nullptr);
-    for (const vez::Message &m : prepared.notes)
+    for (const vez::Message &m : out.notes)
         fs.notes.push_back(inCliWords(m).text("\n"));
-    const vez::ComputeOutcome out = vez::runCompute(rq);
-    if (const std::optional<OutcomeStop> stop = outcomeStop(out, path))
-        throw stop->kind == OutcomeStop::Kind::Refusal ? FileStop{stop->where}
-                                                       : stopOf(stop->message, stop->kind == OutcomeStop::Kind::Error);
-    for (const vez::SeriesFigures &f : series.figures(rq, out)) {
+    if (const std::optional<OutcomeStop> stop = outcomeStop(out))
+        throw stop->kind == OutcomeStop::Kind::Refusal ? FileStop{stop->where} : stopOf(stop->message);
+    std::optional<vez::LocalZone> zone;
+    for (const vez::SeriesFigures &f : out.figures) {
         fs.lines.push_back(lineOf(path, f, a));
-        if (!out.unequalTimeMode)
-            times.copy(fs.lines.back(), f.index);
+        if (f.index < out.times.size() && out.times[f.index]) {
+            if (!zone)
+                zone.emplace(a.tz);
+            fs.lines.back().time = timeFields(*out.times[f.index], *zone);
+        }
     }
     // A file without a single data column computes nothing and stops nowhere; it must not
     // vanish from the table.
     if (fs.lines.empty())
         throw stopOf(vez::messages::noData());
-}
-
-void classicalLines(FileSummary &fs, const CliArgs &a, const std::string &path, const vez::NumberLocale &locale)
-{
-    vez::TextList text;
-    try {
-        text = readingListLines(path);
-    } catch (const vez::FileRefused &) {
-        throw;
-    } catch (const vez::VezError &e) {
-        throw stopOf(errorStopMessage(e, "vez16", "p03", path));
-    }
-    const vez::ClassicalList list = vez::readClassicalLines(text, a.fahrenheit, locale);
-    text.clear();  // the entries hold the readings from here on
-    if (list.stop)
-        throw stopOf(*list.stop);
-    const vez::ClassicalResult r = vez::computeClassical(list, a.energy, a.kcal, a.sweep, locale);
-    if (r.stop)
-        throw stopOf(listStopInCliWords(*r.stop, r.plausibilityStop, list.decimal));
-    for (const vez::SeriesFigures &f : vez::readingListFigures(r.readings, r.result, a.sweep, r.sweepResults, r.sweep))
-        fs.lines.push_back(lineOf(path, f, a));
 }
 
 void stopFile(FileSummary &fs, const std::string &path, const std::string &text)
@@ -249,10 +199,7 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
     FileSummary fs;
     const bool csv = readsAsCsv(options, path);
     try {
-        if (csv)
-            csvLines(fs, options, path, locale, threads, memo);
-        else
-            classicalLines(fs, options, path, locale);
+        fileLines(fs, options, path, locale, threads, memo, csv);
     } catch (const FileStop &s) {
         stopFile(fs, path, s.text);
     } catch (const vez::FileRefused &e) {

@@ -6,6 +6,7 @@
 #include "cli/outputguard.h"
 #include "cli/resultrecord.h"
 #include "cli/summary.h"
+#include "road/road.h"
 #include "engine/formula.h"
 #include "engine/rowtimes.h"
 #include "engine/series.h"
@@ -184,21 +185,15 @@ std::string table(const std::vector<Probe> &probes, const CliArgs &a, const vez:
 
 } // namespace
 
-std::vector<ProbeTimes> analyseTimes(const CliArgs &a, const vez::LocalZone &zone, const vez::DataGrid &grid,
-                                     const vez::CsvFormat &format)
-{
-    return vez::analyseTimes(a.file, a.exclude, a.fahrenheit, timeAnalysisOptions(a, zone), zone, grid, format);
-}
-
 namespace {
 
 std::vector<Probe> analyse(const CliArgs &a, const vez::LocalZone &zone)
 {
-    vez::DataGrid grid;
-    vez::CsvFormat format;
-    if (!loadCsvInput(a, grid, a.file, format))
-        throw std::invalid_argument("cannot read " + a.file);
-    return analyseTimes(a, zone, grid, format);
+    vez::FileSource source(a.file, [&](vez::DataGrid &grid, vez::CsvFormat &format) {
+        if (!loadCsvInput(a, grid, a.file, format))
+            throw std::invalid_argument("cannot read " + a.file);
+    });
+    return vez::analyseTimes(computationOf(a), source, zone, roadOptions(SystemLocale::numbers()));
 }
 
 } // namespace

@@ -17,10 +17,6 @@
 using StatsStop = vez::TimeStatsStop;
 using ProbeTimes = vez::ProbeTimes;
 
-// Every probe of the loaded file over its time stamps under the options; raises StatsStop.
-std::vector<ProbeTimes> analyseTimes(const CliArgs &a, const vez::LocalZone &zone, const vez::DataGrid &grid,
-                                     const vez::CsvFormat &format);
-
 // A probe's figures as --stats names them, in the order of its header.
 std::vector<std::pair<std::string, std::string>> probeFields(const ProbeTimes &p, const CliArgs &a,
                                                              const vez::LocalZone &zone);

@@ -119,16 +119,34 @@ std::vector<Series> seriesTable(const std::vector<vez::SeriesFigures> &figures)
     return out;
 }
 
-vez::ComputeOutcome addDelimitedContent(FileRecord &file, vez::ComputeRequest request, const vez::CsvFormat &format,
-                                        const std::string &fileName, const vez::Computation &computation)
+namespace {
+
+void addFormatAndTimes(FileRecord &file, const vez::CsvFormat &format, const vez::DataGrid &grid, int exclusionCount,
+                       const std::string &fileName, const vez::Computation &computation)
 {
     file.format = formatLines(format);
     if (format.firstTime != vez::kNoTime) {
         QString note;
-        file.time = timeAnalysis(fileName, computation, request.exclusionCount, *request.grid, format, note);
+        file.time = timeAnalysis(fileName, computation, exclusionCount, grid, format, note);
         if (!file.time)
             file.timeNote = note;
     }
+}
+
+} // namespace
+
+void addDelimitedFacts(FileRecord &file, const vez::CsvFormat &format, const vez::DataGrid &grid, int exclusionCount,
+                       const std::vector<vez::SeriesFigures> &figures, const std::string &fileName,
+                       const vez::Computation &computation)
+{
+    addFormatAndTimes(file, format, grid, exclusionCount, fileName, computation);
+    file.series = seriesTable(figures);
+}
+
+vez::ComputeOutcome addDelimitedContent(FileRecord &file, vez::ComputeRequest request, const vez::CsvFormat &format,
+                                        const std::string &fileName, const vez::Computation &computation)
+{
+    addFormatAndTimes(file, format, *request.grid, request.exclusionCount, fileName, computation);
     request.keepColumns = true;  // the graphs draw what the run converted
     request.buildDisplay = true; // ... and the profile the reading list
     request.progress = nullptr;

@@ -32,6 +32,10 @@ std::vector<Series> seriesTable(const std::vector<vez::SeriesFigures> &figures);
 // graph (with the reading list and converted columns). Raises what the run raises.
 // The time analysis is that of `computation` (its zone, period and options); a stop of it
 // names `fileName`.
+// The same of a run already made: its series' `figures`, over `grid` read as `format` found it.
+void addDelimitedFacts(FileRecord &file, const vez::CsvFormat &format, const vez::DataGrid &grid, int exclusionCount,
+                       const std::vector<vez::SeriesFigures> &figures, const std::string &fileName,
+                       const vez::Computation &computation);
 vez::ComputeOutcome addDelimitedContent(FileRecord &file, vez::ComputeRequest request, const vez::CsvFormat &format,
                                         const std::string &fileName, const vez::Computation &computation);
 

@@ -1,6 +1,6 @@
 // The compute run's start and end: what the window shows before the long run, and of its
 // outcome (the single result, the count, the lists, the stops, the results table and the
-// graphs). The run itself is the engine's.
+// graphs). The run itself is the one road's.
 #include "session/windowsession.h"
 
 #include "engine/computerequest.h"
@@ -43,7 +43,10 @@ Answer WindowSession::unequalRunStarts(const vez::ComputeRequest &rq) const
     return a.openResultFile(vez::resultHeader(rq)).add(Act::StatusStart);
 }
 
-vez::ComputeOutcome WindowSession::run(const vez::ComputeRequest &request) const { return vez::runCompute(request); }
+vez::RoadOutcome WindowSession::run(vez::ComputeRequest &request) const
+{
+    return vez::run(computation(), shared.sourceFilePath.toStdString(), request);
+}
 
 Answer WindowSession::mainRunEnded(const vez::ComputeRequest &rq, vez::ComputeOutcome &&out)
 {

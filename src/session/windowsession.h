@@ -6,6 +6,7 @@
 // controls change, calls the command of the event, and applies the answer.
 #include "engine/computerequest.h"
 #include "engine/computerun.h"
+#include "road/road.h"
 #include "engine/csvformat.h"
 #include "session/answer.h"
 #include "session/graphplans.h"
@@ -216,8 +217,8 @@ public:
     // What the window shows of the run: the session takes the lists, the converted columns and
     // the outcome (lastOutcome); a stop walks its row, else the results table follows.
     Answer mainRunEnded(const vez::ComputeRequest &request, vez::ComputeOutcome &&outcome);
-    // The run itself, on the request the answers above prepared.
-    vez::ComputeOutcome run(const vez::ComputeRequest &request) const;
+    // The run itself, on the request the answers above prepared: the one road's second half.
+    vez::RoadOutcome run(vez::ComputeRequest &request) const;
     // One result per energy from the time-weighted series: no hourglass, no count, no graph.
     Answer unequalRunStarts(const vez::ComputeRequest &request) const;
     Answer unequalRunEnded(const vez::ComputeRequest &request, vez::ComputeOutcome &&outcome);

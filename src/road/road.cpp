@@ -1,0 +1,265 @@
+#include "road/road.h"
+
+#include "engine/classicalfile.h"
+#include "engine/computerequest.h"
+#include "engine/formula.h"
+#include "engine/localzone.h"
+#include "engine/messages.h"
+#include "engine/rowtimes.h"
+#include "engine/timeseries.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vez {
+
+bool readsAsTimestamp(std::string_view cell)
+{
+    const StampKind kind = parseStamp(trimBlanks(cell), DateOrder::Unknown).kind;
+    return kind == StampKind::DateTime || kind == StampKind::DateOnly || kind == StampKind::TimeOnly;
+}
+
+Source::Delimited FileSource::delimited()
+{
+    if (!m_loaded) {
+        m_loadDelimited(m_grid, m_format);
+        m_loaded = true;
+    }
+    return {m_grid, m_format, true};
+}
+
+namespace {
+
+// The rows of the period: cut in place where the source allows it, else into `held`.
+const DataGrid *cutPeriod(const Computation &c, const std::string &name, Source::Delimited &in,
+                          const RoadOptions &o, std::shared_ptr<DataGrid> &held, std::shared_ptr<CsvFormat> &heldFormat, CsvFormat *&format,
+                          std::vector<int> &fileRows, std::string &periodText)
+{
+    if (!c.hasPeriod())
+        return &in.grid;
+    const LocalZone zone(c.zone);
+    const TimePeriod period = periodOf(c, zone, o.fromName, o.toName);
+    DataGrid *out = &in.grid;
+    if (!in.mayCut) {
+        held = std::make_shared<DataGrid>();
+        out = held.get();
+        heldFormat = std::make_shared<CsvFormat>();
+        format = heldFormat.get();
+    }
+    PeriodCut cut = cutToPeriod(in.grid, in.format, period, zone, *out, *format);
+    if (cut.stop != PeriodCut::Stop::None) {
+        Message m;
+        m.icon = MessageIcon::Exclamation;
+        m.lines = {name + ": "
+                   + (cut.stop == PeriodCut::Stop::NoTimes
+                          ? "no timestamp column: " + o.fromName + " and " + o.toName
+                                + " need a date and time in the first column or the first two"
+                          : cut.why())};
+        throw RequestStop{m};
+    }
+    fileRows = std::move(cut.rows);
+    periodText = std::move(cut.text);
+    return out;
+}
+
+ComputeRequest request(const Computation &c, const std::string &name, const DataGrid &grid, const CsvFormat &format,
+                       const NumberLocale &locale, const RoadOptions &o, std::vector<Message> &notes)
+{
+    ComputeChoices choices = computeChoices(c);
+    if (!c.to.empty())
+        choices.periodEnd = periodOf(c, LocalZone(c.zone), o.fromName, o.toName).to;
+    BuiltRequest built = buildComputeRequest(grid, choices, locale, &format);
+    ComputeRequest &rq = built.request;
+    if (c.column != kAllColumns && std::find(rq.columnItems.begin(), rq.columnItems.end(), c.column) == rq.columnItems.end())
+        throw std::invalid_argument("no column \"" + c.column + "\" in " + name);
+    for (RequestNote &n : built.notes) {
+        // Without the time column the box would speak of, a caller may stop instead of going on.
+        if (o.noTimeColumnStop && n.cleared == RequestNote::Cleared::UnequalTime && format.timeLabels == 0
+            && !readsAsTimestamp(grid.cell(1, 1)) && !readsAsTimestamp(grid.cell(2, 1)))
+            throw RequestStop{*o.noTimeColumnStop};
+        notes.push_back(std::move(n.message));
+    }
+    rq.threads = o.threads;
+    rq.readingMemo = o.readingMemo;
+    rq.keepColumns = o.keepColumns;
+    rq.buildDisplay = o.display;
+    return std::move(rq);
+}
+
+RoadStop stopWith(RoadStop::Kind kind, std::string where, std::optional<Message> message)
+{
+    RoadStop s;
+    s.kind = kind;
+    s.where = std::move(where);
+    s.message = std::move(message);
+    return s;
+}
+
+std::optional<RoadStop> stopOf(const ComputeOutcome &out)
+{
+    if (!out.refusal.empty())
+        return stopWith(RoadStop::Kind::Refusal, out.refusal, {});
+    if (out.stop == StopKind::Error) {
+        RoadStop s = stopWith(RoadStop::Kind::Error, {}, {});
+        s.errorNumber = out.errorNumber;
+        s.errorDetail = out.errorDetail;
+        return s;
+    }
+    if (out.stopped())
+        return stopWith(RoadStop::Kind::Stopped, {}, out.message);
+    if (std::none_of(out.results.begin(), out.results.end(), [](const auto &r) { return r.has_value(); }))
+        return stopWith(RoadStop::Kind::NoData, {}, messages::noData());
+    return std::nullopt;
+}
+
+// The time analysis of each column series, handed over by the computation (each thread its
+// own slot): no second conversion of the readings.
+class SeriesTimes {
+public:
+    SeriesTimes(const Computation &c, const DataGrid *grid, const CsvFormat *format, size_t series)
+    {
+        if (series == 0 || !format->hasTimes())
+            return;
+        m_zone.emplace(c.zone);
+        m_times = rowTimes(*grid, *format, grid->rowsInUse(), *m_zone).times;
+        if (m_times.empty())
+            return;
+        m_options = timeAnalysisOptions(c, *m_zone);
+        m_options.series.nominal = nominalInterval(m_times);
+        m_series.resize(series);
+    }
+    bool active() const { return !m_series.empty(); }
+    void add(int index, const std::vector<double> &byRow)
+    {
+        if (index < 0 || size_t(index) >= m_series.size())
+            return;
+        const std::vector<double> values(byRow.begin() + (byRow.empty() ? 0 : 1), byRow.end());
+        m_series[size_t(index)] = analyseProbe(m_times, values, m_options);
+    }
+    std::vector<std::optional<ProbeAnalysis>> take() { return std::move(m_series); }
+
+private:
+    std::optional<LocalZone> m_zone;
+    std::vector<double> m_times;
+    TimeAnalysisOptions m_options;
+    std::vector<std::optional<ProbeAnalysis>> m_series;
+};
+
+// The run of a built request, with the figures and the time analysis the caller asked for.
+void finishRun(const Computation &c, ComputeRequest &rq, const RoadOptions &o, RoadOutcome &r)
+{
+    const bool timeFigures = o.timeFigures && r.format && r.grid && !rq.unequalTime;
+    SeriesTimes times(c, r.grid, r.format, timeFigures ? size_t(std::max(1, rq.dataColumnCount)) : 0);
+    SeriesCollector series;
+    if (o.figures || times.active())
+        series.attach(rq, times.active() ? SeriesCollector::ByRow([&times](int index, const std::vector<double> &byRow) {
+                                               times.add(index, byRow);
+                                           })
+                                         : nullptr);
+    r.compute = runCompute(rq);
+    r.stop = stopOf(r.compute);
+    if (r.stop)
+        return;
+    if (!r.compute.skippedTimeRows.empty())
+        r.skippedRows = skippedRowsText(r.compute.skippedTimeRows, r.compute.missingTimeRows);
+    if (o.figures)
+        r.figures = series.figures(rq, r.compute);
+    if (!r.compute.unequalTimeMode)
+        r.times = times.take();
+}
+
+void runDelimited(const Computation &c, Source &source, const RoadOptions &o, RoadOutcome &r)
+{
+    Source::Delimited in = source.delimited();
+    if (o.loaded)
+        o.loaded(in.format);
+    r.formatLine = in.format.line();
+    if (!in.format.leftOut.empty())
+        r.leftOutText = in.format.leftOutText();
+    CsvFormat *format = &in.format;
+    std::vector<int> fileRows;
+    r.grid = cutPeriod(c, r.name, in, o, r.periodGrid, r.periodFormat, format, fileRows, r.period);
+    r.format = format;
+    ComputeRequest rq = request(c, r.name, *r.grid, *format, o.locale, o, r.notes);
+    rq.fileRows = std::move(fileRows);
+    // The request holds what the computation reads (its rows' times included, where it weighs
+    // by them): a file's stamps by row are let go before its largest arrays are made.
+    if (in.mayCut && !o.timeFigures && !o.keepStamps)
+        format->times = {};
+    r.dataColumnCount = rq.dataColumnCount;
+    r.exclusionCount = rq.exclusionCount;
+    r.dataRowCount = rq.dataRowCount;
+    r.dataSetIndex = rq.dataSetIndex;
+    r.dataInF = rq.dataInF;
+
+    finishRun(c, rq, o, r);
+}
+
+void runList(const Computation &c, Source &source, const RoadOptions &o, RoadOutcome &r)
+{
+    TextList text = source.lines();
+    const ClassicalList list = readClassicalLines(text, c.fahrenheit, o.locale);
+    text.clear();  // the entries hold the readings from here on
+    if (list.stop) {
+        r.stop = stopWith(RoadStop::Kind::Stopped, {}, list.stop);
+        return;
+    }
+    const ClassicalResult cr = computeClassical(list, c.energy, c.kcal(), c.sweep, o.locale);
+    if (cr.stop) {
+        RoadStop s = stopWith(RoadStop::Kind::Stopped, {}, cr.stop);
+        s.ofListFormula = true;
+        s.plausibility = cr.plausibilityStop;
+        s.listDecimal = list.decimal;
+        r.stop = std::move(s);
+        return;
+    }
+    r.figures = readingListFigures(cr.readings, cr.result, c.sweep, cr.sweepResults, cr.sweep);
+    ClassicalTable table = classicalTable(cr, c.sweep);
+    r.compute.header = std::move(table.header);
+    r.compute.table = std::move(table.rows);
+    r.compute.entries = list.entries;
+    r.compute.lowHighMode = list.lowHighMode;
+    r.compute.averages = cr.averages;
+    r.compute.vezText = cr.vezText;
+    r.compute.fahrenheitText = cr.fahrenheitText;
+    r.compute.activationEnergyText = cr.activationEnergyText;
+    r.dataInF = c.fahrenheit;
+}
+
+} // namespace
+
+RoadOutcome run(const Computation &c, Source &source, const RoadOptions &options)
+{
+    RoadOutcome r;
+    r.computation = c;
+    r.name = source.name();
+    if (c.csv())
+        runDelimited(c, source, options, r);
+    else
+        runList(c, source, options, r);
+    return r;
+}
+
+RoadOutcome run(const Computation &c, const std::string &name, ComputeRequest &request, const RoadOptions &options)
+{
+    RoadOutcome r;
+    r.computation = c;
+    r.name = name;
+    r.grid = request.grid;
+    r.dataColumnCount = request.dataColumnCount;
+    r.exclusionCount = request.exclusionCount;
+    r.dataRowCount = request.dataRowCount;
+    r.dataSetIndex = request.dataSetIndex;
+    r.dataInF = request.dataInF;
+    finishRun(c, request, options, r);
+    return r;
+}
+
+std::vector<ProbeTimes> analyseTimes(const Computation &c, Source &source, const LocalZone &zone, const RoadOptions &options)
+{
+    Source::Delimited in = source.delimited();
+    return analyseTimes(source.name(), c.exclude.value_or(-1), c.fahrenheit, timeAnalysisOptions(c, zone, options.fromName, options.toName),
+                        zone, in.grid, in.format);
+}
+
+} // namespace vez
