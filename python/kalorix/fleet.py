@@ -22,6 +22,7 @@ import kalorix
 PARTITION = 200
 OUTPUTS = ("records.jsonl", "summary.csv", "manifest.json")
 CRASHED = "computation crashed"
+ALONE_ATTEMPTS = 2  # runs of a file alone before its worker's death is taken as its crash
 # The folder's files a run takes, as vezcalc --summary takes a folder's (by name, any case).
 SOURCE_SUFFIXES = (".csv", ".xlsx", ".vez")
 
@@ -146,44 +147,68 @@ def _record_line(record, facts, seq=None):
     return json.dumps(out, ensure_ascii=False) + "\n"
 
 
+def _crashed(path, computation):
+    facts = {"path": os.path.abspath(path), "size": -1, "modified": "", "sha256": ""}
+    return [_empty_record(path, CRASHED, computation)], facts, json.dumps({"stop": CRASHED}), None, "crashed"
+
+
+def _await_workers(client, count, timeout=30):
+    """Until the workers a crash took down are back (their nannies start them again)."""
+    try:
+        client.wait_for_workers(count, timeout=timeout)
+    except Exception:  # fewer workers than before: the run goes on with those there are
+        pass
+
+
 def _compute_all(client, files, options, computation, size, progress, stream):
     """Every file's result by index. A partition whose worker died (KilledWorker) is run again
-    file by file; a file that still kills its worker is a record "computation crashed"."""
+    file by file; a file whose worker still dies is run alone on the cluster (the tasks queued
+    beside a crash die with it), and one that kills its worker each time then is a record
+    "computation crashed"."""
     from distributed import as_completed
     from distributed.scheduler import KilledWorker
 
     results = [None] * len(files)
     versions = set()
-    pending = {}
-    for part in partitions(len(files), size):
-        future = client.submit(run_partition, [files[i] for i in part], options, computation, pure=False)
-        pending[future] = part
-    queue = as_completed(list(pending))
-    for future in queue:
-        part = pending.pop(future)
-        try:
-            version, outcome = future.result()
-        except KilledWorker:
-            if len(part) == 1:
-                i = part[0]
-                facts = {"path": os.path.abspath(files[i]), "size": -1, "modified": "", "sha256": ""}
-                outcome = [([_empty_record(files[i], CRASHED, computation)], facts, json.dumps({"stop": CRASHED}),
-                            None, "crashed")]
-                version = None
-            else:
-                for i in part:
-                    single = client.submit(run_partition, [files[i]], options, computation, pure=False)
-                    pending[single] = range(i, i + 1)
-                    queue.add(single)
-                continue
-        if version is not None:
-            versions.add(version)
+
+    def done(part, version, outcome):
+        versions.add(version)
         for i, result in zip(part, outcome):
             results[i] = result
             for record in result[0]:
                 stream.write(_record_line(record, result[1]))
         stream.flush()
         progress.add(len(part))
+
+    def submit(part):
+        return client.submit(run_partition, [files[i] for i in part], options, computation, pure=False)
+
+    workers = len(client.scheduler_info()["workers"])
+    pending = {submit(part): part for part in partitions(len(files), size)}
+    suspects = []
+    queue = as_completed(list(pending))
+    for future in queue:
+        part = pending.pop(future)
+        try:
+            done(part, *future.result())
+        except KilledWorker:
+            if len(part) == 1:
+                suspects.append(part)
+                continue
+            for i in part:
+                single = submit(range(i, i + 1))
+                pending[single] = range(i, i + 1)
+                queue.add(single)
+    for part in suspects:
+        for attempt in range(ALONE_ATTEMPTS):
+            _await_workers(client, workers)
+            try:
+                done(part, *submit(part).result())
+                break
+            except KilledWorker:
+                pass  # sent to the worker the last crash took down, or a crash of its own
+        else:
+            done(part, kalorix.__version__, [_crashed(files[part[0]], computation)])
     return results, versions
 
 

@@ -40,6 +40,25 @@ struct UnreadableText : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What `work` returns; what it raises about the file as the refusal or the unreadable file it is.
+template<class Work>
+auto inPythonTerms(Work work) -> decltype(work())
+{
+    try {
+        return work();
+    } catch (const vez::TimeStatsStop &s) {
+        throw RefusalText(s.what());
+    } catch (const vez::RefusedFile &refused) {
+        throw RefusalText(refused.message().text(" "));
+    } catch (const vez::ReadRefusal &e) {
+        throw RefusalText(e.where());
+    } catch (const vez::FileRefused &e) {
+        throw UnreadableText(e.reason());
+    } catch (const vez::VezError &e) {
+        throw RefusalText(std::string(vez::errorDescription(e.number())) + (e.detail().empty() ? "" : ", " + e.detail()));
+    }
+}
+
 std::string jsonText(const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); }
 
 QJsonObject jsonObject(const std::string &text) { return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object(); }
@@ -90,19 +109,7 @@ std::string statsFile(const std::string &path, const std::vector<std::string> &o
     a.format = "json";
     a.stats = true;
     py::gil_scoped_release unlocked;
-    try {
-        return timeStatsTable(a);
-    } catch (const vez::TimeStatsStop &s) {
-        throw RefusalText(s.what());
-    } catch (const vez::RefusedFile &refused) {
-        throw RefusalText(refused.message().text(" "));
-    } catch (const vez::ReadRefusal &e) {
-        throw RefusalText(e.where());
-    } catch (const vez::FileRefused &e) {
-        throw UnreadableText(e.reason());
-    } catch (const vez::VezError &e) {
-        throw RefusalText(std::string(vez::errorDescription(e.number())) + (e.detail().empty() ? "" : ", " + e.detail()));
-    }
+    return inPythonTerms([&] { return timeStatsTable(a); });
 }
 
 // Appends one entry per file to the computation log of `home`, in the order given; the log's
@@ -168,17 +175,7 @@ std::unique_ptr<SourceFile> readFile(const std::string &path, const std::vector<
 {
     const CliArgs a = argsOf(options, path);
     py::gil_scoped_release unlocked;
-    try {
-        return std::make_unique<SourceFile>(a);
-    } catch (const vez::RefusedFile &refused) {
-        throw RefusalText(refused.message().text(" "));
-    } catch (const vez::ReadRefusal &e) {
-        throw RefusalText(e.where());
-    } catch (const vez::FileRefused &e) {
-        throw UnreadableText(e.reason());
-    } catch (const std::runtime_error &e) {
-        throw UnreadableText(e.what());
-    }
+    return inPythonTerms([&] { return std::make_unique<SourceFile>(a); });
 }
 
 py::array readingsArray(const SourceFile &s, const std::string &name)

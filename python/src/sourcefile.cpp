@@ -6,6 +6,7 @@
 #include "engine/parallel.h"
 #include "engine/rowtimes.h"
 #include "engine/series.h"
+#include "engine/vezerror.h"
 #include "source/refusedfile.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@
 SourceFile::SourceFile(const CliArgs &a) : m_args(a)
 {
     if (!loadCsvInput(m_args, m_grid, m_args.file, m_format))
-        throw std::runtime_error("cannot read " + m_args.file);
+        throw vez::FileRefused(vez::ErrPathFileAccess, m_args.file, "the file cannot be read");
     m_labels = m_args.exclude >= 0 ? m_args.exclude : vez::CsvLayout::detectExclusion(m_grid, m_format);
     const int columns = vez::CsvLayout::dataColumnCount(m_grid, m_format);
     m_probes = vez::CsvLayout::columnNames(m_grid, &m_format, columns, m_labels);

@@ -133,3 +133,4 @@ def test_the_run_lists_no_output_of_its_own(tmp_path):
     (out / "summary.csv").write_text("file,series\n", encoding="utf-8")
     assert fleet.list_sources([str(tmp_path / "in"), str(out / "summary.csv")], None, str(out)) == [str(tmp_path / "in" / "a.csv")]
     assert fleet.main([str(tmp_path / "in"), "--out", str(out), "--local", "1"]) == 2  # a run's folder, no --overwrite
+

@@ -19,18 +19,6 @@ def without_log_seq(records):
     return [{k: v for k, v in r.items() if k != "log_seq"} for r in records]
 
 
-def examples():
-    return sorted(os.path.join(EXAMPLES, n) for n in os.listdir(EXAMPLES) if n.lower().endswith((".csv", ".vez", ".xlsx")))
-
-
-@pytest.mark.parametrize("path", examples(), ids=os.path.basename)
-@pytest.mark.parametrize("settings", [{}, {"energy": "90", "sweep": True}, {"all_data_sets": True, "kcal": True}],
-                         ids=["default", "sweep", "data-sets-kcal"])
-def test_examples_give_vezcalcs_records(path, settings, home):
-    words = kalorix._options(settings)
-    assert without_log_seq(kalorix.compute(path, **settings)) == without_log_seq(vezcalc_records(*words, path, home=home))
-
-
 GENERATED = {
     "plain": (logger_csv(), {}),
     "semicolon-comma": (logger_csv(delimiter=";", decimal=","), {}),
@@ -40,13 +28,20 @@ GENERATED = {
     "time-weighted": (logger_csv(rows=30), {"unequal_time": True, "time_rule": "trapezoid"}),
     "no-readings": ("Time,T1\n2026-01-01 00:00,\n2026-01-01 01:00,\n", {}),
 }
+# Every shipped example under a few settings, and the generated files: (name, path or text, settings).
+CASES = [(f"{name}-{label}", os.path.join(EXAMPLES, name), settings)
+         for name in sorted(n for n in os.listdir(EXAMPLES) if n.lower().endswith((".csv", ".vez", ".xlsx")))
+         for label, settings in (("default", {}), ("sweep", {"energy": "90", "sweep": True}),
+                                 ("data-sets-kcal", {"all_data_sets": True, "kcal": True}))]
+CASES += [(name, text, settings) for name, (text, settings) in GENERATED.items()]
 
 
-@pytest.mark.parametrize("name", GENERATED)
-def test_generated_files_give_vezcalcs_records(name, tmp_path, home):
-    text, settings = GENERATED[name]
-    path = tmp_path / f"{name}.csv"
-    path.write_text(text, encoding="utf-8")
+@pytest.mark.parametrize("name, source, settings", CASES, ids=[c[0] for c in CASES])
+def test_files_give_vezcalcs_records(name, source, settings, tmp_path, home):
+    path = source
+    if not os.path.isabs(source):
+        path = tmp_path / f"{name}.csv"
+        path.write_text(source, encoding="utf-8")
     expected = vezcalc_records(*kalorix._options(settings), path, home=home)
     assert without_log_seq(kalorix.compute(path, **settings)) == without_log_seq(expected)
 
