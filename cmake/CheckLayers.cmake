@@ -10,7 +10,7 @@ endif()
 set(uses_engine engine)
 set(uses_source source engine)
 set(uses_results results source engine)
-set(uses_graphs graphs source engine)
+set(uses_graphs graphs engine)
 set(uses_records records source engine)
 # The report draws its graphs on the Qt canvas (graphview/qtcanvas, a library without widgets).
 set(uses_report report records graphview graphs source engine)

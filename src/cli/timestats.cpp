@@ -35,14 +35,14 @@ vez::TimeAnalysisOptions timeAnalysisOptions(const CliArgs &a, const vez::LocalZ
     return vez::timeAnalysisOptions(computationOf(a), zone);
 }
 
-SummaryTable::TimeFields timeFields(const vez::ProbeAnalysis &p, const vez::LocalZone &zone)
+SummaryTable::TimeFields timeFields(const vez::SeriesTimes &p, const vez::LocalZone &zone)
 {
     SummaryTable::TimeFields line;
-    if (!p.hasReadings())
+    if (!p.readings)
         return line;
     line.first = vez::timestampText(p.stats.firstTime, zone);
     line.last = vez::timestampText(p.stats.lastTime, zone);
-    line.hours = hours(p.series.totalWeight());
+    line.hours = hours(p.knownSeconds);
     if (p.limits) {
         line.belowH = hours(p.limits->below.seconds);
         line.aboveH = hours(p.limits->above.seconds);
@@ -51,7 +51,7 @@ SummaryTable::TimeFields timeFields(const vez::ProbeAnalysis &p, const vez::Loca
     line.maxRollingC = num(vez::roundHalfUp(p.rolling.bestCelsius));
     if (!p.rolling.shortSpan)
         line.maxRollingStart = vez::timestampText(p.rolling.bestAfter, zone);
-    line.unknownH = hours(p.series.unknownSeconds);
+    line.unknownH = hours(p.unknownSeconds);
     return line;
 }
 

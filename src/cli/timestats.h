@@ -27,7 +27,7 @@ int runTimeStats(const CliArgs &a);
 
 namespace vez {
 class LocalZone;
-struct ProbeAnalysis;
+struct SeriesTimes;
 struct TimeAnalysisOptions;
 }
 
@@ -35,4 +35,4 @@ struct TimeAnalysisOptions;
 // period, --rolling, --limits, --class). Throws std::invalid_argument for a period that is none.
 vez::TimeAnalysisOptions timeAnalysisOptions(const CliArgs &a, const vez::LocalZone &zone);
 // A probe's time columns of the summary table.
-SummaryTable::TimeFields timeFields(const vez::ProbeAnalysis &p, const vez::LocalZone &zone);
+SummaryTable::TimeFields timeFields(const vez::SeriesTimes &p, const vez::LocalZone &zone);

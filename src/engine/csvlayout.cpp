@@ -1,4 +1,5 @@
 #include "engine/csvlayout.h"
+#include "engine/timestamps.h"
 
 #include "engine/computerun.h"
 #include "engine/numbertext.h"

@@ -1,4 +1,5 @@
 #include "engine/rowtimes.h"
+#include "engine/timestamps.h"
 
 #include "engine/showntext.h"
 

@@ -8,6 +8,7 @@
 // other order are moved by their date's shift, and the whole column is read again where a part
 // told the other order or a date's shift could not be known.
 #include "engine/csvformat.h"
+#include "engine/timestamps.h"
 #include "engine/rowtap.h"
 
 #include <vector>

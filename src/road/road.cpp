@@ -6,6 +6,7 @@
 #include "engine/localzone.h"
 #include "engine/messages.h"
 #include "engine/rowtimes.h"
+#include "engine/timestamps.h"
 #include "engine/timeseries.h"
 
 #include <algorithm>
@@ -114,9 +115,9 @@ std::optional<RoadStop> stopOf(const ComputeOutcome &out)
 
 // The time analysis of each column series, handed over by the computation (each thread its
 // own slot): no second conversion of the readings.
-class SeriesTimes {
+class SeriesTimeCollector {
 public:
-    SeriesTimes(const Computation &c, const DataGrid *grid, const CsvFormat *format, size_t series)
+    SeriesTimeCollector(const Computation &c, const DataGrid *grid, const CsvFormat *format, size_t series)
     {
         if (series == 0 || !format->hasTimes())
             return;
@@ -134,22 +135,38 @@ public:
         if (index < 0 || size_t(index) >= m_series.size())
             return;
         const std::vector<double> values(byRow.begin() + (byRow.empty() ? 0 : 1), byRow.end());
-        m_series[size_t(index)] = analyseProbe(m_times, values, m_options);
+        ProbeAnalysis a = analyseProbe(m_times, values, m_options);
+        SeriesTimes t;
+        t.readings = a.hasReadings();
+        t.knownSeconds = a.series.totalWeight();
+        t.unknownSeconds = a.series.unknownSeconds;
+        t.stats = a.stats;
+        t.rolling = std::move(a.rolling);
+        std::vector<double>().swap(t.rolling.end);
+        std::vector<double>().swap(t.rolling.meanTerm);
+        t.limits = std::move(a.limits);
+        t.verdicts = std::move(a.verdicts);
+        m_series[size_t(index)] = std::move(t);
     }
-    std::vector<std::optional<ProbeAnalysis>> take() { return std::move(m_series); }
+    std::vector<std::optional<SeriesTimes>> take() { return std::move(m_series); }
 
 private:
     std::optional<LocalZone> m_zone;
     std::vector<double> m_times;
     TimeAnalysisOptions m_options;
-    std::vector<std::optional<ProbeAnalysis>> m_series;
+    std::vector<std::optional<SeriesTimes>> m_series;
 };
 
 // The run of a built request, with the figures and the time analysis the caller asked for.
 void finishRun(const Computation &c, ComputeRequest &rq, const RoadOptions &o, RoadOutcome &r)
 {
+    r.dataColumnCount = rq.dataColumnCount;
+    r.exclusionCount = rq.exclusionCount;
+    r.dataRowCount = rq.dataRowCount;
+    r.dataSetIndex = rq.dataSetIndex;
+    r.dataInF = rq.dataInF;
     const bool timeFigures = o.timeFigures && r.format && r.grid && !rq.unequalTime;
-    SeriesTimes times(c, r.grid, r.format, timeFigures ? size_t(std::max(1, rq.dataColumnCount)) : 0);
+    SeriesTimeCollector times(c, r.grid, r.format, timeFigures ? size_t(std::max(1, rq.dataColumnCount)) : 0);
     SeriesCollector series;
     if (o.figures || times.active())
         series.attach(rq, times.active() ? SeriesCollector::ByRow([&times](int index, const std::vector<double> &byRow) {
@@ -186,12 +203,6 @@ void runDelimited(const Computation &c, Source &source, const RoadOptions &o, Ro
     // by them): a file's stamps by row are let go before its largest arrays are made.
     if (in.mayCut && !o.timeFigures && !o.keepStamps)
         format->times = {};
-    r.dataColumnCount = rq.dataColumnCount;
-    r.exclusionCount = rq.exclusionCount;
-    r.dataRowCount = rq.dataRowCount;
-    r.dataSetIndex = rq.dataSetIndex;
-    r.dataInF = rq.dataInF;
-
     finishRun(c, rq, o, r);
 }
 
@@ -246,11 +257,6 @@ RoadOutcome run(const Computation &c, const std::string &name, ComputeRequest &r
     r.computation = c;
     r.name = name;
     r.grid = request.grid;
-    r.dataColumnCount = request.dataColumnCount;
-    r.exclusionCount = request.exclusionCount;
-    r.dataRowCount = request.dataRowCount;
-    r.dataSetIndex = request.dataSetIndex;
-    r.dataInF = request.dataInF;
     finishRun(c, request, options, r);
     return r;
 }

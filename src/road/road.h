@@ -144,6 +144,18 @@ struct ReportInputs {
     bool dataInF = false;
 };
 
+// A column series' time analysis as the outcome keeps it: its figures, without its readings
+// and windows (a long file's series never hold them all at once).
+struct SeriesTimes {
+    bool readings = false;       // the series has readings
+    double knownSeconds = 0;     // the time its readings stand for
+    double unknownSeconds = 0;   // outages and empty cells
+    ProbeStats stats;
+    RollingVez rolling;          // its best window (end and meanTerm empty)
+    std::optional<LimitAnalysis> limits;
+    std::vector<ExcursionVerdict> verdicts;
+};
+
 struct RoadOutcome {
     Computation computation;
     std::string name;                 // the source's name
@@ -159,7 +171,7 @@ struct RoadOutcome {
     ComputeOutcome compute;           // the results table (header, table) and the display
     std::optional<RoadStop> stop;
     std::vector<SeriesFigures> figures;          // with RoadOptions::figures
-    std::vector<std::optional<ProbeAnalysis>> times;  // by series index, with timeFigures
+    std::vector<std::optional<SeriesTimes>> times;  // by series index, with timeFigures
     // The rows computed: the source's grid, or the period's rows where the source's grid could
     // not be cut in place (then held here). Valid while the source and the outcome live.
     const DataGrid *grid = nullptr;

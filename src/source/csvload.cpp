@@ -1,6 +1,7 @@
 #include "source/csvload.h"
 
 #include "engine/csvlayout.h"
+#include "engine/timestamps.h"
 #include "engine/splitstamps.h"
 #include "source/delimitedload.h"
 

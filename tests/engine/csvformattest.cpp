@@ -1,6 +1,7 @@
 #include "testregistry.h"
 
 #include "engine/csvformat.h"
+#include "engine/timestamps.h"
 
 #include <QTest>
 

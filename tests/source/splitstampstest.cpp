@@ -1,6 +1,7 @@
 #include "testregistry.h"
 
 #include "engine/csvformat.h"
+#include "engine/timestamps.h"
 #include "engine/csvlayout.h"
 #include "engine/splitstamps.h"
 #include "source/csvload.h"
