@@ -11,6 +11,7 @@
 #include "cli/resultrecord.h"
 #include "cli/summary.h"
 #include "cli/timestats.h"
+#include "engine/columnreadings.h"
 #include "engine/probetimes.h"
 #include "engine/vezerror.h"
 #include "source/refusedfile.h"
@@ -91,7 +92,9 @@ FileRun computeFile(const std::string &path, const std::vector<std::string> &opt
     CliArgs a = callArgs(options, path, computation);
     a.format = "json";
     py::gil_scoped_release unlocked;
-    const FileSummary fs = summariseFile(a, path, SystemLocale::numbers(), 1, nullptr);
+    // The files of one thread share what their cell texts read as, as vezcalc --summary's do.
+    thread_local vez::ReadingMemo memo;
+    const FileSummary fs = summariseFile(a, path, SystemLocale::numbers(), 1, &memo);
     FileRun run;
     run.records = recordsJson(fs.lines, a, QDate::currentDate().toString(Qt::ISODate).toStdString());
     run.input = jsonText(inputFactsOf(path).json());
