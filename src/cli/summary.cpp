@@ -216,9 +216,6 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
     return fs;
 }
 
-namespace {
-
-// A file's lines for the log: its stop, or a line per series.
 QJsonObject summaryResults(const FileSummary &fs)
 {
     if (fs.stopped)
@@ -239,8 +236,6 @@ std::string summaryRow(const ResultRecord &l)
     return SummaryTable::row({l.file, l.series, l.readings, l.vezC, l.vezF, l.minC, l.maxC, l.meanC, l.stop, l.format,
                               l.time});
 }
-
-} // namespace
 
 int runSummary(const CliArgs &a)
 {

@@ -8,6 +8,8 @@
 #include "cli/resultrecord.h"
 #include "records/inputfacts.h"
 
+#include <QJsonObject>
+
 #include <string>
 #include <vector>
 
@@ -28,6 +30,11 @@ struct FileSummary {
 // given, what cell texts read as in the earlier files of the calling thread.
 FileSummary summariseFile(const CliArgs &options, const std::string &path, const vez::NumberLocale &locale, int threads,
                           vez::ReadingMemo *memo);
+
+// A file's lines for the log: its stop, or a line per series.
+QJsonObject summaryResults(const FileSummary &fs);
+// A record's line of the summary table (SummaryTable::header() names its columns).
+std::string summaryRow(const ResultRecord &record);
 
 // The whole command; returns the exit status (0, 1 when any file stopped, 2 usage or output).
 int runSummary(const CliArgs &options);

@@ -198,6 +198,12 @@ std::vector<Probe> analyse(const CliArgs &a, const vez::LocalZone &zone)
 
 } // namespace
 
+std::string timeStatsTable(const CliArgs &a)
+{
+    const vez::LocalZone zone(a.tz);
+    return table(analyse(a, zone), a, zone);
+}
+
 int runTimeStats(const CliArgs &a)
 {
     if (const std::string clash = outputsOverwriteInput(a, {a.file}); !clash.empty()) {
@@ -205,9 +211,7 @@ int runTimeStats(const CliArgs &a)
         return 2;
     }
     try {
-        const vez::LocalZone zone(a.tz);
-        const std::string text = table(analyse(a, zone), a, zone);
-        return writeOutput(text, a);
+        return writeOutput(timeStatsTable(a), a);
     } catch (const StatsStop &s) {
         std::fprintf(stderr, "%s\n", s.what());
         return 1;

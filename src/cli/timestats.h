@@ -21,6 +21,8 @@ using ProbeTimes = vez::ProbeTimes;
 std::vector<std::pair<std::string, std::string>> probeFields(const ProbeTimes &p, const CliArgs &a,
                                                              const vez::LocalZone &zone);
 
+// The table of a.file (csv, or json with --format json); raises what runTimeStats reports.
+std::string timeStatsTable(const CliArgs &a);
 int runTimeStats(const CliArgs &a);
 
 namespace vez {
