@@ -76,6 +76,8 @@ std::vector<ComputationLog::Appended> logComputations(const CliArgs &a, const st
     const std::vector<ComputationLog::Appended> appended = ComputationLog(logPath(a)).appendAll(entries);
     if (!appended.empty() && !appended.front().ok)
         std::fprintf(stderr, "vezcalc: warning: %s\n", qPrintable(appended.front().warning));
+    else if (!appended.empty() && !appended.front().notice.isEmpty())
+        std::fprintf(stderr, "vezcalc: warning: %s\n", qPrintable(appended.front().notice));
     return appended;
 }
 
