@@ -1,6 +1,8 @@
 #include "cli/cliargs.h"
 
 #include "engine/computation.h"
+#include "engine/localzone.h"
+#include "engine/vezerror.h"
 #include "engine/series.h"
 
 #include <CLI/CLI.hpp>
@@ -304,6 +306,15 @@ bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
     if (!vez::storageClassOf(args.storageClass)) {
         error = "--class takes crt, cct or cct-spikes";
         return false;
+    }
+    // Said before any file is read, in the same words whatever the run.
+    if (!args.tz.empty()) {
+        try {
+            vez::LocalZone zone(args.tz);
+        } catch (const vez::VezError &) {
+            error = "--tz " + args.tz + " is no time zone this system knows: give a zone name such as Europe/Berlin or UTC";
+            return false;
+        }
     }
     const std::optional<vez::TimeRule> rule = parser.timeRule.empty() ? vez::TimeRule::Steps : vez::timeRuleOf(parser.timeRule);
     if (!rule) {
