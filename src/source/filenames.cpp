@@ -131,8 +131,12 @@ QStringList filesIn(const QString &folder)
         const QByteArray name(entry->d_name);
         if (name.startsWith('.'))
             continue;
-        struct stat st;
-        if (::stat((path + '/' + name).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        // A file, or a link to anything but a folder (a link to a device is listed, and its read
+        // refuses it by name); a FIFO or a device itself is no file of the folder.
+        const QByteArray full = path + '/' + name;
+        struct stat own, target;
+        if (::lstat(full.constData(), &own) == 0
+            && (S_ISREG(own.st_mode) || (S_ISLNK(own.st_mode) && ::stat(full.constData(), &target) == 0 && !S_ISDIR(target.st_mode))))
             out << fromBytes(name);
     }
     ::closedir(dir);

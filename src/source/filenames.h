@@ -21,8 +21,8 @@ bool hasKeptBytes(const QString &name);
 // The name with its kept bytes written as "\xE9" (upper-case hex), everything else as it is.
 QString shown(const QString &name);
 
-// The names of the files in `folder` (links followed; no folders, no hidden files), whatever
-// their encoding; empty when the folder cannot be read.
+// The names of the files in `folder` (and of links to anything but a folder; no hidden files),
+// whatever their encoding; empty when the folder cannot be read.
 QStringList filesIn(const QString &folder);
 
 // The absolute path of `path`, worked out on the text alone (QFileInfo would re-encode the name).
