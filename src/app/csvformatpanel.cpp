@@ -4,6 +4,7 @@
 #include "app/formatdialogs.h"
 #include "app/timeanalysiswindow.h"
 #include "source/csvload.h"
+#include "source/filenames.h"
 #include "source/systemlocale.h"
 
 #include <QTimer>
@@ -48,7 +49,7 @@ bool CsvFormatPanel::load(vez::DataGrid &grid, const QString &path)
     lblFormat->clear();
     const auto kept = m_overrides.find(path);
     const vez::CsvOverrides overrides = kept == m_overrides.end() ? vez::CsvOverrides() : kept->second;
-    const bool ok = vez::loadCsvSource(grid, path.toStdString(), overrides, SystemLocale::numbers(),
+    const bool ok = vez::loadCsvSource(grid, FileNames::toBytes(path).toStdString(), overrides, SystemLocale::numbers(),
                                        SystemLocale::dateOrder(), m_format);
     m_loaded = ok;
     m_loadedGrid = ok ? &grid : nullptr;

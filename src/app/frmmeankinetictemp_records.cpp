@@ -12,6 +12,7 @@
 #include "app/windowrecords.h"
 #include "graphview/plotwindow.h"
 #include "records/computationsettings.h"
+#include "source/filenames.h"
 #include "source/wholefile.h"
 
 #include <QCheckBox>
@@ -48,7 +49,7 @@ QString FrmMeanKineticTemp::computedPath() const
     const QString path = optType(1)->isChecked() && !m_formatPanel->path().isEmpty()
                              ? m_formatPanel->path()
                              : QDir(m_ctx.shared.dataFolder).absoluteFilePath(cboData->currentText());
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return QDir::toNativeSeparators(FileNames::absolute(path));
 }
 
 void FrmMeanKineticTemp::protectComputedFile()

@@ -8,6 +8,7 @@
 #include "app/timechoicespanel.h"
 #include "records/computationlog.h"
 #include "records/logcheck.h"
+#include "source/filenames.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +26,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace pdftest;
 
@@ -329,6 +332,24 @@ private slots:
         const QJsonObject last = logEntries(logFile(f)).last();
         QCOMPARE(last["input"].toObject()["path"].toString(), QDir::toNativeSeparators(f.dataFolder() + "empty_file.csv"));
         QVERIFY(last.contains("stop"));
+    }
+
+    // A file whose name is no UTF-8 is listed, computed, and named with the byte as \xE9 in the
+    // result file's trailer and the log.
+    void latin1NameComputes()
+    {
+        WindowFixture f;
+        const QByteArray bytes = QFile::encodeName(f.dataFolder()) + "n\xE9.csv";
+        const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT, 0600);
+        const QByteArray content = "P1,P2\r\n20,30\r\n25,25\r\n";
+        QVERIFY(fd >= 0 && ::write(fd, content.constData(), size_t(content.size())) == content.size());
+        ::close(fd);
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick(FileNames::fromBytes(QByteArray("n\xE9.csv"))));
+        QVERIFY2(f.resultLines().contains("n\\xE9.csv"), qPrintable(f.resultLines().join('|') + lastShown(f)));
+        w.records().flush();
+        QCOMPARE(logEntries(logFile(f)).last()["input"].toObject()["path"].toString(),
+                 QDir::toNativeSeparators(f.dataFolder()) + "n\\xE9.csv");
     }
 
     // Neither the result file nor a report is written over the file the window computes: here
