@@ -3,6 +3,7 @@
 #include "app/followbelow.h"
 #include "app/formatdialogs.h"
 #include "source/csvload.h"
+#include "source/filenames.h"
 #include "source/systemlocale.h"
 
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ bool CsvFormatPanel::load(vez::DataGrid &grid, const QString &path)
     lblFormat->clear();
     const auto kept = m_overrides.find(path);
     const vez::CsvOverrides overrides = kept == m_overrides.end() ? vez::CsvOverrides() : kept->second;
-    const bool ok = vez::loadCsvSource(grid, path.toStdString(), overrides, SystemLocale::numbers(),
+    const bool ok = vez::loadCsvSource(grid, FileNames::toBytes(path).toStdString(), overrides, SystemLocale::numbers(),
                                        SystemLocale::dateOrder(), m_format);
     m_loaded = ok;
     m_loadedGrid = ok ? &grid : nullptr;

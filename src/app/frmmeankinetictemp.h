@@ -308,6 +308,10 @@ private:
     // The computation log, the report and the history (frmmeankinetictemp_records.cpp).
     void setUpRecords();
     void computationEnded(const QString &kind);
+    // The file the window computes (the CSV file the format panel read, or the reading list).
+    QString computedPath() const;
+    // That file is protected from the window's own writes.
+    void protectComputedFile();
     // The graphs of the report: the one the plot window last drew, drawn again from the session
     // onto the report's canvas (drawLastGraph), and the selected range while its window shows it.
     std::vector<RecordReport::Graph> reportGraphs();

@@ -13,6 +13,7 @@
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
+#include "source/filenames.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -66,7 +67,7 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
 {
     using session::Act;
     QWidget *const w = control(s.control);
-    const QString text = QString::fromStdString(s.text);
+    const QString text = FileNames::fromBytes(s.text);  // a path keeps its bytes
     switch (s.act) {
     case Act::Show: w->show(); break;
     case Act::Hide: w->hide(); break;

@@ -76,6 +76,7 @@ void FrmMeanKineticTemp::prepareRequest(vez::ComputeRequest &rq)
 void FrmMeanKineticTemp::openResultFile(const std::vector<std::string> &header)
 {
     m_ctx.shared.resultFilePath = m_ctx.programFolder.filePath(ResultFile::fileName());
+    protectComputedFile();
     m_resultFile->open(m_ctx.shared.resultFilePath, header);
 }
 
@@ -114,9 +115,7 @@ void FrmMeanKineticTemp::runMainMode(vez::ComputeRequest &request)
 
 void FrmMeanKineticTemp::closeOpenFiles() noexcept
 {
-    try {
-        m_resultFile->close();
-    } catch (...) {
-        // Closing on the way out of a failure: the failure itself is what gets reported.
-    }
+    // On the way out of a stop: the result file is written only by a computation that
+    // succeeded, so the last good one stays.
+    m_resultFile->discard();
 }

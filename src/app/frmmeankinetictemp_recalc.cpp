@@ -13,6 +13,7 @@
 #include "results/resultfile.h"
 #include "results/resultsgridformat.h"
 #include "source/delimitedload.h"
+#include "source/filenames.h"
 #include "source/systemlocale.h"
 
 void FrmMeanKineticTemp::cmdRecalc_Click()
@@ -38,7 +39,7 @@ void FrmMeanKineticTemp::markSelectedBlock()
 void FrmMeanKineticTemp::showResultTable(const session::ResultTable &table)
 {
     m_resultFile->writeBody(ResultFile::body(table.rows, table.columns, /*trim*/ !table.sweep,
-                                             m_session.trailerName(cboData->currentText().toStdString()),
+                                             m_session.trailerName(FileNames::toBytes(cboData->currentText()).toStdString()),
                                              ResultFile::dateText(m_ctx.clock.today())));
     m_resultFile->close();
     vez::DataGrid &grid = fpResult->grid();

@@ -12,6 +12,8 @@
 #include "app/windowrecords.h"
 #include "graphview/plotwindow.h"
 #include "records/computationsettings.h"
+#include "source/filenames.h"
+#include "source/wholefile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +44,22 @@ void FrmMeanKineticTemp::setUpRecords()
     connect(cmdHistory, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdHistory_Click);
 }
 
+QString FrmMeanKineticTemp::computedPath() const
+{
+    const QString path = optType(1)->isChecked() && !m_formatPanel->path().isEmpty()
+                             ? m_formatPanel->path()
+                             : QDir(m_ctx.shared.dataFolder).absoluteFilePath(cboData->currentText());
+    return QDir::toNativeSeparators(FileNames::absolute(path));
+}
+
+void FrmMeanKineticTemp::protectComputedFile()
+{
+    // The result file, a report or any other file the window writes never lands on the file
+    // it computes (the program folder may be the data folder; a link may lead there).
+    WholeFile::protectOnly(cboData->currentText().trimmed().isEmpty() ? QString() : computedPath(),
+                           QStringLiteral("the file being computed"));
+}
+
 // What the window shows at the end of a computation, for the log. A computation that found no
 // file to work on is none.
 void FrmMeanKineticTemp::computationEnded(const QString &kind)
@@ -53,10 +71,7 @@ void FrmMeanKineticTemp::computationEnded(const QString &kind)
     const bool csv = optType(1)->isChecked();
     WindowComputation c;
     c.kind = kind;
-    c.path = csv && !m_formatPanel->path().isEmpty()
-                 ? m_formatPanel->path()
-                 : QDir::toNativeSeparators(QDir(m_ctx.shared.dataFolder).absoluteFilePath(cboData->currentText()));
-    c.path = QDir::toNativeSeparators(QFileInfo(c.path).absoluteFilePath());
+    c.path = computedPath();
     c.computation = m_session.computation();
     if (csv) {
         c.format = RecordReport::formatLines(m_formatPanel->format());

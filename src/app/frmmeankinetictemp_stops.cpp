@@ -9,6 +9,8 @@
 #include "app/gridview.h"
 #include "app/listgridtexts.h"
 #include "app/readinglistview.h"
+#include "engine/showntext.h"
+#include "source/filenames.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -32,9 +34,13 @@ void FrmMeanKineticTemp::applyStop(session::Stop stop, const vez::Message *messa
         case StopStep::EmptyListTip: lstTemp->setToolTip(ListGridTexts::listTipEmpty); break;
         case StopStep::ShowMessage:
             if (message) {
+                // The no-data stop names the file it read (never an earlier one).
+                vez::Message shown = *message;
+                if (stop == session::Stop::NoData && !shown.lines.empty())
+                    shown.lines.insert(shown.lines.begin() + 1, vez::escapedText(FileNames::toBytes(computedPath()).toStdString()));
                 if (m_records)
-                    m_records->messageShown(*message);
-                m_ctx.dialogs.show(*message);
+                    m_records->messageShown(shown);
+                m_ctx.dialogs.show(shown);
             }
             break;
         case StopStep::ReportError: m_ctx.errors.reportError(errorNumber); break;

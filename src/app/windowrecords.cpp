@@ -5,6 +5,7 @@
 #include "app/dialogs.h"
 #include "engine/classicalfile.h"
 #include "engine/formula.h"
+#include "engine/showntext.h"
 #include "engine/vezerror.h"
 #include "records/computationsettings.h"
 #include "session/windowsession.h"
@@ -29,6 +30,9 @@
 #include <utility>
 
 namespace {
+
+// A text of the log on screen: its controls and bidi marks escaped, whole.
+QString shown(const QString &text) { return QString::fromStdString(vez::escapedText(text.toStdString())); }
 
 vez::Message box(const QString &text, vez::MessageIcon icon = vez::MessageIcon::Exclamation)
 {
@@ -199,6 +203,9 @@ void WindowRecords::flush()
     if (!logged.appended.ok && logged.appended.warning != m_lastWarning) {
         m_lastWarning = logged.appended.warning;
         m_ctx.dialogs.show(box(QStringLiteral("The computation log cannot be written:\n%1").arg(logged.appended.warning)));
+    } else if (logged.appended.ok && !logged.appended.notice.isEmpty() && logged.appended.notice != m_lastWarning) {
+        m_lastWarning = logged.appended.notice;
+        m_ctx.dialogs.show(box(logged.appended.notice));
     }
     m_last = std::move(logged);
 }
@@ -293,7 +300,7 @@ bool WindowRecords::reopenChecks(const LoggedComputation &entry)
         m_ctx.dialogs.show(box(QStringLiteral("The file of computation #%1 is no longer where it was logged; it has "
                                               "moved or is gone:\n%2")
                                    .arg(entry.sequence)
-                                   .arg(entry.path)));
+                                   .arg(shown(entry.path))));
         return false;
     }
     // The file as it is now, not as the last computation read it.
@@ -302,7 +309,7 @@ bool WindowRecords::reopenChecks(const LoggedComputation &entry)
         vez::Message question = box(QStringLiteral("The file of computation #%1 has changed since it was logged: its "
                                                    "SHA-256 differs.\n%2\nlogged: %3\nnow: %4\nOpen it anyway?")
                                         .arg(entry.sequence)
-                                        .arg(entry.path, entry.sha256, now.sha256.isEmpty() ? QStringLiteral("(unreadable)") : now.sha256));
+                                        .arg(shown(entry.path), shown(entry.sha256), now.sha256.isEmpty() ? QStringLiteral("(unreadable)") : now.sha256));
         question.buttons = vez::MessageButtons::YesNo;
         question.defaultButton = vez::Message::Default::No;
         return m_ctx.dialogs.show(question) == vez::MessageAnswer::Yes;
@@ -318,7 +325,7 @@ std::optional<LoggedComputation> WindowRecords::showHistory(QWidget *parent)
     dialog.setObjectName(QStringLiteral("frmHistory"));
     dialog.setWindowTitle(QStringLiteral("Computation history"));
     auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("The latest computations of the log %1").arg(QDir::toNativeSeparators(m_log.path()))));
+    layout->addWidget(new QLabel(QStringLiteral("The latest computations of the log %1").arg(shown(QDir::toNativeSeparators(m_log.path())))));
     auto *table = new QTableWidget(int(entries.size()), 4, &dialog);
     table->setObjectName(QStringLiteral("grdHistory"));
     table->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("Time"), QStringLiteral("File"), QStringLiteral("Result")});
@@ -328,7 +335,9 @@ std::optional<LoggedComputation> WindowRecords::showHistory(QWidget *parent)
     table->verticalHeader()->hide();
     for (int r = 0; r < int(entries.size()); ++r) {
         const LoggedComputation &e = entries[size_t(r)];
-        const QStringList cells{QString::number(e.sequence), e.time, e.path, e.result};
+        // A name or header of the log is shown as everywhere else: controls and bidi marks as
+        // escapes (the log keeps the real name, which "Open again" uses).
+        const QStringList cells{QString::number(e.sequence), shown(e.time), shown(e.path), shown(e.result)};
         for (int c = 0; c < cells.size(); ++c)
             table->setItem(r, c, new QTableWidgetItem(cells[c]));
     }

@@ -1,6 +1,8 @@
 #include "cli/cliargs.h"
 
 #include "engine/computation.h"
+#include "engine/localzone.h"
+#include "engine/vezerror.h"
 #include "engine/series.h"
 
 #include <CLI/CLI.hpp>
@@ -309,6 +311,15 @@ bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
         error = std::string("--class takes crt, cct, cct-spikes or a class of your own such as "
                             "range=2:8,allowed=0:15,window=24h,vez=8: ") + e.what();
         return false;
+    }
+    // Said before any file is read, in the same words whatever the run.
+    if (!args.tz.empty()) {
+        try {
+            vez::LocalZone zone(args.tz);
+        } catch (const vez::VezError &) {
+            error = "--tz " + args.tz + " is no time zone this system knows: give a zone name such as Europe/Berlin or UTC";
+            return false;
+        }
     }
     const std::optional<vez::TimeRule> rule = parser.timeRule.empty() ? vez::TimeRule::Steps : vez::timeRuleOf(parser.timeRule);
     if (!rule) {

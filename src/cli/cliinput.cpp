@@ -2,6 +2,7 @@
 
 #include "engine/numbertext.h"
 #include "source/csvload.h"
+#include "source/filenames.h"
 #include "source/systemlocale.h"
 #include "source/sourcefiles.h"
 #include "source/textlines.h"
@@ -83,7 +84,7 @@ bool readsAsCsv(const CliArgs &a, const std::string &path)
         return a.type == "csv";
     if (isStandardInput(path))
         return !isReadingListText(standardInput());
-    return vez::SourceFiles::isCsvName(QFileInfo(QString::fromLocal8Bit(path.c_str())).fileName());
+    return vez::SourceFiles::isCsvName(QFileInfo(FileNames::fromBytes(path)).fileName());
 }
 
 bool loadCsvInput(const CliArgs &a, vez::DataGrid &grid, const std::string &path, vez::CsvFormat &format)
@@ -108,5 +109,5 @@ vez::TextList readingListLines(const std::string &path)
 {
     if (isStandardInput(path))
         return TextLines::split(standardInput());
-    return TextLines::read(QString::fromLocal8Bit(path.c_str()));
+    return TextLines::read(FileNames::fromBytes(path));
 }

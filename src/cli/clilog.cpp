@@ -5,9 +5,13 @@
 #include "records/computationsettings.h"
 
 #include "records/logcheck.h"
+#include "engine/showntext.h"
 #include "engine/vezerror.h"
+#include "source/filenames.h"
+#include "source/platformfile.h"
 #include "source/wholefile.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <cstdio>
 
@@ -28,7 +32,7 @@ QJsonArray texts(const std::vector<std::string> &cells)
 InputFacts inputFactsOf(const std::string &file)
 {
     if (!isStandardInput(file))
-        return InputFacts::of(QString::fromLocal8Bit(file.c_str()));
+        return InputFacts::of(FileNames::fromBytes(file));
     const WholeFile::Fingerprint read = standardInputFingerprint();
     InputFacts f;
     f.path = QStringLiteral("standard input");
@@ -69,13 +73,15 @@ std::vector<ComputationLog::Appended> logComputations(const CliArgs &a, const st
         entry.insert(QStringLiteral("by"), QStringLiteral("vezcalc"));
         entry.insert(QStringLiteral("input"), inputs[i].json());
         // The settings as the window logs them, so that "Open again" recomputes this result.
-        const bool csv = readsAsCsv(a, inputs[i].path.toLocal8Bit().toStdString());
+        const bool csv = readsAsCsv(a, FileNames::toBytes(inputs[i].path).toStdString());
         entry.insert(QStringLiteral("settings"), logSettings(computationOf(a, csv)));
         entries.push_back(entry);
     }
     const std::vector<ComputationLog::Appended> appended = ComputationLog(logPath(a)).appendAll(entries);
     if (!appended.empty() && !appended.front().ok)
         std::fprintf(stderr, "vezcalc: warning: %s\n", qPrintable(appended.front().warning));
+    else if (!appended.empty() && !appended.front().notice.isEmpty())
+        std::fprintf(stderr, "vezcalc: warning: %s\n", qPrintable(appended.front().notice));
     return appended;
 }
 
@@ -93,12 +99,25 @@ int runVerifyLog(const CliArgs &a)
                      a.expect.c_str());
         return 2;
     }
+    // What is wrong and what to give instead, in vezcalc's own words.
+    const QString shown = QString::fromStdString(vez::shownText(FileNames::toBytes(path).toStdString()));
+    switch (PlatformFile::kindOf(path)) {
+    case PlatformFile::Kind::Missing:
+        std::fprintf(stderr, "vezcalc: --verify-log: there is no log %s: name the log file (%s)\n", qPrintable(shown),
+                     qPrintable(ComputationLog::fileName));
+        return 2;
+    case PlatformFile::Kind::Folder:
+        std::fprintf(stderr, "vezcalc: --verify-log: %s is a folder: name the log file in it (%s)\n", qPrintable(shown),
+                     qPrintable(QDir::toNativeSeparators(QDir(path).filePath(ComputationLog::fileName))));
+        return 2;
+    default: break;
+    }
     std::string content;
     try {
         content = WholeFile::read(path);
     } catch (const vez::VezError &e) {
         const auto *refused = dynamic_cast<const vez::FileRefused *>(&e);
-        std::fprintf(stderr, "vezcalc: cannot read %s: %s\n", qPrintable(path),
+        std::fprintf(stderr, "vezcalc: --verify-log: cannot read %s: %s\n", qPrintable(shown),
                      refused ? refused->reason().c_str() : vez::errorDescription(e.number()));
         return 2;
     }

@@ -19,6 +19,7 @@
 #include "engine/vezerror.h"
 #include "results/resultfile.h"
 #include "source/delimitedload.h"
+#include "source/filenames.h"
 #include "source/platformfile.h"
 #include "source/refusedfile.h"
 #include "source/sourcefiles.h"
@@ -130,11 +131,10 @@ int writeTable(const Table &t, const CliArgs &a, const std::string &sourceName)
 
 int runCli(const CliArgs &a)
 {
-    const QString path = QString::fromLocal8Bit(a.file.c_str());
-    const QFileInfo info(path);
+    const QString path = FileNames::fromBytes(a.file);
     if (!isStandardInput(a.file)) {
         const PlatformFile::Kind kind = PlatformFile::kindOf(path);
-        if (kind != PlatformFile::Kind::Regular || !info.isReadable()) {
+        if (kind != PlatformFile::Kind::Regular || !FileNames::isReadable(path)) {
             const std::string why = kind == PlatformFile::Kind::Missing   ? "no such file"
                                     : kind == PlatformFile::Kind::Regular ? "permission denied"
                                     : kind == PlatformFile::Kind::Folder  ? "it is a folder"
@@ -150,7 +150,7 @@ int runCli(const CliArgs &a)
     // The records for other programs are the summary's, of one file.
     if (a.format == "csv" || a.format == "json")
         return runSummary(a);
-    const std::string sourceName = isStandardInput(a.file) ? a.file : info.fileName().toStdString();
+    const std::string sourceName = isStandardInput(a.file) ? a.file : FileNames::toBytes(QFileInfo(path).fileName()).toStdString();
     const bool csv = readsAsCsv(a, a.file);
     const vez::NumberLocale locale = SystemLocale::numbers();
     const std::string &sourcePath = a.file;  // vezcalc's messages name the file as it was given

@@ -3,6 +3,7 @@
 #include "cli/cliinput.h"
 #include "cli/clirequest.h"
 #include "results/summarytable.h"
+#include "source/filenames.h"
 
 #include <cstdio>
 
@@ -14,8 +15,10 @@ vez::Computation recordComputation(const CliArgs &a, const ResultRecord &r)
     return ::computationOf(a, readsAsCsv(a, r.file));
 }
 
-std::string jsonString(const std::string &text)
+std::string jsonString(const std::string &bytes)
 {
+    // JSON is UTF-8: a file name's bytes that are none are written as \xE9.
+    const std::string text = FileNames::shown(FileNames::fromBytes(bytes)).toStdString();
     std::string out = "\"";
     for (const char c : text) {
         switch (c) {

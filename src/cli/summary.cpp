@@ -23,6 +23,8 @@
 #include "engine/seriesfigures.h"
 #include "engine/vezerror.h"
 #include "results/summarytable.h"
+#include "source/filenames.h"
+#include "source/platformfile.h"
 #include "source/refusedfile.h"
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
@@ -169,9 +171,9 @@ void writeStderr(const std::string &text)
 bool summaryInputs(const std::vector<std::string> &arguments, std::vector<std::string> &files, std::string &error)
 {
     for (const std::string &argument : arguments) {
-        const QString path = QString::fromLocal8Bit(argument.c_str());
-        const QFileInfo info(path);
-        if (info.isDir()) {
+        const QString path = FileNames::fromBytes(argument);
+        const PlatformFile::Kind kind = PlatformFile::kindOf(path);
+        if (kind == PlatformFile::Kind::Folder) {
             const QString folder = QDir::toNativeSeparators(QDir(path).absolutePath()) + QDir::separator();
             QStringList names = vez::SourceFiles::list(folder, QStringLiteral("*.csv"), true)
                                 + vez::SourceFiles::list(folder, QStringLiteral("*.VEZ"));
@@ -180,11 +182,11 @@ bool summaryInputs(const std::vector<std::string> &arguments, std::vector<std::s
                                        ? path
                                        : path + QDir::separator();
             for (const QString &name : names)
-                files.push_back((prefix + name).toLocal8Bit().toStdString());
-        } else if (info.exists() || isStandardInput(argument)) {
+                files.push_back(FileNames::toBytes(prefix + name).toStdString());
+        } else if (kind != PlatformFile::Kind::Missing || isStandardInput(argument)) {
             files.push_back(argument);
         } else {
-            error = "cannot read " + argument + ": no such file or folder";
+            error = "cannot read " + vez::shownText(argument) + ": no such file or folder";
             return false;
         }
     }

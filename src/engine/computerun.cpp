@@ -65,6 +65,11 @@ public:
                 unequalMode();
             else
                 mainMode();
+            // A file without a probe column (an empty file) computed nothing, which is no
+            // success: no result file, no graph, the no-data stop.
+            if (out.stop == StopKind::None
+                && std::none_of(out.results.begin(), out.results.end(), [](const auto &r) { return r.has_value(); }))
+                stopWith(StopKind::NoData, messages::noData());
         } catch (const ReadRefusal &e) {
             fail(e.number(), e.detail());
             out.refusal = e.where();

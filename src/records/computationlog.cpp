@@ -366,5 +366,11 @@ std::vector<ComputationLog::Appended> ComputationLog::appendAll(const std::vecto
     if (!PlatformFile::syncToDisk(file.fd()))
         return fail(PlatformFile::errorText(PlatformFile::lastError()));
     clearPending(pending, pendingFile);
+    if (const qint64 longest = std::max(tail.lastLine.size(), tail.torn.size()); longest > kLongestOwnLine)
+        for (Appended &a : out)
+            a.notice = QStringLiteral("The computation log %1 ends in a line of %2 bytes, which this program never "
+                                      "writes (its lines stay under 64 KB): another program wrote to the log")
+                           .arg(shown(m_path))
+                           .arg(longest);
     return out;
 }

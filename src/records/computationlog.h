@@ -35,6 +35,7 @@ public:
         QString sha256;        // of the line written (hex), the anchor a report prints
         QDateTime time;        // the line's "time": when the computation was logged
         QString warning;       // when not ok: names the log file and the reason
+        QString notice;        // when ok: what is wrong with the log all the same (a foreign last line)
     };
     // Appends `fields` with "seq", "time", "user", "host", "program", "version" and "prev"
     // added (fields of those names are replaced). Never throws.
@@ -54,6 +55,10 @@ public:
 
     // Where entries wait that could not have the log's lock ($XDG_STATE_HOME/kalorix-ii).
     QString pendingPath() const;
+
+    // Every line this program writes stays under this length (cells and names are quoted short);
+    // a longer last line was put there by something else, and an append says so.
+    static constexpr qint64 kLongestOwnLine = 64 * 1024;
 
     // How long an append waits for another writer before its entries wait in the pending file.
     static constexpr int kLockWaitMs = 10000;

@@ -1,5 +1,6 @@
 #include "records/inputfacts.h"
 
+#include "source/filenames.h"
 #include "source/sha256.h"
 #include "source/platformfile.h"
 #include "source/wholefile.h"
@@ -13,7 +14,7 @@ InputFacts InputFacts::of(const QString &path)
 {
     InputFacts f;
     const QFileInfo info(path);
-    f.path = QDir::toNativeSeparators(info.absoluteFilePath());
+    f.path = QDir::toNativeSeparators(FileNames::absolute(path));
     f.size = info.size();
     f.modified = info.lastModified();
     // The bytes the computation read, when it read them whole: the file may have changed since.
@@ -29,7 +30,7 @@ InputFacts InputFacts::onDisk(const QString &path)
 {
     InputFacts f;
     const QFileInfo info(path);
-    f.path = QDir::toNativeSeparators(info.absoluteFilePath());
+    f.path = QDir::toNativeSeparators(FileNames::absolute(path));
     f.size = info.size();
     f.modified = info.lastModified();
     // Only a regular file has content to hash: a FIFO or a device would block or never end.
@@ -55,7 +56,8 @@ InputFacts InputFacts::onDisk(const QString &path)
 
 QJsonObject InputFacts::json() const
 {
-    return QJsonObject{{QStringLiteral("path"), path},
+    // A name that is no UTF-8 has no JSON text: its odd bytes are written as \xE9.
+    return QJsonObject{{QStringLiteral("path"), FileNames::shown(path)},
                        {QStringLiteral("size"), double(size)},
                        {QStringLiteral("modified"), modified.toOffsetFromUtc(modified.offsetFromUtc()).toString(Qt::ISODate)},
                        {QStringLiteral("sha256"), sha256}};

@@ -85,18 +85,30 @@ LogCheck checkLog(const QByteArray &content, const LogAnchor *anchor)
     QString expectedPrev = ComputationLog::noPrevious;
     qint64 expectedSeq = 1;
     qint64 lastEntryLine = 0;
+    qint64 tornBefore = 0;  // the line whose entry names the torn write before it
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const qint64 number = i + 1;
         const std::optional<QJsonObject> entry = entryOf(lines[i]);
         if (!entry) {
-            // A write cut short that the next append recorded: left out of the chain, said.
+            // A write cut short that the next append recorded: the start of an entry (every
+            // write of the log begins one), named by the entry right after it, whose line the
+            // chain goes on from.
             const std::optional<QJsonObject> next = i + 1 < lines.size() ? entryOf(lines[i + 1]) : std::nullopt;
-            if (next && next->value(QLatin1String("torn")).toString() == ComputationLog::lineHash(lines[i])) {
+            if (lines[i].startsWith('{') && next
+                && next->value(QLatin1String("torn")).toString() == ComputationLog::lineHash(lines[i])) {
                 c.notes << QStringLiteral("line %1: a write that did not finish, recorded by the entry after it").arg(number);
+                tornBefore = number + 1;
                 continue;
             }
             c.brokenLine = number;
             c.problem = QStringLiteral("not a log entry");
+            return c;
+        }
+        // The torn mark is part of the chain: one that names no unfinished write right before
+        // its entry was put there by hand.
+        if (entry->contains(QLatin1String("torn")) && tornBefore != number) {
+            c.brokenLine = number;
+            c.problem = QStringLiteral("its \"torn\" mark names no unfinished write on the line before it");
             return c;
         }
         if (entry->value(QLatin1String("prev")).toString() != expectedPrev) {

@@ -2,6 +2,7 @@
 
 #include "graphview/qtcanvas.h"
 #include "engine/showntext.h"
+#include "source/filenames.h"
 #include "source/sha256.h"
 #include "source/wholefile.h"
 
@@ -81,7 +82,8 @@ QString e(const QString &s) { return s.toHtmlEscaped(); }
 
 // A file's name or path as a reader must see it: a bidi control would turn "cod.csv" into
 // "vsc.doc", a control character would hide; both are shown as escapes.
-QString name(const QString &s) { return e(QString::fromStdString(vez::escapedText(s.toStdString()))); }
+// A name's own bytes (one that is no UTF-8 keeps them), escaped where they are controls or none.
+QString name(const QString &s) { return e(QString::fromStdString(vez::escapedText(FileNames::toBytes(s).toStdString()))); }
 
 QString row(const QString &label, const QString &value)
 {
@@ -218,7 +220,7 @@ QString frontTable(const Facts &f)
 {
     std::vector<QStringList> lines;
     for (const FileRecord &r : f.files) {
-        const QString file = QString::fromStdString(vez::escapedText(QFileInfo(r.input.path).fileName().toStdString()));
+        const QString file = QString::fromStdString(vez::escapedText(FileNames::toBytes(QFileInfo(r.input.path).fileName()).toStdString()));
         if (!r.stop.isEmpty())
             lines.push_back({file, QStringLiteral("stopped: ") + r.stop.section(QLatin1Char('\n'), 0, 0), QString(), QString()});
         for (const Series &s : r.series)

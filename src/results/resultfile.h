@@ -6,8 +6,8 @@
 // source file's name in the trailer has its control and bidi characters escaped (\x1B,
 // <U+202E>). A text cell that a spreadsheet would take for a formula gets a leading '. The header is taken before the first result and the rows
 // and the trailer when all results are in; the file itself is replaced only on close, whole, so
-// a full disk never leaves it emptied or cut short (a run that stops closes it with its header
-// line alone).
+// a full disk never leaves it emptied or cut short. A run that stops discards what it started:
+// the last good result file stays as it was (an empty or unreadable file never empties it).
 #include <QString>
 #include <string>
 #include <vector>
@@ -37,10 +37,10 @@ public:
     // full, 70, 76, 75) and keeps the old file.
     void close();
     bool isOpen() const { return m_open; }
-
-private:
     // Drops what was started: the old file stays as it was.
     void discard();
+
+private:
 
     QString m_path;
     std::string m_text;

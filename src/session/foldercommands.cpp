@@ -3,6 +3,7 @@
 #include "session/windowsession.h"
 
 #include "engine/computerequest.h"
+#include "source/filenames.h"
 #include "source/programfolder.h"
 #include "source/sourcefiles.h"
 
@@ -16,7 +17,8 @@ namespace {
 using C = Control;
 using G = ControlGroup;
 
-std::string text(const QString &s) { return s.toStdString(); }
+// A path keeps its bytes (a name that is no UTF-8 stays that file's name).
+std::string text(const QString &s) { return FileNames::toBytes(s).toStdString(); }
 
 } // namespace
 

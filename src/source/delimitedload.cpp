@@ -3,6 +3,7 @@
 #include "engine/parallel.h"
 #include "engine/rowtap.h"
 #include "engine/vezerror.h"
+#include "source/filenames.h"
 #include "source/wholefile.h"
 #include "source/workbookload.h"
 
@@ -32,7 +33,7 @@ bool readWholeFile(const std::string &path, std::string &data)
     if (!std::filesystem::is_regular_file(fsPath, ec))
         return false;
     try {
-        data = WholeFile::read(QString::fromStdString(path), qint64(kMaxDelimitedBytes));
+        data = WholeFile::read(FileNames::fromBytes(path), qint64(kMaxDelimitedBytes));
     } catch (const FileRefused &) {
         throw;  // its reason says more than "cannot read"
     } catch (const VezError &e) {

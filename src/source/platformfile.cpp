@@ -1,5 +1,7 @@
 #include "source/platformfile.h"
 
+#include "source/filenames.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -148,7 +150,7 @@ namespace {
 
 bool statOf(const QString &path, struct stat &st, bool followLink)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = FileNames::toBytes(path);
     return (followLink ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) == 0;
 }
 
@@ -190,7 +192,7 @@ bool makePrivateFolder(const QString &path)
 {
     // An existing folder is taken only as it is: never made private after the fact, since
     // someone else may have made it.
-    ::mkdir(QFile::encodeName(path).constData(), 0700);
+    ::mkdir(FileNames::toBytes(path).constData(), 0700);
     return isPrivateFolder(path);
 }
 
@@ -232,7 +234,7 @@ bool sameFile(const QString &a, const QString &b)
 OwnFile openOwnFile(const QString &path, bool write, Create create)
 {
     OwnFile f;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = FileNames::toBytes(path);
     const QFileInfo info(path);
     struct stat folder;
     // A folder shared by its group (setgid) shares the program's files with that group.
@@ -259,7 +261,7 @@ OwnFile openOwnFile(const QString &path, bool write, Create create)
         if (!ownedByUser(path) || target.isEmpty() || !ownedByUser(target))
             return refused(0, QStringLiteral("it is a link to %1, which is not the user's own file: it is not followed")
                                   .arg(info.symLinkTarget()));
-        f.handle = ::open(QFile::encodeName(target).constData(), flags & ~O_CREAT, mode);
+        f.handle = ::open(FileNames::toBytes(target).constData(), flags & ~O_CREAT, mode);
     }
     if (f.handle < 0)
         return refused(errno, errorText(errno));

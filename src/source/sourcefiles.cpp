@@ -1,5 +1,7 @@
 #include "source/sourcefiles.h"
 
+#include "source/filenames.h"
+
 #include <QDir>
 #include <algorithm>
 
@@ -9,15 +11,15 @@ QStringList SourceFiles::list(const QString &dataFolder, const QString &pattern,
 {
     if (dataFolder.trimmed().isEmpty())
         return {};
-    const QDir dir(dataFolder);
-    if (!dir.exists())
-        return {};
-    // Name filters of QDir ignore case unless told otherwise; hidden files stay out, as they
-    // stay out of a folder search on the desktop.
+    // Every file whatever its name's encoding; the patterns ignore case, and hidden files stay
+    // out, as they stay out of a folder search on the desktop.
     QStringList filters{pattern};
     if (pattern.compare(QLatin1String("*.csv"), Qt::CaseInsensitive) == 0)
         filters << QStringLiteral("*.xlsx");
-    QStringList names = dir.entryList(filters, QDir::Files, QDir::NoSort);
+    QStringList names;
+    for (const QString &name : FileNames::filesIn(dataFolder))
+        if (QDir::match(filters, FileNames::shown(name)))  // the matcher takes no kept byte
+            names << name;
     if (leaveOutResultFile)
         names.removeAll(QStringLiteral("VEZ_Result.csv"));
     std::sort(names.begin(), names.end(), lessThan);

@@ -9,7 +9,7 @@ namespace vez {
 class SourceFiles {
 public:
     // `dataFolder` ends in a separator; a folder that does not exist (or an empty text) gives an
-    // empty list. The CSV pattern ("*.csv" in any case) lists Excel workbooks (*.xlsx) too: they
+    // empty list. A name that is no UTF-8 is listed as FileNames keeps it. The CSV pattern ("*.csv" in any case) lists Excel workbooks (*.xlsx) too: they
     // take the CSV file's road. With `leaveOutResultFile`, a file named exactly "VEZ_Result.csv" (same
     // capitalisation) is not listed.
     static QStringList list(const QString &dataFolder, const QString &pattern, bool leaveOutResultFile = false);

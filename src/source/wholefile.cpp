@@ -1,6 +1,7 @@
 #include "source/wholefile.h"
 
 #include "source/fileerrors.h"
+#include "source/filenames.h"
 #include "source/platformfile.h"
 #include "source/sha256.h"
 
@@ -149,6 +150,14 @@ void protectFromWrites(const QString &path, const QString &what)
         guard().protectedFiles.push_back(file);
 }
 
+void protectOnly(const QString &path, const QString &what)
+{
+    std::lock_guard<std::mutex> g(guard().lock);
+    std::erase_if(guard().protectedFiles, [&](const auto &file) { return file.second == what; });
+    if (!path.isEmpty())
+        guard().protectedFiles.emplace_back(path, what);
+}
+
 void allowStream(const QString &path)
 {
     std::lock_guard<std::mutex> g(guard().lock);
@@ -282,8 +291,17 @@ std::string read(const QString &path, qint64 maxBytes)
     if (!device) {
         refuseUnlessRegular(path);
         auto file = std::make_unique<QFile>(path);
-        if (!file->open(QIODevice::ReadOnly))
+        if (FileNames::hasKeptBytes(path)) {
+            // A name that is no UTF-8: opened by its very bytes, which Qt's open would change.
+            const int handle = FileNames::openForReading(path);
+            if (handle < 0 || !file->open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+                throw vez::fileError(FileNames::shown(path), PlatformFile::isAccessDenied(PlatformFile::lastError())
+                                                                 ? QFileDevice::PermissionsError
+                                                                 : QFileDevice::OpenError,
+                                     QIODevice::ReadOnly);
+        } else if (!file->open(QIODevice::ReadOnly)) {
             throw vez::fileError(*file);
+        }
         device = std::move(file);
     }
     std::string bytes = readDevice(*device, path, maxBytes);

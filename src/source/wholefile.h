@@ -35,6 +35,9 @@ void refuseTarget(const QString &path);
 // `path` is never written (device and inode, or the same path while it does not exist yet);
 // `what` names it in the refusal ("the computation log").
 void protectFromWrites(const QString &path, const QString &what);
+// `path` becomes the one file protected as `what` (the file a window computes now): the one
+// protected under that name before may be written again. An empty path protects none.
+void protectOnly(const QString &path, const QString &what);
 // A pipe, terminal or device that the user named for output (-o /dev/stdout, /dev/fd/N) is
 // written as a stream; any other FIFO, device or socket where a file should be is refused.
 void allowStream(const QString &path);

@@ -343,6 +343,7 @@ private slots:
         FrmMeanKineticTemp &w = startClassical(fx, /*sweep*/ true);
         QVERIFY(fx.pick("good.VEZ"));
         QVERIFY(shown(w.fpResult));
+        const QByteArray good = fx.resultFile();
         AtTheBox box;
         fx.dialogs().onShow = [&](const vez::Message &) {
             box = {BusyPointer::isBusy(), bool(w.graphWindows().frmPlot), shown(w.fpResult), false};
@@ -353,7 +354,7 @@ private slots:
         QCOMPARE(fx.dialogs().beeps, 1);
         QVERIFY(!box.busy && !box.plotOpen && !box.resultsShown);
         QCOMPARE(w.txtVEZ->text(), QString("-250 \u00BAC"));
-        QCOMPARE(fx.resultFile(), QByteArray("Activation Energy\tVEZ (C)\r\n"));
+        QCOMPARE(fx.resultFile(), good);  // a stop leaves the last good result file
         QCOMPARE(fx.shared().activationEnergyText, QString("145.502 kJ/mole"));  // the energy that stopped it
         QCOMPARE(w.lstTemp->list().count(), size_t(2));
     }

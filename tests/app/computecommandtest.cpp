@@ -254,7 +254,7 @@ private slots:
         bool tidyAtBox = false;
         f.dialogs().onShow = [&](const vez::Message &) {
             tidyAtBox = !BusyPointer::isBusy() && w.lblStatus->isHidden() && f.dialogs().beeps == 1
-                        && f.resultLines() == QStringList({"Data set\tAll rows"});
+                        && f.resultFile() == "<missing>";  // a stop writes no result file
         };
         QVERIFY(f.pick("empty_column.csv"));
         QCOMPARE(f.dialogs().count(), 1);
@@ -290,7 +290,7 @@ private slots:
         f.start();
         bool closedAtBox = false;
         f.dialogs().onShow = [&](const vez::Message &) {
-            closedAtBox = !BusyPointer::isBusy() && f.resultLines() == QStringList({"Data set\tAll rows"});
+            closedAtBox = !BusyPointer::isBusy() && f.resultFile() == "<missing>";
         };
         QVERIFY(f.pick(file));
         QCOMPARE(f.dialogs().count(), 1);

@@ -185,7 +185,7 @@ private slots:
         QVERIFY(f.dialogs().lastText().contains("traces: vez70/"));
         QCOMPARE(p(f).suppressRecompute, int16_t(2));
         QVERIFY(!BusyPointer::isBusy());
-        QCOMPARE(f.resultLines(), QStringList({"Data set\tAll rows"})); // closed after its header
+        QCOMPARE(f.resultFile(), QByteArray("<missing>")); // a stop writes no result file
 
         // The next option change computes.
         f.dialogs().clear();

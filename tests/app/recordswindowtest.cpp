@@ -6,9 +6,16 @@
 #include "app/busypointer.h"
 #include "app/gridview.h"
 #include "app/timechoicespanel.h"
+#include "records/computationlog.h"
 #include "records/logcheck.h"
+#include "source/filenames.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QJsonArray>
+#include <QTableWidget>
+#include <QTimer>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QJsonDocument>
@@ -19,6 +26,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace pdftest;
 
@@ -299,6 +308,104 @@ private slots:
         QVERIFY(lastShown(f).contains("has changed since it was logged"));
         f.dialogs().answers.push_back(vez::MessageAnswer::Yes);
         QVERIFY(w.records().reopenChecks(entry));
+    }
+
+    // An empty or unreadable CSV file after a reading list: the no-data stop names that file,
+    // the log records that file, and the last good result file stays as it was.
+    void emptyCsvKeepsTheLastResult()
+    {
+        WindowFixture f({"empty_file.csv"});
+        f.addFile("list.VEZ", "24.5\r\n25\r\n25.5\r\n");
+        FrmMeanKineticTemp &w = f.start();
+        w.optType(0)->setChecked(true);
+        w.chkAE->setChecked(true);  // the sweep writes the result file of a reading list
+        QVERIFY(f.pick("list.VEZ"));
+        const QStringList good = f.resultLines();
+        QVERIFY(good.size() > 2);
+        w.optType(1)->setChecked(true);
+        f.dialogs().clear();
+        f.pick("empty_file.csv");
+        QCOMPARE(f.resultLines(), good);
+        QVERIFY(f.dialogs().count() > 0);
+        QVERIFY2(lastShown(f).contains("empty_file.csv") && !lastShown(f).contains("list.VEZ"), qPrintable(lastShown(f)));
+        w.records().flush();
+        const QJsonObject last = logEntries(logFile(f)).last();
+        QCOMPARE(last["input"].toObject()["path"].toString(), QDir::toNativeSeparators(f.dataFolder() + "empty_file.csv"));
+        QVERIFY(last.contains("stop"));
+    }
+
+    // A file whose name is no UTF-8 is listed, computed, and named with the byte as \xE9 in the
+    // result file's trailer and the log.
+    void latin1NameComputes()
+    {
+        WindowFixture f;
+        const QByteArray bytes = QFile::encodeName(f.dataFolder()) + "n\xE9.csv";
+        const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT, 0600);
+        const QByteArray content = "P1,P2\r\n20,30\r\n25,25\r\n";
+        QVERIFY(fd >= 0 && ::write(fd, content.constData(), size_t(content.size())) == content.size());
+        ::close(fd);
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick(FileNames::fromBytes(QByteArray("n\xE9.csv"))));
+        QVERIFY2(f.resultLines().contains("n\\xE9.csv"), qPrintable(f.resultLines().join('|') + lastShown(f)));
+        w.records().flush();
+        QCOMPARE(logEntries(logFile(f)).last()["input"].toObject()["path"].toString(),
+                 QDir::toNativeSeparators(f.dataFolder()) + "n\\xE9.csv");
+    }
+
+    // Neither the result file nor a report is written over the file the window computes: here
+    // the data folder's file is a link to the program folder's result file.
+    void computedFileNeverWritten()
+    {
+        WindowFixture f({"four_probes.csv"});
+        QVERIFY(QFile::copy(f.dataFolder() + "four_probes.csv", f.resultPath()));
+        QVERIFY(QFile::link(f.resultPath(), f.dataFolder() + "linked.csv"));
+        const auto content = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray input = content(f.resultPath());
+        FrmMeanKineticTemp &w = f.start();
+        f.pick("linked.csv");
+        QCOMPARE(content(f.resultPath()), input);
+        QVERIFY(f.dialogs().count() > 0);
+
+        QVERIFY(f.pick("four_probes.csv"));
+        QVERIFY(content(f.resultPath()).startsWith("Data set"));  // no longer the computed file
+        const QString computed = f.dataFolder() + "four_probes.csv";
+        const QByteArray before = content(computed);
+        f.dialogs().saveAnswers.push_back(computed);
+        w.cmdReport_Click();
+        QVERIFY2(lastShown(f).startsWith("The report cannot be written:"), qPrintable(lastShown(f)));
+        QCOMPARE(content(computed), before);
+    }
+
+    // History shows a logged name or header as every other display does: a bidi mark or a
+    // control character as an escape, never raw; the log keeps the real name.
+    void historyEscapesNames()
+    {
+        WindowFixture f;
+        FrmMeanKineticTemp &w = f.start();
+        const QString name = f.dataFolder() + QStringLiteral("\u202Ecod\x1B[31m.csv");
+        ComputationLog(logFile(f)).append(QJsonObject{
+            {"kind", "compute"},
+            {"input", QJsonObject{{"path", name}, {"sha256", QString(64, 'a')}}},
+            {"results", QJsonObject{{"rows", QJsonArray{QJsonArray{"P\u2066 1", "25.0"}}}}}});
+        QCOMPARE(w.records().recent(1).front().path, name);
+        QStringList cells;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto *table = dialog->findChild<QTableWidget *>("grdHistory");
+            for (int c = 0; table && c < table->columnCount(); ++c)
+                cells << table->item(0, c)->text();
+            dialog->reject();
+        });
+        QVERIFY(!w.records().showHistory(&w));
+        QCOMPARE(cells.value(2), f.dataFolder() + "<U+202E>cod\\x1B[31m.csv");
+        QCOMPARE(cells.value(3), QStringLiteral("P<U+2066> 1: 25.0"));
+        QVERIFY(!w.records().reopenChecks(w.records().recent(1).front()));
+        QVERIFY2(lastShown(f).contains("<U+202E>cod\\x1B[31m.csv") && !lastShown(f).contains(QChar(0x202E)),
+                 qPrintable(lastShown(f)));
     }
 };
 

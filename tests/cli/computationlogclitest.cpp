@@ -88,6 +88,15 @@ private slots:
         QVERIFY2(other.out.contains(": does not match the anchor: entry #2 (line 2)"), other.out.constData());
         QCOMPARE(vezcalc({"--verify-log", log, "--expect", "2"}).status, 2);
         QCOMPARE(vezcalc({"--home", home.path(), "--verify-log"}).out, check.out);  // the folder's log by default
+        // A folder or a missing log is said in vezcalc's words, with what to name instead.
+        const Run folder = vezcalc({"--verify-log", home.path()});
+        QCOMPARE(folder.status, 2);
+        QCOMPARE(folder.err, "vezcalc: --verify-log: " + home.path().toUtf8() + " is a folder: name the log file in it ("
+                                 + log.toUtf8() + ")\n");
+        const Run missing = vezcalc({"--verify-log", log + ".gone"});
+        QCOMPARE(missing.status, 2);
+        QVERIFY2(missing.err.contains("there is no log " + log.toUtf8() + ".gone: name the log file (VEZ_Log.jsonl)"),
+                 missing.err.constData());
 
         // An edit of the first line shows at the second; a torn last line is never an entry.
         const QByteArray whole = readFile(log);

@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 
 using namespace clitest;
 
@@ -97,6 +99,43 @@ private slots:
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.size() < 2000 && r.err.contains("\xE2\x80\xA6 (200001 characters)"), r.err.left(300).constData());
         QVERIFY(readFile(home.filePath("VEZ_Log.jsonl")).size() < 20000);
+    }
+
+    // A file name that is no UTF-8 (Latin-1 "n\xE9.csv") is read when named and when its folder
+    // is summarised, and named with the byte as \xE9 on standard error, in the records, the
+    // trailer and the log.
+    void namesAreBytes()
+    {
+        QTemporaryDir home, data;
+        writeFile(data.filePath("x.csv"), kTwoProbes);
+        QFile latin1;
+        const int fd = ::open(QFile::encodeName(data.path() + "/n").append("\xE9.csv").constData(), O_WRONLY | O_CREAT, 0600);
+        QVERIFY(fd >= 0 && latin1.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        latin1.write(kTwoProbes);
+        latin1.close();
+        // The shell passes the bytes; QProcess would pass UTF-8.
+        const auto run = [&](const QString &args) {
+            QProcess p;
+            p.setWorkingDirectory(data.path());
+            p.start("sh", {"-c", "exec \"$0\" --home \"$1\" " + args, QStringLiteral(VEZ_BIN_DIR "/vezcalc"), home.path()});
+            return finishVezcalc(p);
+        };
+        Run r = run("\"$(printf 'n\\351.csv')\"");
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains("\r\n\r\nn\\xE9.csv\r\n"), r.out.constData());
+        QVERIFY(readFile(home.filePath("VEZ_Log.jsonl")).contains("n\\\\xE9.csv\""));
+        r = run("--summary .");
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains("./n\\xE9.csv,P1,2,") && r.out.contains("./x.csv,P1,2,"), r.out.constData());
+        r = run("--summary --format json \"$(printf 'n\\351.csv')\"");
+        QCOMPARE(r.status, 0);
+        QJsonParseError error;
+        const QJsonObject records = QJsonDocument::fromJson(r.out, &error).object();
+        QVERIFY2(error.error == QJsonParseError::NoError, r.out.constData());
+        QCOMPARE(records["records"].toArray().first().toObject()["file"].toString(), QStringLiteral("n\\xE9.csv"));
+        r = run("\"$(printf 'zz\\351.csv')\"");
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains("cannot read zz\\xE9.csv: no such file"), r.err.constData());
     }
 
     // A name or label that a spreadsheet would take for a formula stays text in the result file.

@@ -281,7 +281,8 @@ private slots:
         QTest::newRow("low not below high") << kTwoProbes << QStringList{"--limits", "8:2"} << 2
                                             << QByteArray("--limits takes LOW:HIGH");
         QTest::newRow("unknown zone") << kTwoProbes << QStringList{"--tz", "Nowhere/Town"} << 2
-                                      << QByteArray("Nowhere/Town");
+                                      << QByteArray("vezcalc: --tz Nowhere/Town is no time zone this system knows: "
+                                                    "give a zone name such as Europe/Berlin or UTC");
         QTest::newRow("bad rolling window") << kTwoProbes << QStringList{"--rolling", "30x"} << 2
                                             << QByteArray("--rolling takes");
         QTest::newRow("result file's form") << kTwoProbes << QStringList{"--format", "tsv"} << 2

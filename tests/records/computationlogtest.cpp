@@ -183,6 +183,17 @@ private slots:
         QList<QByteArray> lines = readAll(path).split('\n');
         lines.insert(1, torn);
         QCOMPARE(checkLog(lines.join('\n')).brokenLine, 2);
+        // The mark is part of the chain: the torn write taken out, or the mark put on an entry
+        // by hand at the end, breaks it at the marked entry.
+        lines = readAll(path).split('\n');
+        lines.removeAt(2);
+        const LogCheck removed = checkLog(lines.join('\n'));
+        QCOMPARE(removed.brokenLine, 3);
+        QVERIFY2(removed.problem.contains("\"torn\" mark names no unfinished write"), qPrintable(removed.problem));
+        QJsonObject marked = QJsonDocument::fromJson(lines[1]).object();
+        marked["torn"] = ComputationLog::lineHash(torn);
+        lines = {lines[0], QJsonDocument(marked).toJson(QJsonDocument::Compact), ""};
+        QCOMPARE(checkLog(lines.join('\n')).brokenLine, 2);
     }
 
     // Writers that race never fork the chain: every entry follows the one before it.
@@ -295,12 +306,17 @@ private slots:
         writeAll(path, readAll(path) + QByteArray(32 << 20, '7') + '\n');
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(ComputationLog(path).append(computation("/a.csv", "1")).ok);
+        const ComputationLog::Appended a = ComputationLog(path).append(computation("/a.csv", "1"));
+        QVERIFY(a.ok);
         QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        // No line of this program's is that long: the append names the foreign line; an
+        // ordinary last line says nothing.
+        QVERIFY2(a.notice.contains(QStringLiteral("ends in a line of %1 bytes").arg(32 << 20)), qPrintable(a.notice));
+        QVERIFY(a.notice.contains(QDir::toNativeSeparators(path)));
+        QVERIFY(ComputationLog(path).append(computation("/b.csv", "2")).notice.isEmpty());
     }
 
-    // An edited last line or a forged torn mark at the end keeps the chain whole: the check says
-    // so, prints the last entry's anchor, and an anchor kept elsewhere (a report's) finds it.
+    // An edited last line keeps the chain whole: the check says so, prints the last entry's anchor, and an anchor kept elsewhere (a report's) finds it.
     void lastEntryCheckedAgainstAnAnchor()
     {
         QTemporaryDir dir;
@@ -329,7 +345,9 @@ private slots:
         last["torn"] = ComputationLog::lineHash("garbage");
         lines[3] = QJsonDocument(last).toJson(QJsonDocument::Compact);
         lines.insert(3, "garbage");
-        QVERIFY(!checkLog(lines.join('\n'), &anchor).intact());
+        const LogCheck forged = checkLog(lines.join('\n'));  // no anchor needed: the mark is in the chain
+        QCOMPARE(forged.brokenLine, 4);
+        QCOMPARE(forged.problem, QStringLiteral("not a log entry"));
         // Lines cut off at the end: the anchor's entry is gone.
         LogAnchor later{6, QString(64, 'a')};
         QVERIFY2(checkLog(original, &later).text().contains("the log has no entry #6"), qPrintable(checkLog(original, &later).text()));

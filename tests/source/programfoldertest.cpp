@@ -1,12 +1,16 @@
 #include "engine/vezerror.h"
+#include "source/filenames.h"
 #include "source/programfolder.h"
 #include "source/sourcefiles.h"
+#include "source/wholefile.h"
 #include "testregistry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 using vez::ProgramFolder;
 using vez::SourceFiles;
@@ -97,6 +101,29 @@ private slots:
         QCOMPARE(SourceFiles::list(folder, "*.VEZ"), QStringList({"q.vez", "r.VEZ"}));
         QVERIFY(SourceFiles::list(dir.filePath("missing") + "/", "*.csv").isEmpty());
         QVERIFY(SourceFiles::list(QString(), "*.csv").isEmpty());
+    }
+
+    // A name that is no UTF-8 is listed, read and named with its odd bytes as \xE9: its bytes
+    // come back whole, and it never turns into another file's name.
+    void namesAreBytes()
+    {
+        for (const QByteArray &bytes : {QByteArray("n\xE9.csv"), QByteArray("caf\xC3\xA9.csv"), QByteArray("\xC3.csv"),
+                                        QByteArray("\xED\xA0\x80.csv"), QByteArray("\xF0\x9F\x98\x80\xFF.csv")})
+            QCOMPARE(FileNames::toBytes(FileNames::fromBytes(bytes)), bytes);
+        QCOMPARE(FileNames::shown(FileNames::fromBytes(QByteArray("n\xE9\xFF.csv"))), QStringLiteral("n\\xE9\\xFF.csv"));
+        QCOMPARE(FileNames::shown(FileNames::fromBytes(QByteArray("caf\xC3\xA9.csv"))), QString::fromUtf8("caf\u00E9.csv"));
+
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+        for (const QByteArray &name : {QByteArray("n\xE9.csv"), QByteArray("n\xE8.csv"), QByteArray("a.csv")}) {
+            const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT, 0600);
+            QVERIFY(fd >= 0 && ::write(fd, name.constData(), size_t(name.size())) == name.size());
+            ::close(fd);
+        }
+        const QStringList names = SourceFiles::list(dir.path() + "/", "*.csv");
+        QCOMPARE(names.size(), 3);  // two names that differ only in a byte that is no UTF-8 stay two
+        for (const QString &name : names)
+            QCOMPARE(QByteArray::fromStdString(WholeFile::read(dir.path() + "/" + name)), FileNames::toBytes(name));
     }
 
     // Workbooks take the CSV road: listed with the CSV files, read as CSV files; a legacy .xls
