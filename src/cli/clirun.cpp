@@ -7,6 +7,7 @@
 #include "cli/outputguard.h"
 #include "cli/cliwords.h"
 #include "cli/recordreportrun.h"
+#include "cli/resultwarning.h"
 #include "cli/summary.h"
 #include "cli/terminal.h"
 
@@ -60,6 +61,18 @@ Stop refusal(const std::string &file, const std::string &where)
     return Stop{m};
 }
 
+// A warning that changes the result: said even with --quiet, and the run's stop with --strict.
+void warn(const CliArgs &a, const std::string &text)
+{
+    if (!a.strict) {
+        sayResultWarning(a, text);
+        return;
+    }
+    vez::Message m;
+    m.lines = {strictStop(text)};
+    throw Stop{m};
+}
+
 Stop reportStop(const vez::VezError &e, const char *formTag, const char *moduleTag, const std::string &sourceFilePath)
 {
     return Stop{errorStopMessage(e, formTag, moduleTag, sourceFilePath)};
@@ -77,11 +90,10 @@ Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
     } catch (const vez::ReadRefusal &e) {
         throw refusal(a.file, e.where());
     }
-    if (a.verbose) {
+    if (a.verbose)
         std::fprintf(stderr, "%s\n", fileNote(a.file, format.line()).c_str());
-        if (!format.leftOut.empty())
-            std::fprintf(stderr, "%s\n", fileNote(a.file, format.leftOutText()).c_str());
-    }
+    if (!format.leftOut.empty())
+        warn(a, fileNote(a.file, format.leftOutText()));
     PreparedCsv prepared;
     try {
         prepared = prepareCsv(computationOf(a), a.file, grid, format, locale);
@@ -95,14 +107,13 @@ Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
     if (a.verbose)
         std::fprintf(stderr, "vezcalc: %s: a CSV file of %d columns (%d label columns) and %d rows\n", vez::shownText(a.file).c_str(),
                      rq.dataColumnCount, rq.exclusionCount, rq.dataRowCount);
-    if (!a.quiet)
-        for (const vez::Message &m : prepared.notes)
-            say(m);
+    for (const vez::Message &m : prepared.notes)
+        warn(a, inCliWords(m).text("\n"));
     const vez::ComputeOutcome out = vez::runCompute(rq);
     if (const std::optional<OutcomeStop> stop = outcomeStop(out, a.file))
         throw stop->kind == OutcomeStop::Kind::Refusal ? refusal(a.file, stop->where) : Stop{stop->message};
-    if (!a.quiet && !out.skippedTimeRows.empty())
-        std::fprintf(stderr, "%s\n", fileNote(a.file, vez::skippedRowsText(out.skippedTimeRows, out.missingTimeRows)).c_str());
+    if (!out.skippedTimeRows.empty())
+        warn(a, fileNote(a.file, vez::skippedRowsText(out.skippedTimeRows, out.missingTimeRows)));
     // No probe column: nothing was computed, which is no success.
     if (out.results.empty() || std::none_of(out.results.begin(), out.results.end(), [](const auto &r) { return r.has_value(); }))
         throw Stop{vez::messages::noData()};
@@ -166,7 +177,7 @@ int runCli(const CliArgs &a)
         return 2;
     }
     // The records for other programs are the summary's, of one file.
-    if (a.format == "csv" || a.format == "json")
+    if (a.format == "csv" || a.format == "json" || a.format == "jsonl")
         return runSummary(a);
     const std::string sourceName = isStandardInput(a.file) ? a.file : info.fileName().toStdString();
     const bool csv = readsAsCsv(a, a.file);
@@ -183,8 +194,14 @@ int runCli(const CliArgs &a)
     };
     if (const std::optional<vez::Message> stop = energyEntryStop(a.energy, csv ? "vez70" : "vez16", sourcePath))
         return stopped(*stop);
-    if (const std::optional<std::string> note = energyReadingNote(a.energy, a.kcal); note && !a.quiet)
-        std::fprintf(stderr, "%s\n", note->c_str());
+    if (const std::optional<std::string> note = energyReadingNote(a.energy, a.kcal)) {
+        if (a.strict) {
+            vez::Message m;
+            m.lines = {strictStop(*note)};
+            return stopped(m);
+        }
+        sayResultWarning(a, *note);
+    }
     QElapsedTimer clock;
     clock.start();
     try {
