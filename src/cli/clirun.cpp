@@ -159,6 +159,9 @@ int writeTable(const Table &t, const CliArgs &a, const std::string &sourceName)
 
 int runCli(const CliArgs &a)
 {
+    // The records for other programs are the summary's, of one file (or folder).
+    if (a.format == "csv" || a.format == "json" || a.format == "jsonl")
+        return runSummary(a);
     const QString path = QString::fromLocal8Bit(a.file.c_str());
     const QFileInfo info(path);
     if (!isStandardInput(a.file)) {
@@ -176,9 +179,6 @@ int runCli(const CliArgs &a)
         std::fprintf(stderr, "vezcalc: %s\n", clash.c_str());
         return 2;
     }
-    // The records for other programs are the summary's, of one file.
-    if (a.format == "csv" || a.format == "json" || a.format == "jsonl")
-        return runSummary(a);
     const std::string sourceName = isStandardInput(a.file) ? a.file : info.fileName().toStdString();
     const bool csv = readsAsCsv(a, a.file);
     const vez::NumberLocale locale = SystemLocale::numbers();

@@ -158,11 +158,11 @@ private slots:
         const Run r = vezcalc({"--summary", "-", "list.VEZ"}, dir.path(), kTwoProbes);
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.startsWith("file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format,first,last,hours,"
-                                  "below_h,above_h,excursions,max_rolling_vez_c,max_rolling_after,unknown_h\r\n"
+                                  "below_h,above_h,excursions,max_rolling_vez_c,max_rolling_after,unknown_h,sha256,size,log_seq\r\n"
                                   "-,P1,2,22.8,73.1,20,25,22.5,,\"comma-separated,"),
                  r.out.constData());
         QVERIFY(r.out.contains("\r\n-,P2,2,"));
-        QVERIFY(r.out.contains("\r\nlist.VEZ,Reading list,2,22.8,73.1,20,25,22.5,,,,,,,,,,,\r\n"));
+        QVERIFY(r.out.contains("\r\nlist.VEZ,Reading list,2,22.8,73.1,20,25,22.5,,,,,,,,,,,,"));
     }
 
     // The json records against the documented schema, read with a JSON parser.
@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(r.status, 0);
         const QList<QByteArray> lines = r.out.split('\n');
         QCOMPARE(lines.first(),
-                 QByteArray("file,date,options,series,data_set,energy,unit,readings,vez_c,vez_f,min_c,max_c,mean_c,stop\r"));
+                 QByteArray("file,date,options,series,data_set,energy,unit,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,sha256,size,log_seq\r"));
         QCOMPARE(lines.size(), 1 + 8 + 1);
         const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toLatin1();
         // The options are the computation's written form, key=value in its order.

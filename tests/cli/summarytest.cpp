@@ -22,7 +22,7 @@ QList<QByteArray> rows(const QByteArray &out)
 }
 
 const QByteArray kHeader = "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format,first,last,hours,below_h,"
-                          "above_h,excursions,max_rolling_vez_c,max_rolling_after,unknown_h";
+                          "above_h,excursions,max_rolling_vez_c,max_rolling_after,unknown_h,sha256,size,log_seq";
 
 // A row up to its stop field, without how the file was read and the time columns after it.
 QByteArray withoutFormat(const QByteArray &row)
