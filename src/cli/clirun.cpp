@@ -107,8 +107,9 @@ Table csvTable(const CliArgs &a, const vez::NumberLocale &locale)
     if (a.verbose)
         std::fprintf(stderr, "vezcalc: %s: a CSV file of %d columns (%d label columns) and %d rows\n", vez::shownText(a.file).c_str(),
                      rq.dataColumnCount, rq.exclusionCount, rq.dataRowCount);
-    for (const vez::Message &m : prepared.notes)
-        warn(a, inCliWords(m).text("\n"));
+    if (!a.quiet)
+        for (const vez::Message &m : prepared.notes)
+            say(m);
     const vez::ComputeOutcome out = vez::runCompute(rq);
     if (const std::optional<OutcomeStop> stop = outcomeStop(out, a.file))
         throw stop->kind == OutcomeStop::Kind::Refusal ? refusal(a.file, stop->where) : Stop{stop->message};

@@ -6,6 +6,7 @@
 #include "source/sourcefiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
@@ -65,10 +66,25 @@ private:
         }
     }
 
+    // An output of this run that an earlier run wrote (it starts as vezcalc's tables do): left
+    // out. Any other file in an output's place is an input, and the run refuses to overwrite it.
     bool isOutput(const QString &path) const
     {
-        return std::any_of(m_outputs.begin(), m_outputs.end(), [&](const QString &o) { return PlatformFile::sameFile(o, path); });
+        return std::any_of(m_outputs.begin(), m_outputs.end(), [&](const QString &o) { return PlatformFile::sameFile(o, path); })
+               && writtenByVezcalc(path);
     }
+
+    static bool writtenByVezcalc(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray start = file.read(64);
+        return std::any_of(std::begin(kTableStarts), std::end(kTableStarts), [&](const char *s) { return start.startsWith(s); });
+    }
+    // The first bytes of the summary table, the csv, json and jsonl records and a report.
+    static constexpr const char *kTableStarts[] = {"file,series,readings,", "file,date,options,",
+                                                   "{\n  \"schema\": \"vezcalc-records\"", "{\"file\": ", "%PDF-"};
 
     const CliArgs &m_args;
     std::vector<std::string> &m_files;

@@ -1,6 +1,6 @@
 #pragma once
 // A warning that changes a result (an energy read as less than was typed, a column left out,
-// rows skipped, an option the run goes on without) is said even with --quiet: a script that
+// rows skipped) is said even with --quiet: a script that
 // silences notes must still learn that its figure is not the one it asked for. With --strict
 // it is a refusal instead: the file stops with it (exit 1).
 #include "cli/cliargs.h"

@@ -165,7 +165,7 @@ void csvLines(FileSummary &fs, const CliArgs &a, const std::string &path, const 
                                        })
                                      : nullptr);
     for (const vez::Message &m : prepared.notes)
-        fs.warnings.push_back(inCliWords(m).text("\n"));
+        fs.notes.push_back(inCliWords(m).text("\n"));
     const vez::ComputeOutcome out = vez::runCompute(rq);
     if (const std::optional<OutcomeStop> stop = outcomeStop(out, path))
         throw stop->kind == OutcomeStop::Kind::Refusal ? FileStop{stop->where}
