@@ -129,7 +129,7 @@ set(CPACK_DEBIAN_CLI_PACKAGE_NAME kalorix2-cli)
 set(CPACK_DEBIAN_CLI_PACKAGE_SECTION science)
 # The faces a report asks for, drawn without a display.
 set(CPACK_DEBIAN_CLI_PACKAGE_DEPENDS "fonts-liberation")
-set(CPACK_COMPONENT_CLI_DESCRIPTION "Mean Kinetic Temperature of temperature-logger files, for scripts
+set(CPACK_DEBIAN_CLI_DESCRIPTION "Mean Kinetic Temperature of temperature-logger files, for scripts
 vezcalc computes the Mean Kinetic Temperature (VEZ) of temperature-logger data
 as the KALORIX II window does, from CSV logger exports, workbooks and
 classical reading lists: result tables, records for other programs (csv,
@@ -140,7 +140,7 @@ set(CPACK_DEBIAN_APP_PACKAGE_NAME kalorix2)
 set(CPACK_DEBIAN_APP_PACKAGE_SECTION science)
 # The metric-compatible faces of the fonts the window asks for.
 set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS "fonts-liberation")
-set(CPACK_COMPONENT_APP_DESCRIPTION "Mean Kinetic Temperature calculator for temperature-logger files
+set(CPACK_DEBIAN_APP_DESCRIPTION "Mean Kinetic Temperature calculator for temperature-logger files
 KALORIX II computes the Mean Kinetic Temperature (VEZ) of temperature-logger
 data for pharmaceutical storage and shelf-life studies, from CSV logger exports
 (one column per probe) and classical reading lists, with result tables and
@@ -150,7 +150,7 @@ This package holds the window; the command vezcalc is in kalorix2-cli.")
 
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-kalorix2)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
-set(CPACK_COMPONENT_PYTHON_DESCRIPTION "Mean Kinetic Temperature of temperature-logger files, from Python
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "Mean Kinetic Temperature of temperature-logger files, from Python
 The Python module kalorix computes the Mean Kinetic Temperature (VEZ) of
 temperature-logger files on the engine of KALORIX II, with the same records
 as vezcalc.")

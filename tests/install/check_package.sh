@@ -29,8 +29,9 @@ echo "kalorix2 Depends: $(depends "$APP")"
 depends "$CLI" | grep -Eq 'libqt6(widgets|network|svg)' && fail "kalorix2-cli depends on Qt Widgets, Network or Svg"
 depends "$CLI" | grep -q 'fonts-liberation' || fail "kalorix2-cli does not depend on the report's fonts"
 depends "$APP" | grep -q 'kalorix2-cli (= ' || fail "kalorix2 does not depend on kalorix2-cli"
-dpkg-deb -c "$CLI" | grep -q '/usr/bin/vezcalc$' || fail "kalorix2-cli lacks vezcalc"
-dpkg-deb -c "$CLI" | grep -q '/usr/bin/VEZ$' && fail "kalorix2-cli holds the window"
+CONTENTS=$(dpkg-deb -c "$CLI")
+grep -q '/usr/bin/vezcalc$' <<<"$CONTENTS" || fail "kalorix2-cli lacks vezcalc"
+grep -q '/usr/bin/VEZ$' <<<"$CONTENTS" && fail "kalorix2-cli holds the window"
 for DEB in "$T"/*.deb; do
     # Pedantic and informational tags are shown for judgement; they do not fail the check.
     if lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 0 "$DEB"; then
