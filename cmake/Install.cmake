@@ -2,7 +2,12 @@
 #
 #   cmake --install build --prefix P      P/bin/VEZ, P/bin/vezcalc, P/share/kalorix2/ (read-only
 #                                         files), desktop entry, icons, AppStream metainfo, man page
-#   cd build && cpack -G DEB              kalorix2_<version>_<arch>.deb
+#   cd build && cpack -G DEB              kalorix2-cli_<version>_<arch>.deb (vezcalc, its man page
+#                                         and completion), kalorix2_… (the window, on the cli
+#                                         package) and, when it has files, python3-kalorix2_…
+#
+# Every install rule names its package's component: cli, app or python (the Python module's
+# own rules add `COMPONENT python`).
 include(GNUInstallDirs)
 
 set(VEZ_APP_ID "example.kalorix.KalorixII")        # reverse DNS of the maker's domain
@@ -38,28 +43,33 @@ foreach(size 48 256)
 endforeach()
 add_custom_target(vez_icons ALL DEPENDS ${vez_icon_pngs})
 
-install(TARGETS VEZ vezcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vezcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
+install(TARGETS VEZ RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT app)
 # Every object file leaves the compiler's version in a .comment section; stripping keeps it, and
 # an installed program has no use for it.
 if(CMAKE_OBJCOPY)
-  install(CODE "
-    foreach(exe VEZ vezcalc)
+  foreach(exe_component vezcalc:cli VEZ:app)
+    string(REPLACE ":" ";" exe_component ${exe_component})
+    list(GET exe_component 0 exe)
+    list(GET exe_component 1 component)
+    install(CODE "
       execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${exe}\"
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${exe}\"
                       RESULT_VARIABLE rc)
       if(NOT rc EQUAL 0)
-        message(FATAL_ERROR \"objcopy --remove-section=.comment \${exe} failed\")
-      endif()
-    endforeach()")
+        message(FATAL_ERROR \"objcopy --remove-section=.comment ${exe} failed\")
+      endif()" COMPONENT ${component})
+  endforeach()
 endif()
-install(FILES ${CMAKE_SOURCE_DIR}/resources/VEZ.hlp DESTINATION ${VEZ_SHIPPED_DIR})
-install(FILES ${vez_pkg}/${VEZ_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${vez_pkg}/${VEZ_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/VEZ.hlp DESTINATION ${VEZ_SHIPPED_DIR} COMPONENT app)
+install(FILES ${vez_pkg}/${VEZ_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT app)
+install(FILES ${vez_pkg}/${VEZ_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT app)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/kalorix2.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${VEZ_APP_ID}.svg)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${VEZ_APP_ID}.svg COMPONENT app)
 foreach(size 48 256)
   install(FILES ${vez_pkg}/icon-${size}.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${VEZ_APP_ID}.png)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${VEZ_APP_ID}.png
+          COMPONENT app)
 endforeach()
 
 # Man pages and the changelog are installed gzipped, as Debian wants them; -n keeps the name and
@@ -79,44 +89,89 @@ vez_gzip(${CMAKE_SOURCE_DIR}/packaging/VEZ.1)
 vez_gzip(${CMAKE_SOURCE_DIR}/packaging/changelog)
 get_property(vez_gzipped GLOBAL PROPERTY VEZ_GZIPPED)
 add_custom_target(vez_gzipped ALL DEPENDS ${vez_gzipped})
-install(FILES ${vez_pkg}/vezcalc.1.gz ${vez_pkg}/VEZ.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${vez_pkg}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kalorix2)
+install(FILES ${vez_pkg}/vezcalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT cli)
+install(FILES ${vez_pkg}/VEZ.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT app)
+# Each package carries its own copyright and changelog, as Debian wants.
+function(vez_package_docs component package)
+  install(FILES ${vez_pkg}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+endfunction()
+vez_package_docs(cli kalorix2-cli)
+vez_package_docs(app kalorix2)
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/vezcalc.bash-completion
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vezcalc)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vezcalc COMPONENT cli)
 
 # Reading lists get a file type of their own, so that a double-click opens them here.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/kalorix2-mime.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME kalorix2.xml)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME kalorix2.xml COMPONENT app)
 # The examples, copied into the default data folder on an installed copy's first start.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${VEZ_SHIPPED_DIR}/examples)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${VEZ_SHIPPED_DIR}/examples COMPONENT app)
 
-# The Debian package: cpack -G DEB in the build folder.
+# The Debian packages: cpack -G DEB in the build folder. A server computes with the cli package
+# alone: vezcalc needs Qt Core and Gui (the report is drawn), not Widgets, Network or Svg.
 set(CPACK_PACKAGE_NAME kalorix2)
 set(CPACK_PACKAGE_VENDOR "Kalorix Labs")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Kalorix Labs <kalorix2@kalorix.example>")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${VEZ_HOMEPAGE})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Mean Kinetic Temperature calculator for temperature-logger files")
-# The package's long description; CPack puts the summary line before it.
-set(CPACK_PACKAGE_DESCRIPTION "KALORIX II computes the Mean Kinetic Temperature (VEZ) of temperature-logger
-data for pharmaceutical storage and shelf-life studies, from CSV logger exports
-(one column per probe) and classical reading lists, with result tables and
-temperature-profile graphs.
-.
-The command vezcalc runs the same computation for scripts and summarises whole
-folders of logger files in one comma-separated table.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The metric-compatible faces of the fonts the window asks for.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
-include(CPack)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+
+set(CPACK_DEBIAN_CLI_PACKAGE_NAME kalorix2-cli)
+set(CPACK_DEBIAN_CLI_PACKAGE_SECTION science)
+# The faces a report asks for, drawn without a display.
+set(CPACK_DEBIAN_CLI_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_CLI_DESCRIPTION "Mean Kinetic Temperature of temperature-logger files, for scripts
+vezcalc computes the Mean Kinetic Temperature (VEZ) of temperature-logger data
+as the KALORIX II window does, from CSV logger exports, workbooks and
+classical reading lists: result tables, records for other programs (csv,
+json, one JSON record a line), summaries of whole folders, time analysis and
+reports of record. It needs no display.")
+
+set(CPACK_DEBIAN_APP_PACKAGE_NAME kalorix2)
+set(CPACK_DEBIAN_APP_PACKAGE_SECTION science)
+# The metric-compatible faces of the fonts the window asks for.
+set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS "fonts-liberation")
+set(CPACK_DEBIAN_APP_DESCRIPTION "Mean Kinetic Temperature calculator for temperature-logger files
+KALORIX II computes the Mean Kinetic Temperature (VEZ) of temperature-logger
+data for pharmaceutical storage and shelf-life studies, from CSV logger exports
+(one column per probe) and classical reading lists, with result tables and
+temperature-profile graphs.
+.
+This package holds the window; the command vezcalc is in kalorix2-cli.")
+
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-kalorix2)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "Mean Kinetic Temperature of temperature-logger files, from Python
+The Python module kalorix computes the Mean Kinetic Temperature (VEZ) of
+temperature-logger files on the engine of KALORIX II, with the same records
+as vezcalc.")
+
+include(CPackComponent)
+cpack_add_component(cli DISPLAY_NAME "vezcalc")
+cpack_add_component(app DISPLAY_NAME "KALORIX II" DEPENDS cli)
+cpack_add_component(python DISPLAY_NAME "Python module")
+
+# CPack is set up once every install rule is known (the Python module's come from its own
+# folder): the python package is made only when some rule puts files in it.
+macro(vez_package)
+  get_cmake_property(vez_components COMPONENTS)
+  set(CPACK_COMPONENTS_ALL cli app)
+  if("python" IN_LIST vez_components)
+    vez_package_docs(python python3-kalorix2)
+    list(APPEND CPACK_COMPONENTS_ALL python)
+  endif()
+  include(CPack)
+endmacro()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vez_package)
 
 # The install tree in a temporary prefix, with the validators (tests/install).
 if(VEZ_BUILD_TESTS)

@@ -24,6 +24,7 @@ public:
         return "Usage: vezcalc [options] FILE\n"
                "       vezcalc --summary [options] FILE|FOLDER...\n"
                "       vezcalc --stats [options] FILE\n"
+               "       vezcalc --format jsonl [--files-from LIST] [options] [FILE|FOLDER...]\n"
                "Computes the Mean Kinetic Temperature (VEZ) of a logger file as KALORIX II does and\n"
                "writes the result table (tab-separated, CR LF) to standard output. FILE - is\n"
                "standard input. With --summary, computes every FILE and every *.csv and *.VEZ file\n"
@@ -39,16 +40,17 @@ const char *const kFooter =
     "folder (--home or VEZ_HOME; else the per-user application data folder); a log that\n"
     "cannot be written is a warning on standard error.\n"
     "A FILE whose name does not contain \".csv\" is read as a classical reading list.\n"
-    "--format csv and json write one record per series, data set and energy: file, date,\n"
-    "options, series, data_set, energy, unit, readings, vez_c, vez_f, min_c, max_c, mean_c,\n"
-    "stop (\".\" decimals, ISO date, no trailer; see man vezcalc).\n"
+    "--format csv, json and jsonl write one record per series, data set and energy: file,\n"
+    "date, options, series, data_set, energy, unit, readings, vez_c, vez_f, min_c, max_c,\n"
+    "mean_c, stop, sha256, size, log_seq (\".\" decimals, ISO date, no trailer; see man\n"
+    "vezcalc); jsonl writes each as its file is done.\n"
     "\n"
     "Examples:\n"
     "  vezcalc warehouse_probes.csv\n"
     "  vezcalc --column \"Probe 1\" --data-set \"Every 2nd row\" -o result.csv probes.csv\n"
     "  vezcalc --energy=19.87 --kcal --sweep stability_chamber.VEZ\n"
     "  logger-export | vezcalc --format json -\n"
-    "  vezcalc --summary --format json logs/2026-03 > march.json\n"
+    "  vezcalc --summary --format json logs/2026-03 > march.json\n"    "  find logs -name '*.csv' -print0 | vezcalc --format jsonl --files-from - -0\n"
     "  vezcalc --stats --limits 2:8 --class cct --tz Europe/Berlin fridge.csv\n"
     "\n"
     "Exit status: 0 success, 1 the computation stopped (message on standard error; with\n"
@@ -112,10 +114,21 @@ struct Parser {
         app.add_option("-o,--output", a.output, "write the table to PATH instead of standard output")
             ->type_name("PATH")->group(output);
         app.add_option("--format", a.format,
-                       "tsv: the result file (default); csv, json: records for programs")
-            ->type_name("tsv|csv|json")->group(output);
+                       "tsv: the result file (default); csv, json: records for\nprograms; jsonl: one JSON record a line, "
+                       "each written\nas its file is computed")
+            ->type_name("tsv|csv|json|jsonl")->group(output);
         app.add_flag("--summary", a.summary, "several files and folders into one table (see above)")->group(output);
-        app.add_flag("-q,--quiet", a.quiet, "no progress and no notes on standard error")->group(output);
+        app.add_option("--files-from", a.filesFrom, "also compute the files and folders named in LIST, one\na line "
+                                                    "(- : standard input)")
+            ->type_name("LIST")->group(output);
+        app.add_flag("-0,--null", a.nulNames, "the names in the --files-from list end with NUL")->group(output);
+        app.add_flag("--recursive", a.recursive, "read the subfolders of every FOLDER too")->group(output);
+        app.add_flag("--strict", a.strict, "stop (exit 1) where a warning would say that the\nresult differs "
+                                           "from what was asked")
+            ->group(output);
+        app.add_flag("-q,--quiet", a.quiet, "no progress and no notes on standard error (warnings\nthat change a result "
+                                            "are still said)")
+            ->group(output);
         app.add_flag("-v,--verbose", a.verbose, "say how each file was read and the time taken")->group(output);
 
         const char *time = "Time analysis";
@@ -270,8 +283,8 @@ bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
         }
         args.exclude = exclude[0] - '0';
     }
-    if (!oneOf(args.format, {"", "tsv", "csv", "json"})) {
-        error = "--format takes tsv, csv or json";
+    if (!oneOf(args.format, {"", "tsv", "csv", "json", "jsonl"})) {
+        error = "--format takes tsv, csv, json or jsonl";
         return false;
     }
     if (!oneOf(args.type, {"", "csv", "vez"})) {
@@ -434,20 +447,34 @@ bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
     }
     if (args.help || args.version || args.verifyLog || (!args.validationReport.empty() && args.file.empty()))
         return true;
-    if (args.file.empty()) {
+    if (args.file.empty() && args.filesFrom.empty()) {
         error = "no FILE given";
         return false;
     }
+    if (args.nulNames && args.filesFrom.empty()) {
+        error = "--null goes with --files-from";
+        return false;
+    }
+    if (args.filesFrom == kStandardInput
+        && std::find(args.files.begin(), args.files.end(), std::string(kStandardInput)) != args.files.end()) {
+        error = "--files-from - reads the names from standard input: FILE - cannot be read from it too";
+        return false;
+    }
+    const bool records = oneOf(args.format, {"csv", "json", "jsonl"});
     if (args.files.size() > 1 && !args.summary) {
         error = "several FILEs given: use --summary for one table over all of them";
+        return false;
+    }
+    if (!args.filesFrom.empty() && !args.summary && !records) {
+        error = "--files-from lists files for --summary or --format csv, json or jsonl";
         return false;
     }
     if (args.summary && args.format == "tsv") {
         error = "--summary writes csv or json";
         return false;
     }
-    if (args.stats && args.format == "tsv") {
-        error = "--stats writes csv or json";
+    if (args.stats && (args.format == "tsv" || args.format == "jsonl" || !args.filesFrom.empty())) {
+        error = "--stats writes csv or json of one FILE";
         return false;
     }
     if (args.stats && args.summary) {

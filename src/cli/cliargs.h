@@ -10,6 +10,10 @@ struct CliArgs {
     std::string file;                // the first FILE
     std::vector<std::string> files;  // every FILE (and, with --summary, folder) in order
     bool summary = false;
+    std::string filesFrom;           // --files-from LIST: more FILEs, one a line ("-": standard input)
+    bool nulNames = false;           // -0, --null: the list's names end with NUL, not a line end
+    bool recursive = false;          // folders with their subfolders
+    bool strict = false;             // a warning that changes a result stops the run instead
     std::string column = "All columns";
     std::string dataSet = "All rows";
     bool allDataSets = false;
@@ -27,8 +31,9 @@ struct CliArgs {
     // How a FILE is read: "" by its name (a name with ".csv" is a CSV file; standard input,
     // "-", is one too), "csv" or "vez" (a reading list).
     std::string type;
-    // The table's form: "tsv" the result file's bytes, "csv" and "json" the records for other
-    // programs; "" when not given: tsv for one file, the summary table with --summary.
+    // The table's form: "tsv" the result file's bytes, "csv", "json" and "jsonl" (one JSON
+    // record a line) the records for other programs; "" when not given: tsv for one file, the
+    // summary table with --summary.
     std::string format;
     bool quiet = false;    // no progress and no notes on standard error
     bool verbose = false;  // how each file was read (a CSV file's format line) and the time taken

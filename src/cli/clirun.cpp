@@ -7,6 +7,7 @@
 #include "cli/outputguard.h"
 #include "cli/cliwords.h"
 #include "cli/recordreportrun.h"
+#include "cli/resultwarning.h"
 #include "cli/summary.h"
 #include "road/road.h"
 #include "cli/terminal.h"
@@ -62,6 +63,18 @@ Stop refusal(const std::string &file, const std::string &where)
     return Stop{m};
 }
 
+// A warning that changes the result: said even with --quiet, and the run's stop with --strict.
+void warn(const CliArgs &a, const std::string &text)
+{
+    if (!a.strict) {
+        sayResultWarning(a, text);
+        return;
+    }
+    vez::Message m;
+    m.lines = {strictStop(text)};
+    throw Stop{m};
+}
+
 Stop reportStop(const vez::VezError &e, const char *formTag, const char *moduleTag, const std::string &sourceFilePath)
 {
     return Stop{errorStopMessage(e, formTag, moduleTag, sourceFilePath)};
@@ -84,12 +97,13 @@ Table computeTable(const CliArgs &a, const vez::NumberLocale &locale, bool csv)
             return lines;
         });
     vez::RoadOptions options = roadOptions(locale);
-    if (a.verbose)
-        options.loaded = [&](const vez::CsvFormat &format) {
+    std::string leftOut;  // said once the run is back: with --strict it stops the run
+    options.loaded = [&](const vez::CsvFormat &format) {
+        if (a.verbose)
             std::fprintf(stderr, "%s\n", fileNote(a.file, format.line()).c_str());
-            if (!format.leftOut.empty())
-                std::fprintf(stderr, "%s\n", fileNote(a.file, format.leftOutText()).c_str());
-        };
+        if (!format.leftOut.empty())
+            leftOut = format.leftOutText();
+    };
     vez::RoadOutcome out;
     try {
         out = vez::run(computationOf(a, csv), source, options);
@@ -98,6 +112,8 @@ Table computeTable(const CliArgs &a, const vez::NumberLocale &locale, bool csv)
     } catch (const vez::ReadRefusal &e) {
         throw refusal(a.file, e.where());
     }
+    if (!leftOut.empty())
+        warn(a, fileNote(a.file, leftOut));
     if (csv && a.verbose)
         std::fprintf(stderr, "vezcalc: %s: a CSV file of %d columns (%d label columns) and %d rows\n", vez::shownText(a.file).c_str(),
                      out.dataColumnCount, out.exclusionCount, out.dataRowCount);
@@ -106,8 +122,8 @@ Table computeTable(const CliArgs &a, const vez::NumberLocale &locale, bool csv)
             say(m);
     if (const std::optional<OutcomeStop> stop = outcomeStop(out))
         throw stop->kind == OutcomeStop::Kind::Refusal ? refusal(a.file, stop->where) : Stop{stop->message};
-    if (!a.quiet && !out.skippedRows.empty())
-        std::fprintf(stderr, "%s\n", fileNote(a.file, out.skippedRows).c_str());
+    if (!out.skippedRows.empty())
+        warn(a, fileNote(a.file, out.skippedRows));
     return Table{out.compute.header, out.compute.table, csv ? out.compute.tableColumns : 2, csv, out.period};
 }
 
@@ -131,6 +147,9 @@ int writeTable(const Table &t, const CliArgs &a, const std::string &sourceName)
 
 int runCli(const CliArgs &a)
 {
+    // The records for other programs are the summary's, of one file (or folder).
+    if (a.format == "csv" || a.format == "json" || a.format == "jsonl")
+        return runSummary(a);
     const QString path = FileNames::fromBytes(a.file);
     if (!isStandardInput(a.file)) {
         const PlatformFile::Kind kind = PlatformFile::kindOf(path);
@@ -147,9 +166,6 @@ int runCli(const CliArgs &a)
         std::fprintf(stderr, "vezcalc: %s\n", clash.c_str());
         return 2;
     }
-    // The records for other programs are the summary's, of one file.
-    if (a.format == "csv" || a.format == "json")
-        return runSummary(a);
     const std::string sourceName = isStandardInput(a.file) ? a.file : FileNames::toBytes(QFileInfo(path).fileName()).toStdString();
     const bool csv = readsAsCsv(a, a.file);
     const vez::NumberLocale locale = SystemLocale::numbers();
@@ -165,8 +181,14 @@ int runCli(const CliArgs &a)
     };
     if (const std::optional<vez::Message> stop = energyEntryStop(a.energy, csv ? "vez70" : "vez16", sourcePath))
         return stopped(*stop);
-    if (const std::optional<std::string> note = energyReadingNote(a.energy, a.kcal); note && !a.quiet)
-        std::fprintf(stderr, "%s\n", note->c_str());
+    if (const std::optional<std::string> note = energyReadingNote(a.energy, a.kcal)) {
+        if (a.strict) {
+            vez::Message m;
+            m.lines = {strictStop(*note)};
+            return stopped(m);
+        }
+        sayResultWarning(a, *note);
+    }
     QElapsedTimer clock;
     clock.start();
     try {

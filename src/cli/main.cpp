@@ -42,7 +42,7 @@ int run(int argc, char **argv)
         return runValidationReport(args.validationReport, argc, argv);
     if (args.stats)
         return runTimeStats(args);
-    return args.summary ? runSummary(args) : runCli(args);
+    return args.summary || !args.filesFrom.empty() ? runSummary(args) : runCli(args);
 }
 
 } // namespace

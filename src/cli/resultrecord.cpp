@@ -54,38 +54,75 @@ std::string csvOptions(const vez::Computation &c)
 
 } // namespace
 
-std::string recordsCsv(const std::vector<ResultRecord> &records, const CliArgs &options, const std::string &date)
+namespace {
+
+std::string csvRecord(const ResultRecord &r, const CliArgs &options, const std::string &date)
 {
-    std::string out = "file,date,options,series,data_set,energy,unit,readings,vez_c,vez_f,min_c,max_c,mean_c,stop\r\n";
     // Text columns are kept from turning into spreadsheet formulas; number columns stay as they are.
-    for (const ResultRecord &r : records) {
-        const bool stopped = !r.stop.empty();
-        out += SummaryTable::textCell(r.file) + ',' + date + ',' + SummaryTable::textCell(csvOptions(recordComputation(options, r)));
-        for (const std::string *field : {&r.seriesName, &r.dataSet})
-            out += ',' + SummaryTable::textCell(*field);
-        out += ',' + SummaryTable::numberCell(r.energy) + ',' + SummaryTable::textCell(r.unit);
-        out += ',' + (stopped ? std::string() : std::to_string(r.readings));
-        for (const std::string *field : {&r.vezC, &r.vezF, &r.minC, &r.maxC, &r.meanC})
-            out += ',' + SummaryTable::numberCell(*field);
-        out += ',' + SummaryTable::textCell(r.stop) + "\r\n";
-    }
-    return out;
+    const bool stopped = !r.stop.empty();
+    std::string out = SummaryTable::textCell(r.file) + ',' + date + ',' + SummaryTable::textCell(csvOptions(recordComputation(options, r)));
+    for (const std::string *field : {&r.seriesName, &r.dataSet})
+        out += ',' + SummaryTable::textCell(*field);
+    out += ',' + SummaryTable::numberCell(r.energy) + ',' + SummaryTable::textCell(r.unit);
+    out += ',' + (stopped ? std::string() : std::to_string(r.readings));
+    for (const std::string *field : {&r.vezC, &r.vezF, &r.minC, &r.maxC, &r.meanC})
+        out += ',' + SummaryTable::numberCell(*field);
+    out += ',' + SummaryTable::textCell(r.stop) + ',' + r.sha256 + ',' + (r.sha256.empty() ? "" : std::to_string(r.size));
+    return out + ',' + (r.logSeq > 0 ? std::to_string(r.logSeq) : "") + "\r\n";
 }
 
-std::string recordsJson(const std::vector<ResultRecord> &records, const CliArgs &options, const std::string &date)
+// One record as a JSON object on one line; `date` leads it when given (jsonl, whose records
+// stand alone).
+std::string jsonRecord(const ResultRecord &r, const CliArgs &options, const std::string &date)
 {
-    std::string out = "{\n  \"schema\": \"vezcalc-records\",\n  \"version\": 2,\n  \"date\": " + jsonString(date)
-                      + ",\n  \"records\": [";
-    for (size_t i = 0; i < records.size(); ++i) {
-        const ResultRecord &r = records[i];
-        const bool stopped = !r.stop.empty();
-        out += std::string(i ? "," : "") + "\n    {\"file\": " + jsonString(r.file) + ", \"options\": " + vez::writtenForm(recordComputation(options, r))
-               + ",\n     \"series\": " + jsonText(r.seriesName) + ", \"data_set\": " + jsonText(r.dataSet)
-               + ", \"energy\": " + jsonNumber(r.energy) + ", \"unit\": " + jsonText(r.unit)
-               + ",\n     \"readings\": " + (stopped ? std::string("null") : std::to_string(r.readings))
-               + ", \"vez_c\": " + jsonNumber(r.vezC) + ", \"vez_f\": " + jsonNumber(r.vezF)
-               + ", \"min_c\": " + jsonNumber(r.minC) + ", \"max_c\": " + jsonNumber(r.maxC)
-               + ", \"mean_c\": " + jsonNumber(r.meanC) + ",\n     \"stop\": " + jsonText(r.stop) + "}";
-    }
-    return out + (records.empty() ? "]\n}\n" : "\n  ]\n}\n");
+    const bool stopped = !r.stop.empty();
+    return "{\"file\": " + jsonString(r.file) + (date.empty() ? "" : ", \"date\": " + jsonString(date))
+           + ", \"options\": " + vez::writtenForm(recordComputation(options, r))
+           + ", \"series\": " + jsonText(r.seriesName) + ", \"data_set\": " + jsonText(r.dataSet)
+           + ", \"energy\": " + jsonNumber(r.energy) + ", \"unit\": " + jsonText(r.unit)
+           + ", \"readings\": " + (stopped ? std::string("null") : std::to_string(r.readings))
+           + ", \"vez_c\": " + jsonNumber(r.vezC) + ", \"vez_f\": " + jsonNumber(r.vezF)
+           + ", \"min_c\": " + jsonNumber(r.minC) + ", \"max_c\": " + jsonNumber(r.maxC)
+           + ", \"mean_c\": " + jsonNumber(r.meanC) + ", \"stop\": " + jsonText(r.stop)
+           + ", \"sha256\": " + jsonText(r.sha256) + ", \"size\": " + (r.sha256.empty() ? "null" : std::to_string(r.size))
+           + ", \"log_seq\": " + (r.logSeq > 0 ? std::to_string(r.logSeq) : "null") + "}";
+}
+
+std::string summaryRecord(const ResultRecord &l)
+{
+    return SummaryTable::row({l.file, l.series, l.readings, l.vezC, l.vezF, l.minC, l.maxC, l.meanC, l.stop, l.format, l.time,
+                              l.sha256, l.sha256.empty() ? "" : std::to_string(l.size),
+                              l.logSeq > 0 ? std::to_string(l.logSeq) : ""});
+}
+
+} // namespace
+
+std::string recordsStart(const CliArgs &options, const std::string &date)
+{
+    if (options.format == "csv")
+        return "file,date,options,series,data_set,energy,unit,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,sha256,size,"
+               "log_seq\r\n";
+    if (options.format == "json")
+        return "{\n  \"schema\": \"vezcalc-records\",\n  \"version\": 2,\n  \"date\": " + jsonString(date) + ",\n  \"records\": [";
+    if (options.format == "jsonl")
+        return {};
+    return SummaryTable::header();
+}
+
+std::string recordText(const ResultRecord &record, const CliArgs &options, const std::string &date, bool first)
+{
+    if (options.format == "csv")
+        return csvRecord(record, options, date);
+    if (options.format == "json")
+        return std::string(first ? "" : ",") + "\n    " + jsonRecord(record, options, {});
+    if (options.format == "jsonl")
+        return jsonRecord(record, options, date) + "\n";
+    return summaryRecord(record);
+}
+
+std::string recordsEnd(const CliArgs &options, bool any)
+{
+    if (options.format == "json")
+        return any ? "\n  ]\n}\n" : "]\n}\n";
+    return {};
 }

@@ -21,9 +21,17 @@ struct ResultRecord {
     std::string stop;  // the stop's message; empty when computed
     std::string format;  // how a CSV file was read (its format line); empty for a reading list
     SummaryTable::TimeFields time;  // the summary table's time columns; empty without timestamps
+    // The bytes computed: their SHA-256 (hex; empty when the file could not be read) and size;
+    // the sequence number of the file's line in the computation log (0: not logged).
+    std::string sha256;
+    long long size = -1;
+    long long logSeq = 0;
 };
 
-// The records in the documented csv and json forms (see --help and the man page). `date` is the
-// day of the computation, ISO 8601.
-std::string recordsCsv(const std::vector<ResultRecord> &records, const CliArgs &options, const std::string &date);
-std::string recordsJson(const std::vector<ResultRecord> &records, const CliArgs &options, const std::string &date);
+// The records in the documented forms (see --help and the man page), made as they come: the
+// start of the table, each record, the end. The form is the options' --format: csv, json, jsonl
+// (one JSON object a line, nothing before or after), else the summary table. `date` is the day
+// of the computation, ISO 8601; `first` tells the first record of the table.
+std::string recordsStart(const CliArgs &options, const std::string &date);
+std::string recordText(const ResultRecord &record, const CliArgs &options, const std::string &date, bool first);
+std::string recordsEnd(const CliArgs &options, bool any);

@@ -8,7 +8,10 @@
 #include "cli/outputguard.h"
 #include "cli/cliwords.h"
 #include "cli/recordreportrun.h"
+#include "cli/inputlist.h"
+#include "cli/recordsink.h"
 #include "cli/resultrecord.h"
+#include "cli/resultwarning.h"
 #include "cli/terminal.h"
 #include "cli/timestats.h"
 #include "road/road.h"
@@ -37,6 +40,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <iterator>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -113,12 +118,10 @@ void fileLines(FileSummary &fs, const CliArgs &a, const std::string &path, const
     options.timeFigures = true;
     options.loaded = [&](const vez::CsvFormat &format) {
         fs.format = format.line();
-        if (a.verbose) {
-            std::string note = format.line();
-            if (!format.leftOut.empty())
-                note.append(1, '\n').append(format.leftOutText());
-            fs.notes.push_back(note);
-        }
+        if (a.verbose)
+            fs.notes.push_back(format.line());
+        if (!format.leftOut.empty())
+            fs.warnings.push_back(format.leftOutText());
     };
     vez::RoadOutcome out;
     try {
@@ -135,7 +138,12 @@ void fileLines(FileSummary &fs, const CliArgs &a, const std::string &path, const
     for (const vez::Message &m : out.notes)
         fs.notes.push_back(inCliWords(m).text("\n"));
     if (const std::optional<OutcomeStop> stop = outcomeStop(out))
-        throw stop->kind == OutcomeStop::Kind::Refusal ? FileStop{stop->where} : stopOf(stop->message);
+        throw stop->kind == OutcomeStop::Kind::Refusal ? FileStop{stop->where}
+                                                       : stopOf(stop->message, stop->kind == OutcomeStop::Kind::Error);
+    if (!out.skippedRows.empty())
+        fs.warnings.push_back(out.skippedRows);
+    if (a.strict && !fs.warnings.empty())
+        throw FileStop{strictStop(fs.warnings.front())};
     std::optional<vez::LocalZone> zone;
     for (const vez::SeriesFigures &f : out.figures) {
         fs.lines.push_back(lineOf(path, f, a));
@@ -163,34 +171,6 @@ void stopFile(FileSummary &fs, const std::string &path, const std::string &text)
 void writeStderr(const std::string &text)
 {
     std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
-// The files of the arguments in order: a file as given, a folder as its *.csv (not the result
-// file), *.xlsx and *.VEZ files, sorted as the window's list. False (and `error`) for an argument that
-// is neither a file nor a folder.
-bool summaryInputs(const std::vector<std::string> &arguments, std::vector<std::string> &files, std::string &error)
-{
-    for (const std::string &argument : arguments) {
-        const QString path = FileNames::fromBytes(argument);
-        const PlatformFile::Kind kind = PlatformFile::kindOf(path);
-        if (kind == PlatformFile::Kind::Folder) {
-            const QString folder = QDir::toNativeSeparators(QDir(path).absolutePath()) + QDir::separator();
-            QStringList names = vez::SourceFiles::list(folder, QStringLiteral("*.csv"), true)
-                                + vez::SourceFiles::list(folder, QStringLiteral("*.VEZ"));
-            std::sort(names.begin(), names.end(), vez::SourceFiles::lessThan);
-            const QString prefix = path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator())
-                                       ? path
-                                       : path + QDir::separator();
-            for (const QString &name : names)
-                files.push_back(FileNames::toBytes(prefix + name).toStdString());
-        } else if (kind != PlatformFile::Kind::Missing || isStandardInput(argument)) {
-            files.push_back(argument);
-        } else {
-            error = "cannot read " + vez::shownText(argument) + ": no such file or folder";
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -233,17 +213,126 @@ QJsonObject summaryResults(const FileSummary &fs)
                                     {QStringLiteral("rows"), lines}}}};
 }
 
-std::string summaryRow(const ResultRecord &l)
+} // namespace
+
+namespace {
+
+// The files computed ahead of the one written next, at most: the table follows the input's order
+// and its memory stays the same however many files there are.
+constexpr size_t kAhead = 64;
+
+// The files of a run computed by a pool of threads and handed over in input order: the one
+// written next and those after it that are done, at once (their log lines are written together).
+class OrderedFiles {
+public:
+    OrderedFiles(const CliArgs &a, const std::vector<std::string> &files) : m_args(a), m_files(files), m_slots(kAhead) {}
+
+    void start()
+    {
+        const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+        const int workers = int(std::min<size_t>(size_t(cores), std::max<size_t>(m_files.size(), 1)));
+        // A file alone keeps the cores for its own columns.
+        m_inner = workers > 1 ? 1 : cores;
+        m_showProgress = standardErrorIsTerminal() && !m_args.quiet;
+        for (int w = 0; w < workers; ++w)
+            m_pool.emplace_back([this] { work(); });
+    }
+
+    // The next files in order (at least one, none at the end).
+    std::vector<FileSummary> next()
+    {
+        std::vector<FileSummary> out;
+        std::unique_lock<std::mutex> g(m_lock);
+        m_changed.wait(g, [&] { return m_written == m_files.size() || m_slots[m_written % kAhead].has_value(); });
+        while (m_written < m_files.size() && m_slots[m_written % kAhead]) {
+            out.push_back(std::move(*m_slots[m_written % kAhead]));
+            m_slots[m_written++ % kAhead].reset();
+        }
+        m_changed.notify_all();
+        return out;
+    }
+
+    // No further file is begun (the table can no longer be written); the pool ends.
+    void stop()
+    {
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            m_stopped = true;
+        }
+        m_changed.notify_all();
+        finish();
+    }
+
+    void finish()
+    {
+        for (std::thread &t : m_pool)
+            t.join();
+        m_pool.clear();
+    }
+
+    ~OrderedFiles() { stop(); }
+
+private:
+    void work()
+    {
+        const vez::NumberLocale locale = SystemLocale::numbers();
+        // The files of one thread share what their cell texts read as.
+        vez::ReadingMemo memo;
+        for (;;) {
+            size_t i;
+            {
+                std::unique_lock<std::mutex> g(m_lock);
+                m_changed.wait(g, [&] { return m_stopped || m_next >= m_files.size() || m_next < m_written + kAhead; });
+                if (m_stopped || m_next >= m_files.size())
+                    return;
+                i = m_next++;
+            }
+            FileSummary fs = summariseFile(m_args, m_files[i], locale, m_inner, &memo);
+            fs.input = inputFactsOf(m_files[i]);
+            // The record holds the fingerprint now: the run keeps none per file.
+            if (!isStandardInput(m_files[i]))
+                WholeFile::forgetRead(QString::fromLocal8Bit(m_files[i].c_str()));
+            std::lock_guard<std::mutex> g(m_lock);
+            if (m_showProgress)
+                std::fprintf(stderr, "vezcalc: %zu/%zu %s%s\n", ++m_done, m_files.size(), vez::shownText(m_files[i]).c_str(),
+                             fs.stopped ? " (stopped)" : "");
+            m_slots[i % kAhead] = std::move(fs);
+            m_changed.notify_all();
+        }
+    }
+
+    const CliArgs &m_args;
+    const std::vector<std::string> &m_files;
+    std::vector<std::optional<FileSummary>> m_slots;  // file i at i % kAhead while it waits
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    size_t m_next = 0, m_written = 0, m_done = 0;
+    bool m_stopped = false, m_showProgress = false;
+    int m_inner = 1;
+    std::vector<std::thread> m_pool;
+};
+
+// What standard error says of a file, in input order: how it was read, its warnings (even
+// with --quiet) and, for the records of one file, its stop.
+void sayOfFile(const CliArgs &a, const std::string &file, const FileSummary &fs)
 {
-    return SummaryTable::row({l.file, l.series, l.readings, l.vezC, l.vezF, l.minC, l.maxC, l.meanC, l.stop, l.format,
-                              l.time});
+    const std::string shown = vez::shownText(file);
+    if (a.verbose)
+        writeStderr("vezcalc: " + shown + ": read as " + (readsAsCsv(a, file) ? "a CSV file" : "a reading list") + "\n");
+    if (!a.quiet)
+        for (const std::string &note : fs.notes)
+            writeStderr(shown + ":\n" + note + "\n");
+    for (const std::string &warning : fs.warnings)
+        sayResultWarning(a, "vezcalc: " + shown + ": " + warning);
+    if (!a.summary && fs.stopped)
+        writeStderr("vezcalc: " + shown + ": " + fs.lines.front().stop + "\n");
 }
 
 int runSummary(const CliArgs &a)
 {
     std::vector<std::string> files;
     std::string error;
-    if (!summaryInputs(a.files, files, error)) {
+    if (!listInputs(a, files, error)) {
         std::fprintf(stderr, "vezcalc: %s\n", error.c_str());
         return 2;
     }
@@ -256,83 +345,64 @@ int runSummary(const CliArgs &a)
         writeStderr(stop->text("\n") + "\n");
         return 1;
     }
-    if (const std::optional<std::string> note = energyReadingNote(a.energy, a.kcal); note && !a.quiet)
-        writeStderr(*note + "\n");
+    if (const std::optional<std::string> note = energyReadingNote(a.energy, a.kcal))
+        if (sayResultWarning(a, *note)) {
+            writeStderr("vezcalc: " + strictStop("nothing computed") + "\n");
+            return 1;
+        }
+    RecordSink sink(a);
+    if (const int status = sink.open())
+        return status;
     QElapsedTimer clock;
     clock.start();
-    const vez::NumberLocale locale = SystemLocale::numbers();
     keepFreedMemory();
-
-    // Files go to the cores one at a time; a file alone keeps the cores for its own columns.
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    const int workers = int(std::min<size_t>(size_t(cores), std::max<size_t>(files.size(), 1)));
-    const int inner = workers > 1 ? 1 : cores;
-    std::vector<FileSummary> results(files.size());
-    std::atomic<size_t> next{0};
-    std::mutex progressLock;
-    size_t done = 0;
-    const bool showProgress = standardErrorIsTerminal() && !a.quiet;
-    auto work = [&] {
-        // The files of one thread share what their cell texts read as.
-        vez::ReadingMemo memo;
-        for (size_t i = next++; i < files.size(); i = next++) {
-            results[i] = summariseFile(a, files[i], locale, inner, &memo);
-            results[i].input = inputFactsOf(files[i]);
-            if (showProgress) {
-                std::lock_guard<std::mutex> g(progressLock);
-                ++done;
-                std::fprintf(stderr, "vezcalc: %zu/%zu %s%s\n", done, files.size(), vez::shownText(files[i]).c_str(),
-                             results[i].stopped ? " (stopped)" : "");
-            }
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    // The report needs every file at its end; the table needs none once written.
+    std::vector<FileSummary> kept;
+    std::vector<ComputationLog::Appended> logged;
+    bool anyStopped = false, anyRecord = false;
+    size_t written = 0;
+    OrderedFiles computed(a, files);
+    computed.start();
+    if (const int status = sink.write(recordsStart(a, today)))
+        return status;
+    for (std::vector<FileSummary> batch; !(batch = computed.next()).empty();) {
+        std::vector<InputFacts> inputs;
+        std::vector<QJsonObject> outcomes;
+        for (const FileSummary &fs : batch) {
+            inputs.push_back(fs.input);
+            outcomes.push_back(summaryResults(fs));
         }
-    };
-    std::vector<std::thread> pool;
-    for (int w = 1; w < workers; ++w)
-        pool.emplace_back(work);
-    work();
-    for (std::thread &t : pool)
-        t.join();
-
-    std::vector<ResultRecord> records;
-    bool anyStopped = false;
-    std::vector<InputFacts> inputs;
-    std::vector<QJsonObject> outcomes;
-    for (const FileSummary &fs : results) {
-        inputs.push_back(fs.input);
-        outcomes.push_back(summaryResults(fs));
+        // Logged before written: each record names its log line.
+        const std::vector<ComputationLog::Appended> appended = logComputations(a, inputs, outcomes);
+        std::string text;
+        for (size_t i = 0; i < batch.size(); ++i) {
+            FileSummary &fs = batch[i];
+            sayOfFile(a, files[written++], fs);
+            for (ResultRecord &record : fs.lines) {
+                record.sha256 = fs.input.sha256.toStdString();
+                record.size = fs.input.size;
+                record.logSeq = i < appended.size() && appended[i].ok ? appended[i].sequence : 0;
+                text += recordText(record, a, today, !anyRecord);
+                anyRecord = true;
+            }
+            anyStopped = anyStopped || fs.stopped;
+        }
+        if (const int status = sink.write(text))
+            return status;
+        if (!a.report.empty()) {
+            std::move(batch.begin(), batch.end(), std::back_inserter(kept));
+            logged.insert(logged.end(), appended.begin(), appended.end());
+        }
     }
-    const std::vector<ComputationLog::Appended> logged = logComputations(a, inputs, outcomes);
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (a.verbose)
-            writeStderr("vezcalc: " + vez::shownText(files[i]) + ": read as " + (readsAsCsv(a, files[i]) ? "a CSV file" : "a reading list")
-                        + "\n");
-        if (!a.quiet)
-            for (const std::string &note : results[i].notes)
-                writeStderr(vez::shownText(files[i]) + ":\n" + note + "\n");
-        // One file's records: its stop is the run's, and goes where a stop's message goes.
-        if (!a.summary && results[i].stopped)
-            writeStderr("vezcalc: " + vez::shownText(files[i]) + ": " + results[i].lines.front().stop + "\n");
-        records.insert(records.end(), results[i].lines.begin(), results[i].lines.end());
-        anyStopped = anyStopped || results[i].stopped;
-    }
+    computed.finish();
     if (a.verbose)
         writeStderr("vezcalc: " + std::to_string(files.size()) + " file(s) computed in " + std::to_string(clock.elapsed())
                     + " ms\n");
-    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
-    std::string table;
-    if (a.format == "json")
-        table = recordsJson(records, a, today);
-    else if (a.format == "csv")
-        table = recordsCsv(records, a, today);
-    else {
-        table = SummaryTable::header();
-        for (const ResultRecord &line : records)
-            table += summaryRow(line);
-    }
-    if (const int status = writeOutput(table, a))
+    if (const int status = sink.finish(recordsEnd(a, anyRecord)))
         return status;
     if (!a.report.empty())
-        if (const int status = writeSummaryReport(a, results, logged))
+        if (const int status = writeSummaryReport(a, kept, logged))
             return status;
     return anyStopped ? 1 : 0;
 }

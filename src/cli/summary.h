@@ -21,7 +21,10 @@ class ReadingMemo;
 struct FileSummary {
     InputFacts input;                // the file as it was read, for the log (set by the summary)
     std::vector<ResultRecord> lines;
-    std::vector<std::string> notes;  // boxes after which the window goes on, for standard error
+    std::vector<std::string> notes;  // boxes after which the window goes on, how the file was read
+    // What makes the result differ from what was asked (columns left out, rows skipped): said
+    // even with --quiet.
+    std::vector<std::string> warnings;
     bool stopped = false;
     std::string format;              // how a CSV file was read
 };

@@ -41,7 +41,7 @@ std::string numberCell(std::string_view text) { return quoted(text); }
 std::string header()
 {
     return "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format,first,last,hours,below_h,above_h,excursions,"
-           "max_rolling_vez_c,max_rolling_after,unknown_h\r\n";
+           "max_rolling_vez_c,max_rolling_after,unknown_h,sha256,size,log_seq\r\n";
 }
 
 std::string row(const Line &l)
@@ -55,7 +55,8 @@ std::string row(const Line &l)
     out += ',' + textCell(l.stop) + ',' + textCell(l.format) + ',' + textCell(t.first) + ',' + textCell(t.last);
     for (const std::string *number : {&t.hours, &t.belowH, &t.aboveH, &t.excursions, &t.maxRollingC})
         out += ',' + numberCell(*number);
-    return out + ',' + textCell(t.maxRollingStart) + ',' + numberCell(t.unknownH) + "\r\n";
+    return out + ',' + textCell(t.maxRollingStart) + ',' + numberCell(t.unknownH) + ',' + l.sha256 + ',' + l.size + ','
+           + l.logSeq + "\r\n";
 }
 
 } // namespace SummaryTable

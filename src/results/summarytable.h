@@ -2,7 +2,8 @@
 // The comma-separated table of vezcalc --summary, and the cell rules of every comma-separated
 // table vezcalc writes:
 //   file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format,
-//   first,last,hours,below_h,above_h,excursions,max_rolling_vez_c,max_rolling_after,unknown_h
+//   first,last,hours,below_h,above_h,excursions,max_rolling_vez_c,max_rolling_after,unknown_h,
+//   sha256,size,log_seq
 // Fields are quoted as RFC 4180 has it when they hold a comma, a quote or a line end. A text
 // cell that a spreadsheet would take for a formula (starting with =, +, -, @, a tab or a
 // carriage return) gets a leading ' so that it stays text; numbers are written as they are.
@@ -24,6 +25,9 @@ struct Line {
     long readings = 0;
     std::string vezC, vezF, minC, maxC, meanC, stop, format;
     TimeFields time;
+    // The bytes computed (hex SHA-256 and size) and the computation log's line of the file;
+    // empty when unknown (a file that could not be read, a log that could not be written).
+    std::string sha256, size, logSeq;
 };
 
 // A text that a spreadsheet would take for a formula, with its leading '; any other as it is.

@@ -89,16 +89,6 @@ void writeAll(QFileDevice &file, const QString &path, std::string_view content, 
         failed("flushing");
 }
 
-// A pipe, a FIFO or a device (standard output, /dev/null) takes the bytes as they come: there
-// is no file to replace, and nothing to sync.
-void writeStream(const QString &path, std::string_view content)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw vez::fileError(path, file.error(), QIODevice::WriteOnly);
-    writeAll(file, path, content, [] {});
-}
-
 // A link where the file should be (planted in the program's folder, say) would make the program
 // overwrite whatever it points to: written through only when the link and the file it leads
 // to are both the user's own.
@@ -198,15 +188,19 @@ void refuseTarget(const QString &path)
                          + QStringLiteral(", not a regular file: it is not opened for writing."));
 }
 
-void write(const QString &path, std::string_view content)
+Writer::Writer(const QString &path) : m_path(path)
 {
     refuseTarget(path);
     switch (const PlatformFile::Kind kind = PlatformFile::kindOf(path)) {
     case PlatformFile::Kind::Fifo:
     case PlatformFile::Kind::CharDevice:
-    case PlatformFile::Kind::BlockDevice:
-        writeStream(path, content);
+    case PlatformFile::Kind::BlockDevice: {
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw vez::fileError(path, file->error(), QIODevice::WriteOnly);
+        m_file = std::move(file);
         return;
+    }
     case PlatformFile::Kind::Regular:
     case PlatformFile::Kind::Missing:
         break;
@@ -221,24 +215,56 @@ void write(const QString &path, std::string_view content)
     // Replacing the file through a temporary would get round a write-protected file.
     if (info.exists() && !info.isWritable())
         throw vez::fileError(path, QFileDevice::PermissionsError, QIODevice::WriteOnly);
-    QSaveFile file(path);
+    auto file = std::make_unique<QSaveFile>(path);
     // A writable file in a folder that takes no new file (no room for the temporary) is
     // written in place, as it always was there; everywhere else the old file stays until the
     // new one is whole.
     const QFileInfo folder(info.absolutePath());
-    file.setDirectWriteFallback(info.exists() && folder.isDir() && !folder.isWritable());
+    file->setDirectWriteFallback(info.exists() && folder.isDir() && !folder.isWritable());
     // Unbuffered: a write that does not reach the file fails here, not in a later flush that
     // might not say so.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw vez::fileError(path, file.error(), QIODevice::WriteOnly);
-    writeAll(file, path, content, [&file] { file.cancelWriting(); });
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw vez::fileError(path, file->error(), QIODevice::WriteOnly);
+    m_save = file.get();
+    m_file = std::move(file);
+}
+
+Writer::~Writer()
+{
+    if (m_save)
+        m_save->cancelWriting();
+}
+
+void Writer::append(std::string_view content)
+{
+    writeAll(*m_file, m_path, content, [this] {
+        if (m_save)
+            m_save->cancelWriting();
+    });
+}
+
+void Writer::commit()
+{
+    // A pipe, a FIFO or a device (standard output, /dev/null) takes the bytes as they come:
+    // there is no file to replace, and nothing to sync.
+    if (!m_save)
+        return;
+    QSaveFile &file = *m_save;
+    m_save = nullptr;
     if (!PlatformFile::syncToDisk(file.handle())) {
         const int code = PlatformFile::lastError();
         file.cancelWriting();
-        writeFailed(path, code, "syncing");
+        writeFailed(m_path, code, "syncing");
     }
     if (!file.commit())
-        throw vez::fileError(path, file.error(), QIODevice::WriteOnly);
+        throw vez::fileError(m_path, file.error(), QIODevice::WriteOnly);
+}
+
+void write(const QString &path, std::string_view content)
+{
+    Writer file(path);
+    file.append(content);
+    file.commit();
 }
 
 std::string readDevice(QIODevice &device, const QString &path, qint64 maxBytes)
@@ -315,6 +341,13 @@ void noteRead(const QString &path, std::string_view bytes)
     const QString key = ledgerKey(path);
     std::lock_guard<std::mutex> g(ledger().lock);
     ledger().reads[key] = std::move(f);
+}
+
+void forgetRead(const QString &path)
+{
+    const QString key = ledgerKey(path);
+    std::lock_guard<std::mutex> g(ledger().lock);
+    ledger().reads.erase(key);
 }
 
 std::optional<Fingerprint> lastRead(const QString &path)

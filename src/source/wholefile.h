@@ -21,6 +21,8 @@
 #include <string_view>
 
 class QIODevice;
+class QFileDevice;
+class QSaveFile;
 
 namespace WholeFile {
 
@@ -28,6 +30,24 @@ namespace WholeFile {
 // from writes (an input of the run, the computation log), a FIFO, device or socket that was not
 // allowed as a stream, or a link that is not the user's own, or that leads nowhere.
 void write(const QString &path, std::string_view content);
+
+// write() in pieces, for output made as it goes (records streamed while files are computed):
+// the same refusals when made, each piece written through, and the old file kept until
+// commit() (a writer dropped uncommitted leaves it as it was). A stream gets each piece at once.
+class Writer {
+public:
+    explicit Writer(const QString &path);
+    ~Writer();
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+    void append(std::string_view content);
+    void commit();
+
+private:
+    QString m_path;
+    std::unique_ptr<QFileDevice> m_file;
+    QSaveFile *m_save = nullptr;  // m_file when it replaces a file; null for a stream
+};
 
 // What write() refuses before anything is written: a protected file, a FIFO, device or
 // socket not allowed as a stream (vez::FileRefused, naming the kind).
@@ -66,6 +86,8 @@ struct Fingerprint {
 };
 // The fingerprint of the last whole read of `path` in this process, if it was read.
 std::optional<Fingerprint> lastRead(const QString &path);
+// Forgets the fingerprint of `path` once its record has it: a run over many files keeps none.
+void forgetRead(const QString &path);
 // Notes the fingerprint of `bytes` read from `path` by other means (standard input).
 void noteRead(const QString &path, std::string_view bytes);
 

@@ -106,7 +106,7 @@ private slots:
         QTest::newRow("a switch with a value") << QStringList{"--kcal=maybe", "two.csv"}
                                                << QByteArray("--kcal takes no value");
         QTest::newRow("format") << QStringList{"--format", "xml", "two.csv"}
-                                << QByteArray("--format takes tsv, csv or json");
+                                << QByteArray("--format takes tsv, csv, json or jsonl");
         QTest::newRow("type") << QStringList{"--type", "xlsx", "two.csv"} << QByteArray("--type takes csv or vez");
         QTest::newRow("quiet and verbose") << QStringList{"-q", "-v", "two.csv"}
                                            << QByteArray("--quiet and --verbose exclude each other");
@@ -158,11 +158,11 @@ private slots:
         const Run r = vezcalc({"--summary", "-", "list.VEZ"}, dir.path(), kTwoProbes);
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.startsWith("file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format,first,last,hours,"
-                                  "below_h,above_h,excursions,max_rolling_vez_c,max_rolling_after,unknown_h\r\n"
+                                  "below_h,above_h,excursions,max_rolling_vez_c,max_rolling_after,unknown_h,sha256,size,log_seq\r\n"
                                   "-,P1,2,22.8,73.1,20,25,22.5,,\"comma-separated,"),
                  r.out.constData());
         QVERIFY(r.out.contains("\r\n-,P2,2,"));
-        QVERIFY(r.out.contains("\r\nlist.VEZ,Reading list,2,22.8,73.1,20,25,22.5,,,,,,,,,,,\r\n"));
+        QVERIFY(r.out.contains("\r\nlist.VEZ,Reading list,2,22.8,73.1,20,25,22.5,,,,,,,,,,,,"));
     }
 
     // The json records against the documented schema, read with a JSON parser.
@@ -205,8 +205,8 @@ private slots:
         QVERIFY2(QDate::fromString(top.value("date").toString(), Qt::ISODate).isValid(), qPrintable(top.value("date").toString()));
         const QJsonArray list = top.value("records").toArray();
         QCOMPARE(list.size(), records);
-        const QStringList keys{"data_set", "energy", "file", "max_c", "mean_c", "min_c", "options", "readings",
-                               "series", "stop", "unit", "vez_c", "vez_f"};
+        const QStringList keys{"data_set", "energy", "file", "log_seq", "max_c", "mean_c", "min_c", "options", "readings",
+                               "series", "sha256", "size", "stop", "unit", "vez_c", "vez_f"};
         // The computation's written form, as the log holds it.
         const QStringList optionKeys{"all_data_sets", "class", "column", "data_set", "energy", "energy_unit", "exclude",
                                      "fahrenheit", "from", "limits", "max_gap", "rolling", "row_average", "row_low_high",
@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(r.status, 0);
         const QList<QByteArray> lines = r.out.split('\n');
         QCOMPARE(lines.first(),
-                 QByteArray("file,date,options,series,data_set,energy,unit,readings,vez_c,vez_f,min_c,max_c,mean_c,stop\r"));
+                 QByteArray("file,date,options,series,data_set,energy,unit,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,sha256,size,log_seq\r"));
         QCOMPARE(lines.size(), 1 + 8 + 1);
         const QByteArray today = QDate::currentDate().toString(Qt::ISODate).toLatin1();
         // The options are the computation's written form, key=value in its order.
@@ -271,7 +271,7 @@ private slots:
                  lines[8].constData());
         QVERIFY2(lines[8].contains(";sweep=true;time_rule=steps;"), lines[8].constData());
         QVERIFY2(lines[8].contains(";rolling=2592000.0,P1,All rows,166.288,kJ/mole,2,"), lines[8].constData());
-        QVERIFY2(lines[8].endsWith(",20,25,22.5,\r"), lines[8].constData());
+        QVERIFY2(lines[8].contains(",20,25,22.5,,"), lines[8].constData());  // sha256, size and log_seq follow
     }
 
     // vezcalc's own words where the window's speak of its controls.
@@ -357,7 +357,8 @@ private slots:
                  summary.err.constData());
         const Run quietSummary = vezcalc({"--summary", "-q", "--all-data-sets", "two.csv", "list.VEZ"}, dir.path());
         QCOMPARE(quietSummary.err, QByteArray());
-        QCOMPARE(quietSummary.out, summary.out);
+        // The same table but for the log lines each run wrote (the last column).
+        QCOMPARE(withoutLastFields(quietSummary.out, 1), withoutLastFields(summary.out, 1));
     }
 
     // Without a runtime folder (cron, su) the report says nothing but its verdict.

@@ -233,7 +233,8 @@ private slots:
         const Run r = vezcalcIn({f.fileName()});
         QCOMPARE(r.status, 1);
         QVERIFY(r.out.isEmpty());
-        QVERIFY2(r.err.startsWith("The selected source file does not contain any data."), r.err.constData());
+        // After the warning that the humidity column is left out.
+        QVERIFY2(r.err.contains("left out: RH [%] (humidity)\nThe selected source file does not contain any data."), r.err.constData());
     }
 };
 

@@ -22,7 +22,7 @@ QList<QByteArray> rows(const QByteArray &out)
 }
 
 const QByteArray kHeader = "file,series,readings,vez_c,vez_f,min_c,max_c,mean_c,stop,format,first,last,hours,below_h,"
-                          "above_h,excursions,max_rolling_vez_c,max_rolling_after,unknown_h";
+                          "above_h,excursions,max_rolling_vez_c,max_rolling_after,unknown_h,sha256,size,log_seq";
 
 // A row up to its stop field, without how the file was read and the time columns after it.
 QByteArray withoutFormat(const QByteArray &row)
@@ -222,8 +222,8 @@ private slots:
         const Run r = asFolder ? vezcalc({"--summary", "."}, dir.path()) : vezcalc({"--summary", "special.VEZ", "t.VEZ"}, dir.path());
         QCOMPARE(r.status, asFolder && kind == "fifo" ? 0 : 1);  // a folder lists files only
         const QList<QByteArray> table = rows(r.out);
-        QCOMPARE(table.last(), (asFolder ? "." + QByteArray(1, QDir::separator().toLatin1()) + "t.VEZ" : QByteArray("t.VEZ"))
-                                   + ",Reading list,2,22.8,73.1,20,25,22.5,,,,,,,,,,,");
+        QCOMPARE(withoutFormat(table.last()), (asFolder ? "." + QByteArray(1, QDir::separator().toLatin1()) + "t.VEZ" : QByteArray("t.VEZ"))
+                                                  + ",Reading list,2,22.8,73.1,20,25,22.5,");
         if (r.status == 1) {
             QCOMPARE(table.size(), 3);
             QVERIFY2(table[1].contains(kind == "fifo" ? "FIFO" : "device"), table[1].constData());
@@ -238,7 +238,10 @@ private slots:
         writeFile(dir.filePath("@SUM(A1).csv"), "=cmd|' /C calc'!A0,-5,+x\r\n-5,-5,-5\r\n");
         const Run r = vezcalc({"--summary", "@SUM(A1).csv"}, dir.path());
         QCOMPARE(r.status, 0);
-        QCOMPARE(rows(r.out), (QList<QByteArray>{
+        QList<QByteArray> table = rows(r.out);
+        for (qsizetype i = 1; i < table.size(); ++i)
+            table[i].truncate(table[i].lastIndexOf(',', table[i].lastIndexOf(',', table[i].lastIndexOf(',') - 1) - 1));  // no sha256,size,log_seq
+        QCOMPARE(table, (QList<QByteArray>{
                                   kHeader,
                                   "'@SUM(A1).csv,'=cmd|' /C calc'!A0,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\",,,,,,,,,",
                                   "'@SUM(A1).csv,'-5,1,-5,23,-5,-5,-5,,\"comma-separated, decimal point (regional setting)\",,,,,,,,,",
@@ -337,7 +340,8 @@ private slots:
         QCOMPARE(table.size(), 4);
         const QList<QByteArray> keys = probes[0].split(',');
         for (int p = 1; p <= 2; ++p) {
-            const QList<QByteArray> line = table[p].mid(table[p].lastIndexOf('"') + 2).split(',');
+            // The time columns, before sha256, size and log_seq.
+            const QList<QByteArray> line = table[p].mid(table[p].lastIndexOf('"') + 2).split(',').mid(0, 9);
             const QList<QByteArray> values = probes[p].split(',');
             auto stat = [&](const char *key) { return values.value(keys.indexOf(key)); };
             const QByteArray excursions = QByteArray::number(stat("excursions_below").toInt()
@@ -349,7 +353,7 @@ private slots:
         auto tail = [&](int p) { return table[p].mid(table[p].lastIndexOf('"') + 2).split(','); };
         QCOMPARE(tail(1).mid(2, 2), (QList<QByteArray>{"0.666666666666667", "0"}));  // 4 x 10 min
         QCOMPARE(tail(2).value(5), "2");  // P2 above at 9, below at 1
-        QVERIFY2(table[3].endsWith(",,,,,,,,,"), table[3].constData());
+        QVERIFY2(withoutLastFields(table[3]).endsWith(",,,,,,,,,"), table[3].constData());
 
         const Run cut = vezcalc({"--summary", "--tz", "UTC", "--from", "2026-01-01 00:10", "t.csv"}, dir.path());
         QVERIFY2(rows(cut.out).value(1).startsWith("t.csv,P1,3,"), cut.out.constData());

@@ -128,7 +128,8 @@ private slots:
         QVERIFY(std::abs(resultOf(skipped.out) - directVez({2, 2, 20, 2}, {10, 10, 15, 10})) <= 0.05);
         const Run quiet = vezcalc({"--tz", "UTC", "--unequal-time", "--skip-bad-times", "-q", back});
         QCOMPARE(quiet.out, skipped.out);
-        QVERIFY(quiet.err.isEmpty());
+        // Rows left out change the result: said even with -q.
+        QVERIFY2(quiet.err.contains("back.csv: row 4 skipped: its time goes backwards"), quiet.err.constData());
     }
 };
 

@@ -53,6 +53,22 @@ inline Run vezcalc(const QStringList &args, const QString &folder = {}, const QB
     return finishVezcalc(p, input);
 }
 
+// A comma-separated table without its last `fields` fields on each line: two runs' summaries
+// compared without the columns that name their own input and log line (sha256,size,log_seq).
+inline QByteArray withoutLastFields(const QByteArray &table, int fields = 3)
+{
+    QByteArray out;
+    for (QByteArray line : table.split('\n')) {
+        const bool cr = line.endsWith('\r');
+        line.chop(cr ? 1 : 0);
+        for (int i = 0; i < fields && line.contains(','); ++i)
+            line.truncate(line.lastIndexOf(','));
+        out += line + (cr ? "\r\n" : "\n");
+    }
+    out.chop(1);
+    return out;
+}
+
 // A result file or table without its date line (the third line of the trailer), to compare
 // the window's with vezcalc's.
 inline QByteArray withoutDate(const QByteArray &file)

@@ -162,7 +162,7 @@ private slots:
         const Run piped = vezcalc(options + QStringList{"--output", "/dev/stdout", csv});
         QVERIFY2(piped.err.isEmpty(), piped.err.constData());
         QCOMPARE(piped.status, 0);
-        QCOMPARE(piped.out, direct.out);
+        QCOMPARE(withoutLastFields(piped.out, 1), withoutLastFields(direct.out, 1));  // but for their log lines
 
         const QString fifo = dir.filePath("results.fifo");
         QCOMPARE(QProcess::execute("mkfifo", {fifo}), 0);
@@ -171,7 +171,7 @@ private slots:
         QVERIFY(reader.waitForStarted());
         QCOMPARE(vezcalc(options + QStringList{"--output", fifo, csv}).status, 0);
         QVERIFY(reader.waitForFinished(10000));
-        QCOMPARE(reader.readAllStandardOutput(), direct.out);
+        QCOMPARE(withoutLastFields(reader.readAllStandardOutput(), 1), withoutLastFields(direct.out, 1));
     }
 
     // A link planted where the output goes is not written through unless it and its target

@@ -64,7 +64,7 @@ private slots:
         QByteArray book = lines[2].mid(lines[2].indexOf(','));
         QVERIFY(book.contains("\"workbook, sheet \"\"Sheet1\"\" (1 of 1), "));
         book.replace("\"workbook, sheet \"\"Sheet1\"\" (1 of 1), ", "\"comma-separated, decimal point, ");
-        QCOMPARE(book, lines[1].mid(lines[1].indexOf(',')));
+        QCOMPARE(withoutLastFields(book), withoutLastFields(lines[1].mid(lines[1].indexOf(','))));  // not the input's columns
         QVERIFY(lines[2].contains("probes.xlsx"));
     }
 

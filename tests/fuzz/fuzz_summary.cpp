@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool ok = false;
     const std::vector<std::string> f = parseRecord(SummaryTable::row(line), ok);
     FUZZ_CHECK(ok);
-    FUZZ_CHECK(f.size() == 19);
+    FUZZ_CHECK(f.size() == 22);  // sha256, size and log_seq last, empty here
     checkText(f[0], line.file, true);
     checkText(f[1], line.series, true);
     FUZZ_CHECK(f[2] == (line.stop.empty() ? std::to_string(line.readings) : std::string()));
@@ -88,5 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                && f[16] == t.maxRollingC);
     checkText(f[17], t.maxRollingStart);
     FUZZ_CHECK(f[18] == t.unknownH);
+    FUZZ_CHECK(f[19].empty() && f[20].empty() && f[21].empty());
     return 0;
 }

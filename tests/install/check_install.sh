@@ -106,7 +106,14 @@ check "bash completion is registered" \
 check "bash completion offers every option of --help" \
     test "$(complete_words - | grep -- '^--' | sort)" = "$("$P/bin/vezcalc" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)"
 check "bash completion of --form" test "$(complete_words --form)" = "--format"
-check "bash completion of --format values" test "$(complete_words --format '' | tr '\n' ' ')" = "tsv csv json "
+check "bash completion of --format values" test "$(complete_words --format '' | tr '\n' ' ')" = "tsv csv json jsonl "
+# File names without the user's extglob (bash without bash-completion leaves it off), which is
+# left as it was.
+mkdir -p "$T/complete" && touch "$T/complete/a.csv" "$T/complete/b.txt" "$T/complete/c.VEZ"
+check "bash completion offers logger files without extglob" \
+    test "$(cd "$T/complete" && bash -c 'shopt -u extglob; source "$1"; COMP_WORDS=(vezcalc ""); COMP_CWORD=1
+                                           _vezcalc; printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "; shopt -q extglob && echo on' \
+                                         _ "$COMPLETION" 2>&1)" = "a.csv c.VEZ "
 check "installed vezcalc computes" "$P/bin/vezcalc" "$SRC/examples/warehouse_probes.csv" --output "$T/single.csv"
 check "installed vezcalc summarises" "$P/bin/vezcalc" --summary "$SRC/examples" --output "$T/summary.csv"
 

@@ -36,13 +36,14 @@ private slots:
     void rows()
     {
         SummaryTable::Line t{"t.csv", "P1", 2, "5", "41", "4", "6", "5", "", "f",
-                             {"2026-01-01 00:00:00+00:00", "=2026", "0.5", "0", "-1", "3", "6.1", "+x", "0.25"}};
+                             {"2026-01-01 00:00:00+00:00", "=2026", "0.5", "0", "-1", "3", "6.1", "+x", "0.25"},
+                             "9f2c", "61", "412"};
         QCOMPARE(QByteArray::fromStdString(SummaryTable::row(t)),
-                 QByteArray("t.csv,P1,2,5,41,4,6,5,,f,2026-01-01 00:00:00+00:00,'=2026,0.5,0,-1,3,6.1,'+x,0.25\r\n"));
+                 QByteArray("t.csv,P1,2,5,41,4,6,5,,f,2026-01-01 00:00:00+00:00,'=2026,0.5,0,-1,3,6.1,'+x,0.25,9f2c,61,412\r\n"));
         SummaryTable::Line l{"-x.csv", "=P1", 3, "-5", "23", "-7.5", "-2", "-5", "", "", {"", "", "", "", "", "", "", ""}};
-        QCOMPARE(QByteArray::fromStdString(SummaryTable::row(l)), QByteArray("'-x.csv,'=P1,3,-5,23,-7.5,-2,-5,,,,,,,,,,,\r\n"));
+        QCOMPARE(QByteArray::fromStdString(SummaryTable::row(l)), QByteArray("'-x.csv,'=P1,3,-5,23,-7.5,-2,-5,,,,,,,,,,,,,,\r\n"));
         SummaryTable::Line stop{"a.csv", "", 0, "", "", "", "", "", "=1+1", "", {"", "", "", "", "", "", "", ""}};
-        QCOMPARE(QByteArray::fromStdString(SummaryTable::row(stop)), QByteArray("a.csv,,,,,,,,'=1+1,,,,,,,,,,\r\n"));
+        QCOMPARE(QByteArray::fromStdString(SummaryTable::row(stop)), QByteArray("a.csv,,,,,,,,'=1+1,,,,,,,,,,,,,\r\n"));
     }
 };
 
