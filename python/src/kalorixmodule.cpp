@@ -101,7 +101,7 @@ FileRun computeFile(const std::string &path, const std::vector<std::string> &opt
     run.outcome = jsonText(summaryResults(fs));
     run.stopped = fs.stopped;
     for (const ResultRecord &line : fs.lines)
-        run.summary += summaryRow(line);
+        run.summary += summaryRecord(line);
     return run;
 }
 
@@ -249,7 +249,7 @@ PYBIND11_MODULE(_kalorix, m)
         ResultRecord r;
         r.file = path;
         r.stop = stop;
-        return summaryRow(r);
+        return summaryRecord(r);
     });
     m.def("compute_file", &computeFile, py::arg("path"), py::arg("options"), py::arg("computation") = py::none());
     m.def("stats_file", &statsFile, py::arg("path"), py::arg("options"), py::arg("computation") = py::none());

@@ -88,14 +88,14 @@ std::string jsonRecord(const ResultRecord &r, const CliArgs &options, const std:
            + ", \"log_seq\": " + (r.logSeq > 0 ? std::to_string(r.logSeq) : "null") + "}";
 }
 
+} // namespace
+
 std::string summaryRecord(const ResultRecord &l)
 {
     return SummaryTable::row({l.file, l.series, l.readings, l.vezC, l.vezF, l.minC, l.maxC, l.meanC, l.stop, l.format, l.time,
                               l.sha256, l.sha256.empty() ? "" : std::to_string(l.size),
                               l.logSeq > 0 ? std::to_string(l.logSeq) : ""});
 }
-
-} // namespace
 
 std::string recordsStart(const CliArgs &options, const std::string &date)
 {

@@ -35,3 +35,5 @@ struct ResultRecord {
 std::string recordsStart(const CliArgs &options, const std::string &date);
 std::string recordText(const ResultRecord &record, const CliArgs &options, const std::string &date, bool first);
 std::string recordsEnd(const CliArgs &options, bool any);
+// A record's line of the summary table (SummaryTable::header() names its columns).
+std::string summaryRecord(const ResultRecord &record);

@@ -213,8 +213,6 @@ QJsonObject summaryResults(const FileSummary &fs)
                                     {QStringLiteral("rows"), lines}}}};
 }
 
-} // namespace
-
 namespace {
 
 // The files computed ahead of the one written next, at most: the table follows the input's order
@@ -327,6 +325,8 @@ void sayOfFile(const CliArgs &a, const std::string &file, const FileSummary &fs)
     if (!a.summary && fs.stopped)
         writeStderr("vezcalc: " + shown + ": " + fs.lines.front().stop + "\n");
 }
+
+} // namespace
 
 int runSummary(const CliArgs &a)
 {

@@ -36,8 +36,6 @@ FileSummary summariseFile(const CliArgs &options, const std::string &path, const
 
 // A file's lines for the log: its stop, or a line per series.
 QJsonObject summaryResults(const FileSummary &fs);
-// A record's line of the summary table (SummaryTable::header() names its columns).
-std::string summaryRow(const ResultRecord &record);
 
 // The whole command; returns the exit status (0, 1 when any file stopped, 2 usage or output).
 int runSummary(const CliArgs &options);
