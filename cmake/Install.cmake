@@ -150,6 +150,8 @@ This package holds the window; the command vezcalc is in kalorix2-cli.")
 
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-kalorix2)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+# The fleet runs on Dask's scheduler.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-distributed")
 set(CPACK_DEBIAN_PYTHON_DESCRIPTION "Mean Kinetic Temperature of temperature-logger files, from Python
 The Python module kalorix computes the Mean Kinetic Temperature (VEZ) of
 temperature-logger files on the engine of KALORIX II, with the same records
@@ -167,6 +169,7 @@ macro(vez_package)
   set(CPACK_COMPONENTS_ALL cli app)
   if("python" IN_LIST vez_components)
     vez_package_docs(python python3-kalorix2)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${VEZ_PYTHON_DEPENDS}")
     list(APPEND CPACK_COMPONENTS_ALL python)
   endif()
   include(CPack)

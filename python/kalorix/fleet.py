@@ -131,6 +131,11 @@ class Progress:
             self.stream.flush()
 
 
+def _with_log_seq(lines, seq):
+    """A file's --summary lines with the client's log sequence in their last column (log_seq)."""
+    return lines if not seq else lines.replace(",\r\n", f",{seq}\r\n")
+
+
 def _sha256(path):
     h = hashlib.sha256()
     with open(path, "rb") as f:
@@ -257,7 +262,7 @@ def run(files, out_dir, client, options, home=None, size=PARTITION, overwrite=Fa
             counts[kind] += 1
             for record in recs:
                 records.write(_record_line(record, facts, seq))
-            summary.write(lines if lines is not None else kalorix.summary_stop_line(path, recs[0]["stop"]))
+            summary.write(_with_log_seq(lines if lines is not None else kalorix.summary_stop_line(path, recs[0]["stop"]), seq))
     manifest = {
         "schema": "kalorix-fleet",
         "version": 1,

@@ -94,10 +94,20 @@ FileRun computeFile(const std::string &path, const std::vector<std::string> &opt
     py::gil_scoped_release unlocked;
     // The files of one thread share what their cell texts read as, as vezcalc --summary's do.
     thread_local vez::ReadingMemo memo;
-    const FileSummary fs = summariseFile(a, path, SystemLocale::numbers(), 1, &memo);
+    FileSummary fs = summariseFile(a, path, SystemLocale::numbers(), 1, &memo);
+    // The records name the bytes computed, as vezcalc's do (the log's sequence is the caller's).
+    const InputFacts input = inputFactsOf(path);
+    for (ResultRecord &line : fs.lines) {
+        line.sha256 = input.sha256.toStdString();
+        line.size = input.size;
+    }
     FileRun run;
-    run.records = recordsJson(fs.lines, a, QDate::currentDate().toString(Qt::ISODate).toStdString());
-    run.input = jsonText(inputFactsOf(path).json());
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    run.records = recordsStart(a, today);
+    for (const ResultRecord &line : fs.lines)
+        run.records += recordText(line, a, today, &line == &fs.lines.front());
+    run.records += recordsEnd(a, !fs.lines.empty());
+    run.input = jsonText(input.json());
     run.outcome = jsonText(summaryResults(fs));
     run.stopped = fs.stopped;
     for (const ResultRecord &line : fs.lines)

@@ -92,7 +92,12 @@ def test_the_fleet_gives_vezcalcs_summary(client, files, tmp_path):
     assert c["computed"] + c["stopped"] + c["unreadable"] == 300 and c["stopped"] >= 12
     assert manifest["outputs"]["summary.csv"] == hashlib.sha256((tmp_path / "out" / "summary.csv").read_bytes()).hexdigest()
     _, table, _ = vezcalc("--summary", *listed, home=tmp_path / "vhome")
-    assert (tmp_path / "out" / "summary.csv").read_text(encoding="utf-8") == table
+    # The same table but for log_seq, the last column: each names its own log.
+    def without_log_seq(text):
+        return [line.rsplit(",", 1)[0] for line in text.splitlines()]
+    fleet_table = (tmp_path / "out" / "summary.csv").read_text(encoding="utf-8")
+    assert without_log_seq(fleet_table) == without_log_seq(table)
+    assert [line.rsplit(",", 1)[1] for line in fleet_table.splitlines()[1:]] == [str(r["log_seq"]) for r in records]
     # A second run into the same folder is refused unless asked for.
     with pytest.raises(fleet.FleetError):
         fleet.run(listed, str(tmp_path / "out"), client, {}, size=40)
