@@ -71,13 +71,14 @@ private slots:
             "P1 (19.87 kcal/mole) 25.9",
             "P2 (19.87 kcal/mole) 25.9",
             "P1 3 20 30 25 25.9 78.5",  // series, readings, min, max, mean, VEZ C and F
-            "PASS Worked example: expected 25.9 \u00BAC, computed 25.9 \u00BAC",
+            "PASS Worked example: expected 25.9 \u00B0C, computed 25.9 \u00B0C",
+            "PASS Worked example in \u00B0F: expected 78.5 \u00B0F, computed 78.5 \u00B0F",
             "PASS Energy sweep: expected",
             "VERDICT: PASS - all 11 reference cases computed as expected.",
             "Entry #1 SHA-256 " + anchor,
             "Performed by",
             "Reviewed by",
-            "claimed, not checked with a PDF/A validator",
+            "Archival form: PDF/A-1b; this build's tests check:",
         };
         for (const QString &field : expected)
             QVERIFY2(text.contains(field), qPrintable(field + "\n--- in ---\n" + text));
