@@ -2,6 +2,7 @@
 
 #include "graphview/qtcanvas.h"
 #include "engine/showntext.h"
+#include "report/graphlayout.h"
 #include "report/pdfarchive.h"
 #include "source/systemlocale.h"
 #include "source/sha256.h"
@@ -407,7 +408,8 @@ std::vector<std::pair<QString, QString>> formatLines(const vez::CsvFormat &f)
 Graph graph(const QString &title, const std::function<void(Canvas &)> &draw)
 {
     auto canvas = std::make_shared<QtCanvas>(graphPixels(), double(kDpi));
-    draw(*canvas);
+    GraphPageLayout page(*canvas);
+    draw(page);
     return Graph{title, canvas, QString()};
 }
 
