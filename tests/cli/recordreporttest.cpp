@@ -148,11 +148,13 @@ private slots:
         const QString text = pdfText(pdf, page);
         for (const QString &t : texts)
             QVERIFY2(text.contains(t), qPrintable(t + "\n--- in ---\n" + text));
-        // The graph stands in the top half of its page: lines and circles across its whole width.
+        // The graph stands in the top half of its page: lines and circles across its width (the
+        // last fifth of the page holds the legend's column, empty for a profile).
         const QImage image = pdfPage(pdf, page);
         QVERIFY(!image.isNull());
-        for (int ink : inkAcross(image, 0.1, 0.45))
-            QVERIFY2(ink > 50, qPrintable(QString::number(ink)));
+        const QList<int> ink = inkAcross(image, 0.1, 0.45);
+        for (qsizetype fifth = 0; fifth < 4; ++fifth)
+            QVERIFY2(ink[fifth] > 50, qPrintable(QString::number(ink[fifth])));
         QProcess images;
         images.start(QStringLiteral("pdfimages"), {"-list", pdf});
         images.waitForFinished(30000);
