@@ -2,7 +2,7 @@
 # and build. Sourced, not run.
 set -euo pipefail
 TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-PACKAGES=(cmake g++ make qt6-base-dev qt6-svg-dev libqt6svg6 fonts-liberation xvfb xauth desktop-file-utils appstream dpkg-dev mandoc libcli11-dev libquazip1-qt6-dev libexpat1-dev libhowardhinnant-date-dev poppler-utils libssl-dev nlohmann-json3-dev pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed python3-psutil lintian)
+PACKAGES=(cmake g++ make qt6-base-dev qt6-svg-dev libqt6svg6 fonts-liberation xvfb xauth desktop-file-utils appstream dpkg-dev mandoc libcli11-dev libquazip1-qt6-dev libexpat1-dev libhowardhinnant-date-dev poppler-utils libssl-dev nlohmann-json3-dev pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed python3-psutil lintian libqpdf-dev qpdf python3-pikepdf)
 # ./test --sanitize: the runtimes of GCC's AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_PACKAGES=(libasan8 libubsan1 liblsan0)
 # tools/fuzz only (./test replays the corpora without them).

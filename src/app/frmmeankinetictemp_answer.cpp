@@ -23,6 +23,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace {
+
+// A new caption brings its own Alt key and drops the key the button had: a shortcut given
+// beyond the caption (Ctrl+E of Expand, which turns into Shrink) is kept.
+void setButtonCaption(QAbstractButton *button, const QString &text)
+{
+    const QKeySequence key = button->shortcut();
+    const bool own = !key.isEmpty() && key != QKeySequence::mnemonic(button->text());
+    button->setText(text);
+    if (own)
+        button->setShortcut(key);
+}
+
+} // namespace
+
 QWidget *FrmMeanKineticTemp::control(session::Control c) const
 {
     using C = session::Control;
@@ -116,7 +131,7 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
         if (auto *label = qobject_cast<QLabel *>(w))
             label->setText(text);
         else
-            static_cast<QAbstractButton *>(w)->setText(text);
+            setButtonCaption(static_cast<QAbstractButton *>(w), text);
         break;
     case Act::WindowTitle: setWindowTitle(text); break;
     case Act::PlaceEquation: Twips::move(picEquation, 9885, 360); break;

@@ -1,7 +1,9 @@
 // The controls of the main window: creation, design texts and tips, and their places in twips.
 // The window is laid out absolutely (no layouts), because the commands move and size controls
 // by twips rules of their own.
+#include "app/appcontext.h"
 #include "app/csvformatpanel.h"
+#include "app/dialogs.h"
 #include "app/timechoicespanel.h"
 #include "app/frmmeankinetictemp.h"
 
@@ -22,10 +24,14 @@
 #include <QLineEdit>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QRadioButton>
 #include <QTimer>
 
 namespace {
+
+// The help file's topics F1 opens.
+constexpr int kHelpStart = 1, kHelpSourceFiles = 2;
 
 template <class T>
 T *named(T *w, const char *name)
@@ -238,6 +244,17 @@ void FrmMeanKineticTemp::setAccessibility()
     };
     for (const auto &[button, key] : keys)
         button->setShortcut(QKeySequence(QString::fromLatin1(key)));
+    // F1: the help at the focused control's topic where the help file has one (the source
+    // controls: "Source files"), else at its start.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] {
+        const QWidget *focus = focusWidget();
+        const QWidget *const source[] = {m_optType[0], m_optType[1], cmdChangePath, cmdRefresh, cboData, fraCSV};
+        bool sourceTopic = false;
+        for (const QWidget *w : source)
+            sourceTopic = sourceTopic || (focus && w && (w == focus || w->isAncestorOf(focus)));
+        m_ctx.dialogs.showHelpTopic(sourceTopic ? kHelpSourceFiles : kHelpStart);
+    });
     for (QPushButton *button : findChildren<QPushButton *>()) {
         const QKeySequence key = button->shortcut().isEmpty() ? QKeySequence::mnemonic(button->text()) : button->shortcut();
         if (!key.isEmpty())

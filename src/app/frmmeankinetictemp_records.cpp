@@ -32,12 +32,13 @@ void FrmMeanKineticTemp::setUpRecords()
     cmdReport = new QPushButton(QStringLiteral("Re&port..."), this);
     cmdReport->setObjectName(QStringLiteral("cmdReport"));
     cmdReport->setToolTip(QStringLiteral(" Write the report of record of the last computation (PDF). "));
-    Twips::setGeometry(cmdReport, 270, 3270, 1100, 375);
+    // Right of "Points only", above the reading list: the row of Recalculate and Find is full.
+    Twips::setGeometry(cmdReport, 2020, 3700, 1100, 375);
     cmdReport->hide();  // shown after a computation
     cmdHistory = new QPushButton(QStringLiteral("&History..."), this);
     cmdHistory->setObjectName(QStringLiteral("cmdHistory"));
     cmdHistory->setToolTip(QStringLiteral(" The latest computations of the log; open a past file again. "));
-    Twips::setGeometry(cmdHistory, 1440, 3270, 1100, 375);
+    Twips::setGeometry(cmdHistory, 3220, 3700, 1100, 375);
     // What a stop says goes into the log with it.
     m_ctx.errors.onShown = [this](const vez::Message &m) { m_records->messageShown(m); };
     connect(cmdReport, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdReport_Click);

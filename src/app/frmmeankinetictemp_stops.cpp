@@ -48,4 +48,9 @@ void FrmMeanKineticTemp::applyStop(session::Stop stop, const vez::Message *messa
         case StopStep::HideGraphSelected: cmdGraphSelected->hide(); break;
         }
     }
+    // Whatever the stop's row, "Processing ..." of a run that ended is not left over the
+    // results (a deliberate mend: some rows leave it on screen after their message).
+    lblStatus->clear();
+    lblStatus->hide();
+    m_statusShown = false;
 }

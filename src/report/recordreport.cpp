@@ -2,7 +2,10 @@
 
 #include "graphview/qtcanvas.h"
 #include "engine/showntext.h"
+#include "report/graphlayout.h"
+#include "report/pdfarchive.h"
 #include "source/filenames.h"
+#include "source/systemlocale.h"
 #include "source/sha256.h"
 #include "source/wholefile.h"
 
@@ -78,12 +81,41 @@ private:
 // The text that marks where graph i goes until the object takes its place.
 QString graphMark(size_t i) { return QStringLiteral("\uE000graph %1\uE000").arg(i); }
 
-QString e(const QString &s) { return s.toHtmlEscaped(); }
+// The program's own texts write the degree as "º" (U+00BA), the sign its window has always
+// shown; the report, a document to be read and searched, has the one true degree sign.
+// What the archival form is and how far this build checks it (tests/report/pdfa_check.py).
+const QString kArchivalStart = QStringLiteral("Archival form:");
+const QString archivalNote =
+    kArchivalStart
+    + QStringLiteral(" PDF/A-1b; this build's tests check: qpdf --check passes, every font embedded, each subset "
+                     "font's /BaseFont tagged as its /FontName, XMP metadata agreeing with the document information, "
+                     "the PDF/A-1b identification, the sRGB output intent, no transparency, no encryption; not "
+                     "validated by a full PDF/A validator.");
+
+QString e(const QString &s) { return s.toHtmlEscaped().replace(QChar(0x00BA), QChar(0x00B0)); }
 
 // A file's name or path as a reader must see it: a bidi control would turn "cod.csv" into
-// "vsc.doc", a control character would hide; both are shown as escapes.
-// A name's own bytes (one that is no UTF-8 keeps them), escaped where they are controls or none.
-QString name(const QString &s) { return e(QString::fromStdString(vez::escapedText(FileNames::toBytes(s).toStdString()))); }
+// "vsc.doc", a control character would hide; both are shown as escapes. A name's own bytes
+// (one that is no UTF-8 keeps them), escaped where they are controls or none; its characters
+// are its own (no degree sign changed).
+QString name(const QString &s)
+{
+    return QString::fromStdString(vez::escapedText(FileNames::toBytes(s).toStdString())).toHtmlEscaped();
+}
+
+// The figures the program works out in the point form ("21.7"), written as the result file
+// writes its numbers: with the regional decimal sign, so a report holds one. Only a point
+// between two digits is a decimal sign.
+QString regional(QString s)
+{
+    const QString decimal = QString::fromStdString(SystemLocale::numbers().decimal);
+    if (decimal == QStringLiteral("."))
+        return s;
+    for (qsizetype i = s.size() - 2; i > 0; --i)
+        if (s[i] == QLatin1Char('.') && s[i - 1].isDigit() && s[i + 1].isDigit())
+            s.replace(i, 1, decimal);
+    return s;
+}
 
 QString row(const QString &label, const QString &value)
 {
@@ -131,7 +163,7 @@ QString computationPart(const Facts &f)
     h += row(QStringLiteral("Computer"), e(f.host));
     h += QStringLiteral("</table><h2>Settings</h2><table cellpadding=\"2\" width=\"100%\">");
     for (const auto &[name, value] : f.settings)
-        h += row(name, e(value));
+        h += row(name, e(regional(value)));
     return h + QStringLiteral("</table>");
 }
 
@@ -173,7 +205,7 @@ QString timePart(const FileRecord &r)
         for (qsizetype f = 0; f < t.fields.size(); ++f) {
             QStringList line{t.fields[f]};
             for (size_t p = from; p < to; ++p)
-                line << t.probes[p].second.value(f);
+                line << regional(t.probes[p].second.value(f));
             rows.push_back(line);
         }
         h += table(header, rows) + QStringLiteral("<p></p>");
@@ -207,7 +239,8 @@ QString resultsPart(const FileRecord &r)
     h += QStringLiteral("<h2>Series</h2>");
     std::vector<QStringList> lines;
     for (const Series &s : r.series)
-        lines.push_back({s.name, QString::number(s.readings), s.minC, s.maxC, s.meanC, s.vezC, s.vezF});
+        lines.push_back({s.name, QString::number(s.readings), regional(s.minC), regional(s.maxC), regional(s.meanC),
+                         regional(s.vezC), regional(s.vezF)});
     h += table({QStringLiteral("Series"), QStringLiteral("Readings"), QStringLiteral("Min (\u00B0C)"),
                 QStringLiteral("Max (\u00B0C)"), QStringLiteral("Mean (\u00B0C)"), QStringLiteral("VEZ (\u00B0C)"),
                 QStringLiteral("VEZ (\u00B0F)")},
@@ -224,7 +257,7 @@ QString frontTable(const Facts &f)
         if (!r.stop.isEmpty())
             lines.push_back({file, QStringLiteral("stopped: ") + r.stop.section(QLatin1Char('\n'), 0, 0), QString(), QString()});
         for (const Series &s : r.series)
-            lines.push_back({file, s.name, s.vezC, s.minC + QStringLiteral(" to ") + s.maxC});
+            lines.push_back({file, s.name, regional(s.vezC), regional(s.minC + QStringLiteral(" to ") + s.maxC)});
     }
     return QStringLiteral("<h2>Files</h2>")
            + table({QStringLiteral("File"), QStringLiteral("Series"), QStringLiteral("VEZ (\u00B0C)"),
@@ -240,7 +273,8 @@ QString validationPart(const Facts &f)
     // paragraph would sit, clipped but still in the text, on the page before or after too.
     for (const ValidationReport::Outcome &o : f.validation)
         h += QStringLiteral("<p style=\"margin: 0;\">%1 %2: expected %3, computed %4</p>")
-                 .arg(o.pass ? QStringLiteral("PASS") : QStringLiteral("FAIL"), e(o.name), e(o.expected), e(o.computed));
+                 .arg(o.pass ? QStringLiteral("PASS") : QStringLiteral("FAIL"), e(o.name), e(regional(o.expected)),
+                      e(regional(o.computed)));
     return h + QStringLiteral("<p><b>%1</b></p>").arg(e(ValidationReport::verdictLine(f.validation)));
 }
 
@@ -269,22 +303,52 @@ QString signaturePart()
            + line.arg(QStringLiteral("Performed by")) + line.arg(QStringLiteral("Reviewed by")) + QStringLiteral("</table>");
 }
 
+bool inTable(const QTextBlock &b) { return QTextCursor(b).currentTable() != nullptr; }
+
+// A heading stands on the page of what it heads (its lead-in paragraph and the first line of
+// its table), and the archival note on the page of the signatures: the block that must share a
+// page with `b`, or an invalid block.
+QTextBlock keptWith(const QTextBlock &b)
+{
+    const bool heading = b.blockFormat().headingLevel() > 0;
+    if (inTable(b) || (!heading && !b.text().startsWith(kArchivalStart)))
+        return {};
+    QTextBlock next = b.next();
+    if (heading && next.isValid() && !inTable(next) && next.next().isValid() && inTable(next.next()))
+        next = next.next();
+    return next;
+}
+
+void setPageBreak(const QTextBlock &b, bool before)
+{
+    QTextBlockFormat format;
+    format.setPageBreakPolicy(before ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
+    QTextCursor(b).mergeBlockFormat(format);
+}
+
 // A paragraph split over two pages is drawn whole on both, the part outside the page clipped
 // away but still in the PDF's text, where a reader's tool finds it twice. So a paragraph that
-// would be split (outside the tables) starts a new page instead.
+// would be split (outside the tables), or a block kept with the next that would stand apart
+// from it, starts a new page instead.
 void keepParagraphsWhole(QTextDocument &doc, qreal pageHeight)
 {
+    const auto page = [pageHeight](qreal y) { return int(y / pageHeight); };
     for (int pass = 0; pass < 100; ++pass) {
         bool moved = false;
         for (QTextBlock b = doc.begin(); b.isValid() && !moved; b = b.next()) {
-            const QRectF r = doc.documentLayout()->blockBoundingRect(b);
-            const bool split = int(r.top() / pageHeight) != int((r.bottom() - 1) / pageHeight);
-            const bool graph = b.text().contains(QChar::ObjectReplacementCharacter);
-            if (!split || r.height() >= pageHeight || (b.layout()->lineCount() < 2 && !graph) || QTextCursor(b).currentTable())
+            QRectF r = doc.documentLayout()->blockBoundingRect(b);
+            const QTextBlock with = keptWith(b);
+            if (with.isValid())
+                r = r.united(doc.documentLayout()->blockBoundingRect(with));
+            const bool whole = b.layout()->lineCount() >= 2 || b.text().contains(QChar::ObjectReplacementCharacter);
+            if (page(r.top()) == page(r.bottom() - 1) || r.height() >= pageHeight || inTable(b) || (!whole && !with.isValid()))
                 continue;
-            QTextBlockFormat format;
-            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            QTextCursor(b).mergeBlockFormat(format);
+            setPageBreak(b, true);
+            // What it is kept with now follows it on its new page.
+            if (with.isValid() && !inTable(with))
+                setPageBreak(with, false);
+            // The layout of what follows a change is not always redone at once.
+            doc.markContentsDirty(0, doc.characterCount());
             moved = true;
         }
         if (!moved)
@@ -349,7 +413,8 @@ std::vector<std::pair<QString, QString>> formatLines(const vez::CsvFormat &f)
 Graph graph(const QString &title, const std::function<void(Canvas &)> &draw)
 {
     auto canvas = std::make_shared<QtCanvas>(graphPixels(), double(kDpi));
-    draw(*canvas);
+    GraphPageLayout page(*canvas);
+    draw(page);
     return Graph{title, canvas, QString()};
 }
 
@@ -374,9 +439,9 @@ QString html(const Facts &f)
                  + logPart(f, f.files[i]);
         }
     }
+    // The note ends the content and stands with the signatures, which close the report.
+    h += QStringLiteral("<p><i>%1</i></p>").arg(e(archivalNote));
     h += signaturePart();
-    h += QStringLiteral("<p><i>Archival form: written as PDF/A-1b by the PDF writer of Qt, fonts embedded, no "
-                        "transparency; claimed, not checked with a PDF/A validator.</i></p>");
     return h + QStringLiteral("</body></html>");
 }
 
@@ -408,6 +473,7 @@ QByteArray pdf(const Facts &f)
         const QSizeF body(area.width(), area.height() - footer);
         doc.setPageSize(body);
         keepParagraphsWhole(doc, body.height());
+
         const int pages = doc.pageCount();
         QPainter painter(&writer);
         QFont small = painter.font();
@@ -425,7 +491,7 @@ QByteArray pdf(const Facts &f)
         }
     }
     buffer.close();
-    return bytes;
+    return PdfArchive::mended(bytes);
 }
 
 QByteArray write(const QString &path, const Facts &facts)

@@ -78,7 +78,8 @@ struct Facts {
 
 // The report as HTML for Qt's text document (the pages' footers are drawn apart).
 QString html(const Facts &facts);
-// The PDF (archival form PDF/A-1b as Qt writes it, A4, "Page n of m" on every page).
+// The PDF (archival form PDF/A-1b: as Qt writes it, its fonts' names mended; A4, "Page n of m" on
+// every page).
 QByteArray pdf(const Facts &facts);
 // pdf() written through the checked whole-file writer; throws vez::VezError, leaving no file.
 // Returns the PDF's bytes (for their hash).

@@ -103,8 +103,12 @@ std::vector<ReferenceCase> referenceCases()
                      QStringLiteral("25.9") + deg,
                      [] { return shown(computeFile(loggerGrid({"20", "25", "30"}), "83.144", false)); }});
     cases.push_back({QStringLiteral("Worked example in \u00B0F"), QStringLiteral("20, 25, 30 \u00B0C; ") + defaultEnergy,
-                     QStringLiteral("or 78.5 \u00BAF"), [] {
-                         return q(computeFile(loggerGrid({"20", "25", "30"}), "83.144", false).fahrenheitText).trimmed();
+                     QStringLiteral("78.5 \u00BAF"), [] {
+                         // The result's own text joins the two scales: " or 78.5 ºF".
+                         QString f = q(computeFile(loggerGrid({"20", "25", "30"}), "83.144", false).fahrenheitText).trimmed();
+                         if (f.startsWith(QStringLiteral("or ")))
+                             f.remove(0, 3);
+                         return f;
                      }});
     cases.push_back({QStringLiteral("Energy in kcal/mole"), QStringLiteral("20, 25, 30 \u00B0C; 19.87 kcal/mole"),
                      QStringLiteral("25.9") + deg + QStringLiteral(" at 19.87 kcal/mole"), [] {
@@ -137,7 +141,7 @@ std::vector<ReferenceCase> referenceCases()
                      [] { return shown(computeFile(loggerGrid({"-273"}), "83.144", false)); }});
     cases.push_back({QStringLiteral("Energy sweep"),
                      QStringLiteral("20, 25, 30 \u00B0C; 1/4 to 2 times 83.144 kJ/mole"),
-                     QStringLiteral("25.2, 25.4, 25.6, 25.9, 26.1, 26.3, 26.5, 26.7"), [] {
+                     QStringLiteral("25.2; 25.4; 25.6; 25.9; 26.1; 26.3; 26.5; 26.7"), [] {
                          const vez::ComputeOutcome out =
                              computeFile(loggerGrid({"20", "25", "30"}), "83.144", false, true);
                          if (out.stopped())
@@ -145,7 +149,8 @@ std::vector<ReferenceCase> referenceCases()
                          QStringList values;
                          for (const std::vector<std::string> &row : out.table)
                              values << q(row.at(1));
-                         return values.join(QStringLiteral(", "));
+                         // Not ", ": under a decimal comma the values would run together.
+                         return values.join(QStringLiteral("; "));
                      }});
     return cases;
 }

@@ -267,6 +267,7 @@ private slots:
         QVERIFY(f.dialogs().lastText().endsWith("\r\n\r\nProcessing stops here."));
         QVERIFY(tidyAtBox);
         QVERIFY(!shown(w.fpResult));
+        QVERIFY(w.lblStatus->isHidden() && w.lblStatus->text().isEmpty());
         QCOMPARE(f.shared().suppressRecompute, int16_t(2));
     }
 
@@ -300,6 +301,8 @@ private slots:
         QCOMPARE(f.dialogs().beeps, beeps);
         QVERIFY(closedAtBox);
         QVERIFY(!shown(f.window().fpResult));
+        // No "Processing ." is left once the message is gone, whatever the stop.
+        QVERIFY(f.window().lblStatus->isHidden() && f.window().lblStatus->text().isEmpty());
     }
 
     // The time-weighted mode: a time 10:30 fails the check of cell (1, 1), 10/30 passes it.

@@ -24,6 +24,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QTest>
 #include <memory>
 
@@ -227,6 +230,71 @@ private slots:
         QVERIFY(w.lstTemp->list().selected(502) && w.lstTemp->list().selected(803));
         QCoreApplication::processEvents();
         QCOMPARE(w.lstTemp->indexAt(QPoint(2, 2)).row(), 502);
+    }
+
+    // In every mode (nothing loaded, a reading list computed, a CSV file computed) no visible
+    // control of the window covers another; the expanded results are meant to cover the rest.
+    void noControlCoversAnother()
+    {
+        const auto overlaps = [](FrmMeanKineticTemp &w) {
+            QStringList found;
+            QList<QWidget *> controls;
+            for (QWidget *c : w.findChildren<QWidget *>())
+                if ((qobject_cast<QAbstractButton *>(c) || qobject_cast<QComboBox *>(c) || qobject_cast<QLineEdit *>(c)
+                     || qobject_cast<QAbstractItemView *>(c))
+                    && c->isVisibleTo(&w) && !c->objectName().isEmpty() && !c->objectName().startsWith("qt_"))
+                    controls << c;
+            for (qsizetype i = 0; i < controls.size(); ++i)
+                for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                    const QRect a(controls[i]->mapTo(&w, QPoint()), controls[i]->size());
+                    const QRect b(controls[j]->mapTo(&w, QPoint()), controls[j]->size());
+                    if (a.intersects(b) && !controls[i]->isAncestorOf(controls[j]) && !controls[j]->isAncestorOf(controls[i]))
+                        found << controls[i]->objectName() + " / " + controls[j]->objectName();
+                }
+            return found.join(", ");
+        };
+        WindowFixture f({"one_column.csv"});
+        f.addFile("store.VEZ", "20\r\n25\r\n30\r\n");
+        FrmMeanKineticTemp &w = f.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(overlaps(w), QString());
+        w.optType(0)->setChecked(true);
+        QVERIFY(f.pick("store.VEZ"));
+        QVERIFY(shown(w.cmdRecalc) && shown(w.cmdFind) && shown(w.cmdReport) && shown(w.cmdHistory));
+        QCOMPARE(overlaps(w), QString());
+        w.optType(1)->setChecked(true);
+        QVERIFY(f.pick("one_column.csv") && WindowFixture::choose(w.cboColumn, "Temp"));
+        QCOMPARE(overlaps(w), QString());
+    }
+
+    // F1 opens the help at the focused control's topic: the source controls' "Source files",
+    // the start for the others.
+    void f1OpensTheFocusedControlsTopic()
+    {
+        WindowFixture f({"one_column.csv"});
+        FrmMeanKineticTemp &w = startWithOneColumn(f);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        for (QWidget *focus : std::initializer_list<QWidget *>{w.cboData, w.cboColumn, w.txtActivationEnergy}) {
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_F1);
+        }
+        QCOMPARE(f.dialogs().helpTopics, (std::vector<int>{2, 2, 1}));
+    }
+
+    // Ctrl+E expands the results and, the button now reading "Shrink", shrinks them again: a
+    // new caption does not take the key away.
+    void ctrlEToggles()
+    {
+        WindowFixture f({"one_column.csv"});
+        FrmMeanKineticTemp &w = startWithOneColumn(f);
+        for (const char *caption : {"Shrink", "Expand", "Shrink"}) {
+            w.cmdExpandGreenBox_Click();
+            QCOMPARE(w.cmdExpandGreenBox->text(), QString(caption));
+            QCOMPARE(w.cmdExpandGreenBox->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+        }
     }
 
     // Expanded, the frame and a panel under it cover everything from the window's left edge;

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +98,20 @@ private slots:
         p.dialogs.answers = {vez::MessageAnswer::Yes};
         w.cmdRefresh_Click();
         QCOMPARE(items(w.cboData), QStringList({"a.csv", "B.CSV", "VEZ_Result.csv"}));
+    }
+
+    // A copy run where it was built, on a first start with no ~/VEZ/: its own examples, listed.
+    void firstStartOfABuiltCopyShowsItsExamples()
+    {
+        QVERIFY(QDir(m_data).removeRecursively());
+        Program p(programFolder());
+        FrmMeanKineticTemp &w = p.start();
+        const QString examples = QDir::toNativeSeparators(QDir(VEZ_EXAMPLES).canonicalPath() + "/");
+        QCOMPARE(w.lblCurrentPath->text(), examples);
+        QCOMPARE(readAll(programFolder() + "/VEZ.dta"), (examples + "\r\n").toLocal8Bit());
+        QVERIFY(items(w.cboData).contains("warehouse_probes.csv"));
+        QVERIFY(!QFileInfo::exists(m_data));
+        QCOMPARE(p.dialogs.count(), 0);
     }
 
     void sourceTypeSwitchListsOneKindOnly()

@@ -251,7 +251,7 @@ private slots:
                                      << QStringList{"All columns", "Temperature Profile for All Columns from 3",
                                                     "File: four_probes.csv", "-o-o-P4"};
         QTest::newRow("one column") << "P2"
-                                    << QStringList{"Temperature profile", "Mean Kinetic Temperature = 21 \u00BAC",
+                                    << QStringList{"Temperature profile", "Mean Kinetic Temperature = 21 \u00B0C",
                                                    "from 3 temperature readings"};
     }
     void graphWithThePlotWindowClosed()
@@ -279,8 +279,10 @@ private slots:
         QVERIFY(!text.contains("Selected range"));
         const QImage image = pdfPage(pdf, page);
         QVERIFY(!image.isNull());
-        for (int ink : inkAcross(image, 0.1, 0.45))
-            QVERIFY2(ink > 50, qPrintable(QString::number(ink)));
+        // The last fifth of the page holds the legend's column, empty for a profile.
+        const QList<int> ink = inkAcross(image, 0.1, 0.45);
+        for (qsizetype fifth = 0; fifth < 4; ++fifth)
+            QVERIFY2(ink[fifth] > 50, qPrintable(QString::number(ink[fifth])));
     }
 
     // A past file opens again only as it was: gone or moved is said, a changed one asked about.

@@ -71,13 +71,14 @@ private slots:
             "P1 (19.87 kcal/mole) 25.9",
             "P2 (19.87 kcal/mole) 25.9",
             "P1 3 20 30 25 25.9 78.5",  // series, readings, min, max, mean, VEZ C and F
-            "PASS Worked example: expected 25.9 \u00BAC, computed 25.9 \u00BAC",
+            "PASS Worked example: expected 25.9 \u00B0C, computed 25.9 \u00B0C",
+            "PASS Worked example in \u00B0F: expected 78.5 \u00B0F, computed 78.5 \u00B0F",
             "PASS Energy sweep: expected",
             "VERDICT: PASS - all 11 reference cases computed as expected.",
             "Entry #1 SHA-256 " + anchor,
             "Performed by",
             "Reviewed by",
-            "claimed, not checked with a PDF/A validator",
+            "Archival form: PDF/A-1b; this build's tests check:",
         };
         for (const QString &field : expected)
             QVERIFY2(text.contains(field), qPrintable(field + "\n--- in ---\n" + text));
@@ -147,11 +148,13 @@ private slots:
         const QString text = pdfText(pdf, page);
         for (const QString &t : texts)
             QVERIFY2(text.contains(t), qPrintable(t + "\n--- in ---\n" + text));
-        // The graph stands in the top half of its page: lines and circles across its whole width.
+        // The graph stands in the top half of its page: lines and circles across its width (the
+        // last fifth of the page holds the legend's column, empty for a profile).
         const QImage image = pdfPage(pdf, page);
         QVERIFY(!image.isNull());
-        for (int ink : inkAcross(image, 0.1, 0.45))
-            QVERIFY2(ink > 50, qPrintable(QString::number(ink)));
+        const QList<int> ink = inkAcross(image, 0.1, 0.45);
+        for (qsizetype fifth = 0; fifth < 4; ++fifth)
+            QVERIFY2(ink[fifth] > 50, qPrintable(QString::number(ink[fifth])));
         QProcess images;
         images.start(QStringLiteral("pdfimages"), {"-list", pdf});
         images.waitForFinished(30000);
