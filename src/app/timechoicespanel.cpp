@@ -45,7 +45,9 @@ TimeChoicesPanel::TimeChoicesPanel(QWidget *parent, QWidget *above, session::Opt
     txtPeriodTo->setObjectName(QStringLiteral("txtPeriodTo"));
     for (QLineEdit *box : {txtPeriodFrom, txtPeriodTo}) {
         box->setPlaceholderText(kTimeExample);
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(kTimeExample) + 16);
+        // Wide enough for a whole time where the line has room (its size hint); on a narrow
+        // window the box scrolls its text rather than running under its neighbour.
+        box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 5);
         box->setToolTip(QStringLiteral(" Only the readings from (at or after) this time to (before) that time; blank: open. "));
     }
     txtMaxGap = new QLineEdit(this);

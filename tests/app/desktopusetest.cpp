@@ -237,6 +237,7 @@ private slots:
     void noControlCoversAnother()
     {
         const auto overlaps = [](FrmMeanKineticTemp &w) {
+            QCoreApplication::processEvents();  // the panels shown since are laid out
             QStringList found;
             QList<QWidget *> controls;
             for (QWidget *c : w.findChildren<QWidget *>())
@@ -255,6 +256,8 @@ private slots:
         };
         WindowFixture f({"one_column.csv"});
         f.addFile("store.VEZ", "20\r\n25\r\n30\r\n");
+        f.addFile("stamped.csv", "Date,Time,Probe 1,Probe 2\r\n2026-03-01,00:00,5.1,6.0\r\n2026-03-01,01:00,5.3,6.2\r\n"
+                                 "2026-03-01,02:00,5.2,6.1\r\n2026-03-01,03:00,5.4,6.3\r\n");
         FrmMeanKineticTemp &w = f.start();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -266,6 +269,14 @@ private slots:
         w.optType(1)->setChecked(true);
         QVERIFY(f.pick("one_column.csv") && WindowFixture::choose(w.cboColumn, "Temp"));
         QCOMPARE(overlaps(w), QString());
+        // A file with time stamps: its time line shows, all columns, then row averages and
+        // weights by time.
+        QVERIFY(f.pick("stamped.csv"));
+        QCOMPARE(overlaps(w), QString());
+        for (QCheckBox *box : {w.chkAverages, w.chkUnequalTime}) {
+            box->click();
+            QCOMPARE(overlaps(w), QString());
+        }
     }
 
     // F1 opens the help at the focused control's topic: the source controls' "Source files",
