@@ -22,7 +22,6 @@ import kalorix
 PARTITION = 200
 OUTPUTS = ("records.jsonl", "summary.csv", "manifest.json")
 CRASHED = "computation crashed"
-ALONE_ATTEMPTS = 2  # runs of a file alone before its worker's death is taken as its crash
 # The folder's files a run takes, as vezcalc --summary takes a folder's (by name, any case).
 SOURCE_SUFFIXES = (".csv", ".xlsx", ".vez")
 
@@ -157,19 +156,14 @@ def _crashed(path, computation):
     return [_empty_record(path, CRASHED, computation)], facts, json.dumps({"stop": CRASHED}), None, "crashed"
 
 
-def _await_workers(client, count, timeout=30):
-    """Until the workers a crash took down are back (their nannies start them again)."""
-    try:
-        client.wait_for_workers(count, timeout=timeout)
-    except Exception:  # fewer workers than before: the run goes on with those there are
-        pass
-
-
 def _compute_all(client, files, options, computation, size, progress, stream):
-    """Every file's result by index. A partition whose worker died (KilledWorker) is run again
-    file by file; a file whose worker still dies is run alone on the cluster (the tasks queued
-    beside a crash die with it), and one that kills its worker each time then is a record
-    "computation crashed"."""
+    """Every file's result by index. The partitions run side by side; the files of a partition
+    whose worker died (KilledWorker) are run again one by one once the others are done.
+
+    Dask's scheduler holds every task on a dying worker suspect, the ones waiting beside the
+    culprit too, and gives up on a task (KilledWorker) once it has been on allowed-failures + 1
+    dying workers. A file run alone on the cluster shares no death but its own: its KilledWorker
+    is its crash, a record "computation crashed"."""
     from distributed import as_completed
     from distributed.scheduler import KilledWorker
 
@@ -188,32 +182,19 @@ def _compute_all(client, files, options, computation, size, progress, stream):
     def submit(part):
         return client.submit(run_partition, [files[i] for i in part], options, computation, pure=False)
 
-    workers = len(client.scheduler_info()["workers"])
     pending = {submit(part): part for part in partitions(len(files), size)}
     suspects = []
-    queue = as_completed(list(pending))
-    for future in queue:
+    for future in as_completed(list(pending)):
         part = pending.pop(future)
         try:
             done(part, *future.result())
         except KilledWorker:
-            if len(part) == 1:
-                suspects.append(part)
-                continue
-            for i in part:
-                single = submit(range(i, i + 1))
-                pending[single] = range(i, i + 1)
-                queue.add(single)
-    for part in suspects:
-        for attempt in range(ALONE_ATTEMPTS):
-            _await_workers(client, workers)
-            try:
-                done(part, *submit(part).result())
-                break
-            except KilledWorker:
-                pass  # sent to the worker the last crash took down, or a crash of its own
-        else:
-            done(part, kalorix.__version__, [_crashed(files[part[0]], computation)])
+            suspects.extend(part)
+    for i in sorted(suspects):
+        try:
+            done([i], *submit([i]).result())
+        except KilledWorker:
+            done([i], kalorix.__version__, [_crashed(files[i], computation)])
     return results, versions
 
 

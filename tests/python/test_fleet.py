@@ -129,6 +129,43 @@ def test_a_killed_worker_changes_nothing(client, files, tmp_path):
     assert (tmp_path / "a" / "summary.csv").read_bytes() == (tmp_path / "b" / "summary.csv").read_bytes()
 
 
+class CrashOn(distributed.WorkerPlugin):
+    """Makes the module kill its worker process, as a crash in the engine would, on one file."""
+
+    name = "crash-on"
+
+    def __init__(self, base_name):
+        self.base_name = base_name
+
+    def setup(self, worker):
+        compute_file = kalorix.compute_file
+
+        def crashing(path, *args, **settings):
+            if os.path.basename(path) == self.base_name:
+                os.kill(os.getpid(), signal.SIGKILL)
+            return compute_file(path, *args, **settings)
+
+        kalorix.compute_file = crashing
+
+
+def test_a_file_that_kills_its_worker_is_crashed_and_no_other(files, tmp_path):
+    # Two workers, two partitions: healthy files wait on the dying worker behind the culprit in
+    # its partition, and then behind its run alone when every file of it is tried again.
+    import logging
+    listed = fleet.list_sources([str(files)], None, str(tmp_path / "a"))[:12]
+    culprit = listed[7]
+    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None,
+                                  silence_logs=logging.CRITICAL) as cluster, distributed.Client(cluster) as c:
+        fleet.run(listed, str(tmp_path / "a"), c, {}, size=6)
+        c.register_worker_plugin(CrashOn(os.path.basename(culprit)))
+        manifest = fleet.run(listed, str(tmp_path / "b"), c, {}, size=6)
+    a, b = fleet_records(tmp_path / "a"), fleet_records(tmp_path / "b")
+    assert [r for r in b if r["file"] != culprit] == [r for r in a if r["file"] != culprit]
+    crashed = [r for r in b if r["file"] == culprit]
+    assert [(r["stop"], r["vez_c"], r["sha256"]) for r in crashed] == [(fleet.CRASHED, None, None)]
+    assert manifest["counts"]["crashed"] == 1
+
+
 def test_the_run_lists_no_output_of_its_own(tmp_path):
     (tmp_path / "in").mkdir()
     (tmp_path / "in" / "a.csv").write_text(logger_csv(), encoding="utf-8")
