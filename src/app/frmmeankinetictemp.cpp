@@ -18,15 +18,12 @@
 #include "results/resultfile.h"
 #include "source/firststart.h"
 #include "source/programfolder.h"
-#include "source/shippedfiles.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,25 +37,6 @@
 const QString FrmMeanKineticTemp::baseTitle = QString::fromLatin1(session::kBaseTitle);
 
 namespace {
-
-// The data folder of a first start (no settings file). An installed copy copies its examples
-// into a new ~/VEZ/. A copy run where it was built or from its source folder has none
-// installed: where ~/VEZ/ does not exist yet, it points at its own examples/, as ./run does, so
-// a first start never shows the empty list of a folder that is not there (a deliberate mend).
-QString firstDataFolder(const QString &executableFolder)
-{
-    const QString home = vez::ProgramFolder::defaultDataFolder();
-    if (vez::ShippedFiles::isInstalledLayout(executableFolder) || QFileInfo::exists(home)) {
-        vez::FirstStart::provideExamples(home, executableFolder);
-        return home;
-    }
-    for (const char *up : {"../../examples", "../examples", "examples"}) {
-        const QDir examples(QDir(executableFolder).filePath(QString::fromLatin1(up)));
-        if (examples.exists() && !examples.entryList({QStringLiteral("*.csv")}, QDir::Files).isEmpty())
-            return QDir::toNativeSeparators(examples.canonicalPath() + QLatin1Char('/'));
-    }
-    return home;
-}
 
 // The faces the window asks for, mapped onto the metric-compatible ones of this system.
 void installFontSubstitutes()
@@ -282,7 +260,7 @@ void FrmMeanKineticTemp::Form_Load()
 
         const vez::ProgramFolder &folder = m_ctx.programFolder;
         if (!folder.settingsFileExists()) {
-            sh.dataFolder = firstDataFolder(QCoreApplication::applicationDirPath());
+            sh.dataFolder = vez::FirstStart::dataFolder(QCoreApplication::applicationDirPath());
             folder.writeDataFolder(sh.dataFolder);
         }
         sh.dataFolder = folder.readDataFolder();

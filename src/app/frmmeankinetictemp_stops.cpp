@@ -26,7 +26,10 @@ void FrmMeanKineticTemp::applyStop(session::Stop stop, const vez::Message *messa
         case StopStep::ClosePlot: m_graphs.ClosePlot(); break;
         case StopStep::CloseFiles: closeOpenFiles(); break;
         case StopStep::ClearStatus: lblStatus->clear(); break;
-        case StopStep::HideStatus: lblStatus->hide(); break;
+        case StopStep::HideStatus:
+            lblStatus->hide();
+            m_statusShown = false;
+            break;
         case StopStep::HideResultsGrid: fpResult->hide(); break;
         case StopStep::ClearReadingList: lstTemp->list().clear(); break;
         case StopStep::HideListCommands: setVisibleAll({cmdRecalc, cmdFind}, false); break;
@@ -48,9 +51,4 @@ void FrmMeanKineticTemp::applyStop(session::Stop stop, const vez::Message *messa
         case StopStep::HideGraphSelected: cmdGraphSelected->hide(); break;
         }
     }
-    // Whatever the stop's row, "Processing ..." of a run that ended is not left over the
-    // results (a deliberate mend: some rows leave it on screen after their message).
-    lblStatus->clear();
-    lblStatus->hide();
-    m_statusShown = false;
 }

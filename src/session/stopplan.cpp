@@ -8,25 +8,35 @@ namespace {
 
 using S = StopStep;
 
-constexpr std::array kNoData{S::CloseFiles, S::HideStatus, S::NormalPointer, S::Beep, S::ShowMessage};
-constexpr std::array kLogGuard{S::NormalPointer, S::Beep, S::ClosePlot, S::CloseFiles, S::ShowMessage};
-constexpr std::array kPlausibility{S::ClosePlot,   S::CloseFiles,    S::ClearStatus,
-                                   S::HideStatus,  S::NormalPointer, S::ShowMessage};
-constexpr std::array kComputeError{S::CloseFiles, S::ReportError};
-constexpr std::array kReadRefused{S::CloseFiles, S::ReportRefusal};
-constexpr std::array kEnergyEntry{S::ClosePlot, S::ShowMessage};
-constexpr std::array kSlashAtEnds{S::NormalPointer, S::ClosePlot, S::ShowMessage};
-constexpr std::array kClassicalList{S::NormalPointer,    S::ClosePlot,        S::HideResultsGrid, S::ShowMessage,
-                                    S::ClearReadingList, S::HideListCommands, S::EmptyListTip};
+// Every plan ends with the status line emptied and hidden: no "Processing ." of a run that
+// stopped stays over the results once its message is dismissed.
+constexpr std::array kNoData{S::CloseFiles, S::HideStatus, S::NormalPointer, S::Beep, S::ShowMessage,
+                             S::ClearStatus};
+constexpr std::array kLogGuard{S::NormalPointer, S::Beep, S::ClosePlot, S::CloseFiles, S::ShowMessage,
+                               S::ClearStatus, S::HideStatus};
+constexpr std::array kPlausibility{S::ClosePlot, S::CloseFiles, S::ClearStatus, S::HideStatus,
+                                   S::NormalPointer, S::ShowMessage};
+constexpr std::array kComputeError{S::CloseFiles, S::ReportError, S::ClearStatus, S::HideStatus};
+constexpr std::array kReadRefused{S::CloseFiles, S::ReportRefusal, S::ClearStatus, S::HideStatus};
+constexpr std::array kEnergyEntry{S::ClosePlot, S::ShowMessage, S::ClearStatus, S::HideStatus};
+constexpr std::array kSlashAtEnds{S::NormalPointer, S::ClosePlot, S::ShowMessage, S::ClearStatus,
+                                  S::HideStatus};
+constexpr std::array kClassicalList{S::NormalPointer, S::ClosePlot, S::HideResultsGrid, S::ShowMessage,
+                                    S::ClearReadingList, S::HideListCommands, S::EmptyListTip,
+                                    S::ClearStatus, S::HideStatus};
 constexpr std::array kClassicalPlausibility{S::HideResultsGrid, S::ClearReadingList, S::HideCount,
-                                            S::ClosePlot,       S::NormalPointer,    S::ShowMessage};
-constexpr std::array kClassicalLogGuard{S::HideResultsGrid, S::NormalPointer, S::Beep, S::ClosePlot, S::ShowMessage};
-constexpr std::array kClassicalSweep{S::CloseFiles, S::HideResultsGrid, S::NormalPointer,
-                                     S::Beep,       S::ClosePlot,       S::ShowMessage};
-constexpr std::array kGraphDecimalComma{S::ClosePlot, S::CloseFiles, S::NormalPointer, S::ShowMessage};
+                                            S::ClosePlot, S::NormalPointer, S::ShowMessage, S::ClearStatus,
+                                            S::HideStatus};
+constexpr std::array kClassicalLogGuard{S::HideResultsGrid, S::NormalPointer, S::Beep, S::ClosePlot,
+                                        S::ShowMessage, S::ClearStatus, S::HideStatus};
+constexpr std::array kClassicalSweep{S::CloseFiles, S::HideResultsGrid, S::NormalPointer, S::Beep,
+                                     S::ClosePlot, S::ShowMessage, S::ClearStatus, S::HideStatus};
+constexpr std::array kGraphDecimalComma{S::ClosePlot, S::CloseFiles, S::NormalPointer, S::ShowMessage,
+                                        S::ClearStatus, S::HideStatus};
 // No table of an older run stays on display as if it belonged to the file that failed.
-constexpr std::array kFolderMissing{S::NormalPointer, S::Beep, S::ShowMessage};
-constexpr std::array kClassicalErrorExit{S::CloseFiles, S::ClosePlot, S::HideGraphSelected, S::HideResultsGrid};
+constexpr std::array kFolderMissing{S::NormalPointer, S::Beep, S::ShowMessage, S::ClearStatus, S::HideStatus};
+constexpr std::array kClassicalErrorExit{S::CloseFiles, S::ClosePlot, S::HideGraphSelected,
+                                         S::HideResultsGrid, S::ClearStatus, S::HideStatus};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "source/firststart.h"
 
+#include "source/programfolder.h"
 #include "source/shippedfiles.h"
 
 #include <QDir>
@@ -23,6 +24,21 @@ bool FirstStart::provideExamples(const QString &dataFolder, const QString &execu
             QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
     }
     return true;
+}
+
+QString FirstStart::dataFolder(const QString &executableFolder)
+{
+    const QString home = ProgramFolder::defaultDataFolder();
+    if (ShippedFiles::isInstalledLayout(executableFolder) || QFileInfo::exists(home)) {
+        provideExamples(home, executableFolder);
+        return home;
+    }
+    for (const char *up : {"../../examples", "../examples", "examples"}) {
+        const QDir examples(QDir(executableFolder).filePath(QString::fromLatin1(up)));
+        if (examples.exists() && !examples.entryList({QStringLiteral("*.csv")}, QDir::Files).isEmpty())
+            return QDir::toNativeSeparators(examples.canonicalPath() + QLatin1Char('/'));
+    }
+    return home;
 }
 
 } // namespace vez

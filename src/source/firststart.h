@@ -12,6 +12,12 @@ public:
     // A build tree or a portable copy, and an existing folder, are left alone; a copy that fails
     // leaves what it managed (the start goes on with that folder either way).
     static bool provideExamples(const QString &dataFolder, const QString &executableFolder);
+
+    // The data folder of a first start (no settings file). An installed copy, or any copy once
+    // ~/VEZ/ exists, uses ~/VEZ/ (given the examples by provideExamples). A copy run where it was
+    // built or from its source folder points at its own examples/, as ./run does, so a first
+    // start never shows the empty list of a folder that is not there.
+    static QString dataFolder(const QString &executableFolder);
 };
 
 } // namespace vez

@@ -47,6 +47,16 @@ private slots:
         }
     }
 
+    // No stop leaves "Processing ." on screen: every plan empties and hides the status line.
+    void everyStopHidesTheStatus()
+    {
+        for (const Stop stop : kAll) {
+            const std::span<const StopStep> steps = session::stopSteps(stop);
+            QVERIFY2(at(steps, StopStep::ClearStatus) >= 0 && at(steps, StopStep::HideStatus) >= 0,
+                     session::stopName(stop));
+        }
+    }
+
     // The compute command and the recalculation stop alike on the guards; a recalculation's
     // error goes through the error trap instead, and a run that did not stop has no row.
     void commandsShareTheGuardRows()
