@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-CsvFormatPanel::CsvFormatPanel(QWidget *parent, QWidget *grid)
-    : QWidget(parent), m_grid(grid), m_own(std::make_unique<QtFormatDialogs>(parent)), m_dialogs(m_own.get())
+CsvFormatPanel::CsvFormatPanel(QWidget *parent, QWidget *grid, session::LoadedFile &file)
+    : QWidget(parent), m_grid(grid), m_file(file), m_own(std::make_unique<QtFormatDialogs>(parent)), m_dialogs(m_own.get())
 {
     setObjectName(QStringLiteral("fraFormat"));
     lblFormat = new QLabel(this);
@@ -31,7 +31,7 @@ CsvFormatPanel::CsvFormatPanel(QWidget *parent, QWidget *grid)
     layout->addWidget(cmdFormat);
     connect(cmdFormat, &QPushButton::clicked, this, [this] { cmdFormat_Click(); });
     connect(cmdTimeAnalysis, &QPushButton::clicked, this, [this] { cmdTimeAnalysis_Click(); });
-    m_follow = new FollowBelow(this, m_grid, [this] { return m_loaded; },
+    m_follow = new FollowBelow(this, m_grid, [this] { return m_file.read; },
                                [this] { return std::max(sizeHint().height(), 20); });
     hide();
 }
@@ -40,57 +40,39 @@ CsvFormatPanel::~CsvFormatPanel() = default;
 
 bool CsvFormatPanel::load(vez::DataGrid &grid, const QString &path)
 {
-    m_loaded = false;
-    m_path = path;
-    m_format = vez::CsvFormat();
+    m_file.read = false;
+    m_file.path = path;
+    m_file.format = vez::CsvFormat();
     lblFormat->clear();
-    const auto kept = m_overrides.find(path);
-    const vez::CsvOverrides overrides = kept == m_overrides.end() ? vez::CsvOverrides() : kept->second;
-    const bool ok = vez::loadCsvSource(grid, FileNames::toBytes(path).toStdString(), overrides, SystemLocale::numbers(),
-                                       SystemLocale::dateOrder(), m_format);
-    m_loaded = ok;
-    m_loadedGrid = ok ? &grid : nullptr;
-    cmdTimeAnalysis->setVisible(ok && m_format.hasTimes());
+    const bool ok = vez::loadCsvSource(grid, FileNames::toBytes(path).toStdString(), m_file.overridesFor(path),
+                                       SystemLocale::numbers(), SystemLocale::dateOrder(), m_file.format);
+    m_file.read = ok;
+    m_file.grid = ok ? &grid : nullptr;
+    cmdTimeAnalysis->setVisible(ok && m_file.format.hasTimes());
     lblFormat->setText(text());
-    lblFormat->setToolTip(QString::fromStdString(m_format.leftOutText()));
+    lblFormat->setToolTip(QString::fromStdString(m_file.format.leftOutText()));
     follow();
     return ok;
 }
 
-vez::NumberLocale CsvFormatPanel::cellNumbers() const
-{
-    return m_loaded ? m_format.numbers : SystemLocale::numbers();
-}
-
-bool CsvFormatPanel::dataInF(bool box) const
-{
-    return m_loaded ? m_format.inFahrenheit(box) : box;
-}
-
-std::vector<vez::TempUnit> CsvFormatPanel::columnUnits(bool box) const
-{
-    return m_loaded ? m_format.unitsFor(box) : std::vector<vez::TempUnit>();
-}
-
-QString CsvFormatPanel::text() const { return m_loaded ? QString::fromStdString(m_format.line()) : QString(); }
+QString CsvFormatPanel::text() const { return m_file.read ? QString::fromStdString(m_file.format.line()) : QString(); }
 
 void CsvFormatPanel::cmdFormat_Click()
 {
-    if (!m_loaded)
+    if (!m_file.read)
         return;
-    const auto kept = m_overrides.find(m_path);
-    const vez::CsvOverrides current = kept == m_overrides.end() ? vez::CsvOverrides() : kept->second;
-    const std::optional<vez::CsvOverrides> chosen = m_dialogs->askOverrides(m_format, current);
+    const vez::CsvOverrides current = m_file.overridesFor(m_file.path);
+    const std::optional<vez::CsvOverrides> chosen = m_dialogs->askOverrides(m_file.format, current);
     if (!chosen || *chosen == current)
         return;
-    m_overrides[m_path] = *chosen;
+    m_file.overrides[m_file.path] = *chosen;
     if (m_reload)
         m_reload();
 }
 
 void CsvFormatPanel::cmdTimeAnalysis_Click()
 {
-    if (!m_loaded || !m_loadedGrid || !m_format.hasTimes())
+    if (!m_file.read || !m_file.grid || !m_file.format.hasTimes())
         return;
     if (m_openTimeAnalysis)
         m_openTimeAnalysis();

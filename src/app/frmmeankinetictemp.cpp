@@ -72,6 +72,7 @@ FrmMeanKineticTemp::FrmMeanKineticTemp(AppContext &context, QWidget *parent)
     endProgram = [] { QCoreApplication::quit(); };
     connectHandlers();
     // The pointer shows the session's busy state; whoever puts it back, the session hears it.
+    m_session.showPointerWith([](bool on) { on ? BusyPointer::setBusy() : BusyPointer::setNormal(); });
     BusyPointer::follow(this, [this](bool on) { m_session.hourglass = on; });
     setUpRecords();
     Timer1->start();

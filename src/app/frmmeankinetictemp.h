@@ -309,7 +309,6 @@ private:
     void setUpRecords();
     void computationEnded(const QString &kind);
     // The file the window computes (the CSV file the format panel read, or the reading list).
-    QString computedPath() const;
     // That file is protected from the window's own writes.
     void protectComputedFile();
     // The graphs of the report: the one the plot window last drew, drawn again from the session

@@ -3,7 +3,6 @@
 #include "app/frmmeankinetictemp.h"
 
 #include "app/appcontext.h"
-#include "app/busypointer.h"
 #include "app/dialogs.h"
 #include "app/windowrecords.h"
 #include "app/equationpicture.h"
@@ -74,8 +73,10 @@ QWidget *FrmMeanKineticTemp::control(session::Control c) const
 
 void FrmMeanKineticTemp::apply(const session::Answer &answer)
 {
-    for (const session::Step &step : answer.steps)
+    for (const session::Step &step : answer.steps) {
         applyStep(step);
+        m_session.applied(step);
+    }
 }
 
 void FrmMeanKineticTemp::applyStep(const session::Step &s)
@@ -136,7 +137,7 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
     case Act::WindowTitle: setWindowTitle(text); break;
     case Act::PlaceEquation: Twips::move(picEquation, 9885, 360); break;
     case Act::ResetEnergy: resetActivationEnergy(); break;
-    case Act::NormalPointer: BusyPointer::setNormal(); break;
+    case Act::NormalPointer: m_session.setHourglass(false); break;
     case Act::Beep: m_ctx.dialogs.beep(); break;
     case Act::Message:
         if (m_records)
@@ -155,7 +156,7 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
     case Act::ActivateWindow: activateWindow(); break;
     case Act::LoadCsv: loadCsvFile(text); break;
     case Act::LoadClassical: processClassicalFile(text); break;
-    case Act::Busy: BusyPointer::setBusy(); break;
+    case Act::Busy: m_session.setHourglass(true); break;
     case Act::ResultText:
         txtVEZ->setText(text);
         lblF->setText(QString::fromStdString(s.items.at(0)));

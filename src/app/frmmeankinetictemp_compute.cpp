@@ -4,7 +4,6 @@
 #include "app/frmmeankinetictemp.h"
 
 #include "app/appcontext.h"
-#include "app/csvformatpanel.h"
 #include "app/timechoicespanel.h"
 #include "app/gridview.h"
 #include "app/readinglistview.h"
@@ -38,18 +37,18 @@ void FrmMeanKineticTemp::computeRun()
 {
     SharedValues &sh = m_ctx.shared;
     session::ComputeStart start = m_session.computeStarts(!cboData->currentText().trimmed().isEmpty(),
-                                                          SystemLocale::numbers(), &m_formatPanel->format());
+                                                          SystemLocale::numbers(), &m_session.loadedFormat());
     m_timeChoices->setNote({});
     apply(start.answer);
     if (!start.built)
         return;
 
     QCoreApplication::processEvents();
-    setVisibleAll({fpResult, lstTemp}, false);
+    apply(m_session.runHides());
     vez::ComputeRequest &request = start.built->request;
     // The file's own unit and separators, as its load found them.
-    request.dataInF = m_formatPanel->dataInF(chkF->isChecked());
-    request.cellNumbers = m_formatPanel->cellNumbers();
+    request.dataInF = m_session.loadedFile().dataInF(chkF->isChecked());
+    request.cellNumbers = m_session.loadedFile().cellNumbers(SystemLocale::numbers());
     sh.dataInF = request.dataInF ? 1 : 0;
     prepareRequest(request);
     if (request.unequalTime)

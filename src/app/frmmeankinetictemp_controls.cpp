@@ -89,7 +89,7 @@ void FrmMeanKineticTemp::createControls()
     lstTemp = named(new ReadingListView(m_session.data.readings, this), "lstTemp");
     lstAverage = named(new ReadingListView(m_session.data.rowAverages, this), "lstAverage");
     fpVEZ = named(new GridView(m_session.data.sourceGrid, this), "fpVEZ");
-    m_formatPanel = new CsvFormatPanel(this, fpVEZ);
+    m_formatPanel = new CsvFormatPanel(this, fpVEZ, m_session.loadedFile());
     m_formatPanel->setReload([this] { cboData_Click(); });
     m_formatPanel->setOpenTimeAnalysis([this] { openTimeAnalysis(); });
     m_timeChoices = new TimeChoicesPanel(this, m_formatPanel, m_session.options);

@@ -3,7 +3,6 @@
 #include "app/frmmeankinetictemp.h"
 
 #include "app/appcontext.h"
-#include "app/busypointer.h"
 #include "app/dialogs.h"
 #include "app/energyinputtexts.h"
 #include "app/frmj2c.h"
@@ -14,22 +13,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <memory>
-
-namespace {
-
-// The CSV frame shows while a CSV file is loaded.
-bool csvFileLoaded(const FrmMeanKineticTemp &w) { return w.optType(1)->isChecked() && !w.fraCSV->isHidden(); }
-
-} // namespace
 
 void FrmMeanKineticTemp::txtActivationEnergy_KeyPress(int &keyAscii)
 {
@@ -39,10 +29,7 @@ void FrmMeanKineticTemp::txtActivationEnergy_KeyPress(int &keyAscii)
             keyAscii = 0;
             return;
         }
-        m_graphs.ClosePlot();
-        txtVEZ->clear();
-        lblF->clear();
-        fpResult->hide();
+        apply(m_session.energyTyped());
         if (!session::energyCharacterAccepted(keyAscii))
             keyAscii = 0;
     });
@@ -64,7 +51,7 @@ bool FrmMeanKineticTemp::txtActivationEnergy_KeyDown(QKeyEvent *key)
         txtActivationEnergy_Paste(QGuiApplication::clipboard()->text());
         return true;
     case EnergyKey::Enter:
-        switch (session::enterCommand(!cmdRecalc->isHidden(), csvFileLoaded(*this))) {
+        switch (session::enterCommand(m_session.recalcOffered(), m_session.csvLoaded())) {
         case session::EnterCommand::Recalculate: cmdRecalc_Click(); break;
         case session::EnterCommand::ComputeVez: cmdComputeVEZ_Click(); break;
         case session::EnterCommand::None: break;
@@ -147,8 +134,7 @@ void FrmMeanKineticTemp::optUnit_Click(int index)
             optUnit(sh.kcalUnit == 1 ? 1 : 0)->setChecked(true);
             return;
         }
-        fpResult->hide();
-        BusyPointer::setNormal();
+        apply(m_session.unitChanging());
         m_ctx.dialogs.show(EnergyInputTexts::unitChanged(lstTemp->list().count() > 0));
         txtActivationEnergy->clear();
         txtVEZ->clear();
@@ -174,7 +160,7 @@ void FrmMeanKineticTemp::cmdDefault_Click()
         lblF->clear();
         if (lstTemp->list().count() > 0)
             cmdRecalc_Click();
-        if (optType(1)->isChecked() && !fraCSV->isHidden()) // the frame is shown when a CSV file is loaded
+        if (m_session.csvLoaded())
             cmdComputeVEZ_Click();
     });
 }

@@ -2,7 +2,6 @@
 // loaded file, and a selected block. The session plans each graph (its readings, range,
 // captions, or how the command stops); the window draws the plan into its graph window, into
 // a fresh picture that replaces the shown one only once the whole drawing succeeded.
-#include "app/csvformatpanel.h"
 #include "app/frmmeankinetictemp.h"
 
 #include "app/appcontext.h"
@@ -24,8 +23,8 @@ vez::SeriesContext FrmMeanKineticTemp::seriesContext() const
 {
     const SharedValues &sh = m_ctx.shared;
     // The rows the computation read: within its period, when it had one.
-    return vez::SeriesContext{m_session.computedGrid(), m_session.computedRows(), sh.dataInF != 0, m_formatPanel->cellNumbers(),
-                              m_formatPanel->columnUnits(chkF->isChecked()), m_session.computedFileRows()};
+    return vez::SeriesContext{m_session.computedGrid(), m_session.computedRows(), sh.dataInF != 0, m_session.loadedFile().cellNumbers(SystemLocale::numbers()),
+                              m_session.loadedFile().columnUnits(chkF->isChecked()), m_session.computedFileRows()};
 }
 
 // What the boxes show that the captions repeat, and today's date.

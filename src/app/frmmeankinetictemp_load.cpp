@@ -43,12 +43,7 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     // Its height stays: 1485 is the small green box.
     Twips::setWidth(fpResult, Twips::geometry(fraCSV).width() - 250);
 
-    setVisibleAll({fpVEZ, fpResult}, false);
-    fillChoices(cboColumn, {});
-    fillChoices(cboDataSet, {});
-    picEquation->show();
-    fraCSV->hide();
-    m_graphs.ClosePlot();
+    apply(m_session.fileLoading());
 
     vez::DataGrid &g = fpVEZ->grid();
     m_session.data.plotColumns.forget();
@@ -63,8 +58,8 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
         m_ctx.dialogs.show(refused.message());
         return;
     }
-    m_session.fileRead(m_formatPanel->format());
-    m_timeChoices->setAvailable(m_formatPanel->format().hasTimes());
+    m_session.fileRead();
+    m_timeChoices->setAvailable(m_session.loadedFormat().hasTimes());
     timeAnalysisFollowFile();
     if (m_timeChoices->available()) {
         // The time choices take a line of their own under the format line.
@@ -74,9 +69,7 @@ void FrmMeanKineticTemp::loadCsvFile(const QString &path)
     }
     fpVEZ->setTipFetch([this](int col, int row) { return fpVEZ_TextTipFetch(col, row); });
 
-    picEquation->hide();
-    fraCSV->show();
-    fpVEZ->show();
+    apply(m_session.fileShown());
 
     // The computation at its end reports its own failures; the load is done either way.
     apply(m_session.fileLoaded());

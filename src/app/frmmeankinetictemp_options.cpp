@@ -4,7 +4,6 @@
 #include "app/frmmeankinetictemp.h"
 
 #include "app/appcontext.h"
-#include "app/busypointer.h"
 #include "app/gridview.h"
 #include "app/reselectcombobox.h"
 
@@ -76,7 +75,7 @@ void FrmMeanKineticTemp::cboDataSet_Change()
 
 void FrmMeanKineticTemp::timeChoices_Change()
 {
-    runOptionCommand("vez64", [this] { return m_session.timeChoiceChanged(BusyPointer::isBusy(), !fpResult->isHidden()); });
+    runOptionCommand("vez64", [this] { return m_session.timeChoiceChanged(); });
 }
 
 void FrmMeanKineticTemp::cboDataSet_Click()

@@ -1,7 +1,6 @@
 // The recalculate command: the session decides what the window shows of the recalculation
 // (the VEZ, the profile graph with the list's block marked, the sweep's table, the stops); the
 // window marks the block and writes the table.
-#include "app/csvformatpanel.h"
 #include "app/frmmeankinetictemp.h"
 
 #include "app/appcontext.h"
@@ -21,7 +20,7 @@ void FrmMeanKineticTemp::cmdRecalc_Click()
     if (!m_session.canRecalculate(busy()))
         return;
     m_ctx.errors.run("vez30", [this] {
-        apply(m_session.recalculate(SystemLocale::numbers(), m_formatPanel->cellNumbers()));
+        apply(m_session.recalculate(SystemLocale::numbers(), m_session.loadedFile().cellNumbers(SystemLocale::numbers())));
     }, [this] { closeOpenFiles(); });
     computationEnded(QStringLiteral("recalculate"));
 }

@@ -4,7 +4,6 @@
 #include "app/frmmeankinetictemp.h"
 
 #include "app/appcontext.h"
-#include "app/csvformatpanel.h"
 #include "app/gridview.h"
 #include "app/timechoicespanel.h"
 #include "app/reselectcombobox.h"
@@ -12,12 +11,10 @@
 #include "app/windowrecords.h"
 #include "graphview/plotwindow.h"
 #include "records/computationsettings.h"
-#include "source/filenames.h"
 #include "source/wholefile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,19 +42,11 @@ void FrmMeanKineticTemp::setUpRecords()
     connect(cmdHistory, &QPushButton::clicked, this, &FrmMeanKineticTemp::cmdHistory_Click);
 }
 
-QString FrmMeanKineticTemp::computedPath() const
-{
-    const QString path = optType(1)->isChecked() && !m_formatPanel->path().isEmpty()
-                             ? m_formatPanel->path()
-                             : QDir(m_ctx.shared.dataFolder).absoluteFilePath(cboData->currentText());
-    return QDir::toNativeSeparators(FileNames::absolute(path));
-}
-
 void FrmMeanKineticTemp::protectComputedFile()
 {
     // The result file, a report or any other file the window writes never lands on the file
     // it computes (the program folder may be the data folder; a link may lead there).
-    WholeFile::protectOnly(cboData->currentText().trimmed().isEmpty() ? QString() : computedPath(),
+    WholeFile::protectOnly(cboData->currentText().trimmed().isEmpty() ? QString() : m_session.computedPath(cboData->currentText()),
                            QStringLiteral("the file being computed"));
 }
 
@@ -72,10 +61,10 @@ void FrmMeanKineticTemp::computationEnded(const QString &kind)
     const bool csv = optType(1)->isChecked();
     WindowComputation c;
     c.kind = kind;
-    c.path = computedPath();
+    c.path = m_session.computedPath(cboData->currentText());
     c.computation = m_session.computation();
     if (csv) {
-        c.format = RecordReport::formatLines(m_formatPanel->format());
+        c.format = RecordReport::formatLines(m_session.loadedFormat());
         if (kind == QLatin1String("compute") && m_session.lastOutcome())
             c.outcomeTable = m_session.lastOutcome()->result.table;
     }
@@ -83,7 +72,7 @@ void FrmMeanKineticTemp::computationEnded(const QString &kind)
     // down to the trailer, whose empty line starts what the log and the report state apart
     // (the file and the day); else the single result.
     const vez::DataGrid &results = fpResult->grid();
-    if (!fpResult->isHidden()) {
+    if (m_session.resultShown()) {
         for (int row = 1; row <= results.rowsInUse(); ++row) {
             QStringList line;
             for (int col = 1; col <= results.columnsInUse(); ++col)

@@ -2,15 +2,12 @@
 #include "app/frmmeankinetictemp.h"
 
 #include "app/appcontext.h"
-#include "app/busypointer.h"
-#include "app/csvformatpanel.h"
 #include "app/dialogs.h"
 #include "app/windowrecords.h"
 #include "app/gridview.h"
 #include "app/listgridtexts.h"
 #include "app/readinglistview.h"
-#include "engine/showntext.h"
-#include "source/filenames.h"
+#include "app/reselectcombobox.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,7 +18,7 @@ void FrmMeanKineticTemp::applyStop(session::Stop stop, const vez::Message *messa
     using session::StopStep;
     for (const StopStep step : session::stopSteps(stop)) {
         switch (step) {
-        case StopStep::NormalPointer: BusyPointer::setNormal(); break;
+        case StopStep::NormalPointer: m_session.setHourglass(false); break;
         case StopStep::Beep: m_ctx.dialogs.beep(); break;
         case StopStep::ClosePlot: m_graphs.ClosePlot(); break;
         case StopStep::CloseFiles: closeOpenFiles(); break;
@@ -37,18 +34,16 @@ void FrmMeanKineticTemp::applyStop(session::Stop stop, const vez::Message *messa
         case StopStep::EmptyListTip: lstTemp->setToolTip(ListGridTexts::listTipEmpty); break;
         case StopStep::ShowMessage:
             if (message) {
-                // The no-data stop names the file it read (never an earlier one).
-                vez::Message shown = *message;
-                if (stop == session::Stop::NoData && !shown.lines.empty())
-                    shown.lines.insert(shown.lines.begin() + 1, vez::escapedText(FileNames::toBytes(computedPath()).toStdString()));
+                const vez::Message shown = m_session.stopMessage(stop, *message, cboData->currentText());
                 if (m_records)
                     m_records->messageShown(shown);
                 m_ctx.dialogs.show(shown);
             }
             break;
         case StopStep::ReportError: m_ctx.errors.reportError(errorNumber); break;
-        case StopStep::ReportRefusal: m_ctx.errors.reportRefusal(refusal, m_formatPanel->path().toStdString()); break;
+        case StopStep::ReportRefusal: m_ctx.errors.reportRefusal(refusal, m_session.loadedFile().path.toStdString()); break;
         case StopStep::HideGraphSelected: cmdGraphSelected->hide(); break;
         }
     }
+    m_session.stopWalked(stop);
 }

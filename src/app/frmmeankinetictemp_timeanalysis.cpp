@@ -1,6 +1,5 @@
 // The main window's side of the Time analysis window: one window, on the file the main window
 // has loaded, with the session's time choices.
-#include "app/csvformatpanel.h"
 #include "app/frmmeankinetictemp.h"
 #include "app/timeanalysiswindow.h"
 #include "app/timechoicespanel.h"
@@ -10,8 +9,8 @@
 
 void FrmMeanKineticTemp::openTimeAnalysis()
 {
-    const vez::DataGrid *grid = m_formatPanel->loadedGrid();
-    if (!grid || !m_formatPanel->format().hasTimes())
+    const session::LoadedFile &file = m_session.loadedFile();
+    if (!file.grid || !file.format.hasTimes())
         return;
     if (!frmTimeAnalysis) {
         frmTimeAnalysis = new TimeAnalysisWindow(m_session.options, this);
@@ -28,7 +27,7 @@ void FrmMeanKineticTemp::openTimeAnalysis()
         });
     }
     TimeAnalysisWindow *w = frmTimeAnalysis;
-    w->setFile(*grid, m_formatPanel->format(), QFileInfo(m_formatPanel->path()).fileName());
+    w->setFile(*file.grid, file.format, QFileInfo(file.path).fileName());
     w->showChoices();
     w->show();
     w->raise();
@@ -49,7 +48,7 @@ void FrmMeanKineticTemp::timeAnalysisFollowFile()
 {
     if (!frmTimeAnalysis)
         return;
-    if (m_formatPanel->loadedGrid() && m_formatPanel->format().hasTimes())
+    if (m_session.loadedFile().grid && m_session.loadedFile().format.hasTimes())
         openTimeAnalysis();
     else
         frmTimeAnalysis->close();

@@ -64,12 +64,9 @@ const DataGrid *cutPeriod(const Computation &c, const std::string &name, Source:
 }
 
 ComputeRequest request(const Computation &c, const std::string &name, const DataGrid &grid, const CsvFormat &format,
-                       const NumberLocale &locale, const RoadOptions &o, std::vector<Message> &notes)
+                       const RoadOptions &o, std::vector<Message> &notes)
 {
-    ComputeChoices choices = computeChoices(c);
-    if (!c.to.empty())
-        choices.periodEnd = periodOf(c, LocalZone(c.zone), o.fromName, o.toName).to;
-    BuiltRequest built = buildComputeRequest(grid, choices, locale, &format);
+    BuiltRequest built = buildRequest(c, grid, &format, o);
     ComputeRequest &rq = built.request;
     if (c.column != kAllColumns && std::find(rq.columnItems.begin(), rq.columnItems.end(), c.column) == rq.columnItems.end())
         throw std::invalid_argument("no column \"" + c.column + "\" in " + name);
@@ -197,7 +194,7 @@ void runDelimited(const Computation &c, Source &source, const RoadOptions &o, Ro
     std::vector<int> fileRows;
     r.grid = cutPeriod(c, r.name, in, o, r.periodGrid, r.periodFormat, format, fileRows, r.period);
     r.format = format;
-    ComputeRequest rq = request(c, r.name, *r.grid, *format, o.locale, o, r.notes);
+    ComputeRequest rq = request(c, r.name, *r.grid, *format, o, r.notes);
     rq.fileRows = std::move(fileRows);
     // The request holds what the computation reads (its rows' times included, where it weighs
     // by them): a file's stamps by row are let go before its largest arrays are made.
@@ -238,6 +235,14 @@ void runList(const Computation &c, Source &source, const RoadOptions &o, RoadOut
 }
 
 } // namespace
+
+BuiltRequest buildRequest(const Computation &c, const DataGrid &grid, const CsvFormat *format, const RoadOptions &o)
+{
+    ComputeChoices choices = computeChoices(c);
+    if (!c.to.empty())
+        choices.periodEnd = periodOf(c, LocalZone(c.zone), o.fromName, o.toName).to;
+    return buildComputeRequest(grid, choices, o.locale, format);
+}
 
 RoadOutcome run(const Computation &c, Source &source, const RoadOptions &options)
 {

@@ -9,6 +9,7 @@
 // place when the source allows it (a file read for this run) and into a grid of the period's
 // rows alone otherwise (the window's grid, which stays on show).
 #include "engine/computation.h"
+#include "engine/computerequest.h"
 #include "engine/computerun.h"
 #include "engine/csvformat.h"
 #include "engine/datagrid.h"
@@ -190,6 +191,12 @@ struct RoadOutcome {
 // RequestStop, std::invalid_argument (no column of the chosen name, a period that is none) and
 // VezError (an energy past the range of a double); a stop of the run itself is the outcome's.
 RoadOutcome run(const Computation &c, Source &source, const RoadOptions &options = {});
+
+// The request of `c` over `grid` as `format` read it (null: a grid of cells alone), the rows of
+// its period where it has one (the period's end closes their last time step), with the notes of
+// the checks that cleared a box for the caller to say. Takes the locale and the period's names
+// from `options`.
+BuiltRequest buildRequest(const Computation &c, const DataGrid &grid, const CsvFormat *format, const RoadOptions &options = {});
 
 // The road's second half, for a caller that builds the request of `c` itself and shows what
 // happens before the long run (the window's session asks about the boxes a check clears and

@@ -111,7 +111,7 @@ bool WindowSession::allColumnsGraph(GraphUse use, const GraphTexts &texts, const
             if (!std::isnan(p.value(r)))
                 out.push_back(double(p.value(r)));
     };
-    for (const std::string &name : vez::CsvLayout::columnNames(data.sourceGrid, &m_format, last, exclusion))
+    for (const std::string &name : vez::CsvLayout::columnNames(data.sourceGrid, &m_file.format, last, exclusion))
         g.headers.emplace_back(vez::trimBlanks(name));
     g.captions = baseCaptions(texts);
     g.captions.line2 = "File: " + std::string(vez::trimBlanks(texts.fileName));

@@ -29,14 +29,27 @@ ComputeStart WindowSession::computeStarts(bool fileListed, const vez::NumberLoca
         start.answer.message(vez::messages::mustSelectSourceFile());
         return start;
     }
-    vez::ComputeChoices choices = computeChoices();
     const vez::DataGrid *grid = &data.sourceGrid;
-    if (std::optional<vez::Message> stop = choosePeriod(grid, format, choices)) {
+    if (std::optional<vez::Message> stop = choosePeriod(grid, format)) {
         start.answer.hide(C::fpResult).add(Act::ClearResult).add(Act::ClearReadingList).add(Act::ClosePlot);
         start.answer.message(*stop);
         return start;
     }
-    start.built = vez::buildComputeRequest(*grid, choices, locale, format);
+    // The label columns as the box leaves them out of the loaded file; the period only where
+    // its rows were cut.
+    vez::Computation c = options.computation();
+    c.exclude = exclusionCount();
+    if (!m_period.active()) {
+        c.from.clear();
+        c.to.clear();
+    }
+    vez::RoadOptions road;
+    road.locale = locale;
+    road.fromName = kFromName;
+    road.toName = kToName;
+    start.built = vez::buildRequest(c, *grid, format, road);
+    if (m_period.active())
+        start.built->request.fileRows = m_period.fileRows();
     // A check that clears an option says so and clears its box (its handler runs) first.
     for (const vez::RequestNote &note : start.built->notes) {
         const bool allDataSets = note.cleared == vez::RequestNote::Cleared::AllDataSets;
@@ -92,8 +105,8 @@ Answer WindowSession::fileLoaded()
 
     a.check(C::chkExcludeColumn1, false);
     // A date beside a time keeps the look of its characters, as it always had.
-    const bool label2 = vez::CsvLayout::isLabelColumn(g, m_format, 2);
-    int exclusion = (label2 ? vez::CsvLayout::isLabelCell(g, 1) : vez::CsvLayout::isLabelColumn(g, m_format, 1)) ? 1 : 0;
+    const bool label2 = vez::CsvLayout::isLabelColumn(g, m_file.format, 2);
+    int exclusion = (label2 ? vez::CsvLayout::isLabelCell(g, 1) : vez::CsvLayout::isLabelColumn(g, m_file.format, 1)) ? 1 : 0;
     Step labels{Act::LabelColumns};
     labels.value = 1;
     a.add(labels).check(C::chkExcludeColumn1, exclusion == 1);

@@ -4,30 +4,17 @@ namespace session {
 
 vez::Computation Options::computation() const
 {
-    vez::Computation c;
+    vez::Computation c = *this;
     c.type = csv() ? vez::SourceType::Csv : vez::SourceType::ReadingList;
     c.column = column.text;
-    if (!excludeLabels)
-        c.exclude = 0;
+    c.exclude = excludeLabels ? std::nullopt : std::optional<int>(0);
     c.dataSet = dataSet.text;
-    c.allDataSets = allDataSets;
-    c.rowAverage = rowAverage;
-    c.rowLowHigh = rowLowHigh;
-    c.unequalTime = unequalTime;
     c.fahrenheit = dataInF;
     c.energy = energyText;
     c.unit = kcal ? vez::EnergyUnit::Kcal : vez::EnergyUnit::KJ;
-    c.sweep = sweep;
-    c.timeRule = timeRule;
     c.from = periodFrom;
     c.to = periodTo;
     c.badTimes = skipBadTimes ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
-    c.zone = zone;
-    c.maxGapSeconds = maxGapSeconds;
-    c.limits = limits;
-    c.storageClass = storageClass;
-    c.ownClass = ownClass;
-    c.rollingSeconds = rollingSeconds;
     return c;
 }
 
@@ -39,13 +26,6 @@ void Options::keepUncontrolled(const vez::Computation &c)
     storageClass = c.storageClass;
     ownClass = c.ownClass;
     rollingSeconds = c.rollingSeconds;
-}
-
-vez::ComputeChoices Options::computeChoices(const LabelColumns &labels) const
-{
-    vez::ComputeChoices c = vez::computeChoices(computation());
-    c.exclusionCount = exclusionCount(labels);
-    return c;
 }
 
 } // namespace session

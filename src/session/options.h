@@ -19,34 +19,40 @@ struct Choice {
     std::string text;
 };
 
-struct Options {
+// The options hold a computation: the settings a control holds as the computation does are
+// its own (the row boxes, the data sets, the time weights, the sweep, the time rule), and so
+// are those the window has no control for, as a computation opened again from the log brings
+// them (vezcalc's --tz, --max-gap, --limits, --class, --rolling): its recomputation, log line
+// and report keep them. The controls that hold a setting in another form (the source type, the
+// label box, degrees F, the energy and its unit, the column and data set chosen, the skip box,
+// the period) keep their own values beside it; those settings of the computation are hidden
+// here, and computation() writes them in: the computation of the options is computation(),
+// never the options taken as one.
+struct Options : vez::Computation {
+private:
+    using vez::Computation::type;
+    using vez::Computation::exclude;
+    using vez::Computation::fahrenheit;
+    using vez::Computation::energy;
+    using vez::Computation::unit;
+    using vez::Computation::from;
+    using vez::Computation::to;
+    using vez::Computation::badTimes;
+    using vez::Computation::hasPeriod;
+
+public:
     SourceType sourceType = SourceType::Csv;
     bool dataInF = false;        // "Data in °F"
     bool excludeLabels = false;  // the box that leaves the label columns out
-    bool rowAverage = false;
-    bool rowLowHigh = false;
-    bool allDataSets = false;
-    bool unequalTime = false;
-    bool sweep = false;          // the quarter-to-double energy sweep
     bool pointsOnly = false;
     bool kcal = false;           // the energy's unit
     std::string energyText = vez::kDefaultEnergyText;
     Choice column;               // "All columns" or one column
     Choice dataSet;              // "All rows", "Every 2nd row" ...
-    // A file with timestamps: the rule of the time weights, times going backwards skipped
-    // instead of refused, and the period [from, to) as typed (blank: that end open).
-    vez::TimeRule timeRule = vez::TimeRule::Steps;
+    // Times going backwards skipped instead of refused, and the period [from, to) as typed
+    // (blank: that end open).
     bool skipBadTimes = false;
     std::string periodFrom, periodTo;
-    // The settings the window has no control for, as a computation opened again from the log
-    // brings them (vezcalc's --tz, --max-gap, --limits, --class, --rolling): its recomputation,
-    // log line and report keep them.
-    std::string zone;  // empty: this computer's
-    std::optional<double> maxGapSeconds;
-    std::optional<vez::Limits> limits;
-    vez::StorageClassChoice storageClass = vez::StorageClassChoice::None;
-    std::string ownClass;  // its definition, for a class of the user's own
-    double rollingSeconds = vez::Computation().rollingSeconds;
 
     bool csv() const { return sourceType == SourceType::Csv; }
     // Leading columns that take no part: none while the box is clear, else the file's labels.
@@ -56,9 +62,6 @@ struct Options {
     vez::Computation computation() const;
     // The settings without a control taken from `c` (History's "Open again").
     void keepUncontrolled(const vez::Computation &c);
-    // The choices of a compute request: the computation's, with the label columns the loaded
-    // file shows left out when the box asks it.
-    vez::ComputeChoices computeChoices(const LabelColumns &labels) const;
 };
 
 } // namespace session

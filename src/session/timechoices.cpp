@@ -32,8 +32,7 @@ Answer WindowSession::timeChoiceChanged(bool busy, bool resultShown)
     return a.add(Act::Compute);
 }
 
-std::optional<vez::Message> WindowSession::choosePeriod(const vez::DataGrid *&grid, const vez::CsvFormat *&format,
-                                                       vez::ComputeChoices &choices)
+std::optional<vez::Message> WindowSession::choosePeriod(const vez::DataGrid *&grid, const vez::CsvFormat *&format)
 {
     bool changed = false;
     const bool typed = !vez::trimBlanks(options.periodFrom).empty() || !vez::trimBlanks(options.periodTo).empty();
@@ -41,10 +40,10 @@ std::optional<vez::Message> WindowSession::choosePeriod(const vez::DataGrid *&gr
         m_period.forget(&changed);
     } else {
         // Typed times are wall-clock times of this machine, as the file's own are read.
-        const vez::LocalZone zone(choices.zone);
+        const vez::LocalZone zone(options.zone);
         vez::TimePeriod period;
         try {
-            period = vez::periodOf(options.computation(), zone, "\"From\"", "\"To\"");
+            period = vez::periodOf(options.computation(), zone, kFromName, kToName);
         } catch (const std::invalid_argument &e) {
             return periodMessage(std::string("The period cannot be used: ") + e.what() + ".");
         }
@@ -53,8 +52,6 @@ std::optional<vez::Message> WindowSession::choosePeriod(const vez::DataGrid *&gr
             return periodMessage("The period cannot be used: " + cut.why() + ".");
         grid = &m_period.grid();
         format = &m_period.format();
-        choices.periodEnd = period.to;
-        choices.fileRows = m_period.fileRows();
     }
     // Columns converted from other rows would draw what this computation did not read.
     if (changed)
@@ -68,7 +65,7 @@ vez::Computation WindowSession::computation() const
     c.exclude.reset();
     if (c.csv() && !options.excludeLabels && m_detectedLabels > 0)
         c.exclude = 0;
-    if (!c.csv() || !m_format.hasTimes()) {
+    if (!c.csv() || !m_file.format.hasTimes()) {
         const vez::Computation untimed;
         c.timeRule = untimed.timeRule;
         c.badTimes = untimed.badTimes;
@@ -85,7 +82,7 @@ const vez::DataGrid &WindowSession::computedGrid() const
 
 const vez::CsvFormat &WindowSession::computedFormat() const
 {
-    return m_period.active() ? m_period.format() : m_format;
+    return m_period.active() ? m_period.format() : m_file.format;
 }
 
 const std::vector<int> *WindowSession::computedFileRows() const

@@ -10,6 +10,7 @@
 #include "engine/csvformat.h"
 #include "session/answer.h"
 #include "session/graphplans.h"
+#include "session/loadedfile.h"
 #include "session/options.h"
 #include "session/periodrows.h"
 #include "session/sharedvalues.h"
@@ -17,6 +18,7 @@
 #include "graphs/plotframe.h"
 
 #include <algorithm>
+#include <functional>
 #include <QString>
 #include <optional>
 
@@ -24,6 +26,9 @@ namespace session {
 
 // The main window's title, and with a file picked " - Using " and its name after it.
 inline constexpr const char *kBaseTitle = "KALORIX  II - Mean Kinetic Temperature Calculation";
+// The ends of the period as the window's messages name its fields.
+inline constexpr const char *kFromName = "\"From\"";
+inline constexpr const char *kToName = "\"To\"";
 // The CSV frame's title while it holds an energy sweep's table of a list of readings.
 inline constexpr const char *kSweepFrameTitle = "Process VEZ file";
 
@@ -76,21 +81,27 @@ public:
 
     // ---- The loaded file and the last computation (for the windows that build on them) ----
     const vez::DataGrid &loadedGrid() const { return data.sourceGrid; }
-    const vez::CsvFormat &loadedFormat() const { return m_format; }
+    const vez::CsvFormat &loadedFormat() const { return m_file.format; }
+    // The CSV file loaded: the format panel loads into it.
+    LoadedFile &loadedFile() { return m_file; }
+    const LoadedFile &loadedFile() const { return m_file; }
     // Readings converted from degrees F, by the box or by a header: their range texts in the
     // graph captions are cut to four decimals alike.
     bool fahrenheitReadings() const
     {
         const auto f = [](vez::TempUnit u) { return u == vez::TempUnit::Fahrenheit; };
         return shared.dataInF != 0
-               || (options.csv() && (f(m_format.unit) || std::any_of(m_format.columnUnits.begin(), m_format.columnUnits.end(), f)));
+               || (options.csv() && (f(m_file.format.unit) || std::any_of(m_file.format.columnUnits.begin(), m_file.format.columnUnits.end(), f)));
     }
-    void keepFormat(const vez::CsvFormat &format) { m_format = format; }
+    void keepFormat(const vez::CsvFormat &format)
+    {
+        if (&format != &m_file.format)
+            m_file.format = format;
+    }
     const std::optional<LastOutcome> &lastOutcome() const { return m_last; }
     // Keeps the run's request and outcome; the big lists stay where the window moved them.
     void keepOutcome(const vez::ComputeRequest &request, vez::ComputeOutcome &&outcome);
     int exclusionCount() const { return options.exclusionCount(data.labelColumns); }
-    vez::ComputeChoices computeChoices() const { return options.computeChoices(data.labelColumns); }
     // The computation the window runs, as it is logged, reported and opened again: the label
     // columns "detected" unless the box leaves out fewer than the load found, the time choices
     // only where the loaded file has timestamps.
@@ -172,6 +183,17 @@ public:
     // The hourglass shows: a computation or a reading file is under way, and the handlers that
     // would disturb its data do nothing.
     bool hourglass = false;
+    // The hourglass shown or gone, as a command's steps say: the session's state first, and the
+    // pointer follows it (showPointerWith).
+    void setHourglass(bool on)
+    {
+        hourglass = on;
+        if (m_showPointer)
+            m_showPointer(on);
+    }
+    // How the hourglass shows (the window's pointer). Whoever else puts the pointer back sets
+    // `hourglass` in turn.
+    void showPointerWith(std::function<void(bool)> show) { m_showPointer = std::move(show); }
     // The busy state the handlers respect: the hourglass, or a computation that has not shown
     // it yet.
     bool busy() const { return hourglass || computing; }
@@ -242,12 +264,44 @@ public:
     void loadStarts() { shared.suppressRecompute = 1; }
     // Formats the grid for its view, with the format found, and counts its columns and rows.
     void fileRead(const vez::CsvFormat &format);
+    // The same for the file the format panel loaded into loadedFile().
+    void fileRead() { fileRead(m_file.format); }
     // Content that cannot be read for sure: nothing stays loaded.
     void fileRefused();
     // The label columns, the choices and the computation that end a load; the load is over
     // once the answer is applied (loadDone).
     Answer fileLoaded();
     void loadDone() { shared.suppressRecompute = 2; }
+
+    // ---- What the window shows, as the session's answers left it (viewstate.cpp) ----
+    // The window applied `step` of an answer: the session keeps what it made visible.
+    void applied(const Step &step);
+    // The window walked the row of `stop` (session/stopplan.h).
+    void stopWalked(Stop stop);
+    // The results grid shows the result file.
+    bool resultShown() const { return m_resultShown; }
+    // Recalculate is offered (a list of readings is on show).
+    bool recalcOffered() const { return m_recalcOffered; }
+    // A CSV file is loaded: its frame shows (for a reading file it holds the sweep's table).
+    bool csvLoaded() const { return options.csv() && m_csvFrameShown; }
+    // The file being computed: the CSV file loaded, else `listed` in the data folder; absolute,
+    // with this system's separators.
+    QString computedPath(const QString &listed) const;
+    // The stop's message as it shows: the no-data stop names the file it read (never an earlier
+    // one), under its first line.
+    vez::Message stopMessage(Stop stop, const vez::Message &message, const QString &listed) const;
+    // A key typed into the energy box: the result it no longer matches goes.
+    Answer energyTyped() const;
+    // The energy's unit changed: the result goes and the pointer is normal again.
+    Answer unitChanging() const;
+    // A computation starts its run: the results grid and the reading list hide until it ends.
+    Answer runHides() const;
+    // A CSV file starts loading: nothing of the file before stays on show.
+    Answer fileLoading() const;
+    // The file is read: its grid and its frame show in place of the equation.
+    Answer fileShown() const;
+    // The choices of a file with timestamps changed, as the session sees the window now.
+    Answer timeChoiceChanged() { return timeChoiceChanged(hourglass, m_resultShown); }
 
     // ---- The data folder and picking a file (foldercommands.cpp) ----
     vez::Message refreshQuestion() const;
@@ -271,10 +325,9 @@ private:
     void markLabelColumn(int col);
     void takeFolder(const QString &pathCaption, Answer &a);
     const char *filePattern() const;
-    // The period of a computation: the grid, format and choices it reads (the file's rows
-    // within the period), or the message that stops it.
-    std::optional<vez::Message> choosePeriod(const vez::DataGrid *&grid, const vez::CsvFormat *&format,
-                                             vez::ComputeChoices &choices);
+    // The period of a computation: the grid and format it reads (the file's rows within the
+    // period), or the message that stops it.
+    std::optional<vez::Message> choosePeriod(const vez::DataGrid *&grid, const vez::CsvFormat *&format);
 
     plot::Captions baseCaptions(const GraphTexts &texts) const;
     // A smallest reading above 100 degrees: most likely decimal commas read as digit groups.
@@ -283,13 +336,17 @@ private:
     Answer &finishRun(Answer &a, const vez::ComputeOutcome &out);
     Answer &runStopped(Answer &a, const vez::ComputeOutcome &out) const;
 
-    vez::CsvFormat m_format;
+    LoadedFile m_file;
+    std::function<void(bool)> m_showPointer;
     int m_detectedLabels = 0;  // the label columns the load found
     std::optional<LastOutcome> m_last;
     PeriodRows m_period;
     ResultTable m_resultTable;
     int m_optionDepth = 0;
     bool m_computePending = false;
+    bool m_resultShown = false;
+    bool m_recalcOffered = false;
+    bool m_csvFrameShown = false;
 };
 
 } // namespace session

@@ -1,0 +1,101 @@
+// What the window shows, as the session's answers left it: the decisions that depend on it
+// (a result on display, a CSV file loaded, Recalculate offered) read it here, never a widget.
+#include "session/windowsession.h"
+
+#include "engine/showntext.h"
+#include "session/stopplan.h"
+#include "source/filenames.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace session {
+
+namespace {
+
+using C = Control;
+
+bool walks(Stop stop, StopStep step)
+{
+    const std::span<const StopStep> steps = stopSteps(stop);
+    return std::find(steps.begin(), steps.end(), step) != steps.end();
+}
+
+} // namespace
+
+void WindowSession::applied(const Step &step)
+{
+    switch (step.act) {
+    case Act::Show:
+    case Act::Hide: {
+        const bool shown = step.act == Act::Show;
+        if (step.control == C::fpResult)
+            m_resultShown = shown;
+        else if (step.control == C::fraCSV)
+            m_csvFrameShown = shown;
+        else if (step.control == C::cmdRecalc)
+            m_recalcOffered = shown;
+        break;
+    }
+    case Act::ShowResultTable: m_resultShown = true; break;
+    default: break;
+    }
+}
+
+void WindowSession::stopWalked(Stop stop)
+{
+    if (walks(stop, StopStep::HideResultsGrid))
+        m_resultShown = false;
+    if (walks(stop, StopStep::HideListCommands))
+        m_recalcOffered = false;
+}
+
+QString WindowSession::computedPath(const QString &listed) const
+{
+    const QString path = options.csv() && !m_file.path.isEmpty() ? m_file.path : QDir(shared.dataFolder).absoluteFilePath(listed);
+    return QDir::toNativeSeparators(FileNames::absolute(path));
+}
+
+vez::Message WindowSession::stopMessage(Stop stop, const vez::Message &message, const QString &listed) const
+{
+    vez::Message shown = message;
+    if (stop == Stop::NoData && !shown.lines.empty())
+        shown.lines.insert(shown.lines.begin() + 1, vez::escapedText(FileNames::toBytes(computedPath(listed)).toStdString()));
+    return shown;
+}
+
+Answer WindowSession::energyTyped() const
+{
+    Answer a;
+    return a.add(Act::ClosePlot).add(Act::ClearResult).hide(C::fpResult);
+}
+
+Answer WindowSession::unitChanging() const
+{
+    Answer a;
+    return a.hide(C::fpResult).add(Act::NormalPointer);
+}
+
+Answer WindowSession::runHides() const
+{
+    Answer a;
+    return a.hide(C::fpResult).hide(C::lstTemp);
+}
+
+Answer WindowSession::fileLoading() const
+{
+    Answer a;
+    a.hide(C::fpVEZ).hide(C::fpResult);
+    for (const Control box : {C::cboColumn, C::cboDataSet})
+        a.add(Step{Act::FillChoices, box});
+    return a.show(C::picEquation).hide(C::fraCSV).add(Act::ClosePlot);
+}
+
+Answer WindowSession::fileShown() const
+{
+    Answer a;
+    return a.hide(C::picEquation).show(C::fraCSV).show(C::fpVEZ);
+}
+
+} // namespace session

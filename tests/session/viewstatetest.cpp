@@ -1,0 +1,95 @@
+// What the window shows, as the session's answers left it: the results grid, the CSV frame and
+// Recalculate, which the decisions read instead of the widgets; the file a computation names.
+#include "testregistry.h"
+
+#include "session/windowsession.h"
+
+#include <QDir>
+#include <QTest>
+
+using session::Act;
+using session::Answer;
+using session::Control;
+using session::Stop;
+using session::WindowSession;
+
+namespace {
+
+void applyAll(WindowSession &s, const Answer &a)
+{
+    for (const session::Step &step : a.steps)
+        s.applied(step);
+}
+
+Answer shown(Control c, bool visible)
+{
+    Answer a;
+    return a.show(c, visible);
+}
+
+} // namespace
+
+class ViewStateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void followsTheAnswers()
+    {
+        SharedValues shared;
+        WindowSession s(shared);
+        QVERIFY(!s.resultShown() && !s.csvLoaded() && !s.recalcOffered());
+
+        // A CSV file loads: its frame shows once it is read.
+        applyAll(s, s.fileLoading());
+        QVERIFY(!s.csvLoaded() && !s.resultShown());
+        applyAll(s, s.fileShown());
+        QVERIFY(s.csvLoaded());
+        // The frame of a reading file's sweep is no CSV file loaded.
+        s.options.sourceType = session::SourceType::Classical;
+        QVERIFY(!s.csvLoaded());
+        s.options.sourceType = session::SourceType::Csv;
+
+        // The results table shows; a run, a typed energy, a change of unit hide it.
+        for (const Answer &hides : {s.runHides(), s.energyTyped(), s.unitChanging(), shown(Control::fpResult, false)}) {
+            s.applied(session::Step{Act::ShowResultTable});
+            QVERIFY(s.resultShown());
+            applyAll(s, hides);
+            QVERIFY(!s.resultShown());
+        }
+
+        // A stop hides what its row hides, and nothing else.
+        applyAll(s, shown(Control::cmdRecalc, true));
+        s.applied(session::Step{Act::ShowResultTable});
+        s.stopWalked(Stop::NoData);
+        QVERIFY(s.resultShown() && s.recalcOffered());
+        s.stopWalked(Stop::ClassicalList);
+        QVERIFY(!s.resultShown() && !s.recalcOffered());
+
+        applyAll(s, shown(Control::fraCSV, false));
+        QVERIFY(!s.csvLoaded());
+    }
+
+    // The file computed: the CSV file loaded, else the file listed in the data folder; the
+    // no-data stop names it under its first line.
+    void namesTheFileComputed()
+    {
+        SharedValues shared;
+        shared.dataFolder = QStringLiteral("/data/logs");
+        WindowSession s(shared);
+        const QString listed = QStringLiteral("week.csv");
+        QCOMPARE(s.computedPath(listed), QDir::toNativeSeparators(QStringLiteral("/data/logs/week.csv")));
+        s.loadedFile().path = QStringLiteral("/elsewhere/other.csv");
+        QCOMPARE(s.computedPath(listed), QDir::toNativeSeparators(QStringLiteral("/elsewhere/other.csv")));
+        s.options.sourceType = session::SourceType::Classical;
+        QCOMPARE(s.computedPath(QStringLiteral("list.vez")), QDir::toNativeSeparators(QStringLiteral("/data/logs/list.vez")));
+
+        vez::Message m;
+        m.lines = {"No data found in", "Check the file."};
+        QCOMPARE(s.stopMessage(Stop::NoData, m, QStringLiteral("list.vez")).lines,
+                 (std::vector<std::string>{"No data found in", QDir::toNativeSeparators("/data/logs/list.vez").toStdString(),
+                                           "Check the file."}));
+        QCOMPARE(s.stopMessage(Stop::LogGuard, m, QStringLiteral("list.vez")).lines, m.lines);
+    }
+};
+
+VEZ_TEST(ViewStateTest)
+#include "viewstatetest.moc"
