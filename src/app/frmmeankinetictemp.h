@@ -308,8 +308,8 @@ private:
     // The computation log, the report and the history (frmmeankinetictemp_records.cpp).
     void setUpRecords();
     void computationEnded(const QString &kind);
-    // The file the window computes (the CSV file the format panel read, or the reading list).
-    // That file is protected from the window's own writes.
+    // The file the window computes (the session's computedPath) is protected from the window's
+    // own writes.
     void protectComputedFile();
     // The graphs of the report: the one the plot window last drew, drawn again from the session
     // onto the report's canvas (drawLastGraph), and the selected range while its window shows it.

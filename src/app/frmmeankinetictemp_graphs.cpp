@@ -23,8 +23,10 @@ vez::SeriesContext FrmMeanKineticTemp::seriesContext() const
 {
     const SharedValues &sh = m_ctx.shared;
     // The rows the computation read: within its period, when it had one.
-    return vez::SeriesContext{m_session.computedGrid(), m_session.computedRows(), sh.dataInF != 0, m_session.loadedFile().cellNumbers(SystemLocale::numbers()),
-                              m_session.loadedFile().columnUnits(chkF->isChecked()), m_session.computedFileRows()};
+    const session::LoadedFile &file = m_session.loadedFile();
+    return vez::SeriesContext{m_session.computedGrid(), m_session.computedRows(), sh.dataInF != 0,
+                              file.cellNumbers(SystemLocale::numbers()), file.columnUnits(chkF->isChecked()),
+                              m_session.computedFileRows()};
 }
 
 // What the boxes show that the captions repeat, and today's date.

@@ -20,7 +20,8 @@ void FrmMeanKineticTemp::cmdRecalc_Click()
     if (!m_session.canRecalculate(busy()))
         return;
     m_ctx.errors.run("vez30", [this] {
-        apply(m_session.recalculate(SystemLocale::numbers(), m_session.loadedFile().cellNumbers(SystemLocale::numbers())));
+        const vez::NumberLocale machine = SystemLocale::numbers();
+        apply(m_session.recalculate(machine, m_session.loadedFile().cellNumbers(machine)));
     }, [this] { closeOpenFiles(); });
     computationEnded(QStringLiteral("recalculate"));
 }

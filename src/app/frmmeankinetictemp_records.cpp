@@ -46,7 +46,8 @@ void FrmMeanKineticTemp::protectComputedFile()
 {
     // The result file, a report or any other file the window writes never lands on the file
     // it computes (the program folder may be the data folder; a link may lead there).
-    WholeFile::protectOnly(cboData->currentText().trimmed().isEmpty() ? QString() : m_session.computedPath(cboData->currentText()),
+    const QString listed = cboData->currentText();
+    WholeFile::protectOnly(listed.trimmed().isEmpty() ? QString() : m_session.computedPath(listed),
                            QStringLiteral("the file being computed"));
 }
 
@@ -58,7 +59,7 @@ void FrmMeanKineticTemp::computationEnded(const QString &kind)
     const QString said = m_records->takeMessage();
     if (cboData->currentText().trimmed().isEmpty())
         return;
-    const bool csv = optType(1)->isChecked();
+    const bool csv = m_session.options.csv();
     WindowComputation c;
     c.kind = kind;
     c.path = m_session.computedPath(cboData->currentText());
