@@ -137,6 +137,7 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
     case Act::WindowTitle: setWindowTitle(text); break;
     case Act::PlaceEquation: Twips::move(picEquation, 9885, 360); break;
     case Act::ResetEnergy: resetActivationEnergy(); break;
+    case Act::EnergyTips: updateConversionHint(true); break;
     case Act::NormalPointer: m_session.setHourglass(false); break;
     case Act::Beep: m_ctx.dialogs.beep(); break;
     case Act::Message:
@@ -150,6 +151,7 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
             static_cast<QAbstractButton *>(w)->setChecked(false);
         break;
     case Act::RunCompute: cmdComputeVEZ_Click(); break;
+    case Act::Recalculate: cmdRecalc_Click(); break;
     case Act::Compute: recompute(); break;
     case Act::ComputeAlways: recompute(/*honourSuppress*/ false); break;
     case Act::DrawProfile: cmdGraph_Click(); break;

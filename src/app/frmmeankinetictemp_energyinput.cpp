@@ -151,17 +151,8 @@ void FrmMeanKineticTemp::cmdDefault_Click()
             return;
         if (m_ctx.dialogs.show(EnergyInputTexts::resetToDefaultQuestion()) != vez::MessageAnswer::Yes)
             return;
-        resetActivationEnergy();
-        updateConversionHint(true);
-        const QString own = optUnit(0)->isChecked() ? QStringLiteral(" kJ/mole ") : QStringLiteral(" kcal/mole ");
-        m_ctx.shared.activationEnergyText = txtActivationEnergy->text() + QStringLiteral(" ") + own + QStringLiteral(" ");
-        m_graphs.ClosePlot();
-        txtVEZ->clear();
-        lblF->clear();
-        if (lstTemp->list().count() > 0)
-            cmdRecalc_Click();
-        if (m_session.csvLoaded())
-            cmdComputeVEZ_Click();
+        apply(m_session.energyDefaulted());
+        apply(m_session.defaultComputes());
     });
 }
 

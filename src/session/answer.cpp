@@ -68,6 +68,7 @@ std::string line(const Step &s)
     case Act::Caption: return "caption " + control + " " + s.text;
     case Act::WindowTitle: return "title " + s.text;
     case Act::PlaceEquation: return "place equation";
+    case Act::EnergyTips: return "energy tips";
     case Act::ResetEnergy: return "reset energy";
     case Act::NormalPointer: return "normal pointer";
     case Act::Beep: return "beep";
@@ -75,6 +76,7 @@ std::string line(const Step &s)
     case Act::LabelColumns: return "label columns " + std::to_string(s.value);
     case Act::AskToClear: return "ask to clear " + control;
     case Act::RunCompute: return "run compute";
+    case Act::Recalculate: return "recalculate";
     case Act::Compute: return "compute";
     case Act::ComputeAlways: return "compute always";
     case Act::DrawProfile: return "draw profile";

@@ -43,12 +43,14 @@ enum class Act {
     WindowTitle,           // the main window's title `text`
     PlaceEquation,         // the equation back to its place of the start
     ResetEnergy,           // back to the default energy in kJ/mole, without the unit message
+    EnergyTips,            // the tips of the energy box and the sweep box for the energy now typed
     NormalPointer,
     Beep,
     Message,               // `message` in its box
     LabelColumns,          // the file's label columns are `value` (the label box's caption follows)
     AskToClear,            // `message` asks; a yes clears the box
     RunCompute,            // the compute command, now
+    Recalculate,           // the recalculate command, now
     Compute,               // the computation, once the outermost option handler is done
     ComputeAlways,         // the same, also while a file loads
     DrawProfile,           // the profile graph of the list, drawn again

@@ -2,6 +2,7 @@
 // (a result on display, a CSV file loaded, Recalculate offered) read it here, never a widget.
 #include "session/windowsession.h"
 
+#include "engine/formula.h"
 #include "engine/showntext.h"
 #include "session/stopplan.h"
 #include "source/filenames.h"
@@ -75,6 +76,25 @@ Answer WindowSession::unitChanging() const
 {
     Answer a;
     return a.hide(C::fpResult).add(Act::NormalPointer);
+}
+
+Answer WindowSession::energyDefaulted() const
+{
+    Answer a;
+    a.add(Act::ResetEnergy).add(Act::EnergyTips);
+    a.text(Act::EnergyText, std::string(vez::kDefaultEnergyText) + "  kJ/mole  ");
+    a.add(Act::ClosePlot).add(Act::ClearResult);
+    if (!data.readings.empty())
+        a.add(Act::Recalculate);
+    return a;
+}
+
+Answer WindowSession::defaultComputes() const
+{
+    Answer a;
+    if (csvLoaded())
+        a.add(Act::RunCompute);
+    return a;
 }
 
 Answer WindowSession::runHides() const

@@ -294,6 +294,11 @@ public:
     Answer energyTyped() const;
     // The energy's unit changed: the result goes and the pointer is normal again.
     Answer unitChanging() const;
+    // "Default" confirmed: the energy back to its default in kJ/mole (the graphs' captions name
+    // it so), its tips, the graph and the result gone, and the readings listed recalculated.
+    Answer energyDefaulted() const;
+    // Once that is done: a CSV file still loaded is computed again with the default energy.
+    Answer defaultComputes() const;
     // A computation starts its run: the results grid and the reading list hide until it ends.
     Answer runHides() const;
     // A CSV file starts loading: nothing of the file before stays on show.

@@ -89,6 +89,32 @@ private slots:
                                            "Check the file."}));
         QCOMPARE(s.stopMessage(Stop::LogGuard, m, QStringLiteral("list.vez")).lines, m.lines);
     }
+
+    // "Default": the energy and its captions' text back, the result gone; the readings listed
+    // recalculated, and only then a CSV file still loaded computed again.
+    void defaultCascade_data()
+    {
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("nothing") << false << false;
+        QTest::newRow("readings") << true << false;
+        QTest::newRow("csv file") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void defaultCascade()
+    {
+        QFETCH(bool, listed);
+        QFETCH(bool, loaded);
+        SharedValues shared;
+        WindowSession s(shared);
+        if (listed)
+            s.data.readings.assign({"20.5", "21"});
+        if (loaded)
+            applyAll(s, s.fileShown());
+        const std::string reset = "reset energy; energy tips; energy text 83.144  kJ/mole  ; close plot; clear result";
+        QCOMPARE(s.energyDefaulted().describe(), reset + (listed ? "; recalculate" : ""));
+        QCOMPARE(s.defaultComputes().describe(), std::string(loaded ? "run compute" : ""));
+    }
 };
 
 VEZ_TEST(ViewStateTest)
