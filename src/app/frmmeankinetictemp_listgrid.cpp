@@ -159,14 +159,14 @@ void FrmMeanKineticTemp::fpResult_DblClick(int, int)
     });
 }
 
-// The green box is the results grid inside the CSV frame; the session decides whether it grows.
-// The height is compared in whole pixels, the grid's real unit, so the test is exact at any DPI.
+// The green box is the results grid inside the CSV frame; the session keeps its size and
+// decides whether it grows.
 void FrmMeanKineticTemp::cmdExpandGreenBox_Click()
 {
     m_ctx.errors.run("vez69", [this] {
         if (busy())
             return;
-        apply(m_session.greenBox(fpResult->height() == Twips::toPixels(kSmallGreenBox)));
+        apply(m_session.greenBox());
     });
 }
 

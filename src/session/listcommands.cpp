@@ -90,8 +90,9 @@ Answer WindowSession::offerToEditSource(bool fromList, const QString &listed) co
 }
 
 // Small is a grid of exactly 1485 twips; any other height counts as expanded.
-Answer WindowSession::greenBox(bool small) const
+Answer WindowSession::greenBox() const
 {
+    const bool small = !m_greenBoxGrown;
     Answer a;
     a.show(C::chkAE, !small);
     a.text(Act::Caption, small ? kShrinkCaption : kExpandCaption, C::cmdExpandGreenBox);

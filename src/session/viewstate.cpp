@@ -40,6 +40,7 @@ void WindowSession::applied(const Step &step)
         break;
     }
     case Act::ShowResultTable: m_resultShown = true; break;
+    case Act::GreenBoxSize: m_greenBoxGrown = step.value != 0; break;
     default: break;
     }
 }

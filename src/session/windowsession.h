@@ -166,7 +166,9 @@ public:
     // The offer to edit the source file `listed` (the list's double-click or the grid's).
     Answer offerToEditSource(bool fromList, const QString &listed) const;
     // The green box (the results grid) grown when it is small, else small again.
-    Answer greenBox(bool small) const;
+    Answer greenBox() const;
+    // The green box is grown, as the last answer that sized it left it.
+    bool greenBoxGrown() const { return m_greenBoxGrown; }
 
     // ---- Re-entry ----
     // An option handler set from another's handler runs inside it; the computation they ask
@@ -352,6 +354,7 @@ private:
     bool m_resultShown = false;
     bool m_recalcOffered = false;
     bool m_csvFrameShown = false;
+    bool m_greenBoxGrown = false;
 };
 
 } // namespace session

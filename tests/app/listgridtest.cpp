@@ -312,10 +312,17 @@ private slots:
         QVERIFY(near(frame.width(), width - 9450 - 250));
         QCOMPARE(w.fpResult->height(), Twips::toPixels(1485));
 
-        // Any other height counts as expanded: the button shrinks it.
+        // The size is the session's, whatever height the grid has: the button grows the box
+        // the last answer left small, and shrinks it again.
+        QVERIFY(!w.session().greenBoxGrown());
         Twips::setHeight(w.fpResult, 3000);
         w.cmdExpandGreenBox->click();
+        QCOMPARE(w.cmdExpandGreenBox->text(), QString("Shrink"));
+        QVERIFY(w.session().greenBoxGrown());
+        QVERIFY(near(Twips::geometry(w.fpResult).height(), height * 0.5 + 1485));
+        w.cmdExpandGreenBox->click();
         QCOMPARE(w.cmdExpandGreenBox->text(), QString("Expand"));
+        QVERIFY(!w.session().greenBoxGrown());
         QCOMPARE(w.fpResult->height(), Twips::toPixels(1485));
     }
 

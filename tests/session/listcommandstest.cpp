@@ -89,16 +89,23 @@ private slots:
         QVERIFY(s.listSelectionChanged().empty());
     }
 
+    // The box's size is the session's: each answer that sizes it sets what the next one does.
     void greenBoxGrowsAndShrinks()
     {
         SharedValues shared;
         WindowSession s(shared);
-        QCOMPARE(QString::fromStdString(s.greenBox(true).describe()),
-                 QString("hide chkAE; caption cmdExpandGreenBox Shrink; tip cmdExpandGreenBox ' Shrink the green box. '; "
-                         "grow green box"));
-        QCOMPARE(QString::fromStdString(s.greenBox(false).describe()),
-                 QString("show chkAE; caption cmdExpandGreenBox Expand; tip cmdExpandGreenBox ' Expand the green box. '; "
-                         "shrink green box"));
+        const QString grow("hide chkAE; caption cmdExpandGreenBox Shrink; tip cmdExpandGreenBox ' Shrink the green box. '; "
+                           "grow green box");
+        const QString shrink("show chkAE; caption cmdExpandGreenBox Expand; tip cmdExpandGreenBox ' Expand the green box. '; "
+                             "shrink green box");
+        QVERIFY(!s.greenBoxGrown());
+        for (const QString &expected : {grow, shrink, grow}) {
+            const session::Answer a = s.greenBox();
+            QCOMPARE(QString::fromStdString(a.describe()), expected);
+            for (const session::Step &step : a.steps)
+                s.applied(step);
+            QCOMPARE(s.greenBoxGrown(), expected == grow);
+        }
     }
 };
 
