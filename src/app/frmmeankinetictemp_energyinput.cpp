@@ -118,6 +118,7 @@ void FrmMeanKineticTemp::txtActivationEnergy_Change()
     m_ctx.errors.run("vez20", [this] {
         m_graphs.ClosePlot();
         lblF->clear();
+        m_session.fahrenheitCleared();
         updateConversionHint(true);
     });
 }
@@ -137,8 +138,7 @@ void FrmMeanKineticTemp::optUnit_Click(int index)
         apply(m_session.unitChanging());
         m_ctx.dialogs.show(EnergyInputTexts::unitChanged(lstTemp->list().count() > 0));
         txtActivationEnergy->clear();
-        txtVEZ->clear();
-        lblF->clear();
+        apply(m_session.unitChanged());
         txtActivationEnergy->setFocus();
         sh.kcalUnit = int16_t(index);
     });

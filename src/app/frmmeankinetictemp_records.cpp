@@ -72,23 +72,12 @@ void FrmMeanKineticTemp::computationEnded(const QString &kind)
     // The results as the results grid shows the result file: its header line, then its rows
     // down to the trailer, whose empty line starts what the log and the report state apart
     // (the file and the day); else the single result.
-    const vez::DataGrid &results = fpResult->grid();
-    if (m_session.resultShown()) {
-        for (int row = 1; row <= results.rowsInUse(); ++row) {
-            QStringList line;
-            for (int col = 1; col <= results.columnsInUse(); ++col)
-                line << QString::fromStdString(std::string(results.cell(col, row)));
-            if (line.join(QString()).trimmed().isEmpty())
-                break;
-            if (row == 1)
-                c.header = line;
-            else
-                c.rows.push_back(line);
-        }
-    }
-    if (!txtVEZ->isHidden() && !txtVEZ->text().trimmed().isEmpty()) {
-        c.vez = txtVEZ->text();
-        c.fahrenheit = lblF->text();
+    const session::ShownResult &shown = m_session.shownResult();
+    if (m_session.resultShown())
+        takeResultLines(c, shown);
+    if (shown.vezShown && !QString::fromStdString(shown.vez).trimmed().isEmpty()) {
+        c.vez = QString::fromStdString(shown.vez);
+        c.fahrenheit = QString::fromStdString(shown.fahrenheit);
         if (c.header.isEmpty()) {
             c.header = {QStringLiteral("VEZ")};
             c.rows.push_back({c.vez + c.fahrenheit});

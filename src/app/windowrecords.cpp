@@ -11,6 +11,7 @@
 #include "session/windowsession.h"
 #include "source/systemlocale.h"
 #include "report/validationreport.h"
+#include "results/resultfile.h"
 #include "source/wholefile.h"
 
 #include <QCoreApplication>
@@ -128,6 +129,28 @@ void addSessionContent(RecordReport::FileRecord &file, const WindowComputation &
 }
 
 } // namespace
+
+void takeResultLines(WindowComputation &c, const session::ShownResult &shown)
+{
+    const session::ResultTable &t = shown.table;
+    std::vector<QStringList> lines{QString::fromStdString(ResultFile::headerLine(shown.header)).split(QLatin1Char('\t'))};
+    for (const std::vector<std::string> &row : t.rows)
+        lines.push_back(QString::fromStdString(ResultFile::line(row, t.columns, /*trim*/ !t.sweep)).split(QLatin1Char('\t')));
+    qsizetype width = 1;  // the trailer's lines
+    for (const QStringList &line : lines)
+        width = std::max(width, line.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        QStringList &line = lines[i];
+        if (line.join(QString()).trimmed().isEmpty())
+            break;
+        while (line.size() < width)
+            line << QString();
+        if (i == 0)
+            c.header = std::move(line);
+        else
+            c.rows.push_back(std::move(line));
+    }
+}
 
 WindowRecords::WindowRecords(AppContext &ctx, QObject *parent)
     : QObject(parent), m_ctx(ctx), m_log(ComputationLog::defaultPath(QCoreApplication::arguments())),

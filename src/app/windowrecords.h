@@ -22,6 +22,7 @@ struct AppContext;
 class QWidget;
 namespace session {
 class WindowSession;
+struct ShownResult;
 }
 
 // What the window shows when a computation ends.
@@ -39,6 +40,11 @@ struct WindowComputation {
     // (a delimited file's): the report runs its request again for the series' figures.
     std::optional<std::vector<std::vector<std::string>>> outcomeTable;
 };
+
+// The result file's lines as the results grid holds them, into `c`: the header line, then the
+// rows down to the first empty line, each cell as the file has it, every line as wide as the
+// file's widest.
+void takeResultLines(WindowComputation &c, const session::ShownResult &shown);
 
 // A past computation of the log, as the history shows it.
 struct LoggedComputation {

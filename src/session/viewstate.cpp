@@ -39,7 +39,25 @@ void WindowSession::applied(const Step &step)
             m_recalcOffered = shown;
         break;
     }
-    case Act::ShowResultTable: m_resultShown = true; break;
+    case Act::ShowGroup:
+    case Act::HideGroup:
+        if (step.group == ControlGroup::Result)
+            m_shown.vezShown = step.act == Act::ShowGroup;
+        break;
+    case Act::OpenResultFile: m_openedHeader = step.items; break;
+    case Act::ShowResultTable:
+        m_resultShown = true;
+        m_shown.header = m_openedHeader;
+        m_shown.table = m_resultTable;
+        break;
+    case Act::ResultText:
+        m_shown.vez = step.text;
+        m_shown.fahrenheit = step.items.at(0);
+        break;
+    case Act::ClearResult:
+        m_shown.vez.clear();
+        m_shown.fahrenheit.clear();
+        break;
     case Act::GreenBoxSize: m_greenBoxGrown = step.value != 0; break;
     default: break;
     }

@@ -61,6 +61,15 @@ struct ResultTable {
     bool sweep = true;
 };
 
+// What the window shows of the last result, as the answers left it: the table the results grid
+// holds (the result file's header and rows), and the single VEZ with the degrees F beside it.
+struct ShownResult {
+    std::vector<std::string> header;
+    ResultTable table;
+    bool vezShown = true;  // the VEZ's box is on show
+    std::string vez, fahrenheit;
+};
+
 // The tips of the energy box and the sweep box: the energy in the other unit, and the energy
 // with its own unit.
 struct ConversionHint {
@@ -282,6 +291,10 @@ public:
     void stopWalked(Stop stop);
     // The results grid shows the result file.
     bool resultShown() const { return m_resultShown; }
+    // The table last shown in the results grid (on show while resultShown()) and the VEZ shown.
+    const ShownResult &shownResult() const { return m_shown; }
+    // The energy box changed: the degrees F beside the VEZ go (the VEZ stays until a key).
+    void fahrenheitCleared() { m_shown.fahrenheit.clear(); }
     // Recalculate is offered (a list of readings is on show).
     bool recalcOffered() const { return m_recalcOffered; }
     // A CSV file is loaded: its frame shows (for a reading file it holds the sweep's table).
@@ -296,6 +309,12 @@ public:
     Answer energyTyped() const;
     // The energy's unit changed: the result goes and the pointer is normal again.
     Answer unitChanging() const;
+    // Once the change of unit is said: the VEZ and its degrees F go.
+    Answer unitChanged() const
+    {
+        Answer a;
+        return a.add(Act::ClearResult);
+    }
     // "Default" confirmed: the energy back to its default in kJ/mole (the graphs' captions name
     // it so), its tips, the graph and the result gone, and the readings listed recalculated.
     Answer energyDefaulted() const;
@@ -355,6 +374,8 @@ private:
     bool m_recalcOffered = false;
     bool m_csvFrameShown = false;
     bool m_greenBoxGrown = false;
+    std::vector<std::string> m_openedHeader;  // the header of the result file opened last
+    ShownResult m_shown;
 };
 
 } // namespace session

@@ -68,6 +68,29 @@ private slots:
         QVERIFY(!s.csvLoaded());
     }
 
+    // What the log states is what shows: the header of the table shown (not of a file opened
+    // since by a run that stopped), the VEZ while its box shows, nothing once it is cleared.
+    void keepsTheResultShown()
+    {
+        SharedValues shared;
+        WindowSession s(shared);
+        Answer a;
+        applyAll(s, a.openResultFile({"Column", "VEZ (C)"}).add(Act::ShowResultTable).result("21.3", " (70.3 F)"));
+        Answer stopped;
+        applyAll(s, stopped.openResultFile({"Activation Energy", "VEZ (C)"}));
+        const session::ShownResult &shown = s.shownResult();
+        QCOMPARE(shown.header, (std::vector<std::string>{"Column", "VEZ (C)"}));
+        QVERIFY(shown.vezShown);
+        QCOMPARE(shown.vez + shown.fahrenheit, std::string("21.3 (70.3 F)"));
+        s.fahrenheitCleared();
+        QCOMPARE(shown.vez + shown.fahrenheit, std::string("21.3"));
+        Answer hidden;
+        applyAll(s, hidden.group(session::ControlGroup::Result, false));
+        QVERIFY(!shown.vezShown);
+        applyAll(s, s.unitChanged());
+        QVERIFY(shown.vez.empty() && shown.fahrenheit.empty());
+    }
+
     // The file computed: the CSV file loaded, else the file listed in the data folder; the
     // no-data stop names it under its first line.
     void namesTheFileComputed()
