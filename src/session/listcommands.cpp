@@ -89,7 +89,7 @@ Answer WindowSession::offerToEditSource(bool fromList, const QString &listed) co
     return a.add(std::move(ask));
 }
 
-// Small is a grid of exactly 1485 twips; any other height counts as expanded.
+// The box grows from its small size and shrinks back, as the answer that sized it last left it.
 Answer WindowSession::greenBox() const
 {
     const bool small = !m_greenBoxGrown;
