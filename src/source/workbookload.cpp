@@ -473,7 +473,8 @@ int columnOf(std::string_view ref)
 // inside a field, so a line break in a cell (a two-line header) becomes a blank.
 void appendField(std::string &out, std::string_view text)
 {
-    if (text.find_first_of(",;\t\"\r\n") == std::string_view::npos) {
+    const auto plain = [](char c) { return c != ',' && c != ';' && c != '\t' && c != '"' && c != '\r' && c != '\n'; };
+    if (std::all_of(text.begin(), text.end(), plain)) {
         out += text;
         return;
     }
@@ -595,10 +596,73 @@ private:
 
 std::string_view trimmedView(std::string_view v)
 {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    if (v.empty() || (!blank(v.front()) && !blank(v.back())))
+        return v;
     const size_t first = v.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos)
         return {};
     return v.substr(first, v.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// A stored number written as a plain decimal of at most 15 significant digits ("21.370",
+// "-0.5", "007") as its shortest text ("21.37", "-0.5", "7"): such a decimal is the shortest
+// text of the double it reads as (no two of them read as the same double), so the text is the
+// number's own with its zeros trimmed, and most cells need no conversion at all. False for
+// anything else (an exponent, more digits), which takes the conversion.
+bool plainDecimal(std::string_view t, std::string &out)
+{
+    const bool negative = !t.empty() && t[0] == '-';
+    size_t i = negative ? 1 : 0;
+    const size_t intStart = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+        ++i;
+    const size_t intEnd = i;
+    size_t fracEnd = i;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+            ++i;
+        fracEnd = i;
+    }
+    if (i != t.size() || fracEnd == intStart || (intEnd == intStart && fracEnd == intEnd + 1))
+        return false;  // other characters, or no digit at all
+    size_t first = intStart;
+    while (first < intEnd && t[first] == '0')
+        ++first;
+    size_t last = fracEnd;  // after the last digit kept
+    if (fracEnd > intEnd)
+        while (last > intEnd + 1 && t[last - 1] == '0')
+            --last;
+    const bool fraction = last > intEnd + 1;
+    // Significant digits: from the first that is not 0 to the last that is not 0.
+    size_t firstSignificant = first;
+    if (first == intEnd && fraction) {
+        firstSignificant = intEnd + 1;
+        while (firstSignificant < last && t[firstSignificant] == '0')
+            ++firstSignificant;
+    }
+    size_t lastSignificant = fraction ? last : intEnd;
+    if (!fraction)
+        while (lastSignificant > first && t[lastSignificant - 1] == '0')
+            --lastSignificant;
+    if (firstSignificant >= lastSignificant) {
+        out = "0";  // zero, signed or not
+        return true;
+    }
+    const size_t digits = lastSignificant - firstSignificant - (firstSignificant < intEnd && lastSignificant > intEnd ? 1 : 0);
+    if (digits > 15)
+        return false;
+    out.clear();
+    if (negative)
+        out += '-';
+    if (first == intEnd)
+        out += '0';
+    else
+        out.append(t.substr(first, intEnd - first));
+    if (fraction)
+        out.append(t.substr(intEnd, last - intEnd));
+    return true;
 }
 
 struct CellReader {
@@ -631,11 +695,14 @@ struct CellReader {
     std::string numberCell(std::string_view v, int style) const
     {
         const std::string_view t = trimmedView(v);
+        const DateKind kind = style >= 0 && size_t(style) < styles.size() ? styles[size_t(style)] : DateKind::None;
+        std::string plain;
+        if (kind == DateKind::None && plainDecimal(t, plain))
+            return plain;
         double value = 0;
         const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
         if (t.empty() || ec != std::errc() || p != t.data() + t.size())
             return workbook::unescapeText(v);
-        const DateKind kind = style >= 0 && size_t(style) < styles.size() ? styles[size_t(style)] : DateKind::None;
         if (kind != DateKind::None)
             if (std::optional<std::string> date = workbook::dateText(value, date1904, kind))
                 return *date;

@@ -81,6 +81,14 @@ void WorkbookLoadTest::sheetText_data()
     QTest::newRow("shared strings, shortest numbers with a point")
         << plain << "Date,Probe 1,\"Probe; 2\"\r\n1,21.37,-0.5\r\n2,0.001,100000000000000000000\r\n";
 
+    Book decimals;
+    decimals.sheets = {"<row r=\"1\"><c r=\"A1\"><v>007</v></c><c r=\"B1\"><v>21.370</v></c><c r=\"C1\"><v>-0.0</v></c>"
+                       "<c r=\"D1\"><v>.5</v></c><c r=\"E1\"><v>5.</v></c><c r=\"F1\"><v>100</v></c>"
+                       "<c r=\"G1\"><v>-0.000120</v></c><c r=\"H1\"><v>0.1000000000000000055511151231257827</v></c>"
+                       "<c r=\"I1\"><v>123456789012.345</v></c></row>"};
+    QTest::newRow("numbers as written, in their shortest text")
+        << decimals << "7,21.37,0,0.5,5,100,-0.00012,0.1,123456789012.345\r\n";
+
     Book kinds;
     kinds.sharedStrings = {"a"};
     kinds.sheets = {"<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Probe, \"inside\"</t></is></c>"
