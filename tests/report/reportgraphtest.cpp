@@ -8,7 +8,6 @@
 #include "report/recordreport.h"
 #include "testregistry.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -145,13 +144,12 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
             QSKIP("pdftoppm (poppler-utils) is not installed");
-        // A few hundred readings per pixel column of the page.
-        const std::vector<std::vector<double>> columns = probes(300'000);
+        // About a hundred readings per pixel column of the page.
+        const std::vector<std::vector<double>> columns = probes(200'000);
         std::vector<double> averages(columns[0].size());
         for (size_t i = 0; i < averages.size(); ++i)
             averages[i] = (columns[0][i] + columns[1][i] + columns[2][i]) / 3;
 
-        QElapsedTimer t; t.start();
         const Graph reduced = graph(QStringLiteral("All columns"), drawing(columns, averages));
         QVERIFY(reduced.canvas);
         auto canvas = std::make_shared<QtCanvas>(reduced.canvas->size(), reduced.canvas->dpi());
@@ -159,17 +157,12 @@ private slots:
         drawing(columns, averages)(page);
         const Graph full{QStringLiteral("All columns"), canvas, QString()};
 
-        qDebug() << "drawn" << t.restart();
-        const QByteArray small = reportWith(reduced);
-        qDebug() << "small pdf" << t.restart() << small.size();
-        const QByteArray whole = reportWith(full);
-        qDebug() << "whole pdf" << t.restart() << whole.size();
+        const QByteArray small = reportWith(reduced), whole = reportWith(full);
         QVERIFY2(small.size() * 5 < whole.size(), qPrintable(QStringLiteral("%1 against %2").arg(small.size()).arg(whole.size())));
 
         QTemporaryDir dir;
         const std::vector<QImage> a = rendered(small, dir, QStringLiteral("reduced"));
         const std::vector<QImage> b = rendered(whole, dir, QStringLiteral("full"));
-        qDebug() << "rendered" << t.restart();
         QVERIFY(a.size() >= 2);
         QCOMPARE(a.size(), b.size());
         for (size_t page = 0; page < a.size(); ++page) {
