@@ -7,6 +7,7 @@
 #include "cli/outputguard.h"
 #include "cli/cliwords.h"
 #include "cli/recordreportrun.h"
+#include "cli/reportcontent.h"
 #include "cli/resultwarning.h"
 #include "cli/summary.h"
 #include "road/road.h"
@@ -48,6 +49,8 @@ struct Table {
     int columns = 2;
     bool trim = false;
     std::string period;  // the period the rows were cut to, for the trailer
+    // With a report of a file: the run and its source, which the report is drawn from.
+    std::shared_ptr<const vez::RoadOutcome> run;
 };
 
 // A run that stops: the message, exit status 1, nothing on standard output.
@@ -80,10 +83,18 @@ Stop reportStop(const vez::VezError &e, const char *formTag, const char *moduleT
     return Stop{errorStopMessage(e, formTag, moduleTag, sourceFilePath)};
 }
 
-// The file through the one road; its stops in vezcalc's words.
+// The run and the source whose rows it holds.
+struct KeptRun {
+    explicit KeptRun(vez::FileSource s) : source(std::move(s)) {}
+    vez::FileSource source;
+    vez::RoadOutcome outcome;
+};
+
+// The file through the one road; its stops in vezcalc's words. A report of a file is drawn
+// from this same run, which then keeps what the report needs.
 Table computeTable(const CliArgs &a, const vez::NumberLocale &locale, bool csv)
 {
-    vez::FileSource source(
+    auto kept = std::make_shared<KeptRun>(vez::FileSource(
         a.file,
         [&](vez::DataGrid &grid, vez::CsvFormat &format) {
             if (!loadCsvInput(a, grid, a.file, format))
@@ -95,8 +106,13 @@ Table computeTable(const CliArgs &a, const vez::NumberLocale &locale, bool csv)
                 std::fprintf(stderr, "vezcalc: %s: a reading list of %zu lines\n", vez::shownText(a.file).c_str(),
                              lines.size());
             return lines;
-        });
+        }));
+    vez::FileSource &source = kept->source;
+    vez::RoadOutcome &out = kept->outcome;
+    const bool report = !a.report.empty() && !isStandardInput(a.file);
     vez::RoadOptions options = roadOptions(locale);
+    if (report)
+        keepForReport(options);
     std::string leftOut;  // said once the run is back: with --strict it stops the run
     options.loaded = [&](const vez::CsvFormat &format) {
         if (a.verbose)
@@ -104,7 +120,6 @@ Table computeTable(const CliArgs &a, const vez::NumberLocale &locale, bool csv)
         if (!format.leftOut.empty())
             leftOut = format.leftOutText();
     };
-    vez::RoadOutcome out;
     try {
         out = vez::run(computationOf(a, csv), source, options);
     } catch (const vez::RefusedFile &refused) {
@@ -124,7 +139,8 @@ Table computeTable(const CliArgs &a, const vez::NumberLocale &locale, bool csv)
         throw stop->kind == OutcomeStop::Kind::Refusal ? refusal(a.file, stop->where) : Stop{stop->message};
     if (!out.skippedRows.empty())
         warn(a, fileNote(a.file, out.skippedRows));
-    return Table{out.compute.header, out.compute.table, csv ? out.compute.tableColumns : 2, csv, out.period};
+    return Table{out.compute.header, out.compute.table, csv ? out.compute.tableColumns : 2, csv, out.period,
+                 report ? std::shared_ptr<const vez::RoadOutcome>(kept, &kept->outcome) : nullptr};
 }
 
 int writeTable(const Table &t, const CliArgs &a, const std::string &sourceName)
@@ -208,7 +224,7 @@ int runCli(const CliArgs &a)
         const int status = writeTable(t, a, sourceName);
         if (status != 0 || a.report.empty())
             return status;
-        return writeRecordReport(a, input, t.header, t.rows, logged);
+        return writeRecordReport(a, input, t.header, t.rows, logged, t.run.get());
     } catch (const Stop &s) {
         return stopped(s.message);
     } catch (const vez::FileRefused &e) {

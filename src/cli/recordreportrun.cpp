@@ -84,7 +84,8 @@ char *programArgv[] = {programName, nullptr};
 } // namespace
 
 int writeRecordReport(const CliArgs &a, const InputFacts &input, const std::vector<std::string> &header,
-                      const std::vector<std::vector<std::string>> &rows, const ComputationLog::Appended &logged)
+                      const std::vector<std::vector<std::string>> &rows, const ComputationLog::Appended &logged,
+                      const vez::RoadOutcome *run)
 {
     OffscreenGui gui(1, programArgv);
 
@@ -94,7 +95,7 @@ int writeRecordReport(const CliArgs &a, const InputFacts &input, const std::vect
     file.header = texts(header);
     for (const std::vector<std::string> &r : rows)
         file.rows.push_back(texts(r));
-    addFileContent(a, file);
+    addFileContent(a, file, run);
     setAnchor(file, logged);
     f.files.push_back(file);
     return writeReport(a, f);

@@ -113,33 +113,14 @@ void addGraph(RecordReport::FileRecord &file, Draw draw)
     }
 }
 
-// The file again through the one road, with what its graphs are drawn from.
-void fileContent(const CliArgs &a, RecordReport::FileRecord &file, bool csv)
+// What the run kept of the file, with what its graphs are drawn from.
+void fileContent(const CliArgs &a, RecordReport::FileRecord &file, bool csv, const vez::RoadOutcome &out)
 {
-    struct Unreadable {};
-    vez::FileSource source(
-        a.file,
-        [&](vez::DataGrid &grid, vez::CsvFormat &format) {
-            if (!loadCsvInput(a, grid, a.file, format))
-                throw Unreadable{};
-        },
-        [&] { return readingListLines(a.file); });
-    vez::RoadOptions options = roadOptions(SystemLocale::numbers());
-    options.figures = true;
-    options.keepColumns = true;  // the graphs draw what the run converted
-    options.display = true;      // ... and the profile the reading list
-    options.keepStamps = true;   // the time analysis reads the stamps
-    const vez::Computation computation = computationOf(a, csv);
-    vez::RoadOutcome out;
-    try {
-        out = vez::run(computation, source, options);
-    } catch (const Unreadable &) {
-        return;
-    }
     const vez::ComputeOutcome &run = out.compute;
     if (csv)
         RecordReport::addDelimitedFacts(file, *out.format, *out.grid, out.exclusionCount,
-                                        out.stop ? std::vector<vez::SeriesFigures>{} : out.figures, a.file, computation);
+                                        out.stop ? std::vector<vez::SeriesFigures>{} : out.figures, a.file,
+                                        out.computation);
     if (out.stop)
         return;
     if (!csv)
@@ -159,16 +140,22 @@ void fileContent(const CliArgs &a, RecordReport::FileRecord &file, bool csv)
 
 } // namespace
 
-void addFileContent(const CliArgs &a, RecordReport::FileRecord &file)
+void keepForReport(vez::RoadOptions &options)
+{
+    options.figures = true;
+    options.keepColumns = true;  // the graphs draw what the run converted
+    options.display = true;      // ... and the profile the reading list
+    options.keepStamps = true;   // the time analysis reads the stamps
+}
+
+void addFileContent(const CliArgs &a, RecordReport::FileRecord &file, const vez::RoadOutcome *run)
 {
     // The run itself succeeded; what is shown of the file beside its result must not undo it.
-    // Standard input was read once, by the computation.
-    if (isStandardInput(a.file))
+    // Standard input's run keeps nothing for the report.
+    if (!run || isStandardInput(a.file))
         return;
     try {
-        fileContent(a, file, readsAsCsv(a, a.file));
-    } catch (const RequestStop &) {
-        // The computation stopped the same way, and its report is not written.
+        fileContent(a, file, readsAsCsv(a, a.file), *run);
     } catch (const std::exception &e) {
         file.graphs.push_back({QStringLiteral("Graph"), nullptr,
                                QStringLiteral("The graph cannot be drawn: ") + QString::fromUtf8(e.what())});

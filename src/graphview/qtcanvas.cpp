@@ -269,7 +269,10 @@ void QtCanvas::circle(double x, double y, double radius)
 
 // Circles that land on the same pixel look the same: each position is kept once. Readings
 // are evenly spaced, so the positions of one pixel column come one after another and a
-// column's worth of flags is enough.
+// column's worth of flags is enough. Keeping a column's extremes only, its lowest and highest
+// circle stand for the rest: every circle has the same shape, so in any pixel column the
+// topmost ink of a centre column's circles is its highest circle's and the lowest ink its
+// lowest circle's.
 void QtCanvas::circles(double x0, double dx, std::span<const double> ys, double radius)
 {
     if (ys.empty() || !std::isfinite(x0) || !std::isfinite(dx) || !std::isfinite(radius) || radius < 0)
@@ -280,10 +283,20 @@ void QtCanvas::circles(double x0, double dx, std::span<const double> ys, double 
     const double sy = h / plot::kUserHeight;
     // Centres a little outside the picture still put ink on its edge.
     const int margin = int(std::ceil(radius * sx)) + deviceWidth(m_width, m_ratio) + 1;
-    std::vector<uint8_t> seen(std::size_t(h + 2 * margin));
+    const bool extremes = m_circleKeep == CircleKeep::ColumnExtremes;
+    std::vector<uint8_t> seen(extremes ? 0 : std::size_t(h + 2 * margin));
     std::vector<int> marked;
     double column = std::numeric_limits<double>::quiet_NaN();
+    double top = 0, bottom = 0;
     std::vector<Centre> centres;
+    const auto keep = [&](double px, double py) { centres.push_back({float(px / sx), float(py / sy)}); };
+    const auto closeColumn = [&] {
+        if (!extremes || std::isnan(column))
+            return;
+        keep(column, top);
+        if (bottom != top)
+            keep(column, bottom);
+    };
     for (std::size_t i = 0; i < ys.size(); ++i) {
         const double y = ys[i];
         if (!std::isfinite(y))
@@ -293,18 +306,28 @@ void QtCanvas::circles(double x0, double dx, std::span<const double> ys, double 
         if (!(px >= -margin && px < w + margin && py >= -margin && py < h + margin))
             continue;
         if (px != column) {
+            closeColumn();
             for (int k : marked)
                 seen[std::size_t(k)] = 0;
             marked.clear();
             column = px;
+            top = bottom = py;
+            if (extremes)
+                continue;
+        }
+        if (extremes) {
+            top = std::min(top, py);
+            bottom = std::max(bottom, py);
+            continue;
         }
         const int key = int(py) + margin;
         if (seen[std::size_t(key)])
             continue;
         seen[std::size_t(key)] = 1;
         marked.push_back(key);
-        centres.push_back({float(px / sx), float(py / sy)});
+        keep(px, py);
     }
+    closeColumn();
     if (centres.empty())
         return;
     Stamps &op = stampsToAppend(radius);

@@ -71,6 +71,14 @@ public:
     // window's graph at its own size and resolution).
     void replay(Canvas &target) const;
 
+    // Which circles of a long series the picture keeps: every distinct pixel position (the
+    // window's picture, the same pixels as every circle), or in each pixel column only the
+    // lowest and the highest (a printed page: the same extent of ink in every pixel column,
+    // while a year of dense readings at 300 dpi is not hundreds of thousands of vector
+    // circles).
+    enum class CircleKeep { EveryPosition, ColumnExtremes };
+    void setCircleKeep(CircleKeep keep) { m_circleKeep = keep; }
+
     // Runs after every change of the picture (the window schedules a repaint).
     void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
@@ -130,6 +138,7 @@ private:
     int m_width = 1;  // logical pixels
     double m_pointSize = 10;
     bool m_bold = false;
+    CircleKeep m_circleKeep = CircleKeep::EveryPosition;
     std::vector<Operation> m_ops;
     std::function<void()> m_changed;
     // The upright lines of the last Lines operation, by pixel column and ends.

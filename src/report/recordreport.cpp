@@ -413,6 +413,7 @@ std::vector<std::pair<QString, QString>> formatLines(const vez::CsvFormat &f)
 Graph graph(const QString &title, const std::function<void(Canvas &)> &draw)
 {
     auto canvas = std::make_shared<QtCanvas>(graphPixels(), double(kDpi));
+    canvas->setCircleKeep(QtCanvas::CircleKeep::ColumnExtremes);
     GraphPageLayout page(*canvas);
     draw(page);
     return Graph{title, canvas, QString()};

@@ -12,7 +12,12 @@
 #include <quazipfile.h>
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <charconv>
 #include <cstring>
 #include <exception>
@@ -64,6 +69,88 @@ std::string quoted(const std::string &text) { return "\"" + text + "\""; }
                        "then pick the saved file."});
 }
 
+// Chunks handed from the thread that unpacks a part to the one that reads it: a few buffers
+// go round, filled by the one, read and given back by the other.
+class ChunkQueue {
+public:
+    struct Chunk {
+        std::vector<char> bytes;
+        size_t size = 0;
+    };
+    explicit ChunkQueue(size_t bytes)
+    {
+        for (Chunk &c : m_chunks) {
+            c.bytes.resize(bytes);
+            m_empty.push_back(&c);
+        }
+    }
+    // The unpacking side: a buffer to fill (none once the reader stopped), then the filled one.
+    Chunk *empty()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stopped || !m_empty.empty(); });
+        if (m_stopped)
+            return nullptr;
+        Chunk *c = m_empty.front();
+        m_empty.pop_front();
+        return c;
+    }
+    void fill(Chunk *c) { put(m_full, c); }
+    // The end of the part, or the refusal that ended it.
+    void finish(std::exception_ptr failure)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_failure = std::move(failure);
+            m_finished = true;
+        }
+        m_changed.notify_all();
+    }
+    // The reading side: the next filled buffer, in order (none after the last), then back.
+    Chunk *full()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_finished || !m_full.empty(); });
+        if (m_full.empty())
+            return nullptr;
+        Chunk *c = m_full.front();
+        m_full.pop_front();
+        return c;
+    }
+    void give(Chunk *c) { put(m_empty, c); }
+    void stop()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_changed.notify_all();
+    }
+    void rethrow()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    void put(std::deque<Chunk *> &to, Chunk *c)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            to.push_back(c);
+        }
+        m_changed.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::array<Chunk, 3> m_chunks;
+    std::deque<Chunk *> m_empty, m_full;
+    bool m_stopped = false, m_finished = false;
+    std::exception_ptr m_failure;
+};
+
 // The packed workbook, its parts read whole under the size and ratio limits.
 class Archive {
 public:
@@ -81,9 +168,9 @@ public:
         const size_t fromRatio = size_t(std::clamp<qint64>(packed, 1, m_raw.size())) * WorkbookLoad::kMaxRatio;
         return std::min(m_maxBytes, std::max(WorkbookLoad::kRatioFloor, fromRatio));
     }
-    // Unpacks the part chunk by chunk into `take`; `limit`, when given, receives the part's cap.
-    template <class Take>
-    void stream(const QString &part, Take &&take, size_t *limit = nullptr)
+    // The most the part may unpack to; refuses a part that is missing or states more.
+    // `stated`, when given, is what the part says it unpacks to.
+    size_t capOf(const QString &part, quint64 *stated = nullptr)
     {
         if (!has(part))
             refuse(m_file, part, "it is missing");
@@ -91,35 +178,90 @@ public:
         if (!m_zip.getCurrentFileInfo(&info))
             refuse(m_file, part, "the zip archive is damaged");
         const size_t cap = limitFor(info.compressedSize);
-        if (limit)
-            *limit = cap;
         if (info.uncompressedSize > cap)
             tooBig(part, cap);
+        if (stated)
+            *stated = info.uncompressedSize;
+        return cap;
+    }
+    // Unpacks the part chunk by chunk into `take`, until the end or until `take` returns false.
+    // A big part unpacks on a thread of its own beside `take`, a few chunks ahead; what `take`
+    // sees, and where a refusal stops it, is the same either way.
+    template <class Take>
+    void stream(const QString &part, Take &&take)
+    {
+        quint64 stated = 0;
+        const size_t cap = capOf(part, &stated);
         QuaZipFile f(&m_zip);
         if (!f.open(QIODevice::ReadOnly))
             refuse(m_file, part, "it cannot be unpacked (damaged or encrypted)");
         // The sizes the archive states are not trusted: what comes out is counted.
-        std::vector<char> chunk(size_t(1) << 18);
         size_t total = 0;
-        for (;;) {
-            const qint64 n = f.read(chunk.data(), qint64(chunk.size()));
+        const auto unpack = [&](char *to, size_t room) {
+            const qint64 n = f.read(to, qint64(room));
             if (n < 0)
                 refuse(m_file, part, "it cannot be unpacked (the data is damaged)");
             total += size_t(n);
             if (total > cap)
                 tooBig(part, cap);
-            if (n == 0)
-                break;
-            take(std::string_view(chunk.data(), size_t(n)));
+            return size_t(n);
+        };
+        const auto close = [&] {
+            f.close();
+            if (f.getZipError() != UNZ_OK)
+                refuse(m_file, part, "it cannot be unpacked (the data is damaged)");
+        };
+        constexpr size_t kChunk = size_t(1) << 18;
+        if (stated <= 4 * kChunk) {
+            std::vector<char> chunk(kChunk);
+            while (const size_t n = unpack(chunk.data(), chunk.size()))
+                if (!take(std::string_view(chunk.data(), n)))
+                    return;
+            close();
+            return;
         }
-        f.close();
-        if (f.getZipError() != UNZ_OK)
-            refuse(m_file, part, "it cannot be unpacked (the data is damaged)");
+        ChunkQueue queue(kChunk);
+        std::thread unpacker([&] {
+            try {
+                for (;;) {
+                    ChunkQueue::Chunk *c = queue.empty();
+                    if (!c)
+                        return;  // the reader stopped
+                    c->size = unpack(c->bytes.data(), c->bytes.size());
+                    queue.fill(c);
+                    if (c->size == 0)
+                        break;
+                }
+                close();
+                queue.finish(nullptr);
+            } catch (...) {
+                queue.finish(std::current_exception());
+            }
+        });
+        const struct Join {
+            ChunkQueue &queue;
+            std::thread &thread;
+            ~Join()
+            {
+                queue.stop();
+                thread.join();
+            }
+        } join{queue, unpacker};
+        while (ChunkQueue::Chunk *c = queue.full()) {
+            const bool more = c->size > 0 && take(std::string_view(c->bytes.data(), c->size));
+            queue.give(c);
+            if (!more && c->size > 0)
+                return;
+        }
+        queue.rethrow();
     }
     QByteArray read(const QString &part)
     {
         QByteArray out;
-        stream(part, [&out](std::string_view chunk) { out.append(chunk.data(), qsizetype(chunk.size())); });
+        stream(part, [&out](std::string_view chunk) {
+            out.append(chunk.data(), qsizetype(chunk.size()));
+            return true;
+        });
         return out;
     }
     [[noreturn]] void tooBig(const QString &part, size_t cap) const
@@ -331,7 +473,8 @@ int columnOf(std::string_view ref)
 // inside a field, so a line break in a cell (a two-line header) becomes a blank.
 void appendField(std::string &out, std::string_view text)
 {
-    if (text.find_first_of(",;\t\"\r\n") == std::string_view::npos) {
+    const auto plain = [](char c) { return c != ',' && c != ';' && c != '\t' && c != '"' && c != '\r' && c != '\n'; };
+    if (std::all_of(text.begin(), text.end(), plain)) {
         out += text;
         return;
     }
@@ -391,6 +534,18 @@ public:
     }
     void newRow() { m_lastColumn = 0; }
     long rows() const { return m_rows; }
+    // Room for what the whole sheet will make, from what `share` of it made so far: the text
+    // grows in place instead of being copied into ever larger buffers, two copies held at
+    // once. Room not written to costs no memory.
+    void expect(double share)
+    {
+        if (!(share > 0 && share <= 1))
+            return;
+        const auto projected = [share](size_t sofar) { return size_t(double(sofar) / share * 1.15) + 4096; };
+        m_out.reserve(std::min(projected(m_out.size()), m_limit));
+        m_lineEnds.reserve(projected(m_lineEnds.size()));
+        m_fieldCounts.reserve(projected(m_fieldCounts.size()));
+    }
 
     std::string finish()
     {
@@ -405,17 +560,24 @@ public:
             return std::move(m_out);
         if (padded > m_limit)
             tooBig();
-        std::string out;
-        out.reserve(padded);
-        size_t start = 0;
-        for (size_t i = 0; i < m_lineEnds.size(); ++i) {
-            const size_t end = m_lineEnds[i] - 2;
-            out.append(m_out, start, end - start);
-            out.append(size_t(m_widest - std::max(m_fieldCounts[i], 1)), ',');
-            out += "\r\n";
-            start = m_lineEnds[i];
+        // Padded where it stands: each line, from the last, moves to where it ends once the
+        // lines before it have their commas; a second copy of a big sheet's text would double
+        // the memory the load needs.
+        m_out.resize(padded);
+        size_t to = padded;
+        for (size_t i = m_lineEnds.size(); i-- > 0 && to != m_lineEnds[i];) {
+            const size_t start = i == 0 ? 0 : m_lineEnds[i - 1];
+            const size_t length = m_lineEnds[i] - 2 - start;
+            const size_t commas = size_t(m_widest - std::max(m_fieldCounts[i], 1));
+            to -= 2;
+            m_out[to] = '\r';
+            m_out[to + 1] = '\n';
+            to -= commas;
+            std::memset(m_out.data() + to, ',', commas);
+            to -= length;
+            std::memmove(m_out.data() + to, m_out.data() + start, length);
         }
-        return out;
+        return std::move(m_out);
     }
 
 private:
@@ -434,10 +596,73 @@ private:
 
 std::string_view trimmedView(std::string_view v)
 {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    if (v.empty() || (!blank(v.front()) && !blank(v.back())))
+        return v;
     const size_t first = v.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos)
         return {};
     return v.substr(first, v.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// A stored number written as a plain decimal of at most 15 significant digits ("21.370",
+// "-0.5", "007") as its shortest text ("21.37", "-0.5", "7"): such a decimal is the shortest
+// text of the double it reads as (no two of them read as the same double), so the text is the
+// number's own with its zeros trimmed, and most cells need no conversion at all. False for
+// anything else (an exponent, more digits), which takes the conversion.
+bool plainDecimal(std::string_view t, std::string &out)
+{
+    const bool negative = !t.empty() && t[0] == '-';
+    size_t i = negative ? 1 : 0;
+    const size_t intStart = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+        ++i;
+    const size_t intEnd = i;
+    size_t fracEnd = i;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+            ++i;
+        fracEnd = i;
+    }
+    if (i != t.size() || fracEnd == intStart || (intEnd == intStart && fracEnd == intEnd + 1))
+        return false;  // other characters, or no digit at all
+    size_t first = intStart;
+    while (first < intEnd && t[first] == '0')
+        ++first;
+    size_t last = fracEnd;  // after the last digit kept
+    if (fracEnd > intEnd)
+        while (last > intEnd + 1 && t[last - 1] == '0')
+            --last;
+    const bool fraction = last > intEnd + 1;
+    // Significant digits: from the first that is not 0 to the last that is not 0.
+    size_t firstSignificant = first;
+    if (first == intEnd && fraction) {
+        firstSignificant = intEnd + 1;
+        while (firstSignificant < last && t[firstSignificant] == '0')
+            ++firstSignificant;
+    }
+    size_t lastSignificant = fraction ? last : intEnd;
+    if (!fraction)
+        while (lastSignificant > first && t[lastSignificant - 1] == '0')
+            --lastSignificant;
+    if (firstSignificant >= lastSignificant) {
+        out = "0";  // zero, signed or not
+        return true;
+    }
+    const size_t digits = lastSignificant - firstSignificant - (firstSignificant < intEnd && lastSignificant > intEnd ? 1 : 0);
+    if (digits > 15)
+        return false;
+    out.clear();
+    if (negative)
+        out += '-';
+    if (first == intEnd)
+        out += '0';
+    else
+        out.append(t.substr(first, intEnd - first));
+    if (fraction)
+        out.append(t.substr(intEnd, last - intEnd));
+    return true;
 }
 
 struct CellReader {
@@ -470,11 +695,14 @@ struct CellReader {
     std::string numberCell(std::string_view v, int style) const
     {
         const std::string_view t = trimmedView(v);
+        const DateKind kind = style >= 0 && size_t(style) < styles.size() ? styles[size_t(style)] : DateKind::None;
+        std::string plain;
+        if (kind == DateKind::None && plainDecimal(t, plain))
+            return plain;
         double value = 0;
         const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
         if (t.empty() || ec != std::errc() || p != t.data() + t.size())
             return workbook::unescapeText(v);
-        const DateKind kind = style >= 0 && size_t(style) < styles.size() ? styles[size_t(style)] : DateKind::None;
         if (kind != DateKind::None)
             if (std::optional<std::string> date = workbook::dateText(value, date1904, kind))
                 return *date;
@@ -508,6 +736,7 @@ public:
     {
     }
     std::string finish() { return m_sheet.finish(); }
+    void expect(double share) { m_sheet.expect(share); }
 
     void start(std::string_view qualified, const std::vector<XmlAttribute> &atts) override
     {
@@ -623,15 +852,16 @@ public:
     SheetExpat(const SheetExpat &) = delete;
     SheetExpat &operator=(const SheetExpat &) = delete;
 
-    // Refuses with the parser's own words when the text is not well-formed.
-    void parse(std::string_view xml, const std::string &file, const QString &part)
+    // The next piece of the text (`final`: its end). Refuses with the parser's own words when
+    // the text is not well-formed.
+    void parse(std::string_view xml, bool final, const std::string &file, const QString &part)
     {
         // In steps: the parser takes an int's worth at a time.
         constexpr size_t kStep = size_t(1) << 30;
         size_t at = 0;
         do {
             const size_t n = std::min(kStep, xml.size() - at);
-            const bool last = at + n == xml.size();
+            const bool last = final && at + n == xml.size();
             if (XML_Parse(m_parser, xml.data() + at, int(n), last) != XML_STATUS_OK) {
                 if (m_failure)
                     std::rethrow_exception(m_failure);
@@ -684,19 +914,64 @@ private:
     std::vector<XmlAttribute> m_attributes;
 };
 
+// The sheet's text, read as its part unpacks: the unpacked XML is never held whole. A refusal
+// of what the cells hold waits until the part has unpacked to its end, so that a part that is
+// damaged or unpacks beyond its limit is refused as that, whatever its XML holds.
 std::string sheetCsv(Archive &zip, const Workbook &book, const CellReader &reader)
 {
-    size_t limit = 0;
-    std::string xml;
-    zip.stream(book.sheetPart, [&xml](std::string_view chunk) { xml.append(chunk); }, &limit);
+    const QString &part = book.sheetPart;
+    quint64 stated = 0;
+    const size_t limit = zip.capOf(part, &stated);
+    std::exception_ptr refusal;
+    const auto guarded = [&refusal](auto &&read) {
+        if (refusal)
+            return;
+        try {
+            read();
+        } catch (const RefusedFile &) {
+            refusal = std::current_exception();
+        }
+    };
+    // Once a part of the sheet is read, the room for its whole text is set aside.
+    const size_t sample = std::max<size_t>(size_t(4) << 20, size_t(stated / 64));
+    size_t read = 0;
+    const auto count = [&](SheetCells &cells, size_t bytes) {
+        if (read < sample && read + bytes >= sample)
+            cells.expect(double(read + bytes) / double(stated));
+        read += bytes;
+    };
     {
-        SheetCells cells(zip, book.sheetPart, limit, reader);
-        if (scanXml(xml, cells))
+        SheetCells cells(zip, part, limit, reader);
+        XmlStreamScan scan(cells);
+        bool quick = true;
+        zip.stream(part, [&](std::string_view chunk) {
+            guarded([&] {
+                quick = scan.feed(chunk);
+                count(cells, chunk.size());
+            });
+            return quick;
+        });
+        if (quick)
+            guarded([&] { quick = scan.finish(); });
+        if (refusal)
+            std::rethrow_exception(refusal);
+        if (quick)
             return cells.finish();
     }
     // Something the quick reader does not take (or a fault): the full parser from the start.
-    SheetCells cells(zip, book.sheetPart, limit, reader);
-    SheetExpat(cells).parse(xml, zip.file(), book.sheetPart);
+    SheetCells cells(zip, part, limit, reader);
+    SheetExpat expat(cells);
+    read = 0;
+    zip.stream(part, [&](std::string_view chunk) {
+        guarded([&] {
+            expat.parse(chunk, false, zip.file(), part);
+            count(cells, chunk.size());
+        });
+        return true;
+    });
+    guarded([&] { expat.parse({}, true, zip.file(), part); });
+    if (refusal)
+        std::rethrow_exception(refusal);
     return cells.finish();
 }
 

@@ -44,27 +44,67 @@ void appendUtf8(std::string &out, char32_t u)
     }
 }
 
-class Scanner {
-public:
-    Scanner(std::string_view xml, XmlScanHandler &handler) : m_x(xml), m_h(handler) {}
+} // namespace
 
-    bool run()
+// Reads the text as it comes: each step reads up to the last '<' it has (a tag, a comment or
+// a processing instruction never ends there, and text before it is whole), and keeps the rest
+// for the next piece. What it keeps is the open elements' names and the unread tail.
+class XmlStreamScan::Reader {
+public:
+    explicit Reader(XmlScanHandler &handler) : m_h(handler) {}
+
+    bool feed(std::string_view piece)
     {
-        // Valid UTF-8 without the two non-characters XML leaves out (U+FFFE, U+FFFF).
-        if (!isValidUtf8(m_x) || m_x.find("\xEF\xBF\xBE") != std::string_view::npos
-            || m_x.find("\xEF\xBF\xBF") != std::string_view::npos)
+        if (m_beyond)
             return false;
-        if (m_x.starts_with("\xEF\xBB\xBF"))
+        m_buffer.append(piece);
+        const size_t lt = m_buffer.rfind('<');
+        if (lt == std::string::npos || lt == 0)
+            return true;
+        return step(lt, false);
+    }
+
+    bool finish()
+    {
+        if (m_beyond || !step(m_buffer.size(), true))
+            return false;
+        return m_rootSeen && m_open.empty();
+    }
+
+private:
+    bool step(size_t limit, bool final)
+    {
+        m_x = std::string_view(m_buffer).substr(0, limit);
+        m_final = final;
+        m_i = 0;
+        const bool ok = readUpToLimit();
+        m_beyond = !ok;
+        if (ok) {
+            m_buffer.erase(0, m_i);
+            m_offset += m_i;
+        }
+        return ok;
+    }
+
+    bool readUpToLimit()
+    {
+        // Valid UTF-8 without the two non-characters XML leaves out (U+FFFE, U+FFFF). The
+        // limit is at a '<', so no character is cut there.
+        const std::string_view fresh = m_x.substr(std::min(m_checked, m_x.size()));
+        if (!isValidUtf8(fresh) || fresh.find("\xEF\xBF\xBE") != std::string_view::npos
+            || fresh.find("\xEF\xBF\xBF") != std::string_view::npos)
+            return false;
+        m_checked = m_x.size();
+        if (m_offset == 0 && m_x.starts_with("\xEF\xBB\xBF")) {
             m_i = 3;
-        bool rootSeen = false;
+            m_bom = true;
+        }
         while (m_i < m_x.size()) {
             // Between tags there is mostly nothing, or a short value: a plain loop beats a search call.
             size_t lt = m_i;
             while (lt < m_x.size() && m_x[lt] != '<')
                 ++lt;
             const std::string_view between = m_x.substr(m_i, lt - m_i);
-            if (lt == m_x.size())
-                lt = std::string_view::npos;
             if (!between.empty()) {
                 if (m_open.empty()) {
                     for (const char c : between)
@@ -74,27 +114,35 @@ public:
                     return false;
                 }
             }
-            if (lt == std::string_view::npos)
-                break;
-            m_i = lt + 1;
+            m_i = lt;
+            if (lt == m_x.size())
+                break;  // the rest comes with the next piece
+            ++m_i;
             if (m_i >= m_x.size())
                 return false;
             const char c = m_x[m_i];
             bool ok;
             if (c == '?')
-                ok = skipProcessingInstruction(!rootSeen && lt == (m_x.starts_with("\xEF\xBB\xBF") ? 3u : 0u));
+                ok = skipProcessingInstruction(!m_rootSeen && m_offset + lt == (m_bom ? 3u : 0u));
             else if (c == '!')
                 ok = skipComment();
             else if (c == '/')
                 ok = endTag();
-            else if (m_open.empty() && rootSeen)
+            else if (m_open.empty() && m_rootSeen)
                 ok = false;  // a second root
             else
-                ok = (rootSeen = true, startTag());
+                ok = (m_rootSeen = true, startTag());
             if (!ok)
                 return false;
+            if (m_more) {
+                // A comment or instruction with a '<' in it, not whole yet: from its start next time.
+                m_more = false;
+                m_i = lt;
+                break;
+            }
         }
-        return rootSeen && m_open.empty();
+        m_checked -= m_i;
+        return true;
     }
 
 private:
@@ -166,7 +214,7 @@ private:
     {
         const size_t close = m_x.find("?>", m_i);
         if (close == std::string_view::npos)
-            return false;
+            return !m_final && (m_more = true);
         ++m_i;
         const std::string_view target = name();
         if (target.empty() || (m_i < close && !isSpace(m_x[m_i])))
@@ -221,7 +269,9 @@ private:
         if (m_x.substr(m_i, 3) != "!--")
             return false;  // CDATA or a DOCTYPE: beyond this reader
         const size_t close = m_x.find("--", m_i + 3);
-        if (close == std::string_view::npos || close + 2 >= m_x.size() || m_x[close + 2] != '>')
+        if (close == std::string_view::npos)
+            return !m_final && (m_more = true);
+        if (close + 2 >= m_x.size() || m_x[close + 2] != '>')
             return false;
         m_i = close + 3;
         return true;
@@ -277,7 +327,7 @@ private:
                 if (c == '/')
                     m_h.end(n);
                 else
-                    m_open.push_back(n);
+                    m_open.emplace_back(n);
                 return true;
             }
             if (m_i == before)
@@ -316,20 +366,31 @@ private:
         }
     }
 
-    std::string_view m_x;
     XmlScanHandler &m_h;
+    std::string m_buffer;   // the text not read yet
+    size_t m_offset = 0;    // where m_buffer starts in the whole text
+    size_t m_checked = 0;   // m_buffer's bytes already checked as UTF-8
+    std::string_view m_x;   // what this step reads: m_buffer up to its limit
     size_t m_i = 0;
-    std::vector<std::string_view> m_open;
+    bool m_final = false, m_more = false, m_beyond = false, m_bom = false, m_rootSeen = false;
+    std::vector<std::string> m_open;
     std::vector<XmlAttribute> m_attributes;
     std::deque<std::string> m_values;  // decoded attribute values of the current tag (a deque: views stay put)
     std::string m_text;
 };
 
-} // namespace
-
 bool scanXml(std::string_view xml, XmlScanHandler &handler)
 {
-    return Scanner(xml, handler).run();
+    XmlStreamScan scan(handler);
+    return scan.feed(xml) && scan.finish();
 }
+
+XmlStreamScan::XmlStreamScan(XmlScanHandler &handler) : m_reader(std::make_unique<Reader>(handler)) {}
+
+XmlStreamScan::~XmlStreamScan() = default;
+
+bool XmlStreamScan::feed(std::string_view piece) { return m_reader->feed(piece); }
+
+bool XmlStreamScan::finish() { return m_reader->finish(); }
 
 } // namespace vez

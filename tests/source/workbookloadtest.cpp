@@ -60,7 +60,9 @@ private slots:
     void dateFormats();
     void dateSerials_data();
     void dateSerials();
+    void loadsTheSameGridAsItsCsv_data();
     void loadsTheSameGridAsItsCsv();
+    void fullParserAfterManyPieces();
     void refusesClearly_data();
     void refusesClearly();
     void refusalReachesTheLoader();
@@ -78,6 +80,14 @@ void WorkbookLoadTest::sheetText_data()
                     "<row r=\"3\"><c r=\"A3\"><v>2</v></c><c r=\"B3\"><v>1E-3</v></c><c r=\"C3\"><v>1E+20</v></c></row>"};
     QTest::newRow("shared strings, shortest numbers with a point")
         << plain << "Date,Probe 1,\"Probe; 2\"\r\n1,21.37,-0.5\r\n2,0.001,100000000000000000000\r\n";
+
+    Book decimals;
+    decimals.sheets = {"<row r=\"1\"><c r=\"A1\"><v>007</v></c><c r=\"B1\"><v>21.370</v></c><c r=\"C1\"><v>-0.0</v></c>"
+                       "<c r=\"D1\"><v>.5</v></c><c r=\"E1\"><v>5.</v></c><c r=\"F1\"><v>100</v></c>"
+                       "<c r=\"G1\"><v>-0.000120</v></c><c r=\"H1\"><v>0.1000000000000000055511151231257827</v></c>"
+                       "<c r=\"I1\"><v>123456789012.345</v></c></row>"};
+    QTest::newRow("numbers as written, in their shortest text")
+        << decimals << "7,21.37,0,0.5,5,100,-0.00012,0.1,123456789012.345\r\n";
 
     Book kinds;
     kinds.sharedStrings = {"a"};
@@ -192,11 +202,20 @@ void WorkbookLoadTest::dateSerials()
     QCOMPARE(QString::fromStdString(csvOf(b)), text + "\r\n");
 }
 
+void WorkbookLoadTest::loadsTheSameGridAsItsCsv_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("a few days") << 399;
+    // The sheet unpacks in pieces of 256 KiB: rows cut at their ends are read across them.
+    QTest::newRow("a month, in pieces") << 2900;
+}
+
 void WorkbookLoadTest::loadsTheSameGridAsItsCsv()
 {
     // Date and time cells, readings with 0 to 3 decimals, gaps: the workbook's grid must be the
     // grid of the same sheet written as CSV, cell for cell.
-    const workbookfixture::Twin twin = workbookfixture::probeTwin(399, 17);
+    QFETCH(int, rows);
+    const workbookfixture::Twin twin = workbookfixture::probeTwin(rows, 17);
     const Book &b = twin.book;
     const std::string &csv = twin.csv;
     QTemporaryDir dir;
@@ -208,13 +227,49 @@ void WorkbookLoadTest::loadsTheSameGridAsItsCsv()
     vez::DataGrid fromBook, fromCsv;
     QVERIFY(vez::loadDelimitedText(fromBook, xlsx.toStdString(), ',', true));
     QVERIFY(vez::loadDelimitedText(fromCsv, text.toStdString(), ',', true));
-    QCOMPARE(fromBook.rowsInUse(), 399);
+    QCOMPARE(fromBook.rowsInUse(), rows);
     QCOMPARE(fromBook.columnsInUse(), fromCsv.columnsInUse());
     QCOMPARE(fromBook.rowsInUse(), fromCsv.rowsInUse());
     for (int r = 0; r <= fromCsv.rowsInUse(); ++r)
         for (int c = 1; c <= fromCsv.columnsInUse(); ++c)
             QCOMPARE(std::string(fromBook.cell(c, r)), std::string(fromCsv.cell(c, r)));
 }
+
+void WorkbookLoadTest::fullParserAfterManyPieces()
+{
+    // The quick reader gives up at the sheet's last row, long after its first pieces were read:
+    // the full parser reads the sheet again from its start, into the same text.
+    const workbookfixture::Twin twin = workbookfixture::probeTwin(2900, 5);
+    Book withCdata = twin.book;
+    withCdata.sheets[0] += "<row r=\"2902\"><c r=\"A2902\" t=\"inlineStr\"><is><t><![CDATA[end]]></t></is></c></row>";
+    Book withText = twin.book;
+    withText.sheets[0] += "<row r=\"2902\"><c r=\"A2902\" t=\"inlineStr\"><is><t>end</t></is></c></row>";
+    const std::string text = csvOf(withText);
+    QVERIFY(text.ends_with("\r\nend,,,\r\n"));
+    QCOMPARE(csvOf(withCdata), text);
+}
+
+namespace {
+
+// The workbook's bytes with the stated unpacked size of `part` set to `size` (in its local
+// header and in the central directory), as a forged archive states it.
+std::string withStatedSize(std::string zip, const std::string &part, uint32_t size)
+{
+    const auto put = [&zip](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            zip[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
+    };
+    const auto u16 = [&zip](size_t at) { return size_t(uint8_t(zip[at])) | size_t(uint8_t(zip[at + 1])) << 8; };
+    for (size_t at = zip.find("PK\x03\x04"); at != std::string::npos; at = zip.find("PK\x03\x04", at + 4))
+        if (zip.compare(at + 30, part.size(), part) == 0 && u16(at + 26) == part.size())
+            put(at + 22, size);
+    for (size_t at = zip.find("PK\x01\x02"); at != std::string::npos; at = zip.find("PK\x01\x02", at + 4))
+        if (zip.compare(at + 46, part.size(), part) == 0 && u16(at + 28) == part.size())
+            put(at + 24, size);
+    return zip;
+}
+
+} // namespace
 
 void WorkbookLoadTest::refusesClearly_data()
 {
@@ -258,6 +313,15 @@ void WorkbookLoadTest::refusesClearly_data()
     bomb[2].second = "<worksheet><sheetData>" + QByteArray(40 << 20, ' ') + "</sheetData></worksheet>";
     QTest::newRow("zip bomb") << QByteArray::fromStdString(zipOf(bomb)) << "bomb.xlsx" << big
         << QStringList{"part \"xl/worksheets/sheet1.xml\": it unpacks to more than 100 times its packed size"};
+
+    // A part that holds more than it states is never read beyond what it states: refused as
+    // damaged, as when the part was read whole before its cells, although its first cell
+    // already names a string that is missing.
+    bomb[2].second = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>9</v></c></row>" + QByteArray(40 << 20, ' ')
+                     + "</sheetData></worksheet>";
+    QTest::newRow("part that holds more than it states")
+        << QByteArray::fromStdString(withStatedSize(zipOf(bomb), "xl/worksheets/sheet1.xml", 1000)) << "forged.xlsx" << big
+        << QStringList{"part \"xl/worksheets/sheet1.xml\": it cannot be unpacked (the data is damaged)"};
 
     QTest::newRow("part beyond the load's limit") << whole << "small.xlsx" << qint64(200)
         << QStringList{"part \"_rels/.rels\": it unpacks to more than the program can load"};
