@@ -128,6 +128,7 @@ public:
             return;
         m_options = timeAnalysisOptions(c, *m_zone);
         m_options.series.nominal = nominalInterval(m_times);
+        m_options.keepWindows = false;  // the outcome keeps the best window alone
         m_series.resize(series);
     }
     bool active() const { return !m_series.empty(); }
@@ -144,8 +145,6 @@ public:
         t.unknownSeconds = a.series.unknownSeconds;
         t.stats = a.stats;
         t.rolling = std::move(a.rolling);
-        std::vector<double>().swap(t.rolling.end);
-        std::vector<double>().swap(t.rolling.meanTerm);
         t.limits = std::move(a.limits);
         t.verdicts = std::move(a.verdicts);
         m_series[size_t(index)] = std::move(t);
