@@ -226,7 +226,9 @@ private:
     }
     std::span<const double> rowsFrom(const std::vector<double> &byRow) const
     {
-        return byRow.size() <= 1 ? std::span<const double>() : std::span<const double>(byRow).subspan(1, std::min(byRow.size() - 1, rq.rowTimes.size()));
+        if (byRow.size() <= 1)
+            return {};
+        return std::span<const double>(byRow).subspan(1, std::min(byRow.size() - 1, rq.rowTimes.size()));
     }
 
     // The mean terms of each data set of a series weighted by the times of its readings: the

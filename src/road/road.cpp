@@ -10,6 +10,7 @@
 #include "engine/timeseries.h"
 
 #include <algorithm>
+#include <mutex>
 #include <span>
 #include <stdexcept>
 
@@ -136,6 +137,9 @@ public:
     {
         if (index < 0 || size_t(index) >= m_series.size())
             return;
+        // One series is analysed at a time: its timed series is the largest thing a long file's
+        // run makes, and the other threads' sums go on beside it.
+        const std::lock_guard<std::mutex> one(m_one);
         // The readings from row 1 on, where they lie.
         const std::span<const double> values = std::span<const double>(byRow).subspan(byRow.empty() ? 0 : 1);
         ProbeAnalysis a = analyseProbe(m_times, values, m_options);
@@ -156,6 +160,7 @@ private:
     std::vector<double> m_times;
     TimeAnalysisOptions m_options;
     std::vector<std::optional<SeriesTimes>> m_series;
+    std::mutex m_one;
 };
 
 // The run of a built request, with the figures and the time analysis the caller asked for.
