@@ -315,6 +315,8 @@ private:
             if (lenient)
                 for (const ColumnReadings &v : values)
                     lenient->add(v);
+            if (from + batch >= nCols && !rowMode && !lenient && readsNoCellAfter(series, from, values))
+                rq.cellsDone();
             if (!rowMode)
                 pool.run(int(values.size()), [&](int b) {
                     if (rq.seriesReadings)
@@ -363,6 +365,18 @@ private:
         else if (overlay && rowMode)
             out.averages = averageTexts(rowAverages, lastDataSet);
         finish(rowMode);
+    }
+
+    // Whether the run, every column converted, reads no cell again: no display to build and no
+    // cell that failed to name (the series of the batches before `from` are summed).
+    bool readsNoCellAfter(const std::vector<Series> &series, int from, const std::vector<ColumnReadings> &batch) const
+    {
+        if (!rq.cellsDone || rq.buildDisplay)
+            return false;
+        for (int i = 0; i < from; ++i)
+            if (!series[size_t(i)].failRows.empty())
+                return false;
+        return std::all_of(batch.begin(), batch.end(), [](const ColumnReadings &v) { return v.failRows.empty(); });
     }
 
     // The nominal interval of each data set's times, the same for every series of the run (a

@@ -210,6 +210,10 @@ void runDelimited(const Computation &c, Source &source, const RoadOptions &o, Ro
     r.format = format;
     ComputeRequest rq = request(c, r.name, *r.grid, *format, o.locale, o, r.notes);
     rq.fileRows = std::move(fileRows);
+    // A file read for this run alone, whose cells no one shows or draws after it: its text goes
+    // once the computation has its readings.
+    if (in.mayCut && !o.display && !o.keepColumns && !o.keepStamps)
+        rq.cellsDone = [&grid = in.grid] { grid.clear(); };
     finishRun(c, rq, o, r, in.mayCut && !o.keepStamps ? format : nullptr);
 }
 
