@@ -301,10 +301,12 @@ private:
         // one at once.
         constexpr int64_t kBatchCells = int64_t(1) << 16;
         int batch = int(std::max<int64_t>(2 * pool.size(), kBatchCells / std::max(1, ctx.rows)));
-        // Where the caller lets the cells go once they are converted, every column goes in one
-        // batch while their codes weigh no more than the text they let go: no series is then
-        // summed beside the text.
-        if (rq.cellsDone && !rq.buildDisplay && !rowMode && !lenient
+        // Where each series is worked on at length (handed on, or weighed by its times) and the
+        // caller lets the cells go once they are converted, every column goes in one batch while
+        // their codes weigh no more than the text they let go: no series is then worked on
+        // beside the text.
+        const bool longSeriesWork = rq.seriesReadings || rq.seriesValues || !rq.rowTimes.empty();
+        if (longSeriesWork && rq.cellsDone && !rq.buildDisplay && !rowMode && !lenient
             && int64_t(nCols) * ctx.rows * 2 <= int64_t(ctx.grid.memoryBytes()))
             batch = std::max(batch, nCols);
         const std::vector<size_t> skipped = skippedRows();
