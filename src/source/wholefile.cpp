@@ -16,10 +16,6 @@
 #include <mutex>
 #include <thread>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace WholeFile {
 
 namespace {
@@ -340,24 +336,6 @@ private:
     std::thread m_thread;  // last: started once the members above are set
 };
 
-// A big buffer about to be filled is backed by large pages where the system gives them on
-// request: a 30 MB file then costs some fifteen page faults instead of seven thousand.
-void backWithLargePages(char *bytes, size_t size)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr uintptr_t kLarge = uintptr_t(2) << 20;
-    if (size < 2 * kLarge)
-        return;
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(bytes) + kLarge - 1) & ~(kLarge - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(kLarge - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);  // only advice: a refusal changes nothing
-#else
-    (void)bytes;
-    (void)size;
-#endif
-}
-
 // readDevice(), adding every byte delivered to `hash` when one is given.
 std::string readHashed(QIODevice &device, const QString &path, qint64 maxBytes, Sha256 *hash)
 {
@@ -365,8 +343,10 @@ std::string readHashed(QIODevice &device, const QString &path, qint64 maxBytes, 
     if (expected > maxBytes)
         throw vez::FileTooLarge(path.toStdString(), (unsigned long long)expected, (unsigned long long)maxBytes);
     std::string out;
+    // A big file's buffer on large pages: a 30 MB file then costs some fifteen page faults
+    // instead of seven thousand.
     out.reserve(size_t(std::max<qint64>(expected, 0)));
-    backWithLargePages(out.data(), out.capacity());
+    PlatformFile::adviseLargePages(out.data(), out.capacity());
     out.resize(size_t(std::max<qint64>(expected, 0)));
     size_t have = 0;
     size_t hashed = 0;  // the bytes the thread behind the read has hashed
