@@ -18,7 +18,9 @@ reads but a later one is empty cannot be averaged, and the row-average list
 that the all-columns run builds stops the run on such a row. The output depends only on the row count: the
 seed is fixed, so every run of the benchmark sees the same file.
 
-Every value has the fixed width "dd.dd" (values are kept between 10.00 and
+With --decimals 1 the readings are rounded to tenths ("20.9") instead.
+
+Every value has the fixed width "dd.dd" (or "dd.d") (values are kept between 10.00 and
 45.00), which lets the whole file be assembled as one byte matrix.
 """
 
@@ -38,8 +40,8 @@ EMPTY_ROW_RATE = 1 / 2500       # rows missed by the whole probe bus
 EXCURSIONS_PER_YEAR = 4         # per probe
 
 
-def probe_readings(rng, rows):
-    """Return the readings in hundredths of a degree, shape (rows, PROBES)."""
+def probe_readings(rng, rows, scale=100):
+    """Return the readings in units of 1/scale degree, shape (rows, PROBES)."""
     minute = np.arange(rows, dtype=np.float64)
     day_angle = 2 * np.pi * minute / MINUTES_PER_DAY
     year_angle = 2 * np.pi * minute / (365 * MINUTES_PER_DAY)
@@ -56,7 +58,7 @@ def probe_readings(rng, rows):
         t += np.interp(minute, np.arange(hours) * 60.0, knots)
         t += rng.normal(0.0, 0.08, rows)       # sensor noise
         t = add_excursions(rng, t, rows)
-        out[:, p] = np.rint(np.clip(t, 10.0, 45.0) * 100).astype(np.int64)
+        out[:, p] = np.rint(np.clip(t, 10.0, 45.0) * scale).astype(np.int64)
     return out
 
 
@@ -89,33 +91,35 @@ def date_time_columns(rows):
     return out
 
 
-def build(rows):
+def build(rows, decimals=2):
     rng = np.random.default_rng(SEED)
-    centi = probe_readings(rng, rows)
+    units = probe_readings(rng, rows, 10 ** decimals)
 
-    # A row: 17 bytes of date and time, then per probe "dd.dd" and "," (the
-    # last probe gets CR LF instead of the comma).
-    width = 17 + PROBES * 6 + 1
+    # A row: 17 bytes of date and time, then per probe "dd.dd" (or "dd.d") and
+    # "," (the last probe gets CR LF instead of the comma).
+    cell = 3 + decimals
+    width = 17 + PROBES * (cell + 1) + 1
     FILL = 0                                   # marks bytes that an empty cell drops
     m = np.empty((rows, width), dtype=np.uint8)
     m[:, :17] = date_time_columns(rows)
     for p in range(PROBES):
-        c = centi[:, p]
-        o = 17 + 6 * p
-        m[:, o] = 48 + c // 1000
-        m[:, o + 1] = 48 + c // 100 % 10
+        c = units[:, p]
+        o = 17 + (cell + 1) * p
+        digits = [c // 10 ** (k - 1) % 10 for k in range(decimals + 2, 0, -1)]
+        m[:, o] = 48 + digits[0]
+        m[:, o + 1] = 48 + digits[1]
         m[:, o + 2] = ord(".")
-        m[:, o + 3] = 48 + c // 10 % 10
-        m[:, o + 4] = 48 + c % 10
-        m[:, o + 5] = ord(",")
+        for k in range(decimals):
+            m[:, o + 3 + k] = 48 + digits[2 + k]
+        m[:, o + cell] = ord(",")
     m[:, -2] = ord("\r")
     m[:, -1] = ord("\n")
 
     empties = max(1, round(rows * EMPTY_ROW_RATE))
     for r in rng.choice(rows, size=min(empties, rows), replace=False):
         for p in range(PROBES):
-            o = 17 + 6 * p
-            m[r, o:o + 5] = FILL
+            o = 17 + (cell + 1) * p
+            m[r, o:o + cell] = FILL
 
     header = ",".join(["Date", "Time"] + ["Probe %d" % (p + 1) for p in range(PROBES)])
     body = m.ravel()
@@ -127,12 +131,14 @@ def main():
     ap.add_argument("output", help="path of the CSV file to write")
     ap.add_argument("--rows", type=int, default=365 * MINUTES_PER_DAY,
                     help="number of data rows (default: a year, 525600)")
+    ap.add_argument("--decimals", type=int, choices=(1, 2), default=2,
+                    help="decimals of each reading (default 2; 1 as many loggers export)")
     args = ap.parse_args()
     if args.rows < 1:
         ap.error("--rows must be at least 1")
 
     began = time.perf_counter()
-    data = build(args.rows)
+    data = build(args.rows, args.decimals)
     folder = os.path.dirname(os.path.abspath(args.output))
     os.makedirs(folder, exist_ok=True)
     partial = args.output + ".part"

@@ -47,28 +47,31 @@ char listDecimal(const TextList &lines)
     return sign;
 }
 
-ClassicalList readClassicalLines(const TextList &lines, bool dataInF, const NumberLocale &locale)
+namespace {
+
+// The walk of readClassicalLines: the list's mode and stop, and each numbered value as the
+// entries write it (the list's decimal sign as `locale` reads it, degrees F converted), handed
+// to `onValue` when given.
+template <class OnValue>
+void walkLines(const TextList &lines, bool dataInF, const NumberLocale &locale, ClassicalList &list, OnValue &&onValue)
 {
-    ClassicalList list;
     // The list's own decimal sign, written as the regional setting reads it: the regional
     // setting decides only where the readings show none.
     list.decimal = listDecimal(lines);
     const bool translate = list.decimal && locale.decimal != std::string(1, list.decimal);
-    // An entry is the line and its number in 10 characters.
-    list.entries.reserve(lines.size(), 14);
     long n = 0;
     std::string value;
     for (const std::string_view raw : lines) {
         const std::string_view line = trimBlanks(raw);
         if (!line.empty() && !isNumericText(line)) {
             list.stop = messages::nonNumericEntry(std::string(line));
-            return list;
+            return;
         }
         if (!list.lowHighMode) {
             if (const std::optional<PairTexts> pair = splitPair(line)) {
                 if (pair->low.empty() || pair->high.empty()) {
                     list.stop = messages::slashAtEnds();
-                    return list;
+                    return;
                 }
                 list.lowHighMode = true;
             }
@@ -87,44 +90,65 @@ ClassicalList readClassicalLines(const TextList &lines, bool dataInF, const Numb
             else
                 value = fahrenheitCellText(value, locale);
         }
-        list.entries.pushEntry(formatGeneral(double(n), locale), value);
+        onValue(n, std::string_view(value));
     }
+}
+
+} // namespace
+
+ClassicalList readClassicalLines(const TextList &lines, bool dataInF, const NumberLocale &locale)
+{
+    ClassicalList list;
+    // An entry is the line and its number in 10 characters.
+    list.entries.reserve(lines.size(), 14);
+    walkLines(lines, dataInF, locale, list,
+              [&](long n, std::string_view value) { list.entries.pushEntry(formatGeneral(double(n), locale), value); });
     return list;
 }
 
 namespace {
 
-// The readings of the list: in low/high mode each entry's midpoint (a line without a slash is
-// taken as a single reading, and is its own mean).
+// The reading of one value of the list (line `number`): in low/high mode a pair's midpoint (a
+// line without a slash is taken as a single reading, and is its own mean).
+template <class Number>
+double readingOf(std::string_view value, Number &&number, bool lowHighMode, const NumberLocale &locale, TextList *midpoints)
+{
+    const auto physical = [&](double celsius) {
+        refuseBelowAbsoluteZero(celsius, "line " + std::string(trimBlanks(number())), value);
+        return celsius;
+    };
+    const std::optional<PairTexts> pair = lowHighMode ? splitPair(value) : std::nullopt;
+    if (pair) {
+        const double low = convertReading(pair->low, locale);
+        const double high = convertReading(pair->high, locale);
+        const std::string mid = formatGeneral((high + low) / 2, locale);
+        if (midpoints)
+            midpoints->push_back(mid);
+        physical(low);
+        physical(high);
+        return convertReading(mid, locale);
+    }
+    const double reading = physical(convertReading(value, locale));
+    // Listed as its own mean, so the averages keep in step with the entries.
+    if (lowHighMode && midpoints)
+        midpoints->push_back(formatGeneral(reading, locale));
+    return reading;
+}
+
+// The readings of the list's entries.
 std::vector<double> readingsOf(const TextList &entries, bool lowHighMode, const NumberLocale &locale, TextList *midpoints)
 {
     std::vector<double> readings;
     readings.reserve(entries.size());
-    for (const std::string_view entry : entries) {
-        const std::string_view value = ReadingList::valueText(entry);
-        const auto physical = [&](double celsius) {
-            refuseBelowAbsoluteZero(celsius, "line " + std::string(trimBlanks(std::string_view(entry).substr(0, 10))), value);
-            return celsius;
-        };
-        const std::optional<PairTexts> pair = lowHighMode ? splitPair(value) : std::nullopt;
-        if (pair) {
-            const double low = convertReading(pair->low, locale);
-            const double high = convertReading(pair->high, locale);
-            const std::string mid = formatGeneral((high + low) / 2, locale);
-            if (midpoints)
-                midpoints->push_back(mid);
-            physical(low);
-            physical(high);
-            readings.push_back(convertReading(mid, locale));
-        } else {
-            readings.push_back(physical(convertReading(value, locale)));
-            // Listed as its own mean, so the averages keep in step with the entries.
-            if (lowHighMode && midpoints)
-                midpoints->push_back(formatGeneral(readings.back(), locale));
-        }
-    }
+    for (const std::string_view entry : entries)
+        readings.push_back(readingOf(
+            ReadingList::valueText(entry), [&] { return std::string_view(entry).substr(0, 10); }, lowHighMode, locale, midpoints));
     return readings;
 }
+
+// The results of the readings (in out.readings).
+void computeReadings(ClassicalResult &out, const ActivationEnergy &energy, const std::string &energyText, bool kcal, bool sweep,
+                     const NumberLocale &locale);
 
 } // namespace
 
@@ -139,8 +163,36 @@ ClassicalResult computeClassical(const TextList &entries, bool lowHighMode, cons
 {
     ClassicalResult out;
     const ActivationEnergy energy = readActivationEnergy(energyText, kcal);
-    out.activationEnergyText = typedEnergyText(energyText, energy.unitWord, locale);
     out.readings = readingsOf(entries, lowHighMode, locale, lowHighMode ? &out.averages : nullptr);
+    computeReadings(out, energy, energyText, kcal, sweep, locale);
+    return out;
+}
+
+ClassicalResult computeClassicalLines(const TextList &lines, bool dataInF, const std::string &energyText, bool kcal, bool sweep,
+                                      const NumberLocale &locale, ClassicalList &list)
+{
+    ClassicalResult out;
+    // The whole list is checked first, as readClassicalLines does, so a stop further down the
+    // list still comes before a conversion error above it.
+    walkLines(lines, dataInF, locale, list, [](long, std::string_view) {});
+    if (list.stop)
+        return out;
+    const ActivationEnergy energy = readActivationEnergy(energyText, kcal);
+    std::vector<double> &readings = out.readings;
+    readings.reserve(lines.size());
+    walkLines(lines, dataInF, locale, list, [&](long n, std::string_view value) {
+        readings.push_back(readingOf(value, [&] { return formatGeneral(double(n), locale); }, list.lowHighMode, locale, nullptr));
+    });
+    computeReadings(out, energy, energyText, kcal, sweep, locale);
+    return out;
+}
+
+namespace {
+
+void computeReadings(ClassicalResult &out, const ActivationEnergy &energy, const std::string &energyText, bool kcal, bool sweep,
+                     const NumberLocale &locale)
+{
+    out.activationEnergyText = typedEnergyText(energyText, energy.unitWord, locale);
     const std::vector<double> &readings = out.readings;
 
     const double eor = eOverR(energy.kJ);
@@ -148,18 +200,18 @@ ClassicalResult computeClassical(const TextList &entries, bool lowHighMode, cons
     out.result = r;
     if (r.stop == VezStop::LogGuard) {
         out.stop = messages::logGuard(false);
-        return out;
+        return;
     }
     if (r.stop == VezStop::PlausibilityGuard) {
         out.stop = messages::plausibilityGuard(true);
         out.plausibilityStop = true;
-        return out;
+        return;
     }
     out.vezText = vezText(r, locale);
     out.fahrenheitText = fahrenheitText(r, locale);
     out.resultValue = resultValueText(r, locale);
     if (!sweep)
-        return out;
+        return;
 
     const double step = energy.kJ / 4;
     for (int k = 1; k <= 8; ++k) {
@@ -169,13 +221,14 @@ ClassicalResult computeClassical(const TextList &entries, bool lowHighMode, cons
         if (s.stop == VezStop::LogGuard) {
             out.stop = messages::logGuard(true);
             out.sweepStopped = true;
-            return out;
+            return;
         }
         out.sweep.push_back({text, resultValueText(s, locale)});
         out.sweepResults.push_back(s);
     }
-    return out;
 }
+
+} // namespace
 
 ClassicalTable classicalTable(const ClassicalResult &result, bool sweep)
 {

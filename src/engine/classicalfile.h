@@ -53,6 +53,13 @@ ClassicalResult computeClassical(const ClassicalList &list, const std::string &e
 // readings is not held twice.
 ClassicalResult computeClassical(const TextList &entries, bool lowHighMode, const std::string &energyText, bool kcal,
                                  bool sweep, const NumberLocale &locale);
+// The same straight from the lines, for a caller that shows no reading list: the readings are
+// made without the entries (a long list is then held once as lines and once as numbers). The
+// list's mode, decimal sign and stop go to `list`, whose entries stay empty; on its stop no
+// result is computed. The results and errors are those of readClassicalLines followed by
+// computeClassical, without the low/high midpoints (ClassicalResult::averages).
+ClassicalResult computeClassicalLines(const TextList &lines, bool dataInF, const std::string &energyText, bool kcal, bool sweep,
+                                      const NumberLocale &locale, ClassicalList &list);
 
 // The results of a list as a table, as the result file lays them out: its header fields, then a
 // line per energy (the sweep's, or the one energy and its VEZ).

@@ -41,13 +41,13 @@ BuiltRequest buildComputeRequest(const DataGrid &grid, const ComputeChoices &c, 
     }
     if (rq.unequalTime && format && format->hasTimes()) {
         // The file's own timestamps weigh the readings; the columns stay the probes.
-        const RowTimes times = rowTimes(grid, *format, rq.dataRowCount, LocalZone(c.zone));
+        RowTimes times = rowTimes(grid, *format, rq.dataRowCount, LocalZone(c.zone));
         if (!times.ok())
             throw ReadRefusal("row " + std::to_string(times.badRow) + ": cannot read the time \"" + times.badText
                               + "\"");
         if (!times.missingRows.empty() && c.badTimes == BadTimeRule::Refuse)
             throw ReadRefusal(times.missingText);
-        rq.rowTimes = times.times;
+        rq.rowTimes = std::move(times.times);
         rq.timeRule = c.timeRule;
         rq.maxGap = c.maxGap;
         rq.periodEnd = c.periodEnd;

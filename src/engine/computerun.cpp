@@ -15,6 +15,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <type_traits>
 
@@ -203,17 +204,38 @@ private:
             termSums(values.value, energies, out.dsFirst, out.dsLast, s.sums.data());
         else
             termSums(values, energies, out.dsFirst, out.dsLast, s.sums.data());
-        if (rq.rowTimes.empty())
-            return;
-        if constexpr (std::is_same_v<Values, RowValues>)
+        if (!rq.rowTimes.empty())
             timedMeans(values, s);
-        else
-            timedMeans(values.values(), s);
+    }
+
+    static double readingAt(const RowValues &v, size_t r) { return r < v.value.size() ? v.value[r] : RowValues::empty(); }
+    static double readingAt(const ColumnReadings &v, size_t r) { return r < v.size() ? v.value(r) : RowValues::empty(); }
+
+    // The readings of rows 1 .. of a series as they lie, where they lie as doubles (row 1 first;
+    // a column ends where its last reading is, the rows after it are empty cells), else copied
+    // into `room`.
+    std::span<const double> everyRow(const RowValues &v, std::vector<double> &) const { return rowsFrom(v.value); }
+    std::span<const double> everyRow(const ColumnReadings &v, std::vector<double> &room) const
+    {
+        if (v.isPlain)
+            return rowsFrom(v.plain);
+        room.resize(std::min(v.size() ? v.size() - 1 : 0, rq.rowTimes.size()));
+        for (size_t r = 0; r < room.size(); ++r)
+            room[r] = v.value(r + 1);
+        return room;
+    }
+    std::span<const double> rowsFrom(const std::vector<double> &byRow) const
+    {
+        if (byRow.size() <= 1)
+            return {};
+        return std::span<const double>(byRow).subspan(1, std::min(byRow.size() - 1, rq.rowTimes.size()));
     }
 
     // The mean terms of each data set of a series weighted by the times of its readings: the
-    // rows of the data set in their order, an empty cell a gap of the series.
-    void timedMeans(const RowValues &values, Series &s) const
+    // rows of the data set in their order, an empty cell a gap of the series. Data set 0 takes
+    // every row, so its series is made from the row times and the readings where they lie.
+    template <class Values>
+    void timedMeans(const Values &values, Series &s) const
     {
         s.timed.assign(size_t(out.nAE) * 10, std::numeric_limits<double>::quiet_NaN());
         TimedSeriesOptions options;
@@ -221,15 +243,22 @@ private:
         options.badTimes = rq.badTimes;
         options.rule = rq.timeRule;
         options.maxGap = rq.maxGap;
+        options.weightsOnly = true;
         std::vector<double> times, readings;
         for (int k = out.dsFirst; k <= out.dsLast; ++k) {
             times.clear();
             readings.clear();
-            for (size_t r = size_t(k) + 1; r <= rq.rowTimes.size(); r += size_t(k) + 1) {
-                times.push_back(rq.rowTimes[r - 1]);
-                readings.push_back(r < values.value.size() ? values.value[r] : RowValues::empty());
+            options.nominal = nominals[size_t(k)];
+            TimedSeries series;
+            if (k == 0) {
+                series = timedSeries(rq.rowTimes, everyRow(values, readings), options);
+            } else {
+                for (size_t r = size_t(k) + 1; r <= rq.rowTimes.size(); r += size_t(k) + 1) {
+                    times.push_back(rq.rowTimes[r - 1]);
+                    readings.push_back(readingAt(values, r));
+                }
+                series = timedSeries(times, readings, options);
             }
-            const TimedSeries series = timedSeries(times, readings, options);
             if (series.refused())
                 throw ReadRefusal("row " + std::to_string(ctx.fileRow(int(series.backwardsRow) * (k + 1)))
                                   + ": the time goes backwards");
@@ -237,10 +266,8 @@ private:
                 s.skippedRows.push_back(size_t(ctx.fileRow(int(row) * (k + 1))));
             if (series.empty() || (rq.timeRule == TimeRule::Steps && series.equalWeights()))
                 continue;
-            for (int i = 1; i <= out.nAE; ++i) {
-                const std::vector<double> terms = seriesTerms(series, energies[size_t(i - 1)]);
-                s.timed[size_t((i - 1) * 10 + k)] = seriesMeanTerm(series, terms, true);
-            }
+            for (int i = 1; i <= out.nAE; ++i)
+                s.timed[size_t((i - 1) * 10 + k)] = seriesMeanTerm(series, energies[size_t(i - 1)], true);
         }
     }
 
@@ -273,8 +300,17 @@ private:
         // tables (up to 64 bytes a cell): a few columns of a long file, every column of a short
         // one at once.
         constexpr int64_t kBatchCells = int64_t(1) << 16;
-        const int batch = int(std::max<int64_t>(2 * pool.size(), kBatchCells / std::max(1, ctx.rows)));
+        int batch = int(std::max<int64_t>(2 * pool.size(), kBatchCells / std::max(1, ctx.rows)));
+        // Where each series is worked on at length (handed on, or weighed by its times) and the
+        // caller lets the cells go once they are converted, every column goes in one batch while
+        // their codes weigh no more than the text they let go: no series is then worked on
+        // beside the text.
+        const bool longSeriesWork = rq.seriesReadings || rq.seriesValues || !rq.rowTimes.empty();
+        if (longSeriesWork && rq.cellsDone && !rq.buildDisplay && !rowMode && !lenient
+            && int64_t(nCols) * ctx.rows * 2 <= int64_t(ctx.grid.memoryBytes()))
+            batch = std::max(batch, nCols);
         const std::vector<size_t> skipped = skippedRows();
+        findNominals();
         for (int from = 0; from < nCols; from += batch) {
             std::vector<ColumnReadings> values =
                 columnReadings(ctx, range.first + from, std::min(batch, nCols - from), pool, rq.readingMemo);
@@ -287,6 +323,8 @@ private:
             if (lenient)
                 for (const ColumnReadings &v : values)
                     lenient->add(v);
+            if (from + batch >= nCols && !rowMode && !lenient && readsNoCellAfter(series, from, values))
+                rq.cellsDone();
             if (!rowMode)
                 pool.run(int(values.size()), [&](int b) {
                     if (rq.seriesReadings)
@@ -335,6 +373,37 @@ private:
         else if (overlay && rowMode)
             out.averages = averageTexts(rowAverages, lastDataSet);
         finish(rowMode);
+    }
+
+    // Whether the run, every column converted, reads no cell again: no display to build and no
+    // cell that failed to name (the series of the batches before `from` are summed).
+    bool readsNoCellAfter(const std::vector<Series> &series, int from, const std::vector<ColumnReadings> &batch) const
+    {
+        if (!rq.cellsDone || rq.buildDisplay)
+            return false;
+        for (int i = 0; i < from; ++i)
+            if (!series[size_t(i)].failRows.empty())
+                return false;
+        return std::all_of(batch.begin(), batch.end(), [](const ColumnReadings &v) { return v.failRows.empty(); });
+    }
+
+    // The nominal interval of each data set's times, the same for every series of the run (a
+    // series' own times are those of its data set's rows whatever its cells hold).
+    void findNominals()
+    {
+        if (rq.rowTimes.empty())
+            return;
+        std::vector<double> times;
+        for (int k = out.dsFirst; k <= out.dsLast; ++k) {
+            if (k == 0) {
+                nominals[0] = nominalInterval(rq.rowTimes);
+                continue;
+            }
+            times.clear();
+            for (size_t r = size_t(k) + 1; r <= rq.rowTimes.size(); r += size_t(k) + 1)
+                times.push_back(rq.rowTimes[r - 1]);
+            nominals[size_t(k)] = nominalInterval(times);
+        }
     }
 
     // The rows a time-weighted run skips (their time goes backwards, or does not exist): they
@@ -447,6 +516,7 @@ private:
     std::vector<double> energies;  // EoverR of each energy of the run
     int lastDataSet = 0;
     RowValues rowAverages;  // the row modes' averages, for the overlay
+    double nominals[10] = {};  // by data set, with row times
 };
 
 } // namespace

@@ -78,6 +78,11 @@ struct ComputeRequest {
     std::function<void(int series, const ColumnReadings &values)> seriesReadings;
     // Cell texts already read by the caller's earlier runs on this thread (may be null).
     ReadingMemo *readingMemo = nullptr;
+    // Called once where the run has converted every column and will read no cell again (no
+    // display to build, no failed cell to name), before the series are summed and handed on:
+    // a caller that owns the grid may let its cells go before a long file's largest arrays are
+    // made. Not called where the run may still read a cell.
+    std::function<void()> cellsDone;
 };
 
 enum class StopKind { None, NoData, LogGuard, PlausibilityGuard, Error };

@@ -155,7 +155,11 @@ struct DataGrid::Impl {
 
     void resetCells()
     {
-        // swap, not assignment: assigning an empty string keeps the old capacity
+        // Moved out, not assigned over: assigning an empty string keeps the old capacity, so a
+        // cleared grid would still hold its file's text.
+        {
+            const CompactCells old = std::move(loaded);
+        }
         loaded = CompactCells();
         std::vector<int>().swap(lastRowOfColumn);
         loadCols = loadRows = 0;

@@ -55,18 +55,18 @@ std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool d
 
     options.keepWindows = keepReadings;
 
-    // Each probe's cells are read where it is analysed and go once its series is made, so no
-    // more than one column per thread is held beside the series.
+    // One probe at a time: its cells are read by every thread (the rows shared out) and go once
+    // its series is made, and the series is analysed before the next probe's is made, so a long
+    // file holds one series beside its grid.
     WorkerPool pool(int(std::max(1u, std::thread::hardware_concurrency())));
     const SeriesContext ctx{grid, rows, format.inFahrenheit(dataInF), format.numbers, format.unitsFor(dataInF)};
     const int count = columns - labels;
     std::vector<ProbeTimes> probes(static_cast<size_t>(count));
-    pool.run(count, [&](int p) {
+    for (int p = 0; p < count; ++p) {
         const int column = labels + 1 + p;
         TimedSeries series;
         {
-            WorkerPool here(1);  // this thread alone
-            const std::vector<RowValues> values = columnValues(ctx, column, 1, here);
+            const std::vector<RowValues> values = columnValues(ctx, column, 1, pool);
             const RowValues &v = values.front();
             if (!v.failRows.empty())
                 throw VezError(ErrTypeMismatch, "row " + std::to_string(v.failRows.front()));
@@ -77,7 +77,7 @@ std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool d
         probes[size_t(p)].analysis = analyseSeries(std::move(series), options);
         if (!keepReadings)
             releaseReadings(probes[size_t(p)].analysis);
-    });
+    }
     for (const ProbeTimes &p : probes) {
         if (p.analysis.series.refused())
             throw TimeStatsStop(file + ", row " + std::to_string(p.analysis.series.backwardsRow)

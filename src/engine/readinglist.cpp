@@ -1,5 +1,6 @@
 #include "engine/readinglist.h"
 
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -98,6 +99,47 @@ void TextList::set(size_t i, std::string_view text)
         throw std::length_error("text list over 4 GB");
     for (size_t b = i / kBlock + 1; b < m_start.size(); ++b)
         m_start[b] = uint32_t(int64_t(m_start[b]) + shift);
+}
+
+TextList TextList::lines(std::string text)
+{
+    TextList out;
+    char *p = text.data();
+    const size_t n = text.size();
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i)
+        count += p[i] == '\n' || (p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n'));
+    out.reserve(count + 1);
+    size_t w = 0, start = 0;
+    const auto add = [&](size_t end) {
+        const size_t length = end - start;
+        std::memmove(p + w, p + start, length);
+        const size_t i = out.m_length.size();
+        if (i % kBlock == 0)
+            out.m_start.push_back(uint32_t(w));
+        out.m_length.push_back(0);
+        out.setLength(i, length);
+        w += length;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] != '\r' && p[i] != '\n')
+            continue;
+        add(i);
+        if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        add(n);
+    if (w > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("text list over 4 GB");
+    text.resize(w);
+    // Short lines leave much of the buffer behind their ends: it is given back while the lines
+    // are still the only large thing held.
+    if (w < text.capacity() - text.capacity() / 8)
+        text.shrink_to_fit();
+    out.m_text = std::move(text);
+    return out;
 }
 
 std::vector<std::string> TextList::toStrings() const

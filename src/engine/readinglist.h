@@ -84,6 +84,11 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
+    // The lines of a text (ending at CR LF, CR or LF; a last line without an end counts), kept
+    // in the text's own buffer: the lines move up over the line ends, so a long file is never
+    // held twice.
+    static TextList lines(std::string text);
+
     std::vector<std::string> toStrings() const;
     friend bool operator==(const TextList &a, const TextList &b)
     {

@@ -220,11 +220,16 @@ TimedSeries timedSeries(const std::vector<double> &rowTimes, std::span<const dou
     s.outageAbove = outageThreshold(s.nominal, options.maxGap);
     const double standIn = standInStep(rowTimes, rows, s.nominal, s.outageAbove);
     const TimePeriod &p = options.period;
-    s.time.reserve(n);
+    const bool times = !options.weightsOnly || s.rule == TimeRule::Trapezoid;
+    const bool rowsKept = !options.weightsOnly;
     s.value.reserve(n);
     s.weight.reserve(n);
-    s.row.reserve(n);
-    s.breakAfter.reserve(n);
+    if (times) {
+        s.time.reserve(n);
+        s.breakAfter.reserve(n);
+    }
+    if (rowsKept)
+        s.row.reserve(n);
     for (size_t a = 0; a < n;) {
         const double t = timeAt(a);
         size_t b = a + 1;
@@ -258,13 +263,17 @@ TimedSeries timedSeries(const std::vector<double> &rowTimes, std::span<const dou
             const double v = valueAt(k);
             if (std::isnan(v))
                 continue;
-            s.time.push_back(t);
             s.value.push_back(v);
             s.weight.push_back((end - t) / count);
-            s.row.push_back(uint32_t(rows.at(k) + 1));
-            s.breakAfter.push_back(0);
+            if (times) {
+                s.time.push_back(t);
+                s.breakAfter.push_back(0);
+            }
+            if (rowsKept)
+                s.row.push_back(uint32_t(rows.at(k) + 1));
         }
-        s.breakAfter.back() = outage ? 1 : 0;
+        if (times)
+            s.breakAfter.back() = outage ? 1 : 0;
     }
     if (s.rule == TimeRule::Trapezoid) {
         trapezoidWeights(s);

@@ -52,6 +52,10 @@ struct TimedSeriesOptions {
     TimeRule rule = TimeRule::Steps;
     TimePeriod period;
     BadTimeRule badTimes = BadTimeRule::Refuse;
+    // Keep only what a mean of the series needs (value and weight; time and breakAfter too
+    // under the trapezoid rule, whose weights are made from them): no rows, for a caller that
+    // wants the VEZ of a long series and nothing else.
+    bool weightsOnly = false;
 };
 
 struct TimedSeries {
@@ -70,8 +74,8 @@ struct TimedSeries {
     std::vector<size_t> skippedRows;  // rows whose time went backwards, skipped when asked
     size_t backwardsRow = 0;          // the row whose time went backwards, when refused (0: none)
 
-    size_t size() const { return time.size(); }
-    bool empty() const { return time.empty(); }
+    size_t size() const { return value.size(); }
+    bool empty() const { return value.empty(); }
     bool refused() const { return backwardsRow != 0; }
     double totalWeight() const;
     bool equalWeights() const;

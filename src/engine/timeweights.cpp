@@ -10,8 +10,10 @@ std::vector<double> seriesTerms(const TimedSeries &s, double eOverRValue)
     return terms;
 }
 
-double stepMeanTerm(const TimedSeries &s, const std::vector<double> &terms, size_t first, size_t last,
-                    bool timeWeighted)
+namespace {
+
+template <class Term>
+double meanOfStep(const TimedSeries &s, Term &&term, size_t first, size_t last, bool timeWeighted)
 {
     bool equal = true;
     if (timeWeighted)
@@ -21,7 +23,7 @@ double stepMeanTerm(const TimedSeries &s, const std::vector<double> &terms, size
     double weights = 0;
     if (timeWeighted && !equal) {
         for (size_t i = first; i < last; ++i) {
-            sum += s.weight[i] * terms[i];
+            sum += s.weight[i] * term(i);
             weights += s.weight[i];
         }
         if (weights > 0)
@@ -29,8 +31,21 @@ double stepMeanTerm(const TimedSeries &s, const std::vector<double> &terms, size
         sum = 0;
     }
     for (size_t i = first; i < last; ++i)
-        sum += terms[i];
+        sum += term(i);
     return meanOfTerms(sum, double(last - first));
+}
+
+} // namespace
+
+double stepMeanTerm(const TimedSeries &s, const std::vector<double> &terms, size_t first, size_t last,
+                    bool timeWeighted)
+{
+    return meanOfStep(s, [&](size_t i) { return terms[i]; }, first, last, timeWeighted);
+}
+
+double seriesMeanTerm(const TimedSeries &s, double eOverRValue, bool timeWeighted)
+{
+    return meanOfStep(s, [&](size_t i) { return arrheniusTerm(eOverRValue, s.value[i]); }, 0, s.size(), timeWeighted);
 }
 
 double seriesMeanTerm(const TimedSeries &s, const std::vector<double> &terms, bool timeWeighted)

@@ -22,6 +22,8 @@ std::vector<double> seriesTerms(const TimedSeries &s, double eOverRValue);
 
 // The mean term of the whole series, unweighted when `timeWeighted` is false.
 double seriesMeanTerm(const TimedSeries &s, const std::vector<double> &terms, bool timeWeighted);
+// The same for one energy, each term worked out as it is summed (no array of them).
+double seriesMeanTerm(const TimedSeries &s, double eOverRValue, bool timeWeighted);
 
 VezResult timedVez(const TimedSeries &s, double eOverRValue, bool timeWeighted,
                    Plausibility check = Plausibility::Unrounded);

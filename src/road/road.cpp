@@ -10,6 +10,8 @@
 #include "engine/timeseries.h"
 
 #include <algorithm>
+#include <mutex>
+#include <span>
 #include <stdexcept>
 
 namespace vez {
@@ -124,6 +126,7 @@ public:
             return;
         m_options = timeAnalysisOptions(c, *m_zone);
         m_options.series.nominal = nominalInterval(m_times);
+        m_options.keepWindows = false;  // the outcome keeps the best window alone
         m_series.resize(series);
     }
     bool active() const { return !m_series.empty(); }
@@ -131,7 +134,11 @@ public:
     {
         if (index < 0 || size_t(index) >= m_series.size())
             return;
-        const std::vector<double> values(byRow.begin() + (byRow.empty() ? 0 : 1), byRow.end());
+        // One series is analysed at a time: its timed series is the largest thing a long file's
+        // run makes, and the other threads' sums go on beside it.
+        const std::lock_guard<std::mutex> one(m_one);
+        // The readings from row 1 on, where they lie.
+        const std::span<const double> values = std::span<const double>(byRow).subspan(byRow.empty() ? 0 : 1);
         ProbeAnalysis a = analyseProbe(m_times, values, m_options);
         SeriesTimes t;
         t.readings = a.hasReadings();
@@ -139,8 +146,6 @@ public:
         t.unknownSeconds = a.series.unknownSeconds;
         t.stats = a.stats;
         t.rolling = std::move(a.rolling);
-        std::vector<double>().swap(t.rolling.end);
-        std::vector<double>().swap(t.rolling.meanTerm);
         t.limits = std::move(a.limits);
         t.verdicts = std::move(a.verdicts);
         m_series[size_t(index)] = std::move(t);
@@ -152,10 +157,12 @@ private:
     std::vector<double> m_times;
     TimeAnalysisOptions m_options;
     std::vector<std::optional<SeriesTimes>> m_series;
+    std::mutex m_one;
 };
 
 // The run of a built request, with the figures and the time analysis the caller asked for.
-void finishRun(const Computation &c, ComputeRequest &rq, const RoadOptions &o, RoadOutcome &r)
+// `ownStamps`: the file's format, when its stamps by row are the run's alone (let go once read).
+void finishRun(const Computation &c, ComputeRequest &rq, const RoadOptions &o, RoadOutcome &r, CsvFormat *ownStamps = nullptr)
 {
     r.dataColumnCount = rq.dataColumnCount;
     r.exclusionCount = rq.exclusionCount;
@@ -164,6 +171,10 @@ void finishRun(const Computation &c, ComputeRequest &rq, const RoadOptions &o, R
     r.dataInF = rq.dataInF;
     const bool timeFigures = o.timeFigures && r.format && r.grid && !rq.unequalTime;
     SeriesTimeCollector times(c, r.grid, r.format, timeFigures ? size_t(std::max(1, rq.dataColumnCount)) : 0);
+    // The request and the time analysis hold what they read of the stamps: the file's stamps by
+    // row go before the largest arrays are made.
+    if (ownStamps)
+        ownStamps->times = {};
     SeriesCollector series;
     if (o.figures || times.active())
         series.attach(rq, times.active() ? SeriesCollector::ByRow([&times](int index, const std::vector<double> &byRow) {
@@ -196,23 +207,32 @@ void runDelimited(const Computation &c, Source &source, const RoadOptions &o, Ro
     r.format = format;
     ComputeRequest rq = request(c, r.name, *r.grid, *format, o, r.notes);
     rq.fileRows = std::move(fileRows);
-    // The request holds what the computation reads (its rows' times included, where it weighs
-    // by them): a file's stamps by row are let go before its largest arrays are made.
-    if (in.mayCut && !o.timeFigures && !o.keepStamps)
-        format->times = {};
-    finishRun(c, rq, o, r);
+    // A file read for this run alone, whose cells no one shows or draws after it: its text goes
+    // once the computation has its readings.
+    if (in.mayCut && !o.display && !o.keepColumns && !o.keepStamps)
+        rq.cellsDone = [&grid = in.grid] { grid.clear(); };
+    finishRun(c, rq, o, r, in.mayCut && !o.keepStamps ? format : nullptr);
 }
 
 void runList(const Computation &c, Source &source, const RoadOptions &o, RoadOutcome &r)
 {
     TextList text = source.lines();
-    const ClassicalList list = readClassicalLines(text, c.fahrenheit, o.locale);
-    text.clear();  // the entries hold the readings from here on
+    ClassicalList list;
+    ClassicalResult cr;
+    if (o.display) {
+        list = readClassicalLines(text, c.fahrenheit, o.locale);
+        text.clear();  // the entries hold the readings from here on
+        if (!list.stop)
+            cr = computeClassical(list, c.energy, c.kcal(), c.sweep, o.locale);
+    } else {
+        // No reading list to show: the readings come straight from the lines.
+        cr = computeClassicalLines(text, c.fahrenheit, c.energy, c.kcal(), c.sweep, o.locale, list);
+        text.clear();
+    }
     if (list.stop) {
         r.stop = stopWith(RoadStop::Kind::Stopped, {}, list.stop);
         return;
     }
-    const ClassicalResult cr = computeClassical(list, c.energy, c.kcal(), c.sweep, o.locale);
     if (cr.stop) {
         RoadStop s = stopWith(RoadStop::Kind::Stopped, {}, cr.stop);
         s.ofListFormula = true;
@@ -225,7 +245,7 @@ void runList(const Computation &c, Source &source, const RoadOptions &o, RoadOut
     ClassicalTable table = classicalTable(cr, c.sweep);
     r.compute.header = std::move(table.header);
     r.compute.table = std::move(table.rows);
-    r.compute.entries = list.entries;
+    r.compute.entries = std::move(list.entries);
     r.compute.lowHighMode = list.lowHighMode;
     r.compute.averages = cr.averages;
     r.compute.vezText = cr.vezText;

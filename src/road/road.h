@@ -174,7 +174,8 @@ struct RoadOutcome {
     std::vector<SeriesFigures> figures;          // with RoadOptions::figures
     std::vector<std::optional<SeriesTimes>> times;  // by series index, with timeFigures
     // The rows computed: the source's grid, or the period's rows where the source's grid could
-    // not be cut in place (then held here). Valid while the source and the outcome live.
+    // not be cut in place (then held here). Valid while the source and the outcome live; empty
+    // where a run that shows and draws nothing let a file's cells go once it had its readings.
     const DataGrid *grid = nullptr;
     const CsvFormat *format = nullptr;  // as the rows computed were read
     std::shared_ptr<DataGrid> periodGrid;

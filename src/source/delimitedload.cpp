@@ -4,6 +4,7 @@
 #include "engine/rowtap.h"
 #include "engine/vezerror.h"
 #include "source/filenames.h"
+#include "source/platformfile.h"
 #include "source/wholefile.h"
 #include "source/workbookload.h"
 
@@ -327,6 +328,15 @@ std::vector<Part> cutParts(std::string_view data, size_t start, int parts)
     return out;
 }
 
+// An empty array sized to `n` entries, a big one on large pages (fewer page faults as it fills).
+template <class T>
+void sizeOnLargePages(std::vector<T> &array, size_t n)
+{
+    array.reserve(n);
+    PlatformFile::adviseLargePages(array.data(), array.capacity() * sizeof(T));
+    array.resize(n);
+}
+
 // Files this big are split by several threads; below it a thread costs more than it saves.
 constexpr size_t kParallelBytes = size_t(1) << 20;
 
@@ -612,17 +622,17 @@ bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter,
         tap->begin(int(parts.size()), rowBound);
     CompactCells c;
     c.endBytes = CompactCells::widthFor(longest);
-    c.rowBytes.resize(rowBound);
-    c.rowStarts.resize(rowBound);
+    sizeOnLargePages(c.rowBytes, rowBound);
+    sizeOnLargePages(c.rowStarts, rowBound);
     size_t maxFields = 0;
     if (c.endBytes == 1) {
-        c.ends8.resize(cellBound);
+        sizeOnLargePages(c.ends8, cellBound);
         maxFields = splitParts<uint8_t>(data, delimiter, parts, c, pool, tap);
     } else if (c.endBytes == 2) {
-        c.ends16.resize(cellBound);
+        sizeOnLargePages(c.ends16, cellBound);
         maxFields = splitParts<uint16_t>(data, delimiter, parts, c, pool, tap);
     } else {
-        c.ends32.resize(cellBound);
+        sizeOnLargePages(c.ends32, cellBound);
         maxFields = splitParts<uint32_t>(data, delimiter, parts, c, pool, tap);
     }
     if (unclosedRow)

@@ -5,7 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #ifdef _WIN32
 #include <QDir>
@@ -46,6 +51,22 @@ QString errorText(int code)
     if (isDiskFull(code))
         return QStringLiteral("the disk is full");
     return code == 0 ? QStringLiteral("unknown error") : QString::fromLocal8Bit(std::strerror(code));
+}
+
+void adviseLargePages(void *bytes, size_t size)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t kLarge = uintptr_t(2) << 20;
+    if (size < 2 * kLarge)
+        return;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(bytes) + kLarge - 1) & ~(kLarge - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(kLarge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)bytes;
+    (void)size;
+#endif
 }
 
 bool syncToDisk(int handle)

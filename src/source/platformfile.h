@@ -16,6 +16,10 @@ bool isDiskFull(int code);
 bool isAccessDenied(int code);
 // Forces the written data of an open file handle to the disk; false on failure.
 bool syncToDisk(int handle);
+// Asks that the whole large pages within a big buffer not touched yet be backed by large
+// pages, where the system gives them on request: filling it then takes a page fault per large
+// page instead of one per small page. Only advice: a refusal changes nothing.
+void adviseLargePages(void *bytes, size_t size);
 
 // The user this process runs as.
 unsigned userId();

@@ -11,8 +11,10 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace WholeFile {
 
@@ -267,19 +269,100 @@ void write(const QString &path, std::string_view content)
     file.commit();
 }
 
-std::string readDevice(QIODevice &device, const QString &path, qint64 maxBytes)
+namespace {
+
+// Files this big are hashed while they are read: each piece as soon as it is in, on a thread of
+// its own, so the hash is done about when the read is, not after it.
+constexpr qint64 kHashBehindBytes = qint64(4) << 20;
+constexpr size_t kReadStep = size_t(1) << 20;
+
+// Hashes the first bytes of a buffer as the read reports them. The bytes reported must stay
+// where they are, unchanged, until finish().
+class HashBehind {
+public:
+    HashBehind(const char *bytes, Sha256 &hash) : m_bytes(bytes), m_hash(hash), m_thread([this] { run(); }) {}
+    ~HashBehind() { finish(); }
+    HashBehind(const HashBehind &) = delete;
+    HashBehind &operator=(const HashBehind &) = delete;
+    // The first `have` bytes are in.
+    void reached(size_t have)
+    {
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            m_have = have;
+        }
+        m_wake.notify_one();
+    }
+    // Waits until every byte reported is hashed; returns how many that is.
+    size_t finish()
+    {
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_hashed;
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            size_t to;
+            bool done;
+            {
+                std::unique_lock<std::mutex> l(m_lock);
+                m_wake.wait(l, [this] { return m_done || m_have > m_hashed; });
+                to = m_have;
+                done = m_done;
+            }
+            if (to > m_hashed) {
+                m_hash.add(QByteArrayView(m_bytes + m_hashed, qsizetype(to - m_hashed)));
+                m_hashed = to;
+            } else if (done) {
+                return;
+            }
+        }
+    }
+    const char *m_bytes;
+    Sha256 &m_hash;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    size_t m_have = 0;
+    size_t m_hashed = 0;  // the hashing thread's, read after it is joined
+    bool m_done = false;
+    std::thread m_thread;  // last: started once the members above are set
+};
+
+// readDevice(), adding every byte delivered to `hash` when one is given.
+std::string readHashed(QIODevice &device, const QString &path, qint64 maxBytes, Sha256 *hash)
 {
     const qint64 expected = device.isSequential() ? 0 : device.size();
     if (expected > maxBytes)
         throw vez::FileTooLarge(path.toStdString(), (unsigned long long)expected, (unsigned long long)maxBytes);
     std::string out;
+    // A big file's buffer on large pages: a 30 MB file then costs some fifteen page faults
+    // instead of seven thousand.
+    out.reserve(size_t(std::max<qint64>(expected, 0)));
+    PlatformFile::adviseLargePages(out.data(), out.capacity());
     out.resize(size_t(std::max<qint64>(expected, 0)));
     size_t have = 0;
+    size_t hashed = 0;  // the bytes the thread behind the read has hashed
+    std::optional<HashBehind> behind;
+    if (hash && expected >= kHashBehindBytes)
+        behind.emplace(out.data(), *hash);
     const auto readError = [&] {
         return vez::VezError(vez::ErrDeviceIO, path.toStdString() + ": " + device.errorString().toStdString());
     };
     for (;;) {
         if (have == out.size()) {
+            // The buffer may move from here on: the hash behind the read ends, the rest is hashed below.
+            if (behind) {
+                hashed = behind->finish();
+                behind.reset();
+            }
             // Full: the end of the file is usually here. Look with a small read first, so a file
             // read whole is never copied into a buffer of twice its size just to find its end.
             char probe[4096];
@@ -297,18 +380,41 @@ std::string readDevice(QIODevice &device, const QString &path, qint64 maxBytes)
             out.resize(size_t(std::min<qint64>(maxBytes, qint64(out.size()) + (qint64(1) << 16))));
             continue;
         }
-        const qint64 n = device.read(out.data() + have, qint64(out.size() - have));
+        const size_t room = out.size() - have;
+        const qint64 n = device.read(out.data() + have, qint64(behind ? std::min(room, kReadStep) : room));
         if (n < 0)
             throw readError();
         if (n == 0)
             break;
         have += size_t(n);
+        if (behind)
+            behind->reached(have);
     }
+    if (behind) {
+        hashed = behind->finish();
+        behind.reset();
+    }
+    if (hash && have > hashed)
+        hash->add(QByteArrayView(out.data() + hashed, qsizetype(have - hashed)));
     const QFileDevice *file = qobject_cast<const QFileDevice *>(&device);
     if ((file && file->error() != QFileDevice::NoError) || qint64(have) < expected)
         throw vez::VezError(vez::ErrDeviceIO, path.toStdString() + ": the file could not be read to its end");
     out.resize(have);
     return out;
+}
+
+void noteFingerprint(const QString &path, Fingerprint f)
+{
+    const QString key = ledgerKey(path);
+    std::lock_guard<std::mutex> g(ledger().lock);
+    ledger().reads[key] = std::move(f);
+}
+
+} // namespace
+
+std::string readDevice(QIODevice &device, const QString &path, qint64 maxBytes)
+{
+    return readHashed(device, path, maxBytes, nullptr);
 }
 
 std::string read(const QString &path, qint64 maxBytes)
@@ -330,17 +436,16 @@ std::string read(const QString &path, qint64 maxBytes)
         }
         device = std::move(file);
     }
-    std::string bytes = readDevice(*device, path, maxBytes);
-    noteRead(path, bytes);
+    Sha256 hash;
+    std::string bytes = readHashed(*device, path, maxBytes, &hash);
+    noteFingerprint(path, Fingerprint{qint64(bytes.size()), hash.hex()});
     return bytes;
 }
 
 void noteRead(const QString &path, std::string_view bytes)
 {
-    Fingerprint f{qint64(bytes.size()), Sha256::hexOf(QByteArrayView(bytes.data(), qsizetype(bytes.size())))};
-    const QString key = ledgerKey(path);
-    std::lock_guard<std::mutex> g(ledger().lock);
-    ledger().reads[key] = std::move(f);
+    noteFingerprint(path,
+                    Fingerprint{qint64(bytes.size()), Sha256::hexOf(QByteArrayView(bytes.data(), qsizetype(bytes.size())))});
 }
 
 void forgetRead(const QString &path)

@@ -102,6 +102,57 @@ private slots:
         QVERIFY(computeClassical(readClassicalLines({"100.05"}, false, {}), "83.144", false, false, {}).plausibilityStop);
     }
 
+    // Straight from the lines, without the entries: the same results, stops and errors as the
+    // entries give, in the same order (a stop further down comes before an error above it).
+    void readingsWithoutEntries_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("fahrenheit");
+        QTest::addColumn<bool>("sweep");
+        QTest::newRow("plain") << QStringList{"20", "", " 25.5 ", "30"} << false << false;
+        QTest::newRow("sweep") << QStringList{"20", "25", "30"} << false << true;
+        QTest::newRow("decimal commas") << QStringList{"20,5", "25,25"} << false << false;
+        QTest::newRow("single before pairs") << QStringList{"25.0", "18/24", "22"} << false << true;
+        QTest::newRow("fahrenheit pairs") << QStringList{"68/77", "70"} << true << false;
+        QTest::newRow("stop after an error") << QStringList{"18/24/30", "25a"} << false << false;
+        QTest::newRow("error") << QStringList{"18/24", "18/24/30"} << false << false;
+        QTest::newRow("below absolute zero") << QStringList{"20", "-300"} << false << false;
+        QTest::newRow("plausibility") << QStringList{"20", "150"} << false << true;
+        QTest::newRow("slash at the end") << QStringList{"20", "18/"} << false << false;
+    }
+    void readingsWithoutEntries()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, fahrenheit);
+        QFETCH(bool, sweep);
+        Lines l;
+        for (const QString &s : lines)
+            l.push_back(s.toStdString());
+        const TextList text(l);
+        const auto outcome = [](const std::optional<Message> &stop, const ClassicalResult &r) {
+            std::string s = stop ? "stop " + stop->lines.front() : r.stop ? "result stop " + r.stop->lines.front() : "";
+            for (const std::vector<std::string> &row : r.sweep)
+                s += row[1] + ";";
+            return s + r.vezText + "|" + r.resultValue + "|" + std::to_string(r.readings.size());
+        };
+        std::string twoSteps, direct;
+        try {
+            const ClassicalList list = readClassicalLines(text, fahrenheit, {});
+            twoSteps = outcome(list.stop, list.stop ? ClassicalResult{} : computeClassical(list, "83.144", false, sweep, {}));
+        } catch (const VezError &e) {
+            twoSteps = "error " + std::to_string(e.number()) + " " + e.detail();
+        }
+        try {
+            ClassicalList list;
+            const ClassicalResult r = computeClassicalLines(text, fahrenheit, "83.144", false, sweep, {}, list);
+            QVERIFY(list.entries.empty());
+            direct = outcome(list.stop, r);
+        } catch (const VezError &e) {
+            direct = "error " + std::to_string(e.number()) + " " + e.detail();
+        }
+        QCOMPARE(direct, twoSteps);
+    }
+
     void sweep()
     {
         const ClassicalResult r = computeClassical(readClassicalLines({"20", "25", "30", "150"}, false, {}), "83.144",

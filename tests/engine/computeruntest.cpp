@@ -255,6 +255,46 @@ private slots:
             QCOMPARE(out.message->helpTopic, 3);
     }
 
+    // A caller may let the cells go once the run will read none again: the results are those
+    // of a run that keeps them, and a run that still has a cell to name or a list to show keeps
+    // them.
+    void cellsLetGo_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("display");
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("clean file") << "21.5" << false << true;
+        QTest::newRow("a list to show") << "21.5" << true << false;
+        QTest::newRow("a cell to name") << "2x" << false << false;
+    }
+    void cellsLetGo()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, display);
+        QFETCH(bool, letGo);
+        Rows rows = probeColumns(3, 40);
+        rows[7][1] = cell.toStdString();
+        const DataGrid kept = makeGrid(rows);
+        ComputeRequest rq = requestFor(kept);
+        rq.allDataSets = true;
+        rq.buildDisplay = display;
+        const ComputeOutcome want = runCompute(rq);
+
+        DataGrid g = makeGrid(rows);
+        rq.grid = &g;
+        int calls = 0;
+        rq.cellsDone = [&] {
+            ++calls;
+            g.clear();
+        };
+        const ComputeOutcome got = runCompute(rq);
+        QCOMPARE(calls, letGo ? 1 : 0);
+        QCOMPARE(got.table, want.table);
+        QCOMPARE(got.errorNumber, want.errorNumber);
+        QCOMPARE(got.refusal, want.refusal);
+        QCOMPARE(got.entries, want.entries);
+    }
+
     void unequalTimeWeights()
     {
         // Weights 1 and 3: the mean is (1 w(20) + 3 w(30)) / 4.

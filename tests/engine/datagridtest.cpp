@@ -60,6 +60,7 @@ private slots:
     void widerRangeTakesPropertyBack();
     void columnWidths();
     void listenerOncePerOperation();
+    void clearGivesTheTextBack();
     void copiesAreIndependent();
     void rowsOfOneWidthAndRaggedRowsReadAlike_data();
     void rowsOfOneWidthAndRaggedRowsReadAlike();
@@ -260,6 +261,16 @@ void DataGridTest::listenerOncePerOperation()
     QCOMPARE(changes, 5);
     grid.clear();
     QCOMPARE(changes, 6);
+}
+
+// A cleared grid gives its file's text back: the next file is not read beside it.
+void DataGridTest::clearGivesTheTextBack()
+{
+    DataGrid grid;
+    assignRows(grid, std::vector<std::vector<std::string>>(20000, {"21.37", "22.05", "19.84"}), 0);
+    QVERIFY(grid.memoryBytes() > 200000);
+    grid.clear();
+    QVERIFY2(grid.memoryBytes() < 1000, std::to_string(grid.memoryBytes()).c_str());
 }
 
 void DataGridTest::copiesAreIndependent()

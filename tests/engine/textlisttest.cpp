@@ -56,6 +56,40 @@ private slots:
         QVERIFY(t == TextList(v));
     }
 
+    // Lines split in their own buffer: every line end (CR LF, CR, LF), empty lines, a last line
+    // without an end, and lines past a block of 32 and of 255 characters and more.
+    void linesOfAText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("one end") << "\n" << QStringList{""};
+        QTest::newRow("every end") << "a\r\nb\rc\n\nd" << QStringList{"a", "b", "c", "", "d"};
+        QTest::newRow("CR at the end") << "20\r" << QStringList{"20"};
+        QTest::newRow("CR CR LF") << "20\r\r\n21" << QStringList{"20", "", "21"};
+    }
+    void linesOfAText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        std::vector<std::string> want;
+        for (const QString &l : lines)
+            want.push_back(l.toStdString());
+        QCOMPARE(TextList::lines(text.toStdString()).toStrings(), want);
+    }
+    void linesOfALongText()
+    {
+        std::vector<std::string> want;
+        std::string text;
+        for (int i = 0; i < 300; ++i) {
+            want.push_back(std::string(size_t(i % 50 == 7 ? 300 + i : i % 9), char('a' + i % 26)));
+            text += want.back() + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+        }
+        const TextList t = TextList::lines(text);
+        QVERIFY(t == want);
+        QVERIFY(t == TextList(want));
+    }
+
     void readsLikeAVectorOfStrings()
     {
         const std::vector<std::string> v{"1         20", "", "3         22 / 23"};

@@ -5,6 +5,7 @@
 #include "source/wholefile.h"
 #include "testregistry.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -145,18 +146,51 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath("VEZ_Log.jsonl")));
     }
 
-    // The fingerprint of a read is of the bytes it delivered, whatever the file holds later.
+    // The fingerprint of a read is of the bytes it delivered, whatever the file holds later: a
+    // small file, a big one (hashed while it is read), and a device that delivers more than the
+    // size it had when opened (the buffer grows after part of it was hashed).
+    void fingerprintOfTheBytesRead_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<int>("claimed");  // the size the device tells, or -1 for the file itself
+        QTest::newRow("small") << 300000 << -1;
+        QTest::newRow("big") << (5 << 20) + 12345 << -1;
+        QTest::newRow("big, grown since opened") << (6 << 20) + 777 << (5 << 20);
+    }
     void fingerprintOfTheBytesRead()
     {
+        QFETCH(int, bytes);
+        QFETCH(int, claimed);
         QTemporaryDir dir;
         const QString path = dir.filePath("big.csv");
-        writeFile(path, QByteArray(300000, 'x'));
-        const std::string bytes = WholeFile::read(path);
+        QByteArray content(bytes, Qt::Uninitialized);
+        for (int i = 0; i < bytes; ++i)
+            content[i] = char('0' + (i * 7 + i / 4099) % 43);
+        writeFile(path, content);
+        if (claimed >= 0) {
+            // A buffer that tells a smaller size than it holds, as a file still being written.
+            class Grown : public QBuffer {
+            public:
+                Grown(const QByteArray &data, qint64 told) : m_told(told) { setData(data); }
+                qint64 size() const override { return m_told; }
+
+            private:
+                qint64 m_told;
+            };
+            WholeFile::setOpenerForTests([&](const QString &) -> std::unique_ptr<QIODevice> {
+                auto device = std::make_unique<Grown>(content, claimed);
+                device->open(QIODevice::ReadOnly);
+                return device;
+            });
+        }
+        const std::string read = WholeFile::read(path);
+        WholeFile::setOpenerForTests(nullptr);
         writeFile(path, "cut");
+        QCOMPARE(QByteArray::fromStdString(read), content);
         const std::optional<WholeFile::Fingerprint> f = WholeFile::lastRead(path);
         QVERIFY(f);
-        QCOMPARE(f->size, qint64(bytes.size()));
-        QCOMPARE(f->sha256, QString(QCryptographicHash::hash(QByteArray(300000, 'x'), QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(f->size, qint64(bytes));
+        QCOMPARE(f->sha256, QString(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()));
         QVERIFY(!WholeFile::lastRead(dir.filePath("never.csv")));
     }
 };
