@@ -136,7 +136,7 @@ void FrmMeanKineticTemp::connectHandlers()
                 return;
             optUnit_Click(i);
             // During a run the button goes back silently: the session keeps the unit shown.
-            m_session.options.kcal = optUnit(1)->isChecked();
+            m_session.options.unit = optUnit(1)->isChecked() ? vez::EnergyUnit::Kcal : vez::EnergyUnit::KJ;
         });
     }
     connect(chkF, &QCheckBox::toggled, this, &FrmMeanKineticTemp::chkF_Click);

@@ -99,7 +99,7 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
         fillChoices(static_cast<QComboBox *>(w), items);
         break;
     }
-    case Act::ClearFileList: fillList(cboData, {}); break;
+    case Act::ClearFileList: fillChoices(cboData, {}); break;
     case Act::FillFileList: fillFileList(text, s.value != 0); break;
     case Act::SelectSourceType:
         if (optType(s.value)->isChecked())
@@ -201,8 +201,14 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
 
 void FrmMeanKineticTemp::syncChoice(const QComboBox *box)
 {
-    session::Choice &choice = box == cboColumn ? m_session.options.column : m_session.options.dataSet;
-    choice = {box->currentIndex(), box->currentText().toStdString()};
+    if (box == cboData) {
+        m_session.fileListed(box->currentText());
+        return;
+    }
+    session::Options &o = m_session.options;
+    if (box == cboColumn)
+        o.columnIndex = box->currentIndex();
+    (box == cboColumn ? o.column : o.dataSet) = box->currentText().toStdString();
 }
 
 void FrmMeanKineticTemp::fillChoices(QComboBox *box, const QStringList &items)
@@ -220,7 +226,7 @@ void FrmMeanKineticTemp::bindOptions()
         connect(box, &QAbstractButton::toggled, this, [&value](bool on) { value = on; });
         value = box->isChecked();
     };
-    bind(chkF, o.dataInF);
+    bind(chkF, o.fahrenheit);
     bind(chkExcludeColumn1, o.excludeLabels);
     bind(chkAverages, o.rowAverage);
     bind(chkLowHigh, o.rowLowHigh);
@@ -228,13 +234,16 @@ void FrmMeanKineticTemp::bindOptions()
     bind(chkUnequalTime, o.unequalTime);
     bind(chkAE, o.sweep);
     bind(chkPointOnly, o.pointsOnly);
-    bind(optUnit(1), o.kcal);
-    connect(optType(1), &QRadioButton::toggled, this, [&o](bool on) {
-        o.sourceType = on ? session::SourceType::Csv : session::SourceType::Classical;
-    });
-    o.sourceType = optType(1)->isChecked() ? session::SourceType::Csv : session::SourceType::Classical;
-    connect(txtActivationEnergy, &QLineEdit::textChanged, this, [&o](const QString &t) { o.energyText = t.toStdString(); });
-    o.energyText = txtActivationEnergy->text().toStdString();
+    connect(optUnit(1), &QAbstractButton::toggled, this,
+            [&o](bool on) { o.unit = on ? vez::EnergyUnit::Kcal : vez::EnergyUnit::KJ; });
+    o.unit = optUnit(1)->isChecked() ? vez::EnergyUnit::Kcal : vez::EnergyUnit::KJ;
+    connect(optType(1), &QRadioButton::toggled, this,
+            [&o](bool on) { o.type = on ? vez::SourceType::Csv : vez::SourceType::ReadingList; });
+    o.type = optType(1)->isChecked() ? vez::SourceType::Csv : vez::SourceType::ReadingList;
+    connect(txtActivationEnergy, &QLineEdit::textChanged, this, [&o](const QString &t) { o.energy = t.toStdString(); });
+    o.energy = txtActivationEnergy->text().toStdString();
+    connect(cboData, &QComboBox::currentIndexChanged, this, [this] { syncChoice(cboData); });
+    syncChoice(cboData);
     for (ReselectComboBox *box : {cboColumn, cboDataSet}) {
         connect(box, &QComboBox::currentIndexChanged, this, [this, box] { syncChoice(box); });
         connect(box, &QComboBox::editTextChanged, this, [this, box] { syncChoice(box); });

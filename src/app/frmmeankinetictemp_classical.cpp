@@ -10,7 +10,7 @@ void FrmMeanKineticTemp::processClassicalFile(const QString &path)
 {
     // Its own error exit, a row of the stop table.
     m_ctx.errors.run("vez16", [this, &path] {
-        apply(m_session.readingFile(path, !cboData->currentText().isEmpty(), SystemLocale::numbers()));
+        apply(m_session.readingFile(path, SystemLocale::numbers()));
     }, [this] { applyStop(session::Stop::ClassicalErrorExit, nullptr); });
     computationEnded(QStringLiteral("compute"));
 }

@@ -36,8 +36,7 @@ void FrmMeanKineticTemp::cmdComputeVEZ_Click()
 void FrmMeanKineticTemp::computeRun()
 {
     SharedValues &sh = m_ctx.shared;
-    session::ComputeStart start = m_session.computeStarts(!cboData->currentText().trimmed().isEmpty(),
-                                                          SystemLocale::numbers(), &m_session.loadedFormat());
+    session::ComputeStart start = m_session.computeStarts(SystemLocale::numbers(), &m_session.loadedFormat());
     m_timeChoices->setNote({});
     apply(start.answer);
     if (!start.built)

@@ -87,7 +87,7 @@ void FrmMeanKineticTemp::txtActivationEnergy_Paste(const QString &text)
         const QSignalBlocker block(txtActivationEnergy);
         txtActivationEnergy->insert(kept);
     }
-    m_session.options.energyText = txtActivationEnergy->text().toStdString(); // the blocked signal's binding
+    m_session.options.energy = txtActivationEnergy->text().toStdString(); // the blocked signal's binding
     if (txtActivationEnergy->text() != before)
         txtActivationEnergy_Change();
 }
@@ -136,7 +136,7 @@ void FrmMeanKineticTemp::optUnit_Click(int index)
             return;
         }
         apply(m_session.unitChanging());
-        m_ctx.dialogs.show(EnergyInputTexts::unitChanged(lstTemp->list().count() > 0));
+        m_ctx.dialogs.show(EnergyInputTexts::unitChanged(m_session.readingsListed()));
         txtActivationEnergy->clear();
         apply(m_session.unitChanged());
         txtActivationEnergy->setFocus();

@@ -24,7 +24,7 @@
 
 void FrmMeanKineticTemp::fillFileList(const QString &pattern, bool leaveOutResultFile)
 {
-    fillList(cboData, vez::SourceFiles::list(m_ctx.shared.dataFolder, pattern, leaveOutResultFile));
+    fillChoices(cboData, vez::SourceFiles::list(m_ctx.shared.dataFolder, pattern, leaveOutResultFile));
 }
 
 void FrmMeanKineticTemp::takeChosenFolder() { apply(m_session.folderChosen(m_ctx.shared.dataFolder)); }

@@ -34,9 +34,10 @@ session::GraphTexts FrmMeanKineticTemp::graphTexts() const
 {
     session::GraphTexts t;
     t.dateLine = QLocale::system().toString(m_ctx.clock.today(), QLocale::LongFormat).toStdString();
-    t.vez = txtVEZ->text().toStdString();
-    t.fahrenheit = lblF->text().toStdString();
-    t.fileName = cboData->currentText().toStdString();
+    const session::ShownResult &shown = m_session.shownResult();
+    t.vez = shown.vez;
+    t.fahrenheit = shown.fahrenheit;
+    t.fileName = m_session.listedFile().toStdString();
     return t;
 }
 

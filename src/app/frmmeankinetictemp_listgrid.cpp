@@ -27,7 +27,7 @@
 
 void FrmMeanKineticTemp::chkPointOnly_Click()
 {
-    m_ctx.errors.run("vez250", [this] { apply(m_session.pointsOnlyChanged(!cboData->currentText().isEmpty())); });
+    m_ctx.errors.run("vez250", [this] { apply(m_session.pointsOnlyChanged()); });
 }
 
 void FrmMeanKineticTemp::lstTemp_Click()
@@ -133,7 +133,7 @@ void FrmMeanKineticTemp::fpVEZ_DblClick(int, int)
 // spreadsheet program (CSV files).
 void FrmMeanKineticTemp::offerToEditSource(bool fromList)
 {
-    apply(m_session.offerToEditSource(fromList, cboData->currentText()));
+    apply(m_session.offerToEditSource(fromList));
 }
 
 std::optional<QString> FrmMeanKineticTemp::fpVEZ_TextTipFetch(int, int)

@@ -21,7 +21,7 @@
 
 void FrmMeanKineticTemp::cboData_Click()
 {
-    m_ctx.errors.run("vez16", [this] { apply(m_session.pickFile(busy(), cboData->currentText())); },
+    m_ctx.errors.run("vez16", [this] { apply(m_session.pickFile(busy())); },
                      [this] { m_session.loadFailed(); });
 }
 

@@ -49,7 +49,7 @@ void FrmMeanKineticTemp::chkUnequalTime_Click()
 void FrmMeanKineticTemp::chkAE_Click()
 {
     runOptionCommand("vez24", [this] {
-        return m_session.sweepChanged(m_session.hourglass, cboData->currentIndex() >= 0);
+        return m_session.sweepChanged(m_session.hourglass);
     });
 }
 

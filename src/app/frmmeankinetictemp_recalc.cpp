@@ -39,7 +39,7 @@ void FrmMeanKineticTemp::markSelectedBlock()
 void FrmMeanKineticTemp::showResultTable(const session::ResultTable &table)
 {
     m_resultFile->writeBody(ResultFile::body(table.rows, table.columns, /*trim*/ !table.sweep,
-                                             m_session.trailerName(FileNames::toBytes(cboData->currentText()).toStdString()),
+                                             m_session.trailerName(FileNames::toBytes(m_session.listedFile()).toStdString()),
                                              ResultFile::dateText(m_ctx.clock.today())));
     m_resultFile->close();
     vez::DataGrid &grid = fpResult->grid();

@@ -46,8 +46,7 @@ void FrmMeanKineticTemp::protectComputedFile()
 {
     // The result file, a report or any other file the window writes never lands on the file
     // it computes (the program folder may be the data folder; a link may lead there).
-    const QString listed = cboData->currentText();
-    WholeFile::protectOnly(listed.trimmed().isEmpty() ? QString() : m_session.computedPath(listed),
+    WholeFile::protectOnly(m_session.listedFile().trimmed().isEmpty() ? QString() : m_session.computedPath(),
                            QStringLiteral("the file being computed"));
 }
 
@@ -57,12 +56,12 @@ void FrmMeanKineticTemp::computationEnded(const QString &kind)
 {
     // The last message shown in the computation is its stop's; none outlives it.
     const QString said = m_records->takeMessage();
-    if (cboData->currentText().trimmed().isEmpty())
+    if (m_session.listedFile().trimmed().isEmpty())
         return;
     const bool csv = m_session.options.csv();
     WindowComputation c;
     c.kind = kind;
-    c.path = m_session.computedPath(cboData->currentText());
+    c.path = m_session.computedPath();
     c.computation = m_session.computation();
     if (csv) {
         c.format = RecordReport::formatLines(m_session.loadedFormat());

@@ -34,7 +34,7 @@ void FrmMeanKineticTemp::applyStop(session::Stop stop, const vez::Message *messa
         case StopStep::EmptyListTip: lstTemp->setToolTip(ListGridTexts::listTipEmpty); break;
         case StopStep::ShowMessage:
             if (message) {
-                const vez::Message shown = m_session.stopMessage(stop, *message, cboData->currentText());
+                const vez::Message shown = m_session.stopMessage(stop, *message);
                 if (m_records)
                     m_records->messageShown(shown);
                 m_ctx.dialogs.show(shown);

@@ -187,9 +187,8 @@ void TimeAnalysisWindow::showChoices()
                                                           QString::fromStdString(vez::formatGeneral(m_options.limits->high)))
                                                : QString());
     cboClass->setCurrentText(QString::fromStdString(vez::storageClassSetting(m_options.computation())));
-    lblEnergy->setText(QStringLiteral("Energy %1 %2").arg(QString::fromStdString(m_options.energyText),
-                                                          QString::fromLatin1(vez::energyUnitText(
-                                                              m_options.kcal ? vez::EnergyUnit::Kcal : vez::EnergyUnit::KJ))));
+    lblEnergy->setText(QStringLiteral("Energy %1 %2").arg(QString::fromStdString(m_options.energy),
+                                                          QString::fromLatin1(vez::energyUnitText(m_options.unit))));
 }
 
 // The fields of this window written into the options; one the rules cannot read stops the
@@ -261,9 +260,9 @@ bool TimeAnalysisWindow::analyse()
         const vez::LocalZone zone(c.zone);
         vez::TimeAnalysisOptions o;
         try {
-            o = vez::timeAnalysisOptions(c, zone, "\"From\"", "\"To\"");
+            o = vez::timeAnalysisOptions(c, zone, session::kFromName, session::kToName);
         } catch (const std::invalid_argument &e) {
-            return refuse(std::string("The period cannot be used: ") + e.what() + ".");
+            return refuse(vez::periodRefusal(session::kPeriodWords, {}, e.what()).text());
         }
         if (!(o.eOverR > 0))
             return refuse("The activation energy must be a positive number.");

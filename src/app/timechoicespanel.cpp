@@ -83,11 +83,11 @@ TimeChoicesPanel::TimeChoicesPanel(QWidget *parent, QWidget *above, session::Opt
         changed();
     });
     connect(chkSkipBadTimes, &QCheckBox::toggled, this, [this](bool on) {
-        m_options.skipBadTimes = on;
+        m_options.badTimes = on ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
         changed();
     });
-    connect(txtPeriodFrom, &QLineEdit::editingFinished, this, [this] { periodEdited(txtPeriodFrom, m_options.periodFrom); });
-    connect(txtPeriodTo, &QLineEdit::editingFinished, this, [this] { periodEdited(txtPeriodTo, m_options.periodTo); });
+    connect(txtPeriodFrom, &QLineEdit::editingFinished, this, [this] { periodEdited(txtPeriodFrom, m_options.from); });
+    connect(txtPeriodTo, &QLineEdit::editingFinished, this, [this] { periodEdited(txtPeriodTo, m_options.to); });
     connect(txtMaxGap, &QLineEdit::editingFinished, this, [this] { maxGapEdited(); });
     if (above) {
         m_follow = new FollowBelow(this, above, [this] { return m_available; }, [this] { return lineHeight() - 2; });
@@ -148,9 +148,9 @@ void TimeChoicesPanel::setNote(const std::string &note)
 void TimeChoicesPanel::restore(const vez::Computation &c)
 {
     m_options.timeRule = c.timeRule;
-    m_options.skipBadTimes = c.badTimes == vez::BadTimeRule::Skip;
-    m_options.periodFrom = QString::fromStdString(c.from).trimmed().toStdString();
-    m_options.periodTo = QString::fromStdString(c.to).trimmed().toStdString();
+    m_options.badTimes = c.badTimes;
+    m_options.from = QString::fromStdString(c.from).trimmed().toStdString();
+    m_options.to = QString::fromStdString(c.to).trimmed().toStdString();
     m_options.maxGapSeconds = c.maxGapSeconds;
     showOptions();
 }
@@ -159,9 +159,9 @@ void TimeChoicesPanel::showOptions()
 {
     const QSignalBlocker b1(cboTimeRule), b2(chkSkipBadTimes);
     cboTimeRule->setCurrentIndex(m_options.timeRule == vez::TimeRule::Trapezoid ? 1 : 0);
-    chkSkipBadTimes->setChecked(m_options.skipBadTimes);
-    txtPeriodFrom->setText(QString::fromStdString(m_options.periodFrom));
-    txtPeriodTo->setText(QString::fromStdString(m_options.periodTo));
+    chkSkipBadTimes->setChecked(m_options.badTimes == vez::BadTimeRule::Skip);
+    txtPeriodFrom->setText(QString::fromStdString(m_options.from));
+    txtPeriodTo->setText(QString::fromStdString(m_options.to));
     txtMaxGap->setText(m_options.maxGapSeconds ? QString::fromStdString(vez::durationInput(*m_options.maxGapSeconds))
                                                : QString());
 }

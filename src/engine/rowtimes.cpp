@@ -110,15 +110,41 @@ TimePeriod typedPeriod(std::string_view from, std::string_view to, const LocalZo
     return p;
 }
 
-std::string PeriodCut::why() const
+Message periodRefusal(const PeriodWords &words, const std::string &source, const std::string &why)
+{
+    Message m;
+    m.icon = MessageIcon::Exclamation;
+    m.lines = {words.place == PeriodWords::Place::Window ? "The period cannot be used: " + why + "." : source + ": " + why};
+    return m;
+}
+
+std::string PeriodCut::why(const PeriodWords &words) const
 {
     switch (stop) {
+    case Stop::NoPeriod: return badText;
+    case Stop::NoTimes:
+        return "no timestamp column: " + words.fromName + " and " + words.toName
+               + " need a date and time in the first column or the first two";
     case Stop::BadTime: return "row " + std::to_string(badRow) + ": cannot read the time \"" + badText + "\"";
     case Stop::NoReading: return "no reading in the period";
-    case Stop::NoTimes:
     case Stop::None: break;
     }
     return {};
+}
+
+PeriodCut cutTypedPeriod(std::string_view from, std::string_view to, const LocalZone &zone, const PeriodWords &words,
+                         const DataGrid &grid, const CsvFormat &format, DataGrid &out, CsvFormat &outFormat)
+{
+    TimePeriod period;
+    try {
+        period = typedPeriod(from, to, zone, words.fromName, words.toName);
+    } catch (const std::invalid_argument &e) {
+        PeriodCut cut;
+        cut.stop = PeriodCut::Stop::NoPeriod;
+        cut.badText = e.what();
+        return cut;
+    }
+    return cutToPeriod(grid, format, period, zone, out, outFormat);
 }
 
 PeriodCut cutToPeriod(const DataGrid &grid, const CsvFormat &format, const TimePeriod &period, const LocalZone &zone,

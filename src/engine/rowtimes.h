@@ -5,6 +5,7 @@
 #include "engine/csvformat.h"
 #include "engine/datagrid.h"
 #include "engine/localzone.h"
+#include "engine/message.h"
 #include "engine/timeseries.h"
 
 #include <optional>
@@ -41,16 +42,30 @@ std::optional<double> typedTime(std::string_view text, const LocalZone &zone);
 TimePeriod typedPeriod(std::string_view from, std::string_view to, const LocalZone &zone, const std::string &fromName,
                        const std::string &toName);
 
+// How a period's ends are named, and where a period that cannot be used is said: the window
+// says it in a box of its own ("The period cannot be used: no reading in the period."), a
+// command line names the file first ("probes.csv: no reading in the period").
+struct PeriodWords {
+    enum class Place { Window, Command } place = Place::Command;
+    std::string fromName = "--from", toName = "--to";
+};
+
+// A period that cannot be used, for `why`, in the words of the place: the window's box, or the
+// command's line about `source`.
+Message periodRefusal(const PeriodWords &words, const std::string &source, const std::string &why);
+
 // A file cut to the rows of a period, and why not when it cannot be.
 struct PeriodCut {
-    enum class Stop { None, NoTimes, BadTime, NoReading } stop = Stop::None;
+    enum class Stop { None, NoPeriod, NoTimes, BadTime, NoReading } stop = Stop::None;
     int badRow = 0;        // BadTime: the row and its time cells as written
-    std::string badText;
+    std::string badText;   // NoPeriod: what is wrong with the typed texts
     int kept = 0;          // rows kept
     std::vector<int> rows; // the file's row of each row kept, from 0 for the header
     std::string text;      // the period as the trailer names it (periodText)
-    // The message of a stop other than NoTimes, whose wording is the caller's.
-    std::string why() const;
+    // Why the cut stopped, the period's ends named as `words` name them.
+    std::string why(const PeriodWords &words) const;
+    // The stop as `words`' place says it, about the source named `source`.
+    Message refusal(const PeriodWords &words, const std::string &source) const { return periodRefusal(words, source, why(words)); }
 };
 
 // Copies the header and the rows of `grid` whose time (read in the zone) lies in the period into
@@ -59,6 +74,12 @@ struct PeriodCut {
 // nothing is written.
 PeriodCut cutToPeriod(const DataGrid &grid, const CsvFormat &format, const TimePeriod &period, const LocalZone &zone,
                       DataGrid &out, CsvFormat &outFormat);
+
+// The period typed as `from` and `to` (typedPeriod, its ends named as `words` names them), cut
+// from the file as cutToPeriod cuts it: the window's period and a command's alike. Texts that
+// are no period stop it as NoPeriod.
+PeriodCut cutTypedPeriod(std::string_view from, std::string_view to, const LocalZone &zone, const PeriodWords &words,
+                         const DataGrid &grid, const CsvFormat &format, DataGrid &out, CsvFormat &outFormat);
 
 // The rows a time-weighted computation skipped because their time went backwards, as a note:
 // "row 7 skipped: its time goes backwards", or the count and the first ten rows. Empty for none.

@@ -40,8 +40,6 @@ const DataGrid *cutPeriod(const Computation &c, const std::string &name, Source:
 {
     if (!c.hasPeriod())
         return &in.grid;
-    const LocalZone zone(c.zone);
-    const TimePeriod period = periodOf(c, zone, o.fromName, o.toName);
     DataGrid *out = &in.grid;
     if (!in.mayCut) {
         held = std::make_shared<DataGrid>();
@@ -49,17 +47,13 @@ const DataGrid *cutPeriod(const Computation &c, const std::string &name, Source:
         heldFormat = std::make_shared<CsvFormat>();
         format = heldFormat.get();
     }
-    PeriodCut cut = cutToPeriod(in.grid, in.format, period, zone, *out, *format);
-    if (cut.stop != PeriodCut::Stop::None) {
-        Message m;
-        m.icon = MessageIcon::Exclamation;
-        m.lines = {name + ": "
-                   + (cut.stop == PeriodCut::Stop::NoTimes
-                          ? "no timestamp column: " + o.fromName + " and " + o.toName
-                                + " need a date and time in the first column or the first two"
-                          : cut.why())};
-        throw RequestStop{m};
-    }
+    const PeriodWords words{PeriodWords::Place::Command, o.fromName, o.toName};
+    PeriodCut cut = cutTypedPeriod(c.from, c.to, LocalZone(c.zone), words, in.grid, in.format, *out, *format);
+    // Texts that are no period are a mistake in the call: raised, as run() promises.
+    if (cut.stop == PeriodCut::Stop::NoPeriod)
+        throw std::invalid_argument(cut.why(words));
+    if (cut.stop != PeriodCut::Stop::None)
+        throw RequestStop{cut.refusal(words, name)};
     fileRows = std::move(cut.rows);
     periodText = std::move(cut.text);
     return out;

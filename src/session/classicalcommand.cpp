@@ -20,10 +20,10 @@ using G = ControlGroup;
 
 } // namespace
 
-Answer WindowSession::readingFile(const QString &path, bool fileListed, const vez::NumberLocale &locale)
+Answer WindowSession::readingFile(const QString &path, const vez::NumberLocale &locale)
 {
     Answer a;
-    if (!fileListed)
+    if (!fileListed())
         return a;
     a.add(Act::Busy);
     data.rowAverages.clear();
@@ -33,7 +33,7 @@ Answer WindowSession::readingFile(const QString &path, bool fileListed, const ve
     // No source grid for this kind of file.
     a.add(Act::FullHeightList).show(C::lstTemp).hide(C::fpVEZ).show(C::Label1).show(C::lblNtemp);
 
-    shared.dataInF = options.dataInF ? 1 : 0;
+    shared.dataInF = options.fahrenheit ? 1 : 0;
     shared.lowHighMode = 0;
     shared.sourceFilePath = QDir::toNativeSeparators(path);
     vez::ClassicalList read;
@@ -48,8 +48,8 @@ Answer WindowSession::readingFile(const QString &path, bool fileListed, const ve
     data.readings.selectNone();
     a.show(C::cmdRecalc).show(C::cmdFind).add(Act::LoadedListTip);
 
-    const std::string &typed = options.energyText;
-    const bool kcal = options.kcal, sweep = options.sweep;
+    const std::string &typed = options.energy;
+    const bool kcal = options.kcal(), sweep = options.sweep;
     vez::ClassicalResult result;
     vez::ActivationEnergy energy;
     const bool computed = a.guarded([&] {

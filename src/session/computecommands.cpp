@@ -18,7 +18,7 @@ using G = ControlGroup;
 Answer WindowSession::rowOptionsTakeAllColumns(const vez::ComputeRequest &rq) const
 {
     Answer a;
-    if ((rq.average || rq.lowHigh) && options.column.index != 0)
+    if ((rq.average || rq.lowHigh) && options.columnIndex != 0)
         a.pick(C::cboColumn, 0);
     return a;
 }
@@ -26,7 +26,7 @@ Answer WindowSession::rowOptionsTakeAllColumns(const vez::ComputeRequest &rq) co
 Answer WindowSession::mainRunStarts(vez::ComputeRequest &rq, bool columnForced)
 {
     if (columnForced)
-        rq.columnChoice = options.column.text;
+        rq.columnChoice = options.column;
     if (rq.average)
         shared.rowSummaryMode = 0;
     Answer a;

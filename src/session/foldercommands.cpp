@@ -101,7 +101,7 @@ vez::Message WindowSession::folderMissing(const QString &programFolder)
     return m;
 }
 
-Answer WindowSession::pickFile(bool busy, const QString &listed)
+Answer WindowSession::pickFile(bool busy)
 {
     Answer a;
     // A computation reads the source grid: no new file while one runs.
@@ -109,13 +109,13 @@ Answer WindowSession::pickFile(bool busy, const QString &listed)
         return a;
     if (!options.csv())
         shared.multiResultMode = 0;
-    if (const std::optional<vez::Message> stop = vez::energyEntryStop(options.energyText)) {
+    if (const std::optional<vez::Message> stop = vez::energyEntryStop(options.energy)) {
         a.add(Act::NormalPointer).add(Act::ClosePlot).add(Act::CloseGraphSelected);
         return a.message(*stop);
     }
     // The entry is a name from the folder's listing: a file whose name has blanks at its ends
     // is that file, not the one the trimmed name would be.
-    const QString name = QFileInfo(shared.dataFolder + listed).isFile() ? listed : listed.trimmed();
+    const QString name = QFileInfo(shared.dataFolder + m_listed).isFile() ? m_listed : m_listed.trimmed();
     a.text(Act::WindowTitle, name.isEmpty() ? std::string(kBaseTitle) : kBaseTitle + (" - Using " + text(name)));
     const QString path = shared.dataFolder + name;
     return a.text(vez::SourceFiles::isCsvName(name) ? Act::LoadCsv : Act::LoadClassical, text(path));

@@ -44,7 +44,7 @@ plot::Captions WindowSession::baseCaptions(const GraphTexts &texts) const
     plot::Captions t;
     t.dateLine = texts.dateLine;
     if (options.csv())
-        t.dataLine = plot::dataLine(shared.dataSelectionText.toStdString(), options.dataSet.text);
+        t.dataLine = plot::dataLine(shared.dataSelectionText.toStdString(), options.dataSet);
     return t;
 }
 
@@ -95,7 +95,7 @@ bool WindowSession::allColumnsGraph(GraphUse use, const GraphTexts &texts, const
                                     const vez::NumberLocale &locale, std::optional<std::pair<size_t, size_t>> block,
                                     AllColumnsPlan &plan)
 {
-    const int k = vez::dataSetIndex(options.dataSet.text);
+    const int k = vez::dataSetIndex(options.dataSet);
     const int exclusion = exclusionCount();
     plan.range = gridRange(ctx, locale);
     keepRange(plan.range);
@@ -187,7 +187,7 @@ void WindowSession::selectedGraph(const plot::Run &run, long readings, bool over
     g.captions.horizontalTitle = "Selected Temperature Readings";
     g.captions.line1 = plot::vezCaption(texts.vez, texts.fahrenheit, readings, keptRange(), locale);
     // The energy as typed, with the unit word of the unit chosen.
-    g.captions.line2 = plot::energyCaption(options.energyText + (options.kcal ? " kcal/mole" : " kJ/mole"), texts.fileName);
+    g.captions.line2 = plot::energyCaption(options.energy + (options.kcal() ? " kcal/mole" : " kJ/mole"), texts.fileName);
     const plot::ReadingRange kept = keptRange();
     g.axis = plot::axisRange(kept.max, kept.min, locale);
     g.vez = plot::vezValue(texts.vez, locale);

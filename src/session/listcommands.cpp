@@ -65,9 +65,9 @@ Answer WindowSession::find(const QString &typed)
 
 // The name is lower-cased only to tell the kind: on this platform the file is passed as
 // listed, with its folder, as one argument.
-Answer WindowSession::offerToEditSource(bool fromList, const QString &listed) const
+Answer WindowSession::offerToEditSource(bool fromList) const
 {
-    const QString name = listed.trimmed().toLower();
+    const QString name = m_listed.trimmed().toLower();
     EditProgram program = EditProgram::None;
     std::string kind;
     if (name.endsWith(QLatin1String(".vez"))) {
@@ -83,7 +83,7 @@ Answer WindowSession::offerToEditSource(bool fromList, const QString &listed) co
     ask.message.buttons = vez::MessageButtons::YesNo;
     ask.message.lines = editQuestion(reselect);
     ask.value = int(program);
-    ask.text = (shared.dataFolder + listed).toStdString();
+    ask.text = (shared.dataFolder + m_listed).toStdString();
     ask.items = {shared.dataFolder.toStdString()};
     Answer a;
     return a.add(std::move(ask));

@@ -20,12 +20,12 @@ constexpr uint32_t kRed = 0x0000FF;
 
 } // namespace
 
-ComputeStart WindowSession::computeStarts(bool fileListed, const vez::NumberLocale &locale, const vez::CsvFormat *format)
+ComputeStart WindowSession::computeStarts(const vez::NumberLocale &locale, const vez::CsvFormat *format)
 {
     ComputeStart start;
-    shared.rowSummaryMode = (options.column.text == vez::kAllColumns || options.rowLowHigh) ? 1 : 0;
+    shared.rowSummaryMode = (options.column == vez::kAllColumns || options.rowLowHigh) ? 1 : 0;
     shared.pointsOnly = options.pointsOnly ? 1 : 0;
-    if (!fileListed) {
+    if (m_listed.trimmed().isEmpty()) {
         start.answer.message(vez::messages::mustSelectSourceFile());
         return start;
     }

@@ -94,7 +94,7 @@ Answer WindowSession::unequalTimeChanged(bool busy)
     return a;
 }
 
-Answer WindowSession::sweepChanged(bool busy, bool fileListed)
+Answer WindowSession::sweepChanged(bool busy)
 {
     Answer a;
     if (busy)
@@ -105,7 +105,7 @@ Answer WindowSession::sweepChanged(bool busy, bool fileListed)
     a.add(Act::ClosePlot);
     // Without a file there is nothing to compute: the box cleared by Change folder must not end
     // in "Must select a source file first.".
-    if (options.csv() && fileListed)
+    if (options.csv() && fileListed())
         a.add(Act::ComputeAlways);
     return a;
 }
@@ -122,7 +122,7 @@ Answer WindowSession::allDataSetsChanged(bool busy)
         a.add(Act::NormalPointer).message(vez::messages::notEnoughRowsForAllDataSets(false));
         return a.check(C::chkAllDataSet, false);
     }
-    if (on || options.rowAverage || options.rowLowHigh || options.column.index > 0) {
+    if (on || options.rowAverage || options.rowLowHigh || options.columnIndex > 0) {
         a.hide(C::cmdRecalc).group(G::Result, false).add(Act::ClearReadingList).group(G::Count, false);
         a.add(Act::ClosePlot);
     }
@@ -135,7 +135,7 @@ Answer WindowSession::columnTyped(bool busy)
     if (busy)
         return a;
     resetResults(a);
-    shared.rowSummaryMode = options.column.text == vez::kAllColumns ? 1 : 0;
+    shared.rowSummaryMode = options.column == vez::kAllColumns ? 1 : 0;
     return a.add(Act::Compute);
 }
 
@@ -146,7 +146,7 @@ Answer WindowSession::columnPicked(bool busy)
     if (busy)
         return a;
     resetResults(a);
-    if (options.column.index == 0)
+    if (options.columnIndex == 0)
         a.hide(C::cmdRecalc).group(G::Count, false).group(G::Result, false);
     else if (!options.allDataSets)
         a.group(G::Result, true).add(Act::ClearResult);
@@ -176,10 +176,10 @@ Answer WindowSession::dataInFChanged(bool busy)
 
 // A reading file's graph is drawn again (the user goes on in the main window); a CSV file's
 // run computes again.
-Answer WindowSession::pointsOnlyChanged(bool fileListed)
+Answer WindowSession::pointsOnlyChanged()
 {
     Answer a;
-    if (!fileListed)
+    if (!fileListed())
         return a;
     if (!options.csv())
         return a.add(Act::DrawProfile).add(Act::ActivateWindow);

@@ -1,18 +1,23 @@
 #include "session/periodrows.h"
 
+#include "engine/localzone.h"
+
 namespace session {
 
-const vez::PeriodCut &PeriodRows::cut(const vez::DataGrid &grid, const vez::CsvFormat &format,
-                                      const vez::TimePeriod &period, const vez::LocalZone &zone, bool &changed)
+const vez::PeriodCut &PeriodRows::cut(const vez::DataGrid &grid, const vez::CsvFormat &format, const std::string &from,
+                                      const std::string &to, const std::string &zone, const vez::PeriodWords &words,
+                                      bool &changed)
 {
     changed = false;
-    if (m_active && period.from == m_period.from && period.to == m_period.to)
+    if (m_active && from == m_from && to == m_to && zone == m_zone)
         return m_cut;
     forget(&changed);
-    m_cut = vez::cutToPeriod(grid, format, period, zone, m_grid, m_format);
+    m_cut = vez::cutTypedPeriod(from, to, vez::LocalZone(zone), words, grid, format, m_grid, m_format);
     if (m_cut.stop == vez::PeriodCut::Stop::None) {
         m_active = true;
-        m_period = period;
+        m_from = from;
+        m_to = to;
+        m_zone = zone;
         changed = true;
     }
     return m_cut;

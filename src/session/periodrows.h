@@ -4,18 +4,20 @@
 // graphs draw what the computation read. Without a period nothing is copied.
 #include "engine/csvformat.h"
 #include "engine/datagrid.h"
-#include "engine/localzone.h"
 #include "engine/rowtimes.h"
-#include "engine/timeseries.h"
+
+#include <string>
 
 namespace session {
 
 class PeriodRows {
 public:
-    // The rows of `grid` in `period`, cut again only when the period changed since the last cut.
-    // `changed` tells whether the rows the computation reads are others than before.
-    const vez::PeriodCut &cut(const vez::DataGrid &grid, const vez::CsvFormat &format, const vez::TimePeriod &period,
-                              const vez::LocalZone &zone, bool &changed);
+    // The rows of `grid` in the period typed as `from` and `to` in `zone` (cut as every
+    // computation cuts its period, in the window's words), cut again only when the texts or the
+    // zone changed since the last cut. `changed` tells whether the rows the computation reads
+    // are others than before.
+    const vez::PeriodCut &cut(const vez::DataGrid &grid, const vez::CsvFormat &format, const std::string &from,
+                              const std::string &to, const std::string &zone, const vez::PeriodWords &words, bool &changed);
     // No period (a new file, or the period cleared); `changed` as above.
     void forget(bool *changed = nullptr);
 
@@ -29,7 +31,7 @@ public:
 
 private:
     bool m_active = false;
-    vez::TimePeriod m_period;
+    std::string m_from, m_to, m_zone;
     vez::DataGrid m_grid;
     vez::CsvFormat m_format;
     vez::PeriodCut m_cut;

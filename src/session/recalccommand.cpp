@@ -35,11 +35,11 @@ bool showsText(const std::string &text) { return text.find_first_not_of(" \t\n\v
 Answer WindowSession::recalculate(const vez::NumberLocale &locale, const vez::NumberLocale &listNumbers)
 {
     Answer a;
-    shared.dataInF = options.dataInF ? 1 : 0;
+    shared.dataInF = options.fahrenheit ? 1 : 0;
     vez::RecalcRequest rq;
     rq.entries = &data.readings.items();
-    rq.energyText = options.energyText;
-    rq.kcal = options.kcal;
+    rq.energyText = options.energy;
+    rq.kcal = options.kcal();
     rq.sweep = options.sweep;
     rq.locale = locale;
     if (options.csv())  // the list came from the CSV file

@@ -2,24 +2,13 @@
 // backwards skipped, and the period the computation reads.
 #include "session/windowsession.h"
 
-#include "engine/localzone.h"
 #include "engine/numbertext.h"
-
-#include <stdexcept>
 
 namespace session {
 
 namespace {
 
 using C = Control;
-
-vez::Message periodMessage(const std::string &text)
-{
-    vez::Message m;
-    m.icon = vez::MessageIcon::Exclamation;
-    m.lines = {text};
-    return m;
-}
 
 } // namespace
 
@@ -35,21 +24,15 @@ Answer WindowSession::timeChoiceChanged(bool busy, bool resultShown)
 std::optional<vez::Message> WindowSession::choosePeriod(const vez::DataGrid *&grid, const vez::CsvFormat *&format)
 {
     bool changed = false;
-    const bool typed = !vez::trimBlanks(options.periodFrom).empty() || !vez::trimBlanks(options.periodTo).empty();
+    const bool typed = !vez::trimBlanks(options.from).empty() || !vez::trimBlanks(options.to).empty();
     if (!typed || !format || !format->hasTimes()) {
         m_period.forget(&changed);
     } else {
         // Typed times are wall-clock times of this machine, as the file's own are read.
-        const vez::LocalZone zone(options.zone);
-        vez::TimePeriod period;
-        try {
-            period = vez::periodOf(options.computation(), zone, kFromName, kToName);
-        } catch (const std::invalid_argument &e) {
-            return periodMessage(std::string("The period cannot be used: ") + e.what() + ".");
-        }
-        const vez::PeriodCut &cut = m_period.cut(*grid, *format, period, zone, changed);
+        const vez::PeriodCut &cut =
+            m_period.cut(*grid, *format, options.from, options.to, options.zone, kPeriodWords, changed);
         if (cut.stop != vez::PeriodCut::Stop::None)
-            return periodMessage("The period cannot be used: " + cut.why() + ".");
+            return cut.refusal(kPeriodWords, {});
         grid = &m_period.grid();
         format = &m_period.format();
     }

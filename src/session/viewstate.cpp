@@ -71,17 +71,17 @@ void WindowSession::stopWalked(Stop stop)
         m_recalcOffered = false;
 }
 
-QString WindowSession::computedPath(const QString &listed) const
+QString WindowSession::computedPath() const
 {
-    const QString path = options.csv() && !m_file.path.isEmpty() ? m_file.path : QDir(shared.dataFolder).absoluteFilePath(listed);
+    const QString path = options.csv() && !m_file.path.isEmpty() ? m_file.path : QDir(shared.dataFolder).absoluteFilePath(m_listed);
     return QDir::toNativeSeparators(FileNames::absolute(path));
 }
 
-vez::Message WindowSession::stopMessage(Stop stop, const vez::Message &message, const QString &listed) const
+vez::Message WindowSession::stopMessage(Stop stop, const vez::Message &message) const
 {
     vez::Message shown = message;
     if (stop == Stop::NoData && !shown.lines.empty())
-        shown.lines.insert(shown.lines.begin() + 1, vez::escapedText(FileNames::toBytes(computedPath(listed)).toStdString()));
+        shown.lines.insert(shown.lines.begin() + 1, vez::escapedText(FileNames::toBytes(computedPath()).toStdString()));
     return shown;
 }
 

@@ -24,9 +24,9 @@ void WindowSession::keepOutcome(const vez::ComputeRequest &request, vez::Compute
 
 ConversionHint WindowSession::conversionHint(bool extraBlank, const vez::NumberLocale &locale) const
 {
-    const std::string &text = options.energyText;
+    const std::string &text = options.energy;
     const double v = vez::leadingNumber(text);
-    const bool kJ = !options.kcal;
+    const bool kJ = !options.kcal();
     double x = kJ ? vez::kJToKcal(v) : vez::kcalToKJ(v);
     x = std::floor(x * 1000 + 0.5) / 1000;
     const char *own = kJ ? " kJ/mole " : " kcal/mole ";

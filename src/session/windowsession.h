@@ -26,9 +26,6 @@ namespace session {
 
 // The main window's title, and with a file picked " - Using " and its name after it.
 inline constexpr const char *kBaseTitle = "KALORIX  II - Mean Kinetic Temperature Calculation";
-// The ends of the period as the window's messages name its fields.
-inline constexpr const char *kFromName = "\"From\"";
-inline constexpr const char *kToName = "\"To\"";
 // The CSV frame's title while it holds an energy sweep's table of a list of readings.
 inline constexpr const char *kSweepFrameTitle = "Process VEZ file";
 
@@ -172,8 +169,8 @@ public:
     // Find: every reading whose text holds `typed` selected (exactly, blanks included) and
     // marked on the profile; nothing for a blank text.
     Answer find(const QString &typed);
-    // The offer to edit the source file `listed` (the list's double-click or the grid's).
-    Answer offerToEditSource(bool fromList, const QString &listed) const;
+    // The offer to edit the file listed (the list's double-click or the grid's).
+    Answer offerToEditSource(bool fromList) const;
     // The green box (the results grid) grown when it is small, else small again.
     Answer greenBox() const;
     // The green box is grown, as the last answer that sized it left it.
@@ -216,13 +213,13 @@ public:
     Answer rowLowHighChanged(bool busy);
     Answer excludeLabelsChanged(bool busy);
     Answer unequalTimeChanged(bool busy);
-    Answer sweepChanged(bool busy, bool fileListed);
+    Answer sweepChanged(bool busy);
     Answer allDataSetsChanged(bool busy);
     Answer columnTyped(bool busy);
     Answer columnPicked(bool busy);
     Answer dataSetChanged(bool busy);
     Answer dataInFChanged(bool busy);
-    Answer pointsOnlyChanged(bool fileListed);
+    Answer pointsOnlyChanged();
     Answer sourceTypeChosen(SourceType type);
 
     // ---- The time choices of a file with timestamps (timechoices.cpp) ----
@@ -238,8 +235,8 @@ public:
     std::string trailerName(const std::string &fileName) const;
 
     // ---- The compute command (loadcommands.cpp) ----
-    // `fileListed`: the file list shows a name. The request reads the grid as `format` found it.
-    ComputeStart computeStarts(bool fileListed, const vez::NumberLocale &locale, const vez::CsvFormat *format);
+    // The request reads the grid as `format` found it.
+    ComputeStart computeStarts(const vez::NumberLocale &locale, const vez::CsvFormat *format);
 
     // ---- The compute run and its end (computecommands.cpp) ----
     // A row option works on all columns: "All columns" is picked (its handler runs, and cannot
@@ -266,9 +263,8 @@ public:
     Answer recalculate(const vez::NumberLocale &locale, const vez::NumberLocale &listNumbers);
 
     // ---- A classical reading file (classicalcommand.cpp) ----
-    // Its lines into the reading list, the VEZ at once, the profile graph and the sweep;
-    // `fileListed`: the file list shows a name.
-    Answer readingFile(const QString &path, bool fileListed, const vez::NumberLocale &locale);
+    // Its lines into the reading list, the VEZ at once, the profile graph and the sweep.
+    Answer readingFile(const QString &path, const vez::NumberLocale &locale);
 
     // ---- A CSV file read into the grid (loadcommands.cpp) ----
     // The options set during a load run their handlers without computing.
@@ -299,12 +295,19 @@ public:
     bool recalcOffered() const { return m_recalcOffered; }
     // A CSV file is loaded: its frame shows (for a reading file it holds the sweep's table).
     bool csvLoaded() const { return options.csv() && m_csvFrameShown; }
-    // The file being computed: the CSV file loaded, else `listed` in the data folder; absolute,
-    // with this system's separators.
-    QString computedPath(const QString &listed) const;
+    // The file list shows `entry` (picked by the user or by code; empty: none).
+    void fileListed(const QString &entry) { m_listed = entry; }
+    // The file list's entry, and whether it names a file.
+    const QString &listedFile() const { return m_listed; }
+    bool fileListed() const { return !m_listed.isEmpty(); }
+    // Readings are listed (the reading list holds entries).
+    bool readingsListed() const { return data.readings.count() > 0; }
+    // The file being computed: the CSV file loaded, else the listed one in the data folder;
+    // absolute, with this system's separators.
+    QString computedPath() const;
     // The stop's message as it shows: the no-data stop names the file it read (never an earlier
     // one), under its first line.
-    vez::Message stopMessage(Stop stop, const vez::Message &message, const QString &listed) const;
+    vez::Message stopMessage(Stop stop, const vez::Message &message) const;
     // A key typed into the energy box: the result it no longer matches goes.
     Answer energyTyped() const;
     // The energy's unit changed: the result goes and the pointer is normal again.
@@ -338,8 +341,8 @@ public:
     // The change-folder window found the data folder missing: the message, and the program's
     // folder becomes the data folder.
     vez::Message folderMissing(const QString &programFolder);
-    // `busy`: the hourglass shows or a computation runs. `listed` is the file list's entry.
-    Answer pickFile(bool busy, const QString &listed);
+    // The file listed is picked; `busy`: the hourglass shows or a computation runs.
+    Answer pickFile(bool busy);
     // A file named on the command line or handed over by a later start: its folder becomes the
     // data folder for this run, and the file is picked as the user picks it.
     Answer handOver(const QString &path);
@@ -375,6 +378,7 @@ private:
     bool m_csvFrameShown = false;
     bool m_greenBoxGrown = false;
     std::vector<std::string> m_openedHeader;  // the header of the result file opened last
+    QString m_listed;                         // the file list's entry
     ShownResult m_shown;
 };
 

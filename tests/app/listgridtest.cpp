@@ -75,6 +75,7 @@ void listSourceName(FrmMeanKineticTemp &w, const QString &name)
     const QSignalBlocker block(w.cboData);
     FrmMeanKineticTemp::fillList(w.cboData, {name});
     w.cboData->setCurrentIndex(0);
+    w.session().fileListed(name);  // the list's signals were blocked: the session follows by hand
 }
 
 } // namespace

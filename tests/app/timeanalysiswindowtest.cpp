@@ -180,7 +180,7 @@ private slots:
         Fridge fridge(dir);
         Analysis a;
         a.options.maxGapSeconds = 5400;
-        a.options.skipBadTimes = true;
+        a.options.badTimes = vez::BadTimeRule::Skip;
         a.w.showChoices();
         auto *timeLine = a.w.findChild<TimeChoicesPanel *>();
         QCOMPARE(timeLine->txtMaxGap->text(), QString("90min"));
@@ -216,7 +216,7 @@ private slots:
         a.w.setFile(grid, format, QStringLiteral("spring.csv"));
         QVERIFY(!a.w.analyse());
         QVERIFY2(a.w.status().contains("does not exist in Europe/Berlin: the clocks moved forward"), qPrintable(a.w.status()));
-        a.options.skipBadTimes = true;
+        a.options.badTimes = vez::BadTimeRule::Skip;
         QVERIFY2(a.w.analyse(), qPrintable(a.w.status()));
         QVERIFY2(a.w.status().contains("2 rows skipped, their time goes backwards or does not exist: 3, 5"),
                  qPrintable(a.w.status()));

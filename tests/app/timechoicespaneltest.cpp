@@ -139,7 +139,7 @@ private slots:
         p.cboTimeRule->setCurrentIndex(1);
         p.chkSkipBadTimes->setChecked(true);
         typePeriod(p.txtPeriodFrom, " 2026-03-02 06:00 ");
-        QCOMPARE(options.periodFrom, std::string("2026-03-02 06:00"));
+        QCOMPARE(options.from, std::string("2026-03-02 06:00"));
         typePeriod(p.txtMaxGap, "90min");
         QCOMPARE(options.maxGapSeconds, std::optional<double>(5400));
         typePeriod(p.txtMaxGap, "soon");  // not a duration: the threshold in force shows again
@@ -150,14 +150,14 @@ private slots:
         q.restore(options.computation());
         QCOMPARE(changes, 0);
         QCOMPARE(again.timeRule, vez::TimeRule::Trapezoid);
-        QVERIFY(again.skipBadTimes);
-        QCOMPARE(again.periodFrom, options.periodFrom);
-        QCOMPARE(again.periodTo, std::string());
+        QCOMPARE(again.badTimes, vez::BadTimeRule::Skip);
+        QCOMPARE(again.from, options.from);
+        QCOMPARE(again.to, std::string());
         QCOMPARE(q.txtMaxGap->text(), QString("90min"));
         // An entry from before the choices: the defaults.
         q.restore(vez::Computation{});
         QCOMPARE(again.timeRule, vez::TimeRule::Steps);
-        QVERIFY(!again.skipBadTimes && again.periodFrom.empty() && !again.maxGapSeconds);
+        QVERIFY(again.badTimes == vez::BadTimeRule::Refuse && again.from.empty() && !again.maxGapSeconds);
         QVERIFY(q.txtMaxGap->text().isEmpty());
     }
 

@@ -149,6 +149,63 @@ private slots:
         QCOMPARE(t.badText, std::string("n/a"));
         QCOMPARE(errorOf([] { LocalZone("Mars/Olympus_Mons"); }), int(ErrInvalidCall));
     }
+
+    // One cut of a typed period for the window and a command line: each stop said in the words
+    // of its place, and nothing written on a stop.
+    void typedPeriodStops_data()
+    {
+        QTest::addColumn<QStringList>("times");  // the first column's cells; numbers: no time column
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("no time") << QStringList{"2026-01-01 00:00", "2026-01-01 01:00"} << "soon" << ""
+                                 << "The period cannot be used: \"From\" takes a time such as \"2026-01-01 00:00\", not \"soon\"."
+                                 << "f.csv: --from takes a time such as \"2026-01-01 00:00\", not \"soon\"";
+        QTest::newRow("backwards") << QStringList{"2026-01-01 00:00", "2026-01-01 01:00"} << "2026-02-01" << "2026-01-01"
+                                   << "The period cannot be used: \"From\" must come before \"To\"."
+                                   << "f.csv: --from must come before --to";
+        QTest::newRow("no reading") << QStringList{"2026-01-01 00:00", "2026-01-01 01:00"} << "2027-01-01" << ""
+                                    << "The period cannot be used: no reading in the period."
+                                    << "f.csv: no reading in the period";
+        QTest::newRow("bad time") << QStringList{"2026-01-01 00:00", "n/a"} << "2026-01-01" << ""
+                                  << "The period cannot be used: row 2: cannot read the time \"n/a\"."
+                                  << "f.csv: row 2: cannot read the time \"n/a\"";
+        QTest::newRow("no times") << QStringList{"20.5", "21.5"} << "2026-01-01" << ""
+                                  << "The period cannot be used: no timestamp column: \"From\" and \"To\" need a date and "
+                                     "time in the first column or the first two."
+                                  << "f.csv: no timestamp column: --from and --to need a date and time in the first column or "
+                                     "the first two";
+    }
+    void typedPeriodStops()
+    {
+        QFETCH(QStringList, times);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, window);
+        QFETCH(QString, command);
+        DataGrid g;
+        const bool stamped = times[0].contains(QLatin1Char(':'));
+        g.setCell(1, 0, stamped ? "Date" : "T0");
+        g.setCell(2, 0, "T");
+        for (int r = 1; r <= 2; ++r) {
+            g.setCell(1, r, times[r - 1].toStdString());
+            g.setCell(2, r, "5");
+        }
+        CsvFormat f;
+        CsvLayout::arrange(g, f, {}, NumberLocale{".", ""}, DateOrder::Unknown);
+        const PeriodWords places[] = {{PeriodWords::Place::Window, "\"From\"", "\"To\""}, {}};
+        const QString said[] = {window, command};
+        for (int i = 0; i < 2; ++i) {
+            DataGrid out;
+            CsvFormat outFormat;
+            const PeriodCut cut = cutTypedPeriod(from.toStdString(), to.toStdString(), LocalZone("UTC"), places[i], g, f,
+                                                 out, outFormat);
+            QVERIFY(cut.stop != PeriodCut::Stop::None);
+            QCOMPARE(QString::fromStdString(cut.refusal(places[i], "f.csv").text()), said[i]);
+            QCOMPARE(out.rowsInUse(), 0);
+        }
+    }
 };
 
 VEZ_TEST(RowTimesTest)

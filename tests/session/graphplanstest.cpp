@@ -69,7 +69,7 @@ private slots:
         QFETCH(bool, overlay);
         SharedValues shared;
         WindowSession s(shared);
-        s.options.sourceType = session::SourceType::Classical;
+        s.options.type = vez::SourceType::ReadingList;
         s.options.pointsOnly = true;
         s.data.readings.assign(entries(values));
         s.data.rowAverages.assign(vez::TextList{"20.5", "22", "23"});
@@ -102,7 +102,7 @@ private slots:
         for (const QStringList &values : {QStringList{"20"}, QStringList{"20", ""}}) {
             SharedValues shared;
             WindowSession s(shared);
-            s.options.sourceType = session::SourceType::Classical;
+            s.options.type = vez::SourceType::ReadingList;
             s.data.readings.assign(entries(values));
             const vez::SeriesContext ctx{s.data.sourceGrid, 0, false, {}, {}};
             session::ProfilePlan plan;
@@ -127,7 +127,7 @@ private slots:
         shared.dataSelectionText = "All rows";
         s.data.labelColumns.count = 1;
         s.options.excludeLabels = true;
-        s.options.dataSet = {1, "Every 2nd row"};
+        s.options.dataSet = "Every 2nd row";
         const vez::SeriesContext ctx{grid, 3, false, {}, {}};
         const vez::NumberLocale locale;
 
@@ -253,8 +253,8 @@ private slots:
         WindowSession s(shared);
         s.data.readings.assign(entries({"20", "21", "22", "23"}));
         s.data.rowAverages.assign(vez::TextList{"1", "2", "3", "4"});
-        s.options.energyText = "19.87";
-        s.options.kcal = true;
+        s.options.energy = "19.87";
+        s.options.unit = vez::EnergyUnit::Kcal;
         s.keepRange(plot::ReadingRange{23, 20, "23", "20"});  // as the profile left it
         session::SelectedPlan plan;
         s.selectedGraph(plot::Run{1, 2}, 4, true, texts(), vez::NumberLocale{}, plan);

@@ -64,7 +64,8 @@ private slots:
         SharedValues shared;
         shared.dataFolder = "/d/";
         WindowSession s(shared);
-        const session::Answer a = s.offerToEditSource(fromList, listed);
+        s.fileListed(listed);
+        const session::Answer a = s.offerToEditSource(fromList);
         QCOMPARE(QString::fromStdString(a.describe()), steps);
         const vez::Message &m = a.steps.at(0).message;
         QCOMPARE(m.buttons, vez::MessageButtons::YesNo);

@@ -61,7 +61,7 @@ private slots:
             entries.pushEntry(std::to_string(i + 1), values[i].toStdString());
         s.data.readings.assign(std::move(entries));
         QVERIFY(s.canRecalculate(false) && !s.canRecalculate(true));
-        s.options.energyText = energy.toStdString();
+        s.options.energy = energy.toStdString();
         s.options.sweep = sweep;
         QString got = described(s.recalculate(vez::NumberLocale{}, vez::NumberLocale{}));
         // The message's first line only: the rest is the engine's.
@@ -133,11 +133,13 @@ private slots:
         WindowSession s(shared);
         vez::ComputeRequest rq;
         rq.columnChoice = "T2";
-        s.options.column = {2, "T2"};
+        s.options.columnIndex = 2;
+        s.options.column = "T2";
         QVERIFY(s.rowOptionsTakeAllColumns(rq).empty());
         rq.average = true;
         QCOMPARE(described(s.rowOptionsTakeAllColumns(rq)), QString("pick cboColumn 0"));
-        s.options.column = {0, "All columns"};  // as the pick left it
+        s.options.columnIndex = 0;
+        s.options.column = "All columns";  // as the pick left it
         shared.rowSummaryMode = 1;
         const QString started = described(s.mainRunStarts(rq, true));
         QCOMPARE(rq.columnChoice, std::string("All columns"));
@@ -208,8 +210,9 @@ private slots:
         WindowSession s(shared);
         s.data.readings.assign(vez::TextList{"1         99"});
         s.options.sweep = sweep;
-        QVERIFY(s.readingFile(path, false, vez::NumberLocale{}).empty());
-        const QString got = described(s.readingFile(path, true, vez::NumberLocale{}));
+        QVERIFY(s.readingFile(path, vez::NumberLocale{}).empty());
+        s.fileListed(QStringLiteral("r.VEZ"));
+        const QString got = described(s.readingFile(path, vez::NumberLocale{}));
         // A stop's message and an error's words are the engine's: the step is what counts here.
         QVERIFY2(got.startsWith(steps), qPrintable(got));
         if (content.contains("25a"))

@@ -33,10 +33,12 @@ void loadHour(WindowSession &s, vez::CsvFormat &format)
     }
     vez::CsvLayout::arrange(g, format, {}, vez::NumberLocale{".", ""}, vez::DateOrder::Unknown);
     s.fileRead(format);
-    s.options.column = {0, "All columns"};
-    s.options.dataSet = {0, "All rows"};
+    s.options.columnIndex = 0;
+    s.options.column = "All columns";
+    s.options.dataSet = "All rows";
     s.options.excludeLabels = true;
     s.data.labelColumns.count = 2;
+    s.fileListed(QStringLiteral("h.csv"));
 }
 
 } // namespace
@@ -83,11 +85,11 @@ private slots:
         loadHour(s, format);
         s.options.unequalTime = true;
         s.options.timeRule = trapezoid ? vez::TimeRule::Trapezoid : vez::TimeRule::Steps;
-        s.options.skipBadTimes = skip;
-        s.options.periodFrom = period.from.toStdString();
-        s.options.periodTo = period.to.toStdString();
+        s.options.badTimes = skip ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
+        s.options.from = period.from.toStdString();
+        s.options.to = period.to.toStdString();
 
-        const ComputeStart start = s.computeStarts(true, vez::NumberLocale{}, &format);
+        const ComputeStart start = s.computeStarts(vez::NumberLocale{}, &format);
         QVERIFY2(start.built, start.answer.describe().c_str());
         const vez::ComputeRequest &rq = start.built->request;
         QCOMPARE(rq.timeRule, s.options.timeRule);
@@ -137,16 +139,16 @@ private slots:
         WindowSession s(shared);
         vez::CsvFormat format;
         loadHour(s, format);
-        s.options.periodFrom = period.from.toStdString();
-        s.options.periodTo = period.to.toStdString();
-        const ComputeStart stop = s.computeStarts(true, vez::NumberLocale{}, &format);
+        s.options.from = period.from.toStdString();
+        s.options.to = period.to.toStdString();
+        const ComputeStart stop = s.computeStarts(vez::NumberLocale{}, &format);
         QVERIFY(!stop.built);
         QCOMPARE(QString::fromStdString(stop.answer.describe()),
                  "hide fpResult; clear result; clear list; close plot; message " + message);
 
-        s.options.periodFrom.clear();
-        s.options.periodTo.clear();
-        const ComputeStart whole = s.computeStarts(true, vez::NumberLocale{}, &format);
+        s.options.from.clear();
+        s.options.to.clear();
+        const ComputeStart whole = s.computeStarts(vez::NumberLocale{}, &format);
         QVERIFY(whole.built);
         QCOMPARE(whole.built->request.grid, &s.data.sourceGrid);
         QCOMPARE(QString::fromStdString(s.trailerName("h.csv")), QString("h.csv"));

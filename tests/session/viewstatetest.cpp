@@ -44,9 +44,9 @@ private slots:
         applyAll(s, s.fileShown());
         QVERIFY(s.csvLoaded());
         // The frame of a reading file's sweep is no CSV file loaded.
-        s.options.sourceType = session::SourceType::Classical;
+        s.options.type = vez::SourceType::ReadingList;
         QVERIFY(!s.csvLoaded());
-        s.options.sourceType = session::SourceType::Csv;
+        s.options.type = vez::SourceType::Csv;
 
         // The results table shows; a run, a typed energy, a change of unit hide it.
         for (const Answer &hides : {s.runHides(), s.energyTyped(), s.unitChanging(), shown(Control::fpResult, false)}) {
@@ -98,19 +98,20 @@ private slots:
         SharedValues shared;
         shared.dataFolder = QStringLiteral("/data/logs");
         WindowSession s(shared);
-        const QString listed = QStringLiteral("week.csv");
-        QCOMPARE(s.computedPath(listed), QDir::toNativeSeparators(QStringLiteral("/data/logs/week.csv")));
+        s.fileListed(QStringLiteral("week.csv"));
+        QCOMPARE(s.computedPath(), QDir::toNativeSeparators(QStringLiteral("/data/logs/week.csv")));
         s.loadedFile().path = QStringLiteral("/elsewhere/other.csv");
-        QCOMPARE(s.computedPath(listed), QDir::toNativeSeparators(QStringLiteral("/elsewhere/other.csv")));
-        s.options.sourceType = session::SourceType::Classical;
-        QCOMPARE(s.computedPath(QStringLiteral("list.vez")), QDir::toNativeSeparators(QStringLiteral("/data/logs/list.vez")));
+        QCOMPARE(s.computedPath(), QDir::toNativeSeparators(QStringLiteral("/elsewhere/other.csv")));
+        s.options.type = vez::SourceType::ReadingList;
+        s.fileListed(QStringLiteral("list.vez"));
+        QCOMPARE(s.computedPath(), QDir::toNativeSeparators(QStringLiteral("/data/logs/list.vez")));
 
         vez::Message m;
         m.lines = {"No data found in", "Check the file."};
-        QCOMPARE(s.stopMessage(Stop::NoData, m, QStringLiteral("list.vez")).lines,
+        QCOMPARE(s.stopMessage(Stop::NoData, m).lines,
                  (std::vector<std::string>{"No data found in", QDir::toNativeSeparators("/data/logs/list.vez").toStdString(),
                                            "Check the file."}));
-        QCOMPARE(s.stopMessage(Stop::LogGuard, m, QStringLiteral("list.vez")).lines, m.lines);
+        QCOMPARE(s.stopMessage(Stop::LogGuard, m).lines, m.lines);
     }
 
     // "Default": the energy and its captions' text back, the result gone; the readings listed

@@ -57,16 +57,20 @@ private slots:
         };
         const auto column = [](int index, bool allDataSets) {
             return [index, allDataSets](Options &o, SharedValues &) {
-                o.column = {index, index == 0 ? "All columns" : "Temp"};
+                o.columnIndex = index;
+                o.column = index == 0 ? "All columns" : "Temp";
                 o.allDataSets = allDataSets;
             };
         };
-        const auto classical = [](Options &o, SharedValues &) { o.sourceType = session::SourceType::Classical; };
+        const auto classical = [](Options &o, SharedValues &) { o.type = vez::SourceType::ReadingList; };
         const Command average = [](WindowSession &s) { return s.rowAverageChanged(false); };
         const Command lowHigh = [](WindowSession &s) { return s.rowLowHighChanged(false); };
         const Command allSets = [](WindowSession &s) { return s.allDataSetsChanged(false); };
         const Command picked = [](WindowSession &s) { return s.columnPicked(false); };
-        const Command sweepWithFile = [](WindowSession &s) { return s.sweepChanged(false, true); };
+        const Command sweepWithFile = [](WindowSession &s) {
+            s.fileListed(QStringLiteral("a.csv"));
+            return s.sweepChanged(false);
+        };
 
         QTest::newRow("row average on") << Case{set(&Options::rowAverage), average}
             << "hide fpResult; uncheck chkLowHigh; pick cboColumn 0; close plot; clear list; hide cmdGraphSelected; "
@@ -96,7 +100,7 @@ private slots:
         QTest::newRow("sweep, CSV file picked") << Case{none, sweepWithFile}
             << QString::fromStdString(kSweepClears + "; compute always");
         // Change folder clears the box with no file listed: nothing to compute, no message.
-        QTest::newRow("sweep, no file") << Case{none, [](WindowSession &s) { return s.sweepChanged(false, false); }}
+        QTest::newRow("sweep, no file") << Case{none, [](WindowSession &s) { return s.sweepChanged(false); }}
             << QString::fromStdString(kSweepClears);
         QTest::newRow("sweep, reading file") << Case{classical, sweepWithFile}
             << QString::fromStdString("pick cboData -1; show picEquation; hide fraCSV; hide cmdRecalc; " + kSweepClears);
@@ -117,12 +121,16 @@ private slots:
         QTest::newRow("one column picked, all data sets") << Case{column(2, true), picked}
             << "hide fpResult; clear list; close plot; compute";
 
-        QTest::newRow("points only, no file") << Case{none, [](WindowSession &s) { return s.pointsOnlyChanged(false); }}
+        QTest::newRow("points only, no file") << Case{none, [](WindowSession &s) { return s.pointsOnlyChanged(); }}
             << "";
         QTest::newRow("points only, reading file") << Case{classical, [](WindowSession &s) {
-            return s.pointsOnlyChanged(true);
+            s.fileListed(QStringLiteral("a.csv"));
+            return s.pointsOnlyChanged();
         }} << "draw profile; activate window";
-        QTest::newRow("points only, CSV file") << Case{none, [](WindowSession &s) { return s.pointsOnlyChanged(true); }}
+        QTest::newRow("points only, CSV file") << Case{none, [](WindowSession &s) {
+            s.fileListed(QStringLiteral("a.csv"));
+            return s.pointsOnlyChanged();
+        }}
             << "compute";
     }
     void optionAnswers()
@@ -209,8 +217,9 @@ private slots:
     {
         SharedValues shared;
         WindowSession s(shared);
-        s.options.column = {0, "All columns"};
-        ComputeStart none = s.computeStarts(false, vez::NumberLocale{}, nullptr);
+        s.options.columnIndex = 0;
+        s.options.column = "All columns";
+        ComputeStart none = s.computeStarts(vez::NumberLocale{}, nullptr);
         QVERIFY(!none.built);
         QCOMPARE(QString::fromStdString(none.answer.describe()), QString("message Must select a source file first."));
         QCOMPARE(shared.rowSummaryMode, int16_t(1));
@@ -222,7 +231,8 @@ private slots:
         shared.dataRowCount = 3;
         s.options.allDataSets = true;
         s.options.pointsOnly = true;
-        const ComputeStart start = s.computeStarts(true, vez::NumberLocale{}, nullptr);
+        s.fileListed(QStringLiteral("a.csv"));
+        const ComputeStart start = s.computeStarts(vez::NumberLocale{}, nullptr);
         QVERIFY(start.built);
         QVERIFY(!start.built->request.allDataSets);
         QCOMPARE(start.built->request.grid, &s.data.sourceGrid);
@@ -239,10 +249,12 @@ private slots:
         shared.rowSummaryMode = 1;
         s.rowAverageChanged(false);
         QCOMPARE(shared.rowSummaryMode, int16_t(0));
-        s.options.column = {0, "All columns"};
+        s.options.columnIndex = 0;
+        s.options.column = "All columns";
         s.columnTyped(false);
         QCOMPARE(shared.rowSummaryMode, int16_t(1));
-        s.options.column = {-1, "Temp"};
+        s.options.columnIndex = -1;
+        s.options.column = "Temp";
         s.columnTyped(false);
         QCOMPARE(shared.rowSummaryMode, int16_t(0));
         shared.rowSummaryMode = shared.multiResultMode = 1;
@@ -313,10 +325,11 @@ private slots:
         SharedValues shared;
         shared.dataFolder = dir.path() + QLatin1Char('/');
         WindowSession s(shared);
-        s.options.energyText = energy.toStdString();
-        QString got = QString::fromStdString(s.pickFile(false, listed).describe());
+        s.options.energy = energy.toStdString();
+        s.fileListed(listed);
+        QString got = QString::fromStdString(s.pickFile(false).describe());
         QCOMPARE(got.replace(dir.path(), QStringLiteral("DIR")), steps);
-        QVERIFY(s.pickFile(true, listed).empty());
+        QVERIFY(s.pickFile(true).empty());
     }
 
     // A file from outside: its folder for this run, its source type chosen (again), then the
@@ -343,7 +356,7 @@ private slots:
     {
         SharedValues shared;
         WindowSession s(shared);
-        s.options.sourceType = session::SourceType::Classical;
+        s.options.type = vez::SourceType::ReadingList;
         const std::string refreshed = s.refresh(QStringLiteral(" /data/ ")).describe();
         QCOMPARE(shared.dataFolder, QStringLiteral("/data/"));
         QCOMPARE(QString::fromStdString(refreshed),
@@ -390,12 +403,12 @@ private slots:
     {
         SharedValues shared;
         WindowSession s(shared);
-        s.options.energyText = "83.144";
+        s.options.energy = "83.144";
         session::ConversionHint kJ = s.conversionHint(false, vez::NumberLocale{});
         QCOMPARE(QString::fromStdString(kJ.energyTip), QString(" Or, 19.87 kcal/mole "));
         QCOMPARE(QString::fromStdString(kJ.sweepTip), QString(" X = 83.144  kJ/mole "));
-        s.options.energyText = "20";
-        s.options.kcal = true;
+        s.options.energy = "20";
+        s.options.unit = vez::EnergyUnit::Kcal;
         session::ConversionHint kcal = s.conversionHint(true, vez::NumberLocale{",", "."});
         QCOMPARE(QString::fromStdString(kcal.energyTip), QString(" Or, 83,688 kJ/mole "));
         QCOMPARE(QString::fromStdString(kcal.sweepTip), QString(" X = 20  kcal/mole  "));
