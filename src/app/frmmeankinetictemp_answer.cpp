@@ -222,10 +222,12 @@ void FrmMeanKineticTemp::fillChoices(QComboBox *box, const QStringList &items)
 void FrmMeanKineticTemp::bindOptions()
 {
     session::Options &o = m_session.options;
-    const auto bind = [this](QAbstractButton *box, bool &value) {
-        connect(box, &QAbstractButton::toggled, this, [&value](bool on) { value = on; });
-        value = box->isChecked();
+    // A button's setting follows it from here on, and takes its state now.
+    const auto follow = [this](QAbstractButton *box, const std::function<void(bool)> &set) {
+        connect(box, &QAbstractButton::toggled, this, set);
+        set(box->isChecked());
     };
+    const auto bind = [&follow](QAbstractButton *box, bool &value) { follow(box, [&value](bool on) { value = on; }); };
     bind(chkF, o.fahrenheit);
     bind(chkExcludeColumn1, o.excludeLabels);
     bind(chkAverages, o.rowAverage);
@@ -234,12 +236,8 @@ void FrmMeanKineticTemp::bindOptions()
     bind(chkUnequalTime, o.unequalTime);
     bind(chkAE, o.sweep);
     bind(chkPointOnly, o.pointsOnly);
-    connect(optUnit(1), &QAbstractButton::toggled, this,
-            [&o](bool on) { o.unit = on ? vez::EnergyUnit::Kcal : vez::EnergyUnit::KJ; });
-    o.unit = optUnit(1)->isChecked() ? vez::EnergyUnit::Kcal : vez::EnergyUnit::KJ;
-    connect(optType(1), &QRadioButton::toggled, this,
-            [&o](bool on) { o.type = on ? vez::SourceType::Csv : vez::SourceType::ReadingList; });
-    o.type = optType(1)->isChecked() ? vez::SourceType::Csv : vez::SourceType::ReadingList;
+    follow(optUnit(1), [&o](bool on) { o.unit = on ? vez::EnergyUnit::Kcal : vez::EnergyUnit::KJ; });
+    follow(optType(1), [&o](bool on) { o.type = on ? vez::SourceType::Csv : vez::SourceType::ReadingList; });
     connect(txtActivationEnergy, &QLineEdit::textChanged, this, [&o](const QString &t) { o.energy = t.toStdString(); });
     o.energy = txtActivationEnergy->text().toStdString();
     connect(cboData, &QComboBox::currentIndexChanged, this, [this] { syncChoice(cboData); });
