@@ -14,7 +14,6 @@
 #include "results/resultfile.h"
 #include "source/systemlocale.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScopeGuard>
@@ -46,7 +45,7 @@ void FrmMeanKineticTemp::computeRun()
     apply(m_session.runHides());
     vez::ComputeRequest &request = start.built->request;
     // The file's own unit and separators, as its load found them.
-    request.dataInF = m_session.loadedFile().dataInF(chkF->isChecked());
+    request.dataInF = m_session.loadedFile().dataInF(m_session.options.fahrenheit);
     request.cellNumbers = m_session.loadedFile().cellNumbers(SystemLocale::numbers());
     sh.dataInF = request.dataInF ? 1 : 0;
     prepareRequest(request);

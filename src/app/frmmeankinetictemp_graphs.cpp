@@ -14,9 +14,6 @@
 #include "graphs/selectedgraph.h"
 #include "source/systemlocale.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 
 vez::SeriesContext FrmMeanKineticTemp::seriesContext() const
@@ -25,7 +22,7 @@ vez::SeriesContext FrmMeanKineticTemp::seriesContext() const
     // The rows the computation read: within its period, when it had one.
     const session::LoadedFile &file = m_session.loadedFile();
     return vez::SeriesContext{m_session.computedGrid(), m_session.computedRows(), sh.dataInF != 0,
-                              file.cellNumbers(SystemLocale::numbers()), file.columnUnits(chkF->isChecked()),
+                              file.cellNumbers(SystemLocale::numbers()), file.columnUnits(m_session.options.fahrenheit),
                               m_session.computedFileRows()};
 }
 
@@ -102,7 +99,7 @@ void FrmMeanKineticTemp::cmdGraphAllCols_Click()
     m_ctx.errors.run("vez179", [this] {
         m_graphs.ClearPlotPicture();
         m_session.pressInDrawing = false;
-        if (chkAllDataSet->isChecked())
+        if (m_session.options.allDataSets)
             lstAverage->list().clear();
         AllColumnsUse use;
         drawAllColumnsGraph(use);
