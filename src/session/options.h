@@ -35,7 +35,11 @@ private:
 
 public:
     // No column and no data set chosen until their lists are filled.
-    Options() { column.clear(), dataSet.clear(); }
+    Options()
+    {
+        column.clear();
+        dataSet.clear();
+    }
 
     bool excludeLabels = false;  // the box that leaves the label columns out
     bool pointsOnly = false;
