@@ -29,7 +29,7 @@ void applyComputation(CliArgs &a, const vez::Computation &c)
     a.energy = c.energy;
     a.kcal = c.kcal();
     a.sweep = c.sweep;
-    a.trapezoid = c.timeRule == vez::TimeRule::Trapezoid;
+    a.timeRule = c.timeRule;
     a.from = c.from;
     a.to = c.to;
     a.tz = c.zone;

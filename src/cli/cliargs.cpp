@@ -339,7 +339,7 @@ bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
         error = "--time-rule takes steps or trapezoid";
         return false;
     }
-    args.trapezoid = *rule == vez::TimeRule::Trapezoid;
+    args.timeRule = *rule;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of vezcalc: each option maps onto the window's control of that name.
 #include "engine/csvformat.h"
+#include "engine/timeseries.h"
 
 #include <string>
 #include <string_view>
@@ -47,7 +48,7 @@ struct CliArgs {
     double limitLow = 0, limitHigh = 0;
     std::string storageClass;    // "crt", "cct", "cct-spikes", a class's definition or empty
     double maxGapSeconds = 0;    // --max-gap: the outage threshold; 0: twice the nominal interval
-    bool trapezoid = false;      // --time-rule trapezoid
+    vez::TimeRule timeRule = vez::TimeRule::Steps;  // --time-rule
     bool skipBadTimes = false;
     std::string home;              // --home DIR: the program folder, which holds the computation log
     bool verifyLog = false;        // --verify-log [FILE]: check the log's chain, no FILE

@@ -31,7 +31,7 @@ vez::Computation computationOf(const CliArgs &a, bool csv)
     c.energy = a.energy;
     c.unit = a.kcal ? vez::EnergyUnit::Kcal : vez::EnergyUnit::KJ;
     c.sweep = a.sweep;
-    c.timeRule = a.trapezoid ? vez::TimeRule::Trapezoid : vez::TimeRule::Steps;
+    c.timeRule = a.timeRule;
     c.from = a.from;
     c.to = a.to;
     c.zone = a.tz;
