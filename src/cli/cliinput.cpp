@@ -2,11 +2,11 @@
 
 #include "engine/numbertext.h"
 #include "source/csvload.h"
-#include "source/filenames.h"
+#include "fileio/filenames.h"
 #include "source/systemlocale.h"
 #include "source/sourcefiles.h"
 #include "source/textlines.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 #include <QFileInfo>
 #include <QString>

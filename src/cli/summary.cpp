@@ -26,12 +26,12 @@
 #include "engine/seriesfigures.h"
 #include "engine/vezerror.h"
 #include "results/summarytable.h"
-#include "source/filenames.h"
-#include "source/platformfile.h"
+#include "fileio/filenames.h"
+#include "fileio/platformfile.h"
 #include "source/refusedfile.h"
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "records/computationlog.h"
 
 #include "records/accountname.h"
-#include "source/sha256.h"
-#include "source/platformfile.h"
+#include "fileio/sha256.h"
+#include "fileio/platformfile.h"
 #include "source/programfolder.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 #include <QDateTime>
 #include <QDir>
