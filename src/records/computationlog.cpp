@@ -356,7 +356,7 @@ std::vector<ComputationLog::Appended> ComputationLog::appendAll(const std::vecto
         prev = lineHash(line);
         if (i >= own) {
             const QDateTime time = QDateTime::fromString(entry.value(QLatin1String("time")).toString(), Qt::ISODate);
-            out[i - own] = Appended{true, sequence, prev, time.isValid() ? time : now, QString()};
+            out[i - own] = Appended{true, sequence, prev, time.isValid() ? time : now, QString(), QString()};
         }
         ++sequence;
     }
