@@ -136,7 +136,7 @@ void fileContent(const CliArgs &a, RecordReport::FileRecord &file, bool csv, con
     addGraph(file, [&] {
         if (!csv)
             return profile(run.entries, run.lowHighMode != 0, run.averages, run.vezText, run.fahrenheitText,
-                           run.activationEnergyText, baseCaptions("", "", false), a.fahrenheit, std::nullopt, a);
+                           run.activationEnergyText, baseCaptions("", "", false), a.settings.fahrenheit, std::nullopt, a);
         const plot::ReadingRange range = columnsRange(out);
         if (run.graphProfile)
             return profile(run.entries, run.lowHighMode == 1, run.averages, run.vezText, run.fahrenheitText,
