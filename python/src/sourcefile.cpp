@@ -17,7 +17,7 @@ SourceFile::SourceFile(const CliArgs &a) : m_args(a)
 {
     if (!loadCsvInput(m_args, m_grid, m_args.file, m_format))
         throw vez::FileRefused(vez::ErrPathFileAccess, m_args.file, "the file cannot be read");
-    m_labels = m_args.exclude >= 0 ? m_args.exclude : vez::CsvLayout::detectExclusion(m_grid, m_format);
+    m_labels = m_args.settings.exclude ? *m_args.settings.exclude : vez::CsvLayout::detectExclusion(m_grid, m_format);
     const int columns = vez::CsvLayout::dataColumnCount(m_grid, m_format);
     m_probes = vez::CsvLayout::columnNames(m_grid, &m_format, columns, m_labels);
 }
@@ -50,7 +50,7 @@ std::vector<double> SourceFile::times() const
 {
     if (!m_format.hasTimes())
         return {};
-    const vez::LocalZone zone(m_args.tz);
+    const vez::LocalZone zone(m_args.settings.zone);
     vez::RowTimes t = vez::rowTimes(m_grid, m_format, m_grid.rowsInUse(), zone);
     if (!t.ok())
         throw vez::ReadRefusal("row " + std::to_string(t.badRow) + ": cannot read the time \"" + t.badText + "\"",
@@ -64,8 +64,8 @@ std::vector<double> SourceFile::readings(const std::string &name) const
     if (at == m_probes.end())
         throw std::out_of_range("no probe \"" + name + "\"");
     const int column = m_labels + 1 + int(at - m_probes.begin());
-    const vez::SeriesContext ctx{m_grid, m_grid.rowsInUse(), m_format.inFahrenheit(m_args.fahrenheit), m_format.numbers,
-                                 m_format.unitsFor(m_args.fahrenheit)};
+    const vez::SeriesContext ctx{m_grid, m_grid.rowsInUse(), m_format.inFahrenheit(m_args.settings.fahrenheit), m_format.numbers,
+                                 m_format.unitsFor(m_args.settings.fahrenheit)};
     vez::WorkerPool here(1);
     std::vector<vez::RowValues> values = vez::columnValues(ctx, column, 1, here);
     vez::RowValues &v = values.front();

@@ -3,7 +3,7 @@
 #include "app/followbelow.h"
 #include "app/formatdialogs.h"
 #include "source/csvload.h"
-#include "source/filenames.h"
+#include "fileio/filenames.h"
 #include "source/systemlocale.h"
 
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "engine/csvformat.h"
 #include "engine/errorreporttext.h"
 #include "engine/vezerror.h"
-#include "source/fileerrors.h"
+#include "fileio/fileerrors.h"
 
 #include <filesystem>
 #include <new>

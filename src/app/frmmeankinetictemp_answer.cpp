@@ -12,7 +12,7 @@
 #include "app/readinglistview.h"
 #include "app/reselectcombobox.h"
 #include "app/twips.h"
-#include "source/filenames.h"
+#include "fileio/filenames.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

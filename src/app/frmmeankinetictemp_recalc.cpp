@@ -12,7 +12,7 @@
 #include "results/resultfile.h"
 #include "results/resultsgridformat.h"
 #include "source/delimitedload.h"
-#include "source/filenames.h"
+#include "fileio/filenames.h"
 #include "source/systemlocale.h"
 
 void FrmMeanKineticTemp::cmdRecalc_Click()

@@ -11,7 +11,7 @@
 #include "app/windowrecords.h"
 #include "graphview/plotwindow.h"
 #include "records/computationsettings.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "app/singleinstance.h"
 
 #include "app/handoffmessage.h"
-#include "source/platformfile.h"
+#include "fileio/platformfile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

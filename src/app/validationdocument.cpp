@@ -2,7 +2,7 @@
 
 #include "report/validationreport.h"
 #include "engine/makerinfo.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 #include <QDir>
 #include <QUrl>

@@ -12,7 +12,7 @@
 #include "source/systemlocale.h"
 #include "report/validationreport.h"
 #include "results/resultfile.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 #include <QCoreApplication>
 #include <QDialog>

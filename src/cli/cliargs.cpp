@@ -63,7 +63,8 @@ struct Parser {
     std::string exclude;
     std::string delimiter, decimal, skipLines, dateOrder;
     std::string rolling, limits, timeRule;
-    std::string maxGap;
+    std::string maxGap, storageClass;
+    bool kcal = false, skipBadTimes = false;
     CLI::Option *verifyLog = nullptr;  // given with or without its FILE
 
     explicit Parser(CliArgs &a)
@@ -76,18 +77,18 @@ struct Parser {
         app.get_formatter()->column_width(26);
 
         const char *read = "Reading the file";
-        app.add_option("--column", a.column, "a column identifier, or \"All columns\" (default)")
+        app.add_option("--column", a.settings.column, "a column identifier, or \"All columns\" (default)")
             ->type_name("TEXT")->group(read);
-        app.add_option("--data-set", a.dataSet, "\"All rows\" (default), \"Every 2nd row\" ... \"Every 10th row\"")
+        app.add_option("--data-set", a.settings.dataSet, "\"All rows\" (default), \"Every 2nd row\" ... \"Every 10th row\"")
             ->type_name("TEXT")->group(read);
-        app.add_flag("--all-data-sets", a.allDataSets, "all ten data sets")->group(read);
+        app.add_flag("--all-data-sets", a.settings.allDataSets, "all ten data sets")->group(read);
         app.add_option("--exclude", exclude, "leading label columns: 0, 1 or 2 (default: detected)")
             ->type_name("N")->group(read);
-        app.add_flag("--row-average", a.rowAverage, "use row averages")->group(read);
-        app.add_flag("--row-low-high", a.rowLowHigh, "use row low/high values")->group(read);
-        app.add_flag("--unequal-time", a.unequalTime, "unequal time intervals (column 1 weights, column 2 readings)")
+        app.add_flag("--row-average", a.settings.rowAverage, "use row averages")->group(read);
+        app.add_flag("--row-low-high", a.settings.rowLowHigh, "use row low/high values")->group(read);
+        app.add_flag("--unequal-time", a.settings.unequalTime, "unequal time intervals (column 1 weights, column 2 readings)")
             ->group(read);
-        app.add_flag("--fahrenheit", a.fahrenheit, "the data is in degrees F (columns whose header names no unit)")->group(read);
+        app.add_flag("--fahrenheit", a.settings.fahrenheit, "the data is in degrees F (columns whose header names no unit)")->group(read);
         app.add_option("--delimiter", delimiter, "CSV fields are separated by comma, semicolon or tab\n(default: as the file shows)")
             ->type_name("D")->group(read);
         app.add_option("--decimal", decimal, "decimal separator of CSV cells: point or comma\n(default: as the file shows)")
@@ -106,9 +107,9 @@ struct Parser {
             ->type_name("csv|vez")->group(read);
 
         const char *energy = "Activation energy";
-        app.add_option("--energy", a.energy, "activation energy (default 83.144)")->type_name("TEXT")->group(energy);
-        app.add_flag("--kcal", a.kcal, "the energy is in kcal/mole (default kJ/mole)")->group(energy);
-        app.add_flag("--sweep", a.sweep, "energies from 1/4 to 2 times the energy in 1/4 steps")->group(energy);
+        app.add_option("--energy", a.settings.energy, "activation energy (default 83.144)")->type_name("TEXT")->group(energy);
+        app.add_flag("--kcal", kcal, "the energy is in kcal/mole (default kJ/mole)")->group(energy);
+        app.add_flag("--sweep", a.settings.sweep, "energies from 1/4 to 2 times the energy in 1/4 steps")->group(energy);
 
         const char *output = "Output";
         app.add_option("-o,--output", a.output, "write the table to PATH instead of standard output")
@@ -136,22 +137,22 @@ struct Parser {
                      "per-probe statistics over the timestamps of the label\ncolumns, one row per probe: "
                      "csv (default) or json")
             ->group(time);
-        app.add_option("--from", a.from, "only readings at or after TIME, e.g. \"2026-01-01 00:00\"")
+        app.add_option("--from", a.settings.from, "only readings at or after TIME, e.g. \"2026-01-01 00:00\"")
             ->type_name("TIME")->group(time);
-        app.add_option("--to", a.to, "only readings before TIME")->type_name("TIME")->group(time);
-        app.add_option("--tz", a.tz, "zone of timestamps without an offset (default: this\nmachine's)")
+        app.add_option("--to", a.settings.to, "only readings before TIME")->type_name("TIME")->group(time);
+        app.add_option("--tz", a.settings.zone, "zone of timestamps without an offset (default: this\nmachine's)")
             ->type_name("ZONE")->group(time);
         app.add_option("--rolling", rolling, "rolling VEZ window, e.g. 30d (default) or 24h")
             ->type_name("DURATION")->group(time);
         app.add_option("--limits", limits, "temperature limits: time outside and excursions")
             ->type_name("LOW:HIGH")->group(time);
-        app.add_option("--class", a.storageClass, "evaluate the excursions by storage class: a\nname, or a class of your own, e.g.\nrange=2:8,allowed=0:15,window=24h,vez=8")
+        app.add_option("--class", storageClass, "evaluate the excursions by storage class: a\nname, or a class of your own, e.g.\nrange=2:8,allowed=0:15,window=24h,vez=8")
             ->type_name("crt|cct|cct-spikes|DEFINITION")->group(time);
         app.add_option("--max-gap", maxGap, "a step longer than this is an outage (default:\ntwice the nominal interval), e.g. 90min or 2h")
             ->type_name("DURATION")->group(time);
         app.add_option("--time-rule", timeRule, "how --unequal-time weighs readings by their times")
             ->type_name("steps|trapezoid")->group(time);
-        app.add_flag("--skip-bad-times", a.skipBadTimes, "skip rows whose time goes backwards instead of\nstopping")
+        app.add_flag("--skip-bad-times", skipBadTimes, "skip rows whose time goes backwards instead of\nstopping")
             ->group(time);
 
         const char *other = "Other";
@@ -272,8 +273,8 @@ bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
     if (!checkCsvOverrides(parser, args.csv, error))
         return false;
     if (!std::any_of(std::begin(vez::kDataSetNames), std::end(vez::kDataSetNames),
-                     [&](const char *name) { return args.dataSet == name; })) {
-        error = "unknown data set \"" + args.dataSet + "\"";
+                     [&](const char *name) { return args.settings.dataSet == name; })) {
+        error = "unknown data set \"" + args.settings.dataSet + "\"";
         return false;
     }
     if (!exclude.empty()) {
@@ -281,7 +282,7 @@ bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
             error = "--exclude takes 0, 1 or 2";
             return false;
         }
-        args.exclude = exclude[0] - '0';
+        args.settings.exclude = exclude[0] - '0';
     }
     if (!oneOf(args.format, {"", "tsv", "csv", "json", "jsonl"})) {
         error = "--format takes tsv, csv, json or jsonl";
@@ -297,7 +298,7 @@ bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
             error = "--rolling takes a duration such as 30d or 24h";
             return false;
         }
-        args.rollingSeconds = *seconds;
+        args.settings.rollingSeconds = *seconds;
     }
     if (!parser.limits.empty()) {
         const std::optional<vez::Limits> limits = vez::parseLimits(parser.limits);
@@ -305,9 +306,7 @@ bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
             error = "--limits takes LOW:HIGH with LOW below HIGH, e.g. 2:8";
             return false;
         }
-        args.limitLow = limits->low;
-        args.limitHigh = limits->high;
-        args.hasLimits = true;
+        args.settings.limits = limits;
     }
     if (!parser.maxGap.empty()) {
         const std::optional<double> gap = vez::parseDuration(parser.maxGap);
@@ -315,22 +314,21 @@ bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
             error = "--max-gap takes a duration such as 90min, 2h or 1d";
             return false;
         }
-        args.maxGapSeconds = *gap;
+        args.settings.maxGapSeconds = *gap;
     }
     try {
-        vez::Computation c;
-        vez::setStorageClass(c, args.storageClass);
+        vez::setStorageClass(args.settings, parser.storageClass);
     } catch (const std::invalid_argument &e) {
         error = std::string("--class takes crt, cct, cct-spikes or a class of your own such as "
                             "range=2:8,allowed=0:15,window=24h,vez=8: ") + e.what();
         return false;
     }
     // Said before any file is read, in the same words whatever the run.
-    if (!args.tz.empty()) {
+    if (!args.settings.zone.empty()) {
         try {
-            vez::LocalZone zone(args.tz);
+            vez::LocalZone zone(args.settings.zone);
         } catch (const vez::VezError &) {
-            error = "--tz " + args.tz + " is no time zone this system knows: give a zone name such as Europe/Berlin or UTC";
+            error = "--tz " + args.settings.zone + " is no time zone this system knows: give a zone name such as Europe/Berlin or UTC";
             return false;
         }
     }
@@ -339,7 +337,9 @@ bool checkValues(CliArgs &args, const Parser &parser, std::string &error)
         error = "--time-rule takes steps or trapezoid";
         return false;
     }
-    args.trapezoid = *rule == vez::TimeRule::Trapezoid;
+    args.settings.timeRule = *rule;
+    args.settings.unit = parser.kcal ? vez::EnergyUnit::Kcal : vez::EnergyUnit::KJ;
+    args.settings.badTimes = parser.skipBadTimes ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
     return true;
 }
 
@@ -481,7 +481,7 @@ bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
         error = "--stats and --summary exclude each other";
         return false;
     }
-    if (args.rowAverage && args.rowLowHigh) {
+    if (args.settings.rowAverage && args.settings.rowLowHigh) {
         error = "--row-average and --row-low-high exclude each other";
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of vezcalc: each option maps onto the window's control of that name.
+#include "engine/computation.h"
 #include "engine/csvformat.h"
 
 #include <string>
@@ -14,17 +15,10 @@ struct CliArgs {
     bool nulNames = false;           // -0, --null: the list's names end with NUL, not a line end
     bool recursive = false;          // folders with their subfolders
     bool strict = false;             // a warning that changes a result stops the run instead
-    std::string column = "All columns";
-    std::string dataSet = "All rows";
-    bool allDataSets = false;
-    int exclude = -1;  // -1: detected as the load does
-    bool rowAverage = false;
-    bool rowLowHigh = false;
-    bool unequalTime = false;
-    bool fahrenheit = false;
-    std::string energy = "83.144";
-    bool kcal = false;
-    bool sweep = false;
+    // The computation's settings as the options give them: --column, --data-set, --exclude, the
+    // row and time options, --fahrenheit, the energy options and the time analysis' options.
+    // Its type is each FILE's own (computationOf).
+    vez::Computation settings;
     vez::CsvOverrides csv;           // --delimiter, --decimal, --skip-lines, --date-order, --keep-column
     std::string output;
     std::string validationReport;  // --validation-report PATH: write the validation PDF, no FILE
@@ -40,15 +34,6 @@ struct CliArgs {
     // Time analysis (per-probe statistics over the label columns' timestamps); its table is
     // csv unless --format json.
     bool stats = false;
-    std::string from, to;        // the period [from, to), timestamps in the zone
-    std::string tz;              // empty: the machine's zone
-    double rollingSeconds = 30 * 86400.0;
-    bool hasLimits = false;
-    double limitLow = 0, limitHigh = 0;
-    std::string storageClass;    // "crt", "cct", "cct-spikes", a class's definition or empty
-    double maxGapSeconds = 0;    // --max-gap: the outage threshold; 0: twice the nominal interval
-    bool trapezoid = false;      // --time-rule trapezoid
-    bool skipBadTimes = false;
     std::string home;              // --home DIR: the program folder, which holds the computation log
     bool verifyLog = false;        // --verify-log [FILE]: check the log's chain, no FILE
     std::string verifyLogFile;     // its FILE; empty: the log of the program folder

@@ -2,11 +2,11 @@
 
 #include "engine/numbertext.h"
 #include "source/csvload.h"
-#include "source/filenames.h"
+#include "fileio/filenames.h"
 #include "source/systemlocale.h"
 #include "source/sourcefiles.h"
 #include "source/textlines.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -96,7 +96,7 @@ bool loadCsvInput(const CliArgs &a, vez::DataGrid &grid, const std::string &path
     } else {
         loaded = vez::loadCsvSource(grid, path, a.csv, SystemLocale::numbers(), SystemLocale::dateOrder(), format);
     }
-    format.maxGap = a.maxGapSeconds;  // the format line names the outage threshold
+    format.maxGap = a.settings.maxGapSeconds.value_or(0);  // the format line names the outage threshold
     // One column under a number: its first reading would become its name.
     if (loaded && grid.columnsInUse() == 1 && isOneNumber(grid.cell(1, 0)))
         throw vez::ReadRefusal("line " + std::to_string(format.preambleLines + 1)

@@ -4,7 +4,7 @@
 #include "engine/csvformat.h"
 #include "engine/datagrid.h"
 #include "engine/readinglist.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 #include <string>
 #include <vector>

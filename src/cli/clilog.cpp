@@ -7,9 +7,9 @@
 #include "records/logcheck.h"
 #include "engine/showntext.h"
 #include "engine/vezerror.h"
-#include "source/filenames.h"
-#include "source/platformfile.h"
-#include "source/wholefile.h"
+#include "fileio/filenames.h"
+#include "fileio/platformfile.h"
+#include "fileio/wholefile.h"
 
 #include <QDir>
 #include <QJsonArray>

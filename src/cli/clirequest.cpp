@@ -17,31 +17,8 @@
 
 vez::Computation computationOf(const CliArgs &a, bool csv)
 {
-    vez::Computation c;
+    vez::Computation c = a.settings;
     c.type = csv ? vez::SourceType::Csv : vez::SourceType::ReadingList;
-    c.column = a.column;
-    if (a.exclude >= 0)
-        c.exclude = a.exclude;
-    c.dataSet = a.dataSet;
-    c.allDataSets = a.allDataSets;
-    c.rowAverage = a.rowAverage;
-    c.rowLowHigh = a.rowLowHigh;
-    c.unequalTime = a.unequalTime;
-    c.fahrenheit = a.fahrenheit;
-    c.energy = a.energy;
-    c.unit = a.kcal ? vez::EnergyUnit::Kcal : vez::EnergyUnit::KJ;
-    c.sweep = a.sweep;
-    c.timeRule = a.trapezoid ? vez::TimeRule::Trapezoid : vez::TimeRule::Steps;
-    c.from = a.from;
-    c.to = a.to;
-    c.zone = a.tz;
-    c.badTimes = a.skipBadTimes ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
-    if (a.hasLimits)
-        c.limits = vez::Limits{a.limitLow, a.limitHigh};
-    if (a.maxGapSeconds > 0)
-        c.maxGapSeconds = a.maxGapSeconds;
-    vez::setStorageClass(c, a.storageClass);  // checked with the options
-    c.rollingSeconds = a.rollingSeconds;
     return c;
 }
 

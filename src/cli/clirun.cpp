@@ -21,8 +21,8 @@
 #include "engine/vezerror.h"
 #include "results/resultfile.h"
 #include "source/delimitedload.h"
-#include "source/filenames.h"
-#include "source/platformfile.h"
+#include "fileio/filenames.h"
+#include "fileio/platformfile.h"
 #include "source/refusedfile.h"
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
@@ -195,9 +195,9 @@ int runCli(const CliArgs &a)
             std::fprintf(stderr, "vezcalc: no report written: the computation stopped\n");
         return 1;
     };
-    if (const std::optional<vez::Message> stop = energyEntryStop(a.energy, csv ? "vez70" : "vez16", sourcePath))
+    if (const std::optional<vez::Message> stop = energyEntryStop(a.settings.energy, csv ? "vez70" : "vez16", sourcePath))
         return stopped(*stop);
-    if (const std::optional<std::string> note = energyReadingNote(a.energy, a.kcal)) {
+    if (const std::optional<std::string> note = energyReadingNote(a.settings.energy, a.settings.kcal())) {
         if (a.strict) {
             vez::Message m;
             m.lines = {strictStop(*note)};

@@ -2,8 +2,8 @@
 
 #include "cli/cliinput.h"
 #include "engine/showntext.h"
-#include "source/filenames.h"
-#include "source/platformfile.h"
+#include "fileio/filenames.h"
+#include "fileio/platformfile.h"
 #include "source/sourcefiles.h"
 
 #include <QDir>

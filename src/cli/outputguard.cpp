@@ -2,8 +2,8 @@
 
 #include "cli/cliinput.h"
 #include "cli/clilog.h"
-#include "source/platformfile.h"
-#include "source/wholefile.h"
+#include "fileio/platformfile.h"
+#include "fileio/wholefile.h"
 
 #include <QString>
 

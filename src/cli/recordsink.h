@@ -2,7 +2,7 @@
 // Where a run over many files writes its table while it computes: standard output, flushed
 // after each piece, or --output, whose old file stays until the table is whole.
 #include "cli/cliargs.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 #include <memory>
 #include <string>

@@ -9,6 +9,7 @@
 #include "engine/formula.h"
 #include "engine/vezerror.h"
 #include "graphs/allcolumnsgraph.h"
+#include "graphs/gridrange.h"
 #include "graphs/listvalues.h"
 #include "graphs/profilegraph.h"
 #include "report/computedfile.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -39,10 +41,12 @@ plot::Captions baseCaptions(const std::string &dataSelection, const std::string 
 }
 
 // The profile of the run's reading list, as the window draws it after a computation: a list of
-// low/high pairs with the midpoints (`averages`) laid over it.
+// low/high pairs with the midpoints (`averages`) laid over it. A CSV file's profile takes the
+// range of its graphed columns (`gridRange`); a reading list's the range of its own readings.
 RecordReport::Graph profile(const vez::TextList &entries, bool pairs, const vez::TextList &averages,
                             const std::string &vezText, const std::string &fahrenheitText,
-                            const std::string &energyText, const plot::Captions &base, bool dataInF, const CliArgs &a)
+                            const std::string &energyText, const plot::Captions &base, bool dataInF,
+                            const std::optional<plot::ReadingRange> &gridRange, const CliArgs &a)
 {
     const vez::NumberLocale locale = SystemLocale::numbers();
     const plot::SeriesValues values = plot::listValues(entries, 0, entries.size(), pairs, locale);
@@ -50,7 +54,7 @@ RecordReport::Graph profile(const vez::TextList &entries, bool pairs, const vez:
     if (pairs)
         for (std::string_view t : averages)
             midpoints.push_back(vez::convertReading(t, locale));
-    const plot::ReadingRange range = plot::valuesRange(values, dataInF, locale);
+    const plot::ReadingRange range = gridRange ? *gridRange : plot::valuesRange(values, dataInF, locale);
     plot::ProfileGraph g;
     g.values = &values;
     g.captions = base;
@@ -64,20 +68,24 @@ RecordReport::Graph profile(const vez::TextList &entries, bool pairs, const vez:
                                [&](Canvas &c) { plot::drawProfile(c, g, locale); });
 }
 
-// Every column of the computed range on one axis, data set `k`.
-RecordReport::Graph allColumns(const vez::DataGrid &grid, const vez::ComputeOutcome &out, int k, bool dataInF,
-                               const CliArgs &a)
+// The range of every graphed column, as the run kept them (keepForReport).
+plot::ReadingRange columnsRange(const vez::RoadOutcome &out)
+{
+    const std::vector<vez::PlotColumn> &columns = out.compute.columns;
+    const int first = out.exclusionCount + 1;
+    return plot::gridRange(first, out.dataColumnCount,
+                           [&](int c) -> const vez::PlotColumn & {
+                               static const vez::PlotColumn none;  // a run that kept no columns (time-weighted by a column)
+                               return size_t(c - first) < columns.size() ? columns[size_t(c - first)] : none;
+                           },
+                           out.dataInF, SystemLocale::numbers());
+}
+
+// Every graphed column on one axis, data set `k`.
+RecordReport::Graph allColumns(const vez::DataGrid &grid, const vez::ComputeOutcome &out, int k,
+                               const plot::ReadingRange &range, const CliArgs &a)
 {
     const vez::NumberLocale locale = SystemLocale::numbers();
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    for (const vez::PlotColumn &p : out.columns)
-        if (p.any()) {
-            lo = std::min(lo, p.min);
-            hi = std::max(hi, p.max);
-        }
-    if (!(lo <= hi))
-        throw vez::VezError(vez::ErrTypeMismatch, "no graphed column holds a reading");
-    const plot::ReadingRange range = plot::makeRange(hi, lo, dataInF, locale);
     plot::AllColumnsGraph g;
     g.columns = int(out.columns.size());
     g.series = [&](int d, std::vector<double> &values) {
@@ -128,13 +136,14 @@ void fileContent(const CliArgs &a, RecordReport::FileRecord &file, bool csv, con
     addGraph(file, [&] {
         if (!csv)
             return profile(run.entries, run.lowHighMode != 0, run.averages, run.vezText, run.fahrenheitText,
-                           run.activationEnergyText, baseCaptions("", "", false), a.fahrenheit, a);
+                           run.activationEnergyText, baseCaptions("", "", false), a.settings.fahrenheit, std::nullopt, a);
+        const plot::ReadingRange range = columnsRange(out);
         if (run.graphProfile)
             return profile(run.entries, run.lowHighMode == 1, run.averages, run.vezText, run.fahrenheitText,
                            run.activationEnergyText,
                            baseCaptions(run.dataSelectionText, vez::kDataSetNames[size_t(out.dataSetIndex)], true),
-                           out.dataInF, a);
-        return allColumns(*out.grid, run, out.dataSetIndex, out.dataInF, a);
+                           out.dataInF, range, a);
+        return allColumns(*out.grid, run, out.dataSetIndex, range, a);
     });
 }
 

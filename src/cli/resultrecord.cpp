@@ -3,7 +3,7 @@
 #include "cli/cliinput.h"
 #include "cli/clirequest.h"
 #include "results/summarytable.h"
-#include "source/filenames.h"
+#include "fileio/filenames.h"
 
 #include <cstdio>
 

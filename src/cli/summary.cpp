@@ -26,12 +26,12 @@
 #include "engine/seriesfigures.h"
 #include "engine/vezerror.h"
 #include "results/summarytable.h"
-#include "source/filenames.h"
-#include "source/platformfile.h"
+#include "fileio/filenames.h"
+#include "fileio/platformfile.h"
 #include "source/refusedfile.h"
 #include "source/sourcefiles.h"
 #include "source/systemlocale.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 #include <QDate>
 #include <QDir>
@@ -77,8 +77,8 @@ ResultRecord lineOf(const std::string &file, const vez::SeriesFigures &f, const 
     line.seriesName = f.seriesName;
     line.dataSet = f.dataSet >= 0 ? vez::kDataSetNames[size_t(f.dataSet)] : "";
     // The energy as the result table labels it ("20.786 kJ/mole"), with "." decimals.
-    const vez::ActivationEnergy ae = vez::readActivationEnergy(a.energy, a.kcal);
-    line.energy = vez::energyText(f.energyIndex, a.sweep ? ae.kJ / 4 : ae.kJ, a.kcal, kTableNumbers);
+    const vez::ActivationEnergy ae = vez::readActivationEnergy(a.settings.energy, a.settings.kcal());
+    line.energy = vez::energyText(f.energyIndex, a.settings.sweep ? ae.kJ / 4 : ae.kJ, a.settings.kcal(), kTableNumbers);
     line.unit = ae.unitWord;
     line.energy.resize(line.energy.size() - std::min(line.energy.size(), ae.unitWord.size() + 1));
     line.readings = f.stats.n;
@@ -131,7 +131,7 @@ void fileLines(FileSummary &fs, const CliArgs &a, const std::string &path, const
     } catch (const vez::ReadRefusal &e) {
         throw FileStop{e.where()};
     } catch (const std::invalid_argument &) {
-        throw FileStop{"no column \"" + a.column + "\""};
+        throw FileStop{"no column \"" + a.settings.column + "\""};
     } catch (const RequestStop &s) {
         throw stopOf(s.message);
     }
@@ -149,7 +149,7 @@ void fileLines(FileSummary &fs, const CliArgs &a, const std::string &path, const
         fs.lines.push_back(lineOf(path, f, a));
         if (f.index < out.times.size() && out.times[f.index]) {
             if (!zone)
-                zone.emplace(a.tz);
+                zone.emplace(a.settings.zone);
             fs.lines.back().time = timeFields(*out.times[f.index], *zone);
         }
     }
@@ -341,11 +341,11 @@ int runSummary(const CliArgs &a)
         return 2;
     }
     // The entry checks of a file selection hold for every file alike.
-    if (const std::optional<vez::Message> stop = energyEntryStop(a.energy, "vez70", "")) {
+    if (const std::optional<vez::Message> stop = energyEntryStop(a.settings.energy, "vez70", "")) {
         writeStderr(stop->text("\n") + "\n");
         return 1;
     }
-    if (const std::optional<std::string> note = energyReadingNote(a.energy, a.kcal))
+    if (const std::optional<std::string> note = energyReadingNote(a.settings.energy, a.settings.kcal()))
         if (sayResultWarning(a, *note)) {
             writeStderr("vezcalc: " + strictStop("nothing computed") + "\n");
             return 1;

@@ -157,7 +157,7 @@ std::string table(const std::vector<Probe> &probes, const CliArgs &a, const vez:
                 out += jsonValue(key, value);
                 first = false;
             }
-            if (!a.storageClass.empty())
+            if (a.settings.storageClass != vez::StorageClassChoice::None)
                 out += ",\"class_evaluation\":" + verdictsJson(probes[i], zone);
             out += "}";
         }
@@ -200,7 +200,7 @@ std::vector<Probe> analyse(const CliArgs &a, const vez::LocalZone &zone)
 
 std::string timeStatsTable(const CliArgs &a)
 {
-    const vez::LocalZone zone(a.tz);
+    const vez::LocalZone zone(a.settings.zone);
     return table(analyse(a, zone), a, zone);
 }
 

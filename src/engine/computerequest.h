@@ -1,9 +1,10 @@
 #pragma once
-// From a loaded CSV file and a computation's choices to a compute request, for the one road
-// (road/road.h, every way of vezcalc) and the window's session alike: the label columns and the column list of the file, the checks that clear an
-// option before the run, the entry check of the typed energy and the result file's header.
-// The choices come from a Computation (engine/computation.h, computeChoices()), the one value
-// of a computation's settings; a setting is added there, and mapped here once.
+// From a loaded CSV file and a computation's choices to a compute request: the label columns
+// and the column list of the file, the checks that clear an option before the run, the entry
+// check of the typed energy and the result file's header. The one road builds every request
+// with it (road/road.h, buildRequest: every way of vezcalc and the window's session). The
+// choices come from a Computation (engine/computation.h, computeChoices()), the one value of a
+// computation's settings; a setting is added there, and mapped here once.
 #include "engine/computerun.h"
 #include "engine/csvformat.h"
 #include "engine/message.h"

@@ -1,7 +1,7 @@
 #include "graphview/graphexport.h"
 
 #include "graphview/qtcanvas.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "records/computationlog.h"
 
 #include "records/accountname.h"
-#include "source/sha256.h"
-#include "source/platformfile.h"
+#include "fileio/sha256.h"
+#include "fileio/platformfile.h"
 #include "source/programfolder.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -356,7 +356,7 @@ std::vector<ComputationLog::Appended> ComputationLog::appendAll(const std::vecto
         prev = lineHash(line);
         if (i >= own) {
             const QDateTime time = QDateTime::fromString(entry.value(QLatin1String("time")).toString(), Qt::ISODate);
-            out[i - own] = Appended{true, sequence, prev, time.isValid() ? time : now, QString()};
+            out[i - own] = Appended{true, sequence, prev, time.isValid() ? time : now, QString(), QString()};
         }
         ++sequence;
     }

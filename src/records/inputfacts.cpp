@@ -1,9 +1,9 @@
 #include "records/inputfacts.h"
 
-#include "source/filenames.h"
-#include "source/sha256.h"
-#include "source/platformfile.h"
-#include "source/wholefile.h"
+#include "fileio/filenames.h"
+#include "fileio/sha256.h"
+#include "fileio/platformfile.h"
+#include "fileio/wholefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,10 +4,10 @@
 #include "engine/showntext.h"
 #include "report/graphlayout.h"
 #include "report/pdfarchive.h"
-#include "source/filenames.h"
+#include "fileio/filenames.h"
 #include "source/systemlocale.h"
-#include "source/sha256.h"
-#include "source/wholefile.h"
+#include "fileio/sha256.h"
+#include "fileio/wholefile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

@@ -5,7 +5,7 @@
 #include "engine/datagrid.h"
 #include "engine/formula.h"
 #include "engine/vezerror.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 #include <QFileInfo>
 #include <QPageLayout>

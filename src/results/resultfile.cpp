@@ -5,9 +5,9 @@
 #include "engine/makerinfo.h"
 #include "engine/showntext.h"
 #include "results/summarytable.h"
-#include "source/fileerrors.h"
-#include "source/platformfile.h"
-#include "source/wholefile.h"
+#include "fileio/fileerrors.h"
+#include "fileio/platformfile.h"
+#include "fileio/wholefile.h"
 
 #include <QDate>
 #include <QFileInfo>

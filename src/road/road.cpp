@@ -1,9 +1,11 @@
 #include "road/road.h"
 
 #include "engine/classicalfile.h"
+#include "engine/columnreadings.h"
 #include "engine/computerequest.h"
 #include "engine/formula.h"
 #include "engine/localzone.h"
+#include "engine/parallel.h"
 #include "engine/messages.h"
 #include "engine/rowtimes.h"
 #include "engine/timestamps.h"
@@ -154,6 +156,37 @@ private:
     std::mutex m_one;
 };
 
+// Every graphed column of the rows computed (those after the label columns), where the run
+// converted those of its range alone: a file's graphs draw on the range of them all, and its
+// all-columns graph draws them all. The run's own columns are kept as it converted them.
+void keepGraphedColumns(const ComputeRequest &rq, std::vector<PlotColumn> &columns)
+{
+    const int first = rq.exclusionCount + 1, last = rq.dataColumnCount;
+    std::vector<PlotColumn> all(size_t(std::max(0, last - first + 1)));
+    for (PlotColumn &p : columns)
+        if (p.col >= first && p.col <= last)
+            all[size_t(p.col - first)] = std::move(p);
+    const SeriesContext ctx{*rq.grid, rq.dataRowCount, rq.dataInF, rq.cellNumbers.value_or(rq.locale), rq.columnUnits,
+                            rq.fileRows.empty() ? nullptr : &rq.fileRows};
+    WorkerPool pool(rq.threads);
+    constexpr int kBatch = 4;  // a few columns' readings at a time beside what is kept
+    const auto missing = [&](int c) { return all[size_t(c - first)].col != c; };
+    for (int c = first; c <= last;) {
+        int count = 0;
+        while (count < kBatch && c + count <= last && missing(c + count))
+            ++count;
+        if (count == 0) {
+            ++c;
+            continue;
+        }
+        const std::vector<ColumnReadings> values = columnReadings(ctx, c, count, pool);
+        for (int j = 0; j < count; ++j)
+            all[size_t(c - first + j)] = plotColumn(c + j, values[size_t(j)]);
+        c += count;
+    }
+    columns = std::move(all);
+}
+
 // The run of a built request, with the figures and the time analysis the caller asked for.
 // `ownStamps`: the file's format, when its stamps by row are the run's alone (let go once read).
 void finishRun(const Computation &c, ComputeRequest &rq, const RoadOptions &o, RoadOutcome &r, CsvFormat *ownStamps = nullptr)
@@ -181,6 +214,8 @@ void finishRun(const Computation &c, ComputeRequest &rq, const RoadOptions &o, R
         return;
     if (!r.compute.skippedTimeRows.empty())
         r.skippedRows = skippedRowsText(r.compute.skippedTimeRows, r.compute.missingTimeRows);
+    if (o.keepColumns && rq.grid && !r.compute.unequalTimeMode)
+        keepGraphedColumns(rq, r.compute.columns);
     if (o.figures)
         r.figures = series.figures(rq, r.compute);
     if (!r.compute.unequalTimeMode)

@@ -101,7 +101,7 @@ struct RoadOptions {
     std::function<void(const CsvFormat &format)> loaded;
     bool figures = false;      // the per-series figures
     bool timeFigures = false;  // the time analysis of each column series (a file with stamps)
-    bool keepColumns = false;  // the converted columns for the graphs
+    bool keepColumns = false;  // every graphed column converted, for the graphs (compute.columns)
     bool display = false;      // the single result's reading list and row averages, for a profile
     bool keepStamps = false;   // the file's stamps stay in its format after the run (a report's time analysis)
     int threads = 2;
@@ -139,7 +139,7 @@ struct LogInputs {
 // The report's inputs beyond the log's: the file's format and what its graphs are drawn from.
 struct ReportInputs {
     std::string formatLine;
-    const ComputeOutcome *outcome = nullptr;   // the run (its plotted columns with keepColumns)
+    const ComputeOutcome *outcome = nullptr;   // the run (every graphed column with keepColumns)
     const DataGrid *grid = nullptr;            // the rows computed
     int dataSetIndex = 0;
     bool dataInF = false;

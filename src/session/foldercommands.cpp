@@ -3,7 +3,7 @@
 #include "session/windowsession.h"
 
 #include "engine/computerequest.h"
-#include "source/filenames.h"
+#include "fileio/filenames.h"
 #include "source/programfolder.h"
 #include "source/sourcefiles.h"
 

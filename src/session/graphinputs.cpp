@@ -2,36 +2,22 @@
 // the row averages laid over them.
 #include "session/windowsession.h"
 
+#include "graphs/gridrange.h"
 #include "graphs/listvalues.h"
 
 #include "engine/readinglist.h"
 #include "engine/recalculate.h"
-#include "engine/vezerror.h"
 
-#include <cmath>
-#include <limits>
+#include <algorithm>
 
 namespace session {
 
-// The temperature range of every graphed column over all data rows: the profiles of different
-// columns and the all-columns graph of one file share one axis.
 plot::ReadingRange WindowSession::gridRange(const vez::SeriesContext &ctx, const vez::NumberLocale &locale)
 {
-    const SharedValues &sh = shared;
-    const int first = exclusionCount() + 1;
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    for (int c = first; c <= sh.dataColumnCount; ++c) {
-        const vez::PlotColumn &p = data.plotColumns.column(ctx, first, sh.dataColumnCount, c);
-        if (p.fail)
-            throw vez::VezError(vez::ErrTypeMismatch, "a graphed column holds a cell that is no number");
-        if (p.any()) {
-            lo = std::min(lo, p.min);
-            hi = std::max(hi, p.max);
-        }
-    }
-    if (!(lo <= hi))
-        throw vez::VezError(vez::ErrTypeMismatch, "no graphed column holds a reading");
-    return plot::makeRange(hi, lo, fahrenheitReadings(), locale);
+    const int first = exclusionCount() + 1, last = shared.dataColumnCount;
+    return plot::gridRange(
+        first, last, [&](int c) -> const vez::PlotColumn & { return data.plotColumns.column(ctx, first, last, c); },
+        fahrenheitReadings(), locale);
 }
 
 // The readings of entries first .. first + count - 1 of the list, as the graph layer reads a

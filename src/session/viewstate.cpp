@@ -5,7 +5,7 @@
 #include "engine/formula.h"
 #include "engine/showntext.h"
 #include "session/stopplan.h"
-#include "source/filenames.h"
+#include "fileio/filenames.h"
 
 #include <QDir>
 

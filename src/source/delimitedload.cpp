@@ -3,9 +3,9 @@
 #include "engine/parallel.h"
 #include "engine/rowtap.h"
 #include "engine/vezerror.h"
-#include "source/filenames.h"
-#include "source/platformfile.h"
-#include "source/wholefile.h"
+#include "fileio/filenames.h"
+#include "fileio/platformfile.h"
+#include "fileio/wholefile.h"
 #include "source/workbookload.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #include "source/programfolder.h"
 
 #include "engine/vezerror.h"
-#include "source/fileerrors.h"
+#include "fileio/fileerrors.h"
 #include "source/shippedfiles.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 #include <QDir>
 #include <QFile>

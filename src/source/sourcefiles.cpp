@@ -1,6 +1,6 @@
 #include "source/sourcefiles.h"
 
-#include "source/filenames.h"
+#include "fileio/filenames.h"
 
 #include <QDir>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "source/textlines.h"
 
 #include "source/delimitedload.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 namespace TextLines {
 

@@ -58,6 +58,8 @@ private slots:
         QTest::newRow("all columns") << probes() << QStringList{};
         QTest::newRow("data set") << probes() << QStringList{"--data-set", "Every 2nd row"};
         QTest::newRow("data sets") << probes() << QStringList{"--all-data-sets"};
+        // One column's results in several data sets: the all-columns graph, of every column.
+        QTest::newRow("column, data sets") << probes() << QStringList{"--column", "P2", "--all-data-sets"};
         QTest::newRow("row average") << probes() << QStringList{"--row-average"};
         QTest::newRow("low/high") << probes() << QStringList{"--row-low-high"};
         QTest::newRow("fahrenheit") << probes() << QStringList{"--fahrenheit"};
@@ -68,6 +70,7 @@ private slots:
         QTest::newRow("period") << timedProbes() << unequal + QStringList{"--from", "2026-03-01 06:00", "--to", "2026-03-01 18:00"};
         QTest::newRow("zone") << timedProbes() << unequal + QStringList{"--tz", "America/New_York", "--to", "2026-03-01 18:00"};
         QTest::newRow("skip") << timedProbes(true) << unequal + QStringList{"--skip-bad-times"};
+        QTest::newRow("outage") << timedProbes() << unequal + QStringList{"--max-gap", "30min"};
         QTest::newRow("limits") << timedProbes() << QStringList{"--limits", "2:8"};
         QTest::newRow("class") << timedProbes() << QStringList{"--class", "cct"};
         QTest::newRow("rolling") << timedProbes() << QStringList{"--rolling", "12h"};
@@ -110,10 +113,9 @@ private slots:
         qsizetype same = 0;
         while (same < one.size() && same < two.size() && one[same] == two[same])
             ++same;
-        // The window's profile caption and axis take the range of every column, vezcalc's that
-        // of the series graphed.
-        QEXPECT_FAIL("column", "the window's profile of one column is scaled to every column", Abort);
-        QEXPECT_FAIL("row average", "the window's profile of the row averages is scaled to every column", Abort);
+        // The window's loaded format never takes the outage threshold: its format line names
+        // twice the nominal interval whatever the threshold the run used.
+        QEXPECT_FAIL("outage", "the window's format line names the default outage threshold", Abort);
         QVERIFY2(one == two, qPrintable("window: ..." + one.mid(same - 40, 400) + "\nvezcalc: ..." + two.mid(same - 40, 400)));
     }
 };

@@ -8,7 +8,7 @@
 #include "app/timechoicespanel.h"
 #include "records/computationlog.h"
 #include "records/logcheck.h"
-#include "source/filenames.h"
+#include "fileio/filenames.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // file of thousands of columns, and a column name holding a tab.
 #include "app/busypointer.h"
 #include "app/gridview.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 #include "testregistry.h"
 #include "windowfixture.h"
 

@@ -1,6 +1,6 @@
 #include "app/handoffmessage.h"
 #include "app/singleinstance.h"
-#include "source/platformfile.h"
+#include "fileio/platformfile.h"
 #include "testregistry.h"
 
 #include <QDir>

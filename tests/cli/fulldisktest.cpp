@@ -6,7 +6,7 @@
 #include "engine/vezerror.h"
 #include "results/resultfile.h"
 #include "source/programfolder.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 #include <QCoreApplication>
 #include <QDir>

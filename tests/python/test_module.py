@@ -132,6 +132,16 @@ def test_stats_give_vezcalcs_records(home):
     assert kalorix.stats(path, limits="2:25") == json.loads(out)["probes"]
 
 
+def test_a_written_form_keeps_a_class_of_ones_own(home):
+    # The user's own class travels as its definition and evaluates as vezcalc's --class does.
+    path = os.path.join(EXAMPLES, "warehouse_probes.csv")
+    own = "range=2:8,allowed=0:15,window=24h,vez=8"
+    _, out, _ = vezcalc("--stats", "--format", "json", "--class", own, path, home=home)
+    computation = kalorix.computation_of(path, **{"class": own})
+    assert "class_evaluation" in json.loads(out)["probes"][0]
+    assert kalorix.stats(path, computation=computation) == json.loads(out)["probes"]
+
+
 def test_threads_compute_at_once_as_one_does(tmp_path):
     paths = []
     for k in range(8):

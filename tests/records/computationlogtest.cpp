@@ -2,7 +2,7 @@
 
 #include "records/computationlog.h"
 #include "records/logcheck.h"
-#include "source/platformfile.h"
+#include "fileio/platformfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "testregistry.h"
 
 #include "records/inputfacts.h"
-#include "source/sha256.h"
+#include "fileio/sha256.h"
 
 #include <QCryptographicHash>
 #include <QDir>

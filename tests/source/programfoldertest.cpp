@@ -1,8 +1,8 @@
 #include "engine/vezerror.h"
-#include "source/filenames.h"
+#include "fileio/filenames.h"
 #include "source/programfolder.h"
 #include "source/sourcefiles.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 #include "testregistry.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "source/delimitedload.h"
 #include "source/programfolder.h"
 #include "source/textlines.h"
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "source/fileerrors.h"
+#include "fileio/fileerrors.h"
 
 #include <QDir>
 #include <QFileInfo>

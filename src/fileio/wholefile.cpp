@@ -1,9 +1,9 @@
-#include "source/wholefile.h"
+#include "fileio/wholefile.h"
 
-#include "source/fileerrors.h"
-#include "source/filenames.h"
-#include "source/platformfile.h"
-#include "source/sha256.h"
+#include "fileio/fileerrors.h"
+#include "fileio/filenames.h"
+#include "fileio/platformfile.h"
+#include "fileio/sha256.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Whole-file reads take regular files only, and writes never go through a link that is not
 // all the user's own.
 #include "engine/vezerror.h"
-#include "source/platformfile.h"
-#include "source/wholefile.h"
+#include "fileio/platformfile.h"
+#include "fileio/wholefile.h"
 #include "testregistry.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "source/sha256.h"
+#include "fileio/sha256.h"
 
 #ifdef VEZ_HAVE_OPENSSL
 #include <openssl/evp.h>

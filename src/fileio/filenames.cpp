@@ -1,4 +1,4 @@
-#include "source/filenames.h"
+#include "fileio/filenames.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "source/platformfile.h"
+#include "fileio/platformfile.h"
 
-#include "source/filenames.h"
+#include "fileio/filenames.h"
 
 #include <QFile>
 #include <QFileInfo>
