@@ -327,11 +327,12 @@ private:
                 rq.cellsDone();
             if (!rowMode)
                 pool.run(int(values.size()), [&](int b) {
+                    // Summed first: whoever is handed the column may let it go.
+                    summarise(values[size_t(b)], series[size_t(from + b)]);
                     if (rq.seriesReadings)
                         rq.seriesReadings(from + b, values[size_t(b)]);
                     else if (rq.seriesValues)
                         rq.seriesValues(from + b, values[size_t(b)].values());
-                    summarise(values[size_t(b)], series[size_t(from + b)]);
                 });
             else
                 for (const ColumnReadings &v : values)
