@@ -424,4 +424,42 @@ long dataSetCount(const ColumnReadings &column, int k)
     return n;
 }
 
+void dataSetCounts(const ColumnReadings &column, int dsFirst, int dsLast, long *counts)
+{
+    if (dsFirst == dsLast) {
+        counts[dsFirst] = dataSetCount(column, dsFirst);
+        return;
+    }
+    // Each data set takes every (k + 1)-th row: its count is how many such rows there are, less
+    // those without a reading, which a logger's column has few of.
+    const size_t rows = column.size() ? column.size() - 1 : 0;
+    for (int k = dsFirst; k <= dsLast; ++k)
+        counts[k] = long(rows / size_t(k + 1));
+    auto noReading = [&](size_t r) {
+        for (int k = dsFirst; k <= dsLast; ++k)
+            counts[k] -= r % size_t(k + 1) == 0 ? 1 : 0;
+    };
+    if (column.isPlain) {
+        for (size_t r = 1; r <= rows; ++r)
+            if (RowValues::isEmpty(column.plain[r]))
+                noReading(r);
+        return;
+    }
+    const uint16_t *code = column.code.data();
+    size_t r = 1;
+    // Four codes at a time while none is 0.
+    for (; r + 4 <= rows + 1; r += 4) {
+        uint64_t four;
+        std::memcpy(&four, code + r, sizeof four);
+        if (((four - 0x0001000100010001ull) & ~four & 0x8000800080008000ull) == 0)
+            continue;
+        for (size_t i = r; i < r + 4; ++i)
+            if (code[i] == 0)
+                noReading(i);
+    }
+    for (; r <= rows; ++r)
+        if (code[r] == 0)
+            noReading(r);
+}
+
 } // namespace vez

@@ -48,20 +48,37 @@ void plainSums(const std::vector<double> &v, double eor, int dsFirst, int dsLast
 // Coded readings, E energies at once: each row's E terms sit side by side in the table, and
 // the E sums are independent, so they go together (the compiler keeps them in vector
 // registers); each is still its own sum in reading order. Code 0 (no reading) has terms 0.
+// Each addition waits for the one before it in its sum, so two data sets are summed side by
+// side (the i-th row of each in turn), which keeps the adder busy while either waits.
 template <size_t E>
 void codedSums(const std::vector<uint16_t> &code, const double *terms, int dsFirst, int dsLast, double *sums)
 {
-    const size_t size = code.size();
-    for (int k = dsFirst; k <= dsLast; ++k) {
-        std::array<double, E> acc{};
-        const size_t step = size_t(k) + 1;
-        for (size_t r = step; r < size; r += step) {
-            const double *t = terms + size_t(code[r]) * E;
-            for (size_t e = 0; e < E; ++e)
-                acc[e] += t[e];
+    const size_t rows = code.empty() ? 0 : code.size() - 1;
+    const uint16_t *c = code.data();
+    for (int k = dsFirst; k <= dsLast; k += 2) {
+        const size_t stepA = size_t(k) + 1, stepB = stepA + 1;
+        const bool pair = k < dsLast;
+        const size_t nA = rows / stepA, nB = pair ? rows / stepB : 0;
+        std::array<double, E> a{}, b{};
+        size_t i = 1;
+        for (; i <= nB; ++i) {
+            const double *ta = terms + size_t(c[i * stepA]) * E;
+            const double *tb = terms + size_t(c[i * stepB]) * E;
+            for (size_t e = 0; e < E; ++e) {
+                a[e] += ta[e];
+                b[e] += tb[e];
+            }
         }
-        for (size_t e = 0; e < E; ++e)
-            sums[e * 10 + size_t(k)] = acc[e];
+        for (; i <= nA; ++i) {
+            const double *ta = terms + size_t(c[i * stepA]) * E;
+            for (size_t e = 0; e < E; ++e)
+                a[e] += ta[e];
+        }
+        for (size_t e = 0; e < E; ++e) {
+            sums[e * 10 + size_t(k)] = a[e];
+            if (pair)
+                sums[e * 10 + size_t(k) + 1] = b[e];
+        }
     }
 }
 
