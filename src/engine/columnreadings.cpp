@@ -257,6 +257,10 @@ void codeRows(const SeriesContext &ctx, int firstCol, std::vector<ColumnReadings
     std::vector<std::string_view> texts(count);
     for (int r = first; r <= last; ++r) {
         ctx.grid.rowCells(r, firstCol, int(count), texts.data());
+        // A loaded file's rows lie one after the other: the text a few rows on is asked for now,
+        // while this row's cells are looked up.
+        if (count != 0 && !texts[0].empty())
+            __builtin_prefetch(texts[0].data() + 1024);
         for (size_t j = 0; j < count; ++j) {
             if (size_t(r) >= out[j].code.size())
                 continue;  // past the column's last row: empty
