@@ -49,51 +49,41 @@ void plainSums(const std::vector<double> &v, double eor, int dsFirst, int dsLast
 // Two doubles added lane by lane: each lane is its own sum, as the scalar additions give it.
 using Pair = double __attribute__((vector_size(16)));
 
-// Coded readings, E energies at once: each row's E terms sit side by side in the table, and
-// the E sums are independent, so they go together, two to a vector register; each is still
-// its own sum in reading order. Code 0 (no reading) has terms 0. Each addition waits for the
-// one before it in its sum, so two data sets are summed side by side (the i-th row of each in
-// turn), which keeps the adder busy while either waits.
+// The E sums of one data set: E side by side, two to a vector register; one energy, a double.
 template <size_t E>
-void codedSums(const std::vector<uint16_t> &code, const double *terms, int dsFirst, int dsLast, double *sums)
-{
+struct EnergySums {
     static_assert(E % 2 == 0);
-    constexpr size_t V = E / 2;
-    auto add = [](std::array<Pair, V> &acc, const double *t) {
-        for (size_t v = 0; v < V; ++v) {
+    std::array<Pair, E / 2> acc{};
+    void add(const double *t)
+    {
+        for (size_t v = 0; v < E / 2; ++v) {
             Pair x;
             std::memcpy(&x, t + 2 * v, sizeof x);
             acc[v] += x;
         }
-    };
-    auto store = [sums](const std::array<Pair, V> &acc, int k) {
-        for (size_t v = 0; v < V; ++v) {
+    }
+    void store(double *sums, int k) const
+    {
+        for (size_t v = 0; v < E / 2; ++v) {
             sums[(2 * v) * 10 + size_t(k)] = acc[v][0];
             sums[(2 * v + 1) * 10 + size_t(k)] = acc[v][1];
         }
-    };
-    const size_t rows = code.empty() ? 0 : code.size() - 1;
-    const uint16_t *c = code.data();
-    for (int k = dsFirst; k <= dsLast; k += 2) {
-        const size_t stepA = size_t(k) + 1, stepB = stepA + 1;
-        const bool pair = k < dsLast;
-        const size_t nA = rows / stepA, nB = pair ? rows / stepB : 0;
-        std::array<Pair, V> a{}, b{};
-        size_t i = 1;
-        for (; i <= nB; ++i) {
-            add(a, terms + size_t(c[i * stepA]) * E);
-            add(b, terms + size_t(c[i * stepB]) * E);
-        }
-        for (; i <= nA; ++i)
-            add(a, terms + size_t(c[i * stepA]) * E);
-        store(a, k);
-        if (pair)
-            store(b, k + 1);
     }
-}
+};
+template <>
+struct EnergySums<1> {
+    double acc = 0;
+    void add(const double *t) { acc += *t; }
+    void store(double *sums, int k) const { sums[k] = acc; }
+};
 
-// One energy: a plain sum a data set, two data sets side by side as above.
-void codedSums1(const std::vector<uint16_t> &code, const double *terms, int dsFirst, int dsLast, double *sums)
+// Coded readings, E energies at once: each row's E terms sit side by side in the table, and
+// the E sums are independent, so they go together; each is still its own sum in reading
+// order. Code 0 (no reading) has terms 0. Each addition waits for the one before it in its
+// sum, so two data sets are summed side by side (the i-th row of each in turn), which keeps
+// the adder busy while either waits.
+template <size_t E>
+void codedSums(const std::vector<uint16_t> &code, const double *terms, int dsFirst, int dsLast, double *sums)
 {
     const size_t rows = code.empty() ? 0 : code.size() - 1;
     const uint16_t *c = code.data();
@@ -101,17 +91,17 @@ void codedSums1(const std::vector<uint16_t> &code, const double *terms, int dsFi
         const size_t stepA = size_t(k) + 1, stepB = stepA + 1;
         const bool pair = k < dsLast;
         const size_t nA = rows / stepA, nB = pair ? rows / stepB : 0;
-        double a = 0, b = 0;
+        EnergySums<E> a, b;
         size_t i = 1;
         for (; i <= nB; ++i) {
-            a += terms[c[i * stepA]];
-            b += terms[c[i * stepB]];
+            a.add(terms + size_t(c[i * stepA]) * E);
+            b.add(terms + size_t(c[i * stepB]) * E);
         }
         for (; i <= nA; ++i)
-            a += terms[c[i * stepA]];
-        sums[k] = a;
+            a.add(terms + size_t(c[i * stepA]) * E);
+        a.store(sums, k);
         if (pair)
-            sums[k + 1] = b;
+            b.store(sums, k + 1);
     }
 }
 
@@ -147,7 +137,7 @@ void termSums(const ColumnReadings &column, const std::vector<double> &eors, int
     std::vector<double> room;
     const double *terms = columnTerms(column, eors, room);
     if (energies == 1)
-        codedSums1(column.code, terms, dsFirst, dsLast, sums);
+        codedSums<1>(column.code, terms, dsFirst, dsLast, sums);
     else if (energies == 8)
         codedSums<8>(column.code, terms, dsFirst, dsLast, sums);
     else
