@@ -257,6 +257,10 @@ void codeRows(const SeriesContext &ctx, int firstCol, std::vector<ColumnReadings
     std::vector<std::string_view> texts(count);
     for (int r = first; r <= last; ++r) {
         ctx.grid.rowCells(r, firstCol, int(count), texts.data());
+        // A loaded file's rows lie one after the other: the text a few rows on is asked for now,
+        // while this row's cells are looked up.
+        if (count != 0 && !texts[0].empty())
+            __builtin_prefetch(texts[0].data() + 1024);
         for (size_t j = 0; j < count; ++j) {
             if (size_t(r) >= out[j].code.size())
                 continue;  // past the column's last row: empty
@@ -422,6 +426,44 @@ long dataSetCount(const ColumnReadings &column, int k)
             n += column.code[r] != 0;
     }
     return n;
+}
+
+void dataSetCounts(const ColumnReadings &column, int dsFirst, int dsLast, long *counts)
+{
+    if (dsFirst == dsLast) {
+        counts[dsFirst] = dataSetCount(column, dsFirst);
+        return;
+    }
+    // Each data set takes every (k + 1)-th row: its count is how many such rows there are, less
+    // those without a reading, which a logger's column has few of.
+    const size_t rows = column.size() ? column.size() - 1 : 0;
+    for (int k = dsFirst; k <= dsLast; ++k)
+        counts[k] = long(rows / size_t(k + 1));
+    auto noReading = [&](size_t r) {
+        for (int k = dsFirst; k <= dsLast; ++k)
+            counts[k] -= r % size_t(k + 1) == 0 ? 1 : 0;
+    };
+    if (column.isPlain) {
+        for (size_t r = 1; r <= rows; ++r)
+            if (RowValues::isEmpty(column.plain[r]))
+                noReading(r);
+        return;
+    }
+    const uint16_t *code = column.code.data();
+    size_t r = 1;
+    // Four codes at a time while none is 0.
+    for (; r + 4 <= rows + 1; r += 4) {
+        uint64_t four;
+        std::memcpy(&four, code + r, sizeof four);
+        if (((four - 0x0001000100010001ull) & ~four & 0x8000800080008000ull) == 0)
+            continue;
+        for (size_t i = r; i < r + 4; ++i)
+            if (code[i] == 0)
+                noReading(i);
+    }
+    for (; r <= rows; ++r)
+        if (code[r] == 0)
+            noReading(r);
 }
 
 } // namespace vez

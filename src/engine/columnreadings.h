@@ -70,5 +70,7 @@ const double *columnTerms(const ColumnReadings &column, const std::vector<double
 
 // Number of readings of data set k.
 long dataSetCount(const ColumnReadings &column, int k);
+// The same for data sets dsFirst .. dsLast at once, into counts[k]: one pass over the rows.
+void dataSetCounts(const ColumnReadings &column, int dsFirst, int dsLast, long *counts);
 
 } // namespace vez

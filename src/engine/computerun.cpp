@@ -197,8 +197,12 @@ private:
     void summarise(const Values &values, Series &s) const
     {
         s.failRows = values.failRows;
-        for (int k = out.dsFirst; k <= out.dsLast; ++k)
-            s.count[k] = dataSetCount(values, k);
+        if constexpr (std::is_same_v<Values, RowValues>) {
+            for (int k = out.dsFirst; k <= out.dsLast; ++k)
+                s.count[k] = dataSetCount(values, k);
+        } else {
+            dataSetCounts(values, out.dsFirst, out.dsLast, s.count);
+        }
         s.sums.assign(size_t(out.nAE) * 10, 0.0);
         if constexpr (std::is_same_v<Values, RowValues>)
             termSums(values.value, energies, out.dsFirst, out.dsLast, s.sums.data());
@@ -327,11 +331,12 @@ private:
                 rq.cellsDone();
             if (!rowMode)
                 pool.run(int(values.size()), [&](int b) {
+                    // Summed first: whoever is handed the column may let it go.
+                    summarise(values[size_t(b)], series[size_t(from + b)]);
                     if (rq.seriesReadings)
                         rq.seriesReadings(from + b, values[size_t(b)]);
                     else if (rq.seriesValues)
                         rq.seriesValues(from + b, values[size_t(b)].values());
-                    summarise(values[size_t(b)], series[size_t(from + b)]);
                 });
             else
                 for (const ColumnReadings &v : values)

@@ -75,7 +75,9 @@ struct ComputeRequest {
     std::function<void(int series, const RowValues &values)> seriesValues;
     // The same for the columns as they were converted (each distinct value once and a code per
     // row); when set, it takes the columns' calls and seriesValues keeps the row series' only.
-    std::function<void(int series, const ColumnReadings &values)> seriesReadings;
+    // The column is summed before it is handed on and the run reads it no more: the callee may
+    // let its codes go.
+    std::function<void(int series, ColumnReadings &values)> seriesReadings;
     // Cell texts already read by the caller's earlier runs on this thread (may be null).
     ReadingMemo *readingMemo = nullptr;
     // Called once where the run has converted every column and will read no cell again (no

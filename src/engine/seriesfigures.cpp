@@ -135,14 +135,22 @@ void SeriesCollector::attach(ComputeRequest &rq, ByRow also)
     rq.seriesValues = [this, dsFirst, dsLast](int index, const RowValues &values) {
         if (index >= 0 && size_t(index) < m_series.size())
             m_series[size_t(index)] = seriesStats(values.value, dsFirst, dsLast);
-        if (m_also)
-            m_also(index, values.value);
+        if (m_also) {
+            const std::lock_guard<std::mutex> one(m_alsoOne);
+            m_also(index, std::vector<double>(values.value));
+        }
     };
-    rq.seriesReadings = [this, dsFirst, dsLast](int index, const ColumnReadings &column) {
+    rq.seriesReadings = [this, dsFirst, dsLast](int index, ColumnReadings &column) {
         if (index >= 0 && size_t(index) < m_series.size())
             m_series[size_t(index)] = seriesStats(column, dsFirst, dsLast);
-        if (m_also)
-            m_also(index, column.values().value);
+        if (m_also) {
+            const std::lock_guard<std::mutex> one(m_alsoOne);
+            std::vector<double> byRow = std::move(column.values().value);
+            // The run has summed the column: its readings are these doubles from here on.
+            std::vector<uint16_t>().swap(column.code);
+            std::vector<double>().swap(column.plain);
+            m_also(index, std::move(byRow));
+        }
     };
 }
 

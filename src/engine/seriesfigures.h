@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,8 +55,10 @@ struct SeriesFiguresStop : std::runtime_error {
 class SeriesCollector {
 public:
     // Also handed each series' readings by row (row 1 at index 1), for a caller that analyses
-    // them further; converted for it only when given.
-    using ByRow = std::function<void(int series, const std::vector<double> &byRow)>;
+    // them further; converted for it only when given, one series at a time (a long file's
+    // series are converted only when their turn comes, and each column's codes go once it is
+    // converted), the readings the callee's to keep or let go.
+    using ByRow = std::function<void(int series, std::vector<double> &&byRow)>;
 
     SeriesCollector() = default;
     SeriesCollector(const SeriesCollector &) = delete;
@@ -70,6 +73,7 @@ public:
 private:
     std::vector<std::vector<ReadingStats>> m_series;  // by series, a slot per data set computed
     ByRow m_also;
+    std::mutex m_alsoOne;  // one series handed on at a time
 };
 
 // The figures of a reading list: its readings (a pair as its midpoint) with its result, or

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace vez {
 
@@ -45,23 +46,62 @@ void plainSums(const std::vector<double> &v, double eor, int dsFirst, int dsLast
     }
 }
 
+// Two doubles added lane by lane: each lane is its own sum, as the scalar additions give it.
+using Pair = double __attribute__((vector_size(16)));
+
+// The E sums of one data set: E side by side, two to a vector register; one energy, a double.
+template <size_t E>
+struct EnergySums {
+    static_assert(E % 2 == 0);
+    std::array<Pair, E / 2> acc{};
+    void add(const double *t)
+    {
+        for (size_t v = 0; v < E / 2; ++v) {
+            Pair x;
+            std::memcpy(&x, t + 2 * v, sizeof x);
+            acc[v] += x;
+        }
+    }
+    void store(double *sums, int k) const
+    {
+        for (size_t v = 0; v < E / 2; ++v) {
+            sums[(2 * v) * 10 + size_t(k)] = acc[v][0];
+            sums[(2 * v + 1) * 10 + size_t(k)] = acc[v][1];
+        }
+    }
+};
+template <>
+struct EnergySums<1> {
+    double acc = 0;
+    void add(const double *t) { acc += *t; }
+    void store(double *sums, int k) const { sums[k] = acc; }
+};
+
 // Coded readings, E energies at once: each row's E terms sit side by side in the table, and
-// the E sums are independent, so they go together (the compiler keeps them in vector
-// registers); each is still its own sum in reading order. Code 0 (no reading) has terms 0.
+// the E sums are independent, so they go together; each is still its own sum in reading
+// order. Code 0 (no reading) has terms 0. Each addition waits for the one before it in its
+// sum, so two data sets are summed side by side (the i-th row of each in turn), which keeps
+// the adder busy while either waits.
 template <size_t E>
 void codedSums(const std::vector<uint16_t> &code, const double *terms, int dsFirst, int dsLast, double *sums)
 {
-    const size_t size = code.size();
-    for (int k = dsFirst; k <= dsLast; ++k) {
-        std::array<double, E> acc{};
-        const size_t step = size_t(k) + 1;
-        for (size_t r = step; r < size; r += step) {
-            const double *t = terms + size_t(code[r]) * E;
-            for (size_t e = 0; e < E; ++e)
-                acc[e] += t[e];
+    const size_t rows = code.empty() ? 0 : code.size() - 1;
+    const uint16_t *c = code.data();
+    for (int k = dsFirst; k <= dsLast; k += 2) {
+        const size_t stepA = size_t(k) + 1, stepB = stepA + 1;
+        const bool pair = k < dsLast;
+        const size_t nA = rows / stepA, nB = pair ? rows / stepB : 0;
+        EnergySums<E> a, b;
+        size_t i = 1;
+        for (; i <= nB; ++i) {
+            a.add(terms + size_t(c[i * stepA]) * E);
+            b.add(terms + size_t(c[i * stepB]) * E);
         }
-        for (size_t e = 0; e < E; ++e)
-            sums[e * 10 + size_t(k)] = acc[e];
+        for (; i <= nA; ++i)
+            a.add(terms + size_t(c[i * stepA]) * E);
+        a.store(sums, k);
+        if (pair)
+            b.store(sums, k + 1);
     }
 }
 

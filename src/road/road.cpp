@@ -12,7 +12,6 @@
 #include "engine/timeseries.h"
 
 #include <algorithm>
-#include <mutex>
 #include <span>
 #include <stdexcept>
 
@@ -109,33 +108,50 @@ std::optional<RoadStop> stopOf(const ComputeOutcome &out)
 }
 
 // The time analysis of each column series, handed over by the computation (each thread its
-// own slot): no second conversion of the readings.
+// own slot): no second conversion of the readings. The row times are worked out when the first
+// series comes, once the computation has let the file's text go.
 class SeriesTimeCollector {
 public:
-    SeriesTimeCollector(const Computation &c, const DataGrid *grid, const CsvFormat *format, size_t series)
+    // `ownStamps`: the file's format when its stamps by row are the run's alone, let go once read.
+    SeriesTimeCollector(const Computation &c, const DataGrid *grid, const CsvFormat *format, size_t series,
+                        CsvFormat *ownStamps)
     {
         if (series == 0 || !format->hasTimes())
             return;
-        m_zone.emplace(c.zone);
-        m_times = rowTimes(*grid, *format, grid->rowsInUse(), *m_zone).times;
-        if (m_times.empty())
+        // Every row must have its time, or there are no row times to weigh with.
+        m_rows = grid->rowsInUse();
+        if (m_rows <= 0 || format->times.size() <= size_t(m_rows))
             return;
+        for (int r = 1; r <= m_rows; ++r)
+            if (format->times[size_t(r)] == kNoTime)
+                return;
+        m_zone.emplace(c.zone);
+        m_grid = grid;
+        m_format = format;
+        m_ownStamps = ownStamps;
         m_options = timeAnalysisOptions(c, *m_zone);
-        m_options.series.nominal = nominalInterval(m_times);
         m_options.keepWindows = false;  // the outcome keeps the best window alone
         m_series.resize(series);
     }
     bool active() const { return !m_series.empty(); }
-    void add(int index, const std::vector<double> &byRow)
+    // Called one series at a time (SeriesCollector::ByRow): its timed series is the largest
+    // thing a long file's run makes, and the other threads' sums go on beside it.
+    void add(int index, std::vector<double> &&byRow)
     {
         if (index < 0 || size_t(index) >= m_series.size())
             return;
-        // One series is analysed at a time: its timed series is the largest thing a long file's
-        // run makes, and the other threads' sums go on beside it.
-        const std::lock_guard<std::mutex> one(m_one);
-        // The readings from row 1 on, where they lie.
-        const std::span<const double> values = std::span<const double>(byRow).subspan(byRow.empty() ? 0 : 1);
-        ProbeAnalysis a = analyseProbe(m_times, values, m_options);
+        if (m_format) {
+            m_times = rowTimes(*m_grid, *m_format, m_rows, *m_zone).times;
+            m_options.series.nominal = nominalInterval(m_times);
+            m_format = nullptr;
+            if (m_ownStamps)
+                m_ownStamps->times = {};
+        }
+        // The readings from row 1 on, where they lie; they go once the series holds them.
+        TimedSeries series = timedSeries(
+            m_times, std::span<const double>(byRow).subspan(byRow.empty() ? 0 : 1), seriesOptions(m_options));
+        std::vector<double>().swap(byRow);
+        ProbeAnalysis a = analyseSeries(std::move(series), m_options);
         SeriesTimes t;
         t.readings = a.hasReadings();
         t.knownSeconds = a.series.totalWeight();
@@ -150,10 +166,13 @@ public:
 
 private:
     std::optional<LocalZone> m_zone;
+    int m_rows = 0;
+    const DataGrid *m_grid = nullptr;
+    const CsvFormat *m_format = nullptr;  // until the row times are read from it
+    CsvFormat *m_ownStamps = nullptr;
     std::vector<double> m_times;
     TimeAnalysisOptions m_options;
     std::vector<std::optional<SeriesTimes>> m_series;
-    std::mutex m_one;
 };
 
 // Every graphed column of the rows computed (those after the label columns), where the run
@@ -197,18 +216,21 @@ void finishRun(const Computation &c, ComputeRequest &rq, const RoadOptions &o, R
     r.dataSetIndex = rq.dataSetIndex;
     r.dataInF = rq.dataInF;
     const bool timeFigures = o.timeFigures && r.format && r.grid && !rq.unequalTime;
-    SeriesTimeCollector times(c, r.grid, r.format, timeFigures ? size_t(std::max(1, rq.dataColumnCount)) : 0);
-    // The request and the time analysis hold what they read of the stamps: the file's stamps by
-    // row go before the largest arrays are made.
-    if (ownStamps)
+    SeriesTimeCollector times(c, r.grid, r.format, timeFigures ? size_t(std::max(1, rq.dataColumnCount)) : 0,
+                              ownStamps);
+    // The request holds what it read of the stamps: the file's stamps by row go before the
+    // largest arrays are made, or once the time analysis has read them.
+    if (ownStamps && !times.active())
         ownStamps->times = {};
     SeriesCollector series;
     if (o.figures || times.active())
-        series.attach(rq, times.active() ? SeriesCollector::ByRow([&times](int index, const std::vector<double> &byRow) {
-                                               times.add(index, byRow);
+        series.attach(rq, times.active() ? SeriesCollector::ByRow([&times](int index, std::vector<double> &&byRow) {
+                                               times.add(index, std::move(byRow));
                                            })
                                          : nullptr);
     r.compute = runCompute(rq);
+    if (ownStamps)
+        ownStamps->times = {};
     r.stop = stopOf(r.compute);
     if (r.stop)
         return;

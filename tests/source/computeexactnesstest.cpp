@@ -218,6 +218,15 @@ private slots:
                     QFAIL(qPrintable(QStringLiteral("column %1, row %2: %3, plainly %4")
                                          .arg(c + 1).arg(r).arg(got.value(r), 0, 'g', 17).arg(*want, 0, 'g', 17)));
             }
+            // Every data set's readings, counted at once.
+            long counts[10] = {};
+            dataSetCounts(got, 0, 9, counts);
+            for (int k = 0; k < 10; ++k) {
+                long want = 0;
+                for (size_t r = size_t(k) + 1; r < plain[size_t(c)].size(); r += size_t(k) + 1)
+                    want += plain[size_t(c)][r].has_value() ? 1 : 0;
+                QCOMPARE(counts[k], want);
+            }
         }
 
         // The same on one thread with a memo of cell texts kept over every case in turn (as a
