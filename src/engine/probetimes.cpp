@@ -1,5 +1,6 @@
 #include "engine/probetimes.h"
 
+#include "engine/columnreadings.h"
 #include "engine/csvlayout.h"
 #include "engine/formula.h"
 #include "engine/numbertext.h"
@@ -9,7 +10,6 @@
 #include "engine/vezerror.h"
 
 #include <cmath>
-#include <span>
 #include <thread>
 #include <utility>
 
@@ -54,6 +54,8 @@ std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool d
     options.series.nominal = nominalInterval(times.times);
 
     options.keepWindows = keepReadings;
+    TimedSeriesOptions seriesOpts = seriesOptions(options);
+    seriesOpts.keepRows = keepReadings;  // the figures need no rows
 
     // One probe at a time: its cells are read by every thread (the rows shared out) and go once
     // its series is made, and the series is analysed before the next probe's is made, so a long
@@ -66,12 +68,12 @@ std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool d
         const int column = labels + 1 + p;
         TimedSeries series;
         {
-            const std::vector<RowValues> values = columnValues(ctx, column, 1, pool);
-            const RowValues &v = values.front();
+            // Converted compactly (a code a row), read where it lies.
+            const std::vector<ColumnReadings> values = columnReadings(ctx, column, 1, pool);
+            const ColumnReadings &v = values.front();
             if (!v.failRows.empty())
                 throw VezError(ErrTypeMismatch, "row " + std::to_string(v.failRows.front()));
-            const std::span<const double> byRow = std::span<const double>(v.value).subspan(v.value.empty() ? 0 : 1);
-            series = timedSeries(times.times, byRow, seriesOptions(options));
+            series = timedSeries(times.times, v, seriesOpts);
         }
         probes[size_t(p)].name = std::string(grid.cell(column, 0));
         probes[size_t(p)].analysis = analyseSeries(std::move(series), options);
