@@ -104,6 +104,7 @@ struct RoadOptions {
     bool keepColumns = false;  // the converted columns for the graphs
     bool display = false;      // the single result's reading list and row averages, for a profile
     bool keepStamps = false;   // the file's stamps stay in its format after the run (a report's time analysis)
+    bool averageNumbers = false;  // the display's row averages as numbers (ComputeOutcome::averageValues)
     int threads = 2;
     ReadingMemo *readingMemo = nullptr;
 };
