@@ -195,9 +195,18 @@ double standInStep(const std::vector<double> &rowTimes, const AcceptedRows &rows
 
 // The series of the readings `byRow(r)` gives for row index r (grid row r + 1; NaN: none).
 template <class ByRow>
-TimedSeries seriesOf(const std::vector<double> &rowTimes, ByRow byRow, const TimedSeriesOptions &options)
+TimedSeries seriesOf(const std::vector<double> &rowTimes, ByRow byRow, const TimedSeriesOptions &options,
+                     TimedSeries room = {})
 {
     TimedSeries s;
+    for (auto array : {&TimedSeries::time, &TimedSeries::value, &TimedSeries::weight}) {
+        (room.*array).clear();
+        (s.*array).swap(room.*array);
+    }
+    room.row.clear();
+    s.row.swap(room.row);
+    room.breakAfter.clear();
+    s.breakAfter.swap(room.breakAfter);
     s.rule = options.rule;
     AcceptedRows rows;
     if (!acceptRows(rowTimes, options.badTimes, rows, s))
@@ -292,10 +301,10 @@ TimedSeries timedSeries(const std::vector<double> &rowTimes, std::span<const dou
 }
 
 TimedSeries timedSeries(const std::vector<double> &rowTimes, const ColumnReadings &column,
-                        const TimedSeriesOptions &options)
+                        const TimedSeriesOptions &options, TimedSeries room)
 {
     return seriesOf(rowTimes, [&](size_t r) { return r + 1 < column.size() ? column.value(r + 1) : std::nan(""); },
-                    options);
+                    options, std::move(room));
 }
 
 } // namespace vez

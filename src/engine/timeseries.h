@@ -117,9 +117,11 @@ inline TimedSeries timedSeries(const std::vector<double> &rowTimes, const std::v
 {
     return timedSeries(rowTimes, std::span<const double>(values), options);
 }
-// The same from a column as it was converted (row 1 at index 1), read where it lies.
+// The same from a column as it was converted (row 1 at index 1), read where it lies. The arrays
+// of `room` (an earlier series no longer needed) are emptied and filled again: a long file's
+// probes then take their memory from one another's instead of from the system afresh.
 struct ColumnReadings;
 TimedSeries timedSeries(const std::vector<double> &rowTimes, const ColumnReadings &column,
-                        const TimedSeriesOptions &options = {});
+                        const TimedSeriesOptions &options = {}, TimedSeries room = {});
 
 } // namespace vez

@@ -14,17 +14,23 @@ double TermMemo::missed(double reading, uint64_t bits, size_t slot)
     return term;
 }
 
-std::vector<double> seriesTerms(const TimedSeries &s, double eOverRValue)
+void seriesTerms(const TimedSeries &s, double eOverRValue, std::vector<double> &terms)
 {
-    std::vector<double> terms(s.size());
+    terms.resize(s.size());
     if (s.size() < TermMemo::kWorthIt) {
         for (size_t i = 0; i < s.size(); ++i)
             terms[i] = arrheniusTerm(eOverRValue, s.value[i]);
-        return terms;
+        return;
     }
     TermMemo memo(eOverRValue);
     for (size_t i = 0; i < s.size(); ++i)
         terms[i] = memo(s.value[i]);
+}
+
+std::vector<double> seriesTerms(const TimedSeries &s, double eOverRValue)
+{
+    std::vector<double> terms;
+    seriesTerms(s, eOverRValue, terms);
     return terms;
 }
 

@@ -58,6 +58,8 @@ private:
 
 // The Arrhenius terms of the series' readings for one energy.
 std::vector<double> seriesTerms(const TimedSeries &s, double eOverRValue);
+// The same into `terms` (its memory used again).
+void seriesTerms(const TimedSeries &s, double eOverRValue, std::vector<double> &terms);
 
 // The mean term of the whole series, unweighted when `timeWeighted` is false.
 double seriesMeanTerm(const TimedSeries &s, const std::vector<double> &terms, bool timeWeighted);
