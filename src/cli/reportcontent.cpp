@@ -94,6 +94,7 @@ RecordReport::Graph allColumns(const vez::DataGrid &grid, const vez::ComputeOutc
     g.columns = int(out.columns.size());
     g.series = [&](int d, std::vector<double> &values) {
         const vez::PlotColumn &p = out.columns[size_t(d - 1)];
+        values.reserve(p.size() / (size_t(k) + 1) + 1);  // a long column's readings grow no larger
         for (size_t r = size_t(k) + 1; r < p.size(); r += size_t(k) + 1)
             if (!std::isnan(p.value(r)))
                 values.push_back(double(p.value(r)));
