@@ -193,20 +193,25 @@ double standInStep(const std::vector<double> &rowTimes, const AcceptedRows &rows
     return *middle;
 }
 
+// An array of an earlier series, emptied, its memory kept.
+template <class T>
+void reuse(std::vector<T> &array, std::vector<T> &earlier)
+{
+    array = std::move(earlier);
+    array.clear();
+}
+
 // The series of the readings `byRow(r)` gives for row index r (grid row r + 1; NaN: none).
 template <class ByRow>
 TimedSeries seriesOf(const std::vector<double> &rowTimes, ByRow byRow, const TimedSeriesOptions &options,
                      TimedSeries room = {})
 {
     TimedSeries s;
-    for (auto array : {&TimedSeries::time, &TimedSeries::value, &TimedSeries::weight}) {
-        (room.*array).clear();
-        (s.*array).swap(room.*array);
-    }
-    room.row.clear();
-    s.row.swap(room.row);
-    room.breakAfter.clear();
-    s.breakAfter.swap(room.breakAfter);
+    reuse(s.time, room.time);
+    reuse(s.value, room.value);
+    reuse(s.weight, room.weight);
+    reuse(s.row, room.row);
+    reuse(s.breakAfter, room.breakAfter);
     s.rule = options.rule;
     AcceptedRows rows;
     if (!acceptRows(rowTimes, options.badTimes, rows, s))

@@ -43,7 +43,7 @@ public:
 private:
     static constexpr int kBits = 12;
     static constexpr size_t kSlots = size_t(1) << kBits;
-    static constexpr size_t kMaxUsed = kSlots / 2;  // the table stays half empty: short probes
+    static constexpr size_t kMaxUsed = kSlots / 2;  // half empty at most: a lookup tries few slots
     static constexpr uint64_t kFree = ~uint64_t(0);  // a NaN's bits; such a reading is never kept
     struct Slot {
         uint64_t bits = kFree;
