@@ -50,7 +50,7 @@ struct Table {
     bool trim = false;
     std::string period;  // the period the rows were cut to, for the trailer
     // With a report of a file: the run and its source, which the report is drawn from.
-    std::shared_ptr<const vez::RoadOutcome> run;
+    std::shared_ptr<vez::RoadOutcome> run;
 };
 
 // A run that stops: the message, exit status 1, nothing on standard output.
@@ -140,7 +140,7 @@ Table computeTable(const CliArgs &a, const vez::NumberLocale &locale, bool csv)
     if (!out.skippedRows.empty())
         warn(a, fileNote(a.file, out.skippedRows));
     return Table{out.compute.header, out.compute.table, csv ? out.compute.tableColumns : 2, csv, out.period,
-                 report ? std::shared_ptr<const vez::RoadOutcome>(kept, &kept->outcome) : nullptr};
+                 report ? std::shared_ptr<vez::RoadOutcome>(kept, &kept->outcome) : nullptr};
 }
 
 int writeTable(const Table &t, const CliArgs &a, const std::string &sourceName)

@@ -85,7 +85,7 @@ char *programArgv[] = {programName, nullptr};
 
 int writeRecordReport(const CliArgs &a, const InputFacts &input, const std::vector<std::string> &header,
                       const std::vector<std::vector<std::string>> &rows, const ComputationLog::Appended &logged,
-                      const vez::RoadOutcome *run)
+                      vez::RoadOutcome *run)
 {
     OffscreenGui gui(1, programArgv);
 

@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace {
@@ -40,28 +41,38 @@ plot::Captions baseCaptions(const std::string &dataSelection, const std::string 
     return t;
 }
 
+// The row averages the run kept: as numbers where it made them so, else read from its texts
+// into `room`.
+std::span<const double> averageValues(const vez::ComputeOutcome &run, std::vector<double> &room)
+{
+    if (!run.averageValues.empty())
+        return run.averageValues;
+    const vez::NumberLocale locale = SystemLocale::numbers();
+    room.reserve(run.averages.size());
+    for (std::string_view t : run.averages)
+        room.push_back(vez::convertReading(t, locale));
+    return room;
+}
+
 // The profile of the run's reading list, as the window draws it after a computation: a list of
-// low/high pairs with the midpoints (`averages`) laid over it. A CSV file's profile takes the
-// range of its graphed columns (`gridRange`); a reading list's the range of its own readings.
-RecordReport::Graph profile(const vez::TextList &entries, bool pairs, const vez::TextList &averages,
-                            const std::string &vezText, const std::string &fahrenheitText,
-                            const std::string &energyText, const plot::Captions &base, bool dataInF,
+// low/high pairs with the midpoints (the run's averages) laid over it. A CSV file's profile takes
+// the range of its graphed columns (`gridRange`); a reading list's the range of its own readings.
+RecordReport::Graph profile(const vez::ComputeOutcome &run, bool pairs, const plot::Captions &base, bool dataInF,
                             const std::optional<plot::ReadingRange> &gridRange, const CliArgs &a)
 {
     const vez::NumberLocale locale = SystemLocale::numbers();
+    const vez::TextList &entries = run.entries;
     const plot::SeriesValues values = plot::listValues(entries, 0, entries.size(), pairs, locale);
-    std::vector<double> midpoints;
-    if (pairs)
-        for (std::string_view t : averages)
-            midpoints.push_back(vez::convertReading(t, locale));
+    std::vector<double> room;
+    const std::span<const double> midpoints = pairs ? averageValues(run, room) : std::span<const double>();
     const plot::ReadingRange range = gridRange ? *gridRange : plot::valuesRange(values, dataInF, locale);
     plot::ProfileGraph g;
     g.values = &values;
     g.captions = base;
-    g.captions.line1 = plot::vezCaption(vezText, fahrenheitText, long(values.size()) * (pairs ? 2 : 1), range, locale);
-    g.captions.line2 = plot::energyCaption(energyText, fileName(a));
+    g.captions.line1 = plot::vezCaption(run.vezText, run.fahrenheitText, long(values.size()) * (pairs ? 2 : 1), range, locale);
+    g.captions.line2 = plot::energyCaption(run.activationEnergyText, fileName(a));
     g.axis = plot::axisRange(range.max, range.min, locale);
-    g.vez = plot::vezValue(vezText, locale);
+    g.vez = plot::vezValue(run.vezText, locale);
     g.overlay = pairs;
     g.averages = midpoints;
     return RecordReport::graph(QStringLiteral("Temperature profile"),
@@ -90,6 +101,7 @@ RecordReport::Graph allColumns(const vez::DataGrid &grid, const vez::ComputeOutc
     g.columns = int(out.columns.size());
     g.series = [&](int d, std::vector<double> &values) {
         const vez::PlotColumn &p = out.columns[size_t(d - 1)];
+        values.reserve(p.size() / (size_t(k) + 1) + 1);  // a long column's readings grow no larger
         for (size_t r = size_t(k) + 1; r < p.size(); r += size_t(k) + 1)
             if (!std::isnan(p.value(r)))
                 values.push_back(double(p.value(r)));
@@ -99,32 +111,60 @@ RecordReport::Graph allColumns(const vez::DataGrid &grid, const vez::ComputeOutc
     g.captions = baseCaptions(out.dataSelectionText, vez::kDataSetNames[size_t(k)], true);
     g.captions.line2 = "File: " + fileName(a);
     g.axis = plot::axisRange(range.max, range.min, locale);
-    std::vector<double> averages;
-    for (std::string_view t : out.averages)
-        averages.push_back(vez::convertReading(t, locale));
-    g.averages = averages;
+    std::vector<double> room;
+    g.averages = averageValues(out, room);
     g.line1 = [&](long n) { return plot::allColumnsCaption(n, range, locale); };
     return RecordReport::graph(QStringLiteral("All columns"), [&](Canvas &c) { plot::drawAllColumns(c, g, locale); });
 }
 
 // A graph that cannot be drawn says why where it would stand.
 template <class Draw>
-void addGraph(RecordReport::FileRecord &file, Draw draw)
+void addGraph(std::vector<RecordReport::Graph> &graphs, Draw draw)
 {
     try {
-        file.graphs.push_back(draw());
+        graphs.push_back(draw());
     } catch (const vez::VezError &e) {
-        file.graphs.push_back({QStringLiteral("Graph"), nullptr,
-                               QStringLiteral("The graph cannot be drawn: %1%2%3")
-                                   .arg(QString::fromLatin1(vez::errorDescription(e.number())),
-                                        e.detail().empty() ? QString() : QStringLiteral(", "), q(e.detail()))});
+        graphs.push_back({QStringLiteral("Graph"), nullptr,
+                          QStringLiteral("The graph cannot be drawn: %1%2%3")
+                              .arg(QString::fromLatin1(vez::errorDescription(e.number())),
+                                   e.detail().empty() ? QString() : QStringLiteral(", "), q(e.detail()))});
     }
 }
 
-// What the run kept of the file, with what its graphs are drawn from.
-void fileContent(const CliArgs &a, RecordReport::FileRecord &file, bool csv, const vez::RoadOutcome &out)
+// The file's graph: the profile of a single result's reading list, else every column.
+void drawGraph(const CliArgs &a, std::vector<RecordReport::Graph> &graphs, bool csv, const vez::RoadOutcome &out)
 {
     const vez::ComputeOutcome &run = out.compute;
+    addGraph(graphs, [&] {
+        if (!csv)
+            return profile(run, run.lowHighMode != 0, baseCaptions("", "", false), a.settings.fahrenheit, std::nullopt, a);
+        const plot::ReadingRange range = columnsRange(out);
+        if (run.graphProfile)
+            return profile(run, run.lowHighMode == 1,
+                           baseCaptions(run.dataSelectionText, vez::kDataSetNames[size_t(out.dataSetIndex)], true),
+                           out.dataInF, range, a);
+        return allColumns(*out.grid, run, out.dataSetIndex, range, a);
+    });
+}
+
+// What the graph was drawn from: a long file's columns and averages go before its time analysis.
+void releaseDrawn(vez::ComputeOutcome &run)
+{
+    std::vector<vez::PlotColumn>().swap(run.columns);
+    std::vector<double>().swap(run.averageValues);
+    run.averages = vez::TextList();
+    run.entries = vez::TextList();
+}
+
+// What the run kept of the file, with what its graphs are drawn from. The graph is drawn first,
+// and what it was drawn from let go; it takes its place after the file's facts.
+void fileContent(const CliArgs &a, RecordReport::FileRecord &file, bool csv, vez::RoadOutcome &out)
+{
+    std::vector<RecordReport::Graph> graphs;
+    if (!out.stop) {
+        drawGraph(a, graphs, csv, out);
+        releaseDrawn(out.compute);
+    }
     if (csv)
         RecordReport::addDelimitedFacts(file, *out.format, *out.grid, out.exclusionCount,
                                         out.stop ? std::vector<vez::SeriesFigures>{} : out.figures, a.file,
@@ -133,18 +173,7 @@ void fileContent(const CliArgs &a, RecordReport::FileRecord &file, bool csv, con
         return;
     if (!csv)
         file.series = RecordReport::seriesTable(out.figures);
-    addGraph(file, [&] {
-        if (!csv)
-            return profile(run.entries, run.lowHighMode != 0, run.averages, run.vezText, run.fahrenheitText,
-                           run.activationEnergyText, baseCaptions("", "", false), a.settings.fahrenheit, std::nullopt, a);
-        const plot::ReadingRange range = columnsRange(out);
-        if (run.graphProfile)
-            return profile(run.entries, run.lowHighMode == 1, run.averages, run.vezText, run.fahrenheitText,
-                           run.activationEnergyText,
-                           baseCaptions(run.dataSelectionText, vez::kDataSetNames[size_t(out.dataSetIndex)], true),
-                           out.dataInF, range, a);
-        return allColumns(*out.grid, run, out.dataSetIndex, range, a);
-    });
+    file.graphs.insert(file.graphs.end(), std::make_move_iterator(graphs.begin()), std::make_move_iterator(graphs.end()));
 }
 
 } // namespace
@@ -155,9 +184,10 @@ void keepForReport(vez::RoadOptions &options)
     options.keepColumns = true;  // the graphs draw what the run converted
     options.display = true;      // ... and the profile the reading list
     options.keepStamps = true;   // the time analysis reads the stamps
+    options.averageNumbers = true;  // the graphs draw the row averages, nothing shows their texts
 }
 
-void addFileContent(const CliArgs &a, RecordReport::FileRecord &file, const vez::RoadOutcome *run)
+void addFileContent(const CliArgs &a, RecordReport::FileRecord &file, vez::RoadOutcome *run)
 {
     // The run itself succeeded; what is shown of the file beside its result must not undo it.
     // Standard input's run keeps nothing for the report.

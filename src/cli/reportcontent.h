@@ -12,5 +12,6 @@ void keepForReport(vez::RoadOptions &options);
 
 // Fills the format, time analysis and graphs of `file` (the run's FILE) from `run`, a run made
 // with keepForReport's options (none for standard input). What cannot be drawn or analysed is
-// left out with a note in its place; the computation's own result stands.
-void addFileContent(const CliArgs &a, RecordReport::FileRecord &file, const vez::RoadOutcome *run);
+// left out with a note in its place; the computation's own result stands. What the graph is
+// drawn from (the run's columns, averages and reading list) is let go once it is drawn.
+void addFileContent(const CliArgs &a, RecordReport::FileRecord &file, vez::RoadOutcome *run);

@@ -373,8 +373,12 @@ private:
                     return;
             }
         }
-        if (lenient)
+        if (lenient && rq.averageNumbers)
+            out.averageValues = lenient->values(lastDataSet, rq.locale);
+        else if (lenient)
             out.averages = lenient->texts(lastDataSet, rq.locale);
+        else if (overlay && rowMode && rq.averageNumbers)
+            out.averageValues = averageNumbers(rowAverages, lastDataSet);
         else if (overlay && rowMode)
             out.averages = averageTexts(rowAverages, lastDataSet);
         finish(rowMode);
@@ -447,6 +451,15 @@ private:
             if (!RowValues::isEmpty(values.value[size_t(r)]))
                 texts.push_back(formatGeneral(values.value[size_t(r)], rq.locale));
         return texts;
+    }
+
+    std::vector<double> averageNumbers(const RowValues &values, int k) const
+    {
+        std::vector<double> numbers;
+        for (int r = k + 1; r < int(values.value.size()); r += k + 1)
+            if (!RowValues::isEmpty(values.value[size_t(r)]))
+                numbers.push_back(generalRounded(values.value[size_t(r)], rq.locale));
+        return numbers;
     }
 
     bool columnResults(std::vector<Series> &series, int i, int ds, double eor)

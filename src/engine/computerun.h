@@ -64,6 +64,8 @@ struct ComputeRequest {
     int threads = 2;
     // The reading list and row averages of a single result, for a window to show.
     bool buildDisplay = true;
+    // The row averages as numbers (averageValues) instead of texts, for a caller that only draws them.
+    bool averageNumbers = false;
     // Keep the converted columns for the graphs (a window; the command-line companion draws none).
     bool keepColumns = false;
     // Called where the run lets pending window events through; dot = also add a status dot.
@@ -119,6 +121,7 @@ struct ComputeOutcome {
     // more unless every data set was computed (the all-columns graph then draws none); empty
     // otherwise, so no graph draws an earlier run's averages.
     TextList averages;
+    std::vector<double> averageValues;  // the same as the numbers they read as, with averageNumbers
     bool averagesSet = false;
     std::vector<PlotColumn> columns;       // the converted columns, with keepColumns
     bool graphProfile = false;             // a single result was shown: the profile graph runs

@@ -47,7 +47,8 @@ constexpr uint64_t kTens[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ul
 // digits in 128-bit arithmetic. False where that form does not apply, and for an exact tie,
 // which the general path rounds by its own rule. Lists of a year of readings write hundreds
 // of thousands of numbers; this is several times quicker than the general path.
-bool quickFixed(double value, char *buf, char *&end)
+// The 15 digits of that form, |value| = digits x 10^(e10 - 14) as the text writes it.
+bool quickDigits(double value, uint64_t &digits, int &e10)
 {
     const double a = std::fabs(value);
     if (!(a >= 1e-4 && a < 1e15))
@@ -58,8 +59,7 @@ bool quickFixed(double value, char *buf, char *&end)
     const int e2 = int(bits >> 52) - 1022;  // a in [2^(e2 - 1), 2^e2)
     const int shift = 53 - e2;              // 3 .. 66 for 1e-4 <= a < 1e15
     // floor(log10(2^(e2 - 1))): the decimal exponent or one short of it, put right below
-    int e10 = ((e2 - 1) * 78913) >> 18;
-    uint64_t digits = 0;
+    e10 = ((e2 - 1) * 78913) >> 18;
     for (int attempt = 0;; ++attempt) {
         if (attempt == 4 || e10 < -5 || e10 > 14)
             return false;
@@ -80,8 +80,16 @@ bool quickFixed(double value, char *buf, char *&end)
         if (e10 < -4)
             return false;
         digits = uint64_t(q);
-        break;
+        return true;
     }
+}
+
+bool quickFixed(double value, char *buf, char *&end)
+{
+    uint64_t digits = 0;
+    int e10 = 0;
+    if (!quickDigits(value, digits, e10))
+        return false;
     char d[15];
     for (int i = 14; i >= 0; --i, digits /= 10)
         d[i] = char('0' + digits % 10);
@@ -109,6 +117,7 @@ bool quickFixed(double value, char *buf, char *&end)
     return true;
 }
 #else
+bool quickDigits(double, uint64_t &, int &) { return false; }
 bool quickFixed(double, char *, char *&) { return false; }
 #endif
 
@@ -127,6 +136,21 @@ std::string formatGeneral(double value, const NumberLocale &locale)
             out.replace(point, 1, locale.decimal);
     }
     return out;
+}
+
+double generalRounded(double value, const NumberLocale &locale)
+{
+    uint64_t digits = 0;
+    int e10 = 0;
+    if (value != 0.0 && std::isfinite(value) && quickDigits(value, digits, e10)) {
+        // Both digits (< 10^15) and 10^(14 - e10) (e10 from -4 to 14) are exact doubles, so the
+        // one division rounds the text's decimal value to the nearest double, as reading it does.
+        static constexpr double kPowers[19] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                               1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+        const double a = double(digits) / kPowers[14 - e10];
+        return value < 0 ? -a : a;
+    }
+    return convertReading(formatGeneral(value, locale), locale);
 }
 
 std::string formatGeneralByCharconv(double value, const NumberLocale &locale)

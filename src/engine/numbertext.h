@@ -22,6 +22,9 @@ std::string formatGeneral(double value, const NumberLocale &locale = {});
 // The general path of formatGeneral alone (formatGeneral takes a quicker road for most values,
 // which must give the very same texts); for checks.
 std::string formatGeneralByCharconv(double value, const NumberLocale &locale = {});
+// The number formatGeneral's text of `value` reads as (convertReading under `locale`), without
+// the text where it can: a value rounded to 15 significant digits.
+double generalRounded(double value, const NumberLocale &locale = {});
 
 // A reading text as a number: optional sign, digits (group separators accepted and ignored
 // among the integer digits), the locale's decimal separator, an optional exponent; blanks

@@ -1,5 +1,6 @@
 #include "engine/probetimes.h"
 
+#include "engine/columnreadings.h"
 #include "engine/csvlayout.h"
 #include "engine/formula.h"
 #include "engine/numbertext.h"
@@ -9,7 +10,6 @@
 #include "engine/vezerror.h"
 
 #include <cmath>
-#include <span>
 #include <thread>
 #include <utility>
 
@@ -21,10 +21,16 @@ std::string num(double x) { return std::isfinite(x) ? formatGeneral(x) : std::st
 std::string hours(double seconds) { return num(seconds / 3600); }
 
 // The statistics keep a probe's figures only: its readings and windows go as soon as they are
-// in, so a long file's probes never hold them all at once.
-void releaseReadings(ProbeAnalysis &a)
+// in, so a long file's probes never hold them all at once. The readings' arrays go to `room`,
+// where the next probe's series is made.
+void releaseReadings(ProbeAnalysis &a, TimedSeries &room)
 {
     TimedSeries &s = a.series;
+    room.time = std::move(s.time);
+    room.value = std::move(s.value);
+    room.weight = std::move(s.weight);
+    room.row = std::move(s.row);
+    room.breakAfter = std::move(s.breakAfter);
     for (std::vector<double> *v : {&s.time, &s.value, &s.weight, &a.rolling.end, &a.rolling.meanTerm})
         std::vector<double>().swap(*v);
     std::vector<uint32_t>().swap(s.row);
@@ -54,6 +60,8 @@ std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool d
     options.series.nominal = nominalInterval(times.times);
 
     options.keepWindows = keepReadings;
+    TimedSeriesOptions seriesOpts = seriesOptions(options);
+    seriesOpts.keepRows = keepReadings;  // the figures need no rows
 
     // One probe at a time: its cells are read by every thread (the rows shared out) and go once
     // its series is made, and the series is analysed before the next probe's is made, so a long
@@ -62,21 +70,23 @@ std::vector<ProbeTimes> analyseTimes(const std::string &file, int labels, bool d
     const SeriesContext ctx{grid, rows, format.inFahrenheit(dataInF), format.numbers, format.unitsFor(dataInF)};
     const int count = columns - labels;
     std::vector<ProbeTimes> probes(static_cast<size_t>(count));
+    TimedSeries room;           // the last probe's arrays, for the next one's
+    std::vector<double> terms;  // likewise
     for (int p = 0; p < count; ++p) {
         const int column = labels + 1 + p;
         TimedSeries series;
         {
-            const std::vector<RowValues> values = columnValues(ctx, column, 1, pool);
-            const RowValues &v = values.front();
+            // Converted compactly (a code a row), read where it lies.
+            const std::vector<ColumnReadings> values = columnReadings(ctx, column, 1, pool);
+            const ColumnReadings &v = values.front();
             if (!v.failRows.empty())
                 throw VezError(ErrTypeMismatch, "row " + std::to_string(v.failRows.front()));
-            const std::span<const double> byRow = std::span<const double>(v.value).subspan(v.value.empty() ? 0 : 1);
-            series = timedSeries(times.times, byRow, seriesOptions(options));
+            series = timedSeries(times.times, v, seriesOpts, std::move(room));
         }
         probes[size_t(p)].name = std::string(grid.cell(column, 0));
-        probes[size_t(p)].analysis = analyseSeries(std::move(series), options);
+        probes[size_t(p)].analysis = analyseSeries(std::move(series), options, terms);
         if (!keepReadings)
-            releaseReadings(probes[size_t(p)].analysis);
+            releaseReadings(probes[size_t(p)].analysis, room);
     }
     for (const ProbeTimes &p : probes) {
         if (p.analysis.series.refused())

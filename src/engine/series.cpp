@@ -435,6 +435,17 @@ TextList LenientRowAverages::texts(int k, const NumberLocale &locale) const
     return out;
 }
 
+std::vector<double> LenientRowAverages::values(int k, const NumberLocale &locale) const
+{
+    std::vector<double> out;
+    out.reserve((m_sum.size() - 1) / size_t(k + 1));
+    forDataSetRows(int(m_sum.size()) - 1, k, [&](int r) {
+        if (m_count[size_t(r)] > 0)
+            out.push_back(generalRounded(m_sum[size_t(r)] / m_count[size_t(r)], locale));
+    });
+    return out;
+}
+
 WeightedSeries unequalTimeSeries(const SeriesContext &ctx)
 {
     WeightedSeries out;

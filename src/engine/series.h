@@ -149,6 +149,8 @@ public:
     void add(const ColumnReadings &column);
     // The averages of data set k, as texts.
     TextList texts(int k, const NumberLocale &locale) const;
+    // The same as the numbers those texts read as.
+    std::vector<double> values(int k, const NumberLocale &locale) const;
 
 private:
     std::vector<double> m_sum;

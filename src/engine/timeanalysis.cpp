@@ -13,11 +13,17 @@ TimedSeriesOptions seriesOptions(const TimeAnalysisOptions &options)
 
 ProbeAnalysis analyseSeries(TimedSeries series, const TimeAnalysisOptions &options)
 {
+    std::vector<double> terms;
+    return analyseSeries(std::move(series), options, terms);
+}
+
+ProbeAnalysis analyseSeries(TimedSeries series, const TimeAnalysisOptions &options, std::vector<double> &terms)
+{
     ProbeAnalysis a;
     a.series = std::move(series);
     if (a.series.empty())
         return a;
-    const std::vector<double> terms = seriesTerms(a.series, options.eOverR);
+    seriesTerms(a.series, options.eOverR, terms);
     a.stats = probeStats(a.series, terms, options.eOverR, options.timeWeighted);
     a.rolling = rollingVez(a.series, terms, options.eOverR, options.rollingSeconds, options.timeWeighted,
                            options.keepWindows);

@@ -39,7 +39,9 @@ ProbeAnalysis analyseProbe(const std::vector<double> &rowTimes, std::span<const 
                            const TimeAnalysisOptions &options);
 // The series options of `options`: its series' with its rule.
 TimedSeriesOptions seriesOptions(const TimeAnalysisOptions &options);
-// The analysis of a series made with seriesOptions(options), so the cells it came from can go first.
+// The analysis of a series made with seriesOptions(options), so the cells it came from can go first;
+// its terms are worked out in `terms` (memory used again from one series to the next).
 ProbeAnalysis analyseSeries(TimedSeries series, const TimeAnalysisOptions &options);
+ProbeAnalysis analyseSeries(TimedSeries series, const TimeAnalysisOptions &options, std::vector<double> &terms);
 
 } // namespace vez

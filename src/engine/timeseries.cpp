@@ -1,5 +1,7 @@
 #include "engine/timeseries.h"
 
+#include "engine/columnreadings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -191,22 +193,32 @@ double standInStep(const std::vector<double> &rowTimes, const AcceptedRows &rows
     return *middle;
 }
 
-} // namespace
+// An array of an earlier series, emptied, its memory kept.
+template <class T>
+void reuse(std::vector<T> &array, std::vector<T> &earlier)
+{
+    array = std::move(earlier);
+    array.clear();
+}
 
-TimedSeries timedSeries(const std::vector<double> &rowTimes, std::span<const double> values,
-                        const TimedSeriesOptions &options)
+// The series of the readings `byRow(r)` gives for row index r (grid row r + 1; NaN: none).
+template <class ByRow>
+TimedSeries seriesOf(const std::vector<double> &rowTimes, ByRow byRow, const TimedSeriesOptions &options,
+                     TimedSeries room = {})
 {
     TimedSeries s;
+    reuse(s.time, room.time);
+    reuse(s.value, room.value);
+    reuse(s.weight, room.weight);
+    reuse(s.row, room.row);
+    reuse(s.breakAfter, room.breakAfter);
     s.rule = options.rule;
     AcceptedRows rows;
     if (!acceptRows(rowTimes, options.badTimes, rows, s))
         return s;
     const size_t n = rows.size(rowTimes.size());
     auto timeAt = [&](size_t k) { return rowTimes[rows.at(k)]; };
-    auto valueAt = [&](size_t k) {
-        const size_t r = rows.at(k);
-        return r < values.size() ? values[r] : std::nan("");
-    };
+    auto valueAt = [&](size_t k) { return byRow(rows.at(k)); };
     if (options.nominal) {
         s.nominal = *options.nominal;
     } else if (rows.all) {
@@ -221,7 +233,7 @@ TimedSeries timedSeries(const std::vector<double> &rowTimes, std::span<const dou
     const double standIn = standInStep(rowTimes, rows, s.nominal, s.outageAbove);
     const TimePeriod &p = options.period;
     const bool times = !options.weightsOnly || s.rule == TimeRule::Trapezoid;
-    const bool rowsKept = !options.weightsOnly;
+    const bool rowsKept = !options.weightsOnly && options.keepRows;
     s.value.reserve(n);
     s.weight.reserve(n);
     if (times) {
@@ -283,6 +295,21 @@ TimedSeries timedSeries(const std::vector<double> &rowTimes, std::span<const dou
                 s.unknownSeconds += g.length();
     }
     return s;
+}
+
+} // namespace
+
+TimedSeries timedSeries(const std::vector<double> &rowTimes, std::span<const double> values,
+                        const TimedSeriesOptions &options)
+{
+    return seriesOf(rowTimes, [&](size_t r) { return r < values.size() ? values[r] : std::nan(""); }, options);
+}
+
+TimedSeries timedSeries(const std::vector<double> &rowTimes, const ColumnReadings &column,
+                        const TimedSeriesOptions &options, TimedSeries room)
+{
+    return seriesOf(rowTimes, [&](size_t r) { return r + 1 < column.size() ? column.value(r + 1) : std::nan(""); },
+                    options, std::move(room));
 }
 
 } // namespace vez

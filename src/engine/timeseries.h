@@ -56,13 +56,16 @@ struct TimedSeriesOptions {
     // under the trapezoid rule, whose weights are made from them): no rows, for a caller that
     // wants the VEZ of a long series and nothing else.
     bool weightsOnly = false;
+    // Keep each reading's grid row (`row`); a caller that only sums and scans the series
+    // spares its four bytes a reading.
+    bool keepRows = true;
 };
 
 struct TimedSeries {
     std::vector<double> time;         // rising; readings at one time follow each other
     std::vector<double> value;        // degrees Celsius
     std::vector<double> weight;       // seconds the reading stands for under the rule
-    std::vector<uint32_t> row;        // grid row (from 1) of each reading
+    std::vector<uint32_t> row;        // grid row (from 1) of each reading, unless not kept
     std::vector<uint8_t> breakAfter;  // an outage or a probe gap follows the reading's time
     TimeRule rule = TimeRule::Steps;
     double nominal = 0;               // 0: irregular steps
@@ -114,5 +117,11 @@ inline TimedSeries timedSeries(const std::vector<double> &rowTimes, const std::v
 {
     return timedSeries(rowTimes, std::span<const double>(values), options);
 }
+// The same from a column as it was converted (row 1 at index 1), read where it lies. The arrays
+// of `room` (an earlier series no longer needed) are emptied and filled again: a long file's
+// probes then take their memory from one another's instead of from the system afresh.
+struct ColumnReadings;
+TimedSeries timedSeries(const std::vector<double> &rowTimes, const ColumnReadings &column,
+                        const TimedSeriesOptions &options = {}, TimedSeries room = {});
 
 } // namespace vez

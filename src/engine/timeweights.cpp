@@ -2,11 +2,35 @@
 
 namespace vez {
 
+TermMemo::TermMemo(double eOverRValue) : m_eor(eOverRValue), m_slots(kSlots) {}
+
+double TermMemo::missed(double reading, uint64_t bits, size_t slot)
+{
+    const double term = arrheniusTerm(m_eor, reading);
+    if (m_used < kMaxUsed) {
+        m_slots[slot] = {bits, term};
+        ++m_used;
+    }
+    return term;
+}
+
+void seriesTerms(const TimedSeries &s, double eOverRValue, std::vector<double> &terms)
+{
+    terms.resize(s.size());
+    if (s.size() < TermMemo::kWorthIt) {
+        for (size_t i = 0; i < s.size(); ++i)
+            terms[i] = arrheniusTerm(eOverRValue, s.value[i]);
+        return;
+    }
+    TermMemo memo(eOverRValue);
+    for (size_t i = 0; i < s.size(); ++i)
+        terms[i] = memo(s.value[i]);
+}
+
 std::vector<double> seriesTerms(const TimedSeries &s, double eOverRValue)
 {
-    std::vector<double> terms(s.size());
-    for (size_t i = 0; i < s.size(); ++i)
-        terms[i] = arrheniusTerm(eOverRValue, s.value[i]);
+    std::vector<double> terms;
+    seriesTerms(s, eOverRValue, terms);
     return terms;
 }
 
@@ -45,7 +69,10 @@ double stepMeanTerm(const TimedSeries &s, const std::vector<double> &terms, size
 
 double seriesMeanTerm(const TimedSeries &s, double eOverRValue, bool timeWeighted)
 {
-    return meanOfStep(s, [&](size_t i) { return arrheniusTerm(eOverRValue, s.value[i]); }, 0, s.size(), timeWeighted);
+    if (s.size() < TermMemo::kWorthIt)
+        return meanOfStep(s, [&](size_t i) { return arrheniusTerm(eOverRValue, s.value[i]); }, 0, s.size(), timeWeighted);
+    TermMemo memo(eOverRValue);
+    return meanOfStep(s, [&](size_t i) { return memo(s.value[i]); }, 0, s.size(), timeWeighted);
 }
 
 double seriesMeanTerm(const TimedSeries &s, const std::vector<double> &terms, bool timeWeighted)

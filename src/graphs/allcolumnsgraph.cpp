@@ -30,22 +30,21 @@ AllColumnsResult drawAllColumns(Canvas &c, const AllColumnsGraph &g, const vez::
     drawVerticalTitle(c, g.captions);
     drawCaptionTail(c, g.captions, 28);
 
-    std::vector<double> values;
+    std::vector<double> values, ys;  // each column's, in the memory of the one before
     for (int d = 1; d <= g.columns; ++d) {
         values.clear();
         g.series(d, values);
         r.lastCount = long(values.size());
-        std::vector<double> ys;
         if (g.block) {
             r.scale = xScale(double(g.block->second - g.block->first + 1));
-            ys = heights(g.axis, blockOf(values, g.block->first, g.block->second));
+            heights(g.axis, blockOf(values, g.block->first, g.block->second), ys);
         } else {
             if (values.empty()) {
                 r.scale = -kFrameWidth;  // a column without readings draws nothing
                 continue;
             }
             r.scale = xScale(double(values.size()));
-            ys = heights(g.axis, values);
+            heights(g.axis, values, ys);
         }
         c.setForeColor(columnColor(d));
         c.circles(kLeft, r.scale, ys, 2);
@@ -55,6 +54,8 @@ AllColumnsResult drawAllColumns(Canvas &c, const AllColumnsGraph &g, const vez::
         }
     }
 
+    std::vector<double>().swap(values);  // the overlay makes its own
+    std::vector<double>().swap(ys);
     for (int d = 1; d <= g.columns; ++d) {
         const double y = kTop + 12 * (d - 1);
         drawLegendMarker(c, y, columnColor(d));

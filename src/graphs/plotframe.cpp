@@ -97,11 +97,17 @@ void drawCaptionTail(Canvas &c, const Captions &t, double versionY)
         c.print(85, 322, *t.dataLine);
 }
 
-std::vector<double> heights(const Axis &axis, std::span<const double> values)
+void heights(const Axis &axis, std::span<const double> values, std::vector<double> &ys)
 {
-    std::vector<double> ys(values.size());
+    ys.resize(values.size());
     for (size_t i = 0; i < values.size(); ++i)
         ys[i] = axis.y(values[i]);  // NaN stays NaN
+}
+
+std::vector<double> heights(const Axis &axis, std::span<const double> values)
+{
+    std::vector<double> ys;
+    heights(axis, values, ys);
     return ys;
 }
 

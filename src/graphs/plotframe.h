@@ -62,6 +62,8 @@ struct SeriesBody {
 void drawSeriesBody(Canvas &c, const SeriesBody &b, const vez::NumberLocale &locale);
 // Readings as heights in the user scale (NaN stays NaN).
 std::vector<double> heights(const Axis &axis, std::span<const double> values);
+// The same into `ys`, whose memory serves again (a long series' columns one after another).
+void heights(const Axis &axis, std::span<const double> values, std::vector<double> &ys);
 
 void drawLegendMarker(Canvas &c, double y, uint32_t color);
 // The row-average overlay through averages first..last (clipped to `positions` reading

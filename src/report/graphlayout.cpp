@@ -47,22 +47,24 @@ void GraphPageLayout::line(double x1, double y1, double x2, double y2)
     m_to.line((x1 + shift) * kSx, y(y1), (x2 + shift) * kSx, y(y2));
 }
 
+std::span<const double> GraphPageLayout::moved(std::span<const double> ys)
+{
+    m_moved.resize(ys.size());
+    for (size_t i = 0; i < ys.size(); ++i)
+        m_moved[i] = y(ys[i]);  // NaN stays NaN
+    return m_moved;
+}
+
 void GraphPageLayout::polyline(double x0, double dx, std::span<const double> ys)
 {
-    std::vector<double> moved(ys.begin(), ys.end());
-    for (double &v : moved)
-        v = y(v);  // NaN stays NaN
-    m_to.polyline(x(x0), dx * kSx, moved);
+    m_to.polyline(x(x0), dx * kSx, moved(ys));
 }
 
 void GraphPageLayout::circle(double cx, double cy, double radius) { m_to.circle(x(cx), y(cy), radius * kSx); }
 
 void GraphPageLayout::circles(double x0, double dx, std::span<const double> ys, double radius)
 {
-    std::vector<double> moved(ys.begin(), ys.end());
-    for (double &v : moved)
-        v = y(v);
-    m_to.circles(x(x0), dx * kSx, moved, radius * kSx);
+    m_to.circles(x(x0), dx * kSx, moved(ys), radius * kSx);
 }
 
 namespace {

@@ -8,7 +8,9 @@
 // drawn as it is, scaled to fit.
 #include "graphs/canvas.h"
 
+#include <span>
 #include <string>
+#include <vector>
 
 class GraphPageLayout : public Canvas {
 public:
@@ -30,5 +32,8 @@ public:
 private:
     double x(double x) const;
     double y(double y) const;
+    // The heights on the page, in one array that serves every series in turn.
+    std::span<const double> moved(std::span<const double> ys);
     Canvas &m_to;
+    std::vector<double> m_moved;
 };

@@ -78,6 +78,7 @@ ComputeRequest request(const Computation &c, const std::string &name, const Data
     rq.readingMemo = o.readingMemo;
     rq.keepColumns = o.keepColumns;
     rq.buildDisplay = o.display;
+    rq.averageNumbers = o.averageNumbers;
     return std::move(rq);
 }
 

@@ -104,6 +104,7 @@ struct RoadOptions {
     bool keepColumns = false;  // every graphed column converted, for the graphs (compute.columns)
     bool display = false;      // the single result's reading list and row averages, for a profile
     bool keepStamps = false;   // the file's stamps stay in its format after the run (a report's time analysis)
+    bool averageNumbers = false;  // the display's row averages as numbers (ComputeOutcome::averageValues)
     int threads = 2;
     ReadingMemo *readingMemo = nullptr;
 };

@@ -2,7 +2,8 @@
 // general path it stands in for: the very same texts, on the kinds of values the program
 // writes (readings, their averages, degrees F converted, row numbers) and on the edges of the
 // quick road (powers of ten, 15 nines rounding up, exact ties, values just inside and outside
-// its range, any bit pattern).
+// its range, any bit pattern). The number such a text reads as is also made without the text
+// (averages drawn, never shown): the same double, bit for bit.
 #include "testregistry.h"
 
 #include "engine/numbertext.h"
@@ -28,6 +29,9 @@ private:
         const std::string quick = formatGeneral(v, locale), general = formatGeneralByCharconv(v, locale);
         if (quick != general && m_failed++ < 5)
             qWarning("%.17g: %s, the general path %s", v, quick.c_str(), general.c_str());
+        const double read = convertReading(general, locale), rounded = generalRounded(v, locale);
+        if (std::bit_cast<uint64_t>(read) != std::bit_cast<uint64_t>(rounded) && m_failed++ < 5)
+            qWarning("%.17g: reads as %.17g, rounded to %.17g", v, read, rounded);
     }
 
 private slots:

@@ -1,5 +1,6 @@
 #include "testregistry.h"
 
+#include "engine/columnreadings.h"
 #include "engine/formula.h"
 #include "engine/timeseries.h"
 #include "engine/timeweights.h"
@@ -186,6 +187,59 @@ private slots:
         QCOMPARE(trapezoid.totalWeight(), span);
         // Without time weights: the plain mean of every reading.
         QCOMPARE(seriesMeanTerm(trapezoid, seriesTerms(trapezoid, E), false), meanTerm(values, E));
+    }
+
+    // A long series' terms are looked up per distinct reading: each is still the very term of its
+    // reading, for a logger's few values, for more values than the lookup keeps, and for -0 and
+    // 0, which differ in their bits.
+    void longSeriesTermsAreEachReadingsTerm()
+    {
+        std::mt19937 rng(11);
+        for (const int distinct : {300, 5000}) {
+            std::vector<double> times, values;
+            for (int i = 0; i < 20000; ++i) {
+                times.push_back(60.0 * i);
+                values.push_back(i % 97 == 0 ? -0.0 : double(int(rng() % unsigned(distinct)) - 100) / 10);
+            }
+            const TimedSeries s = timedSeries(times, values);
+            const std::vector<double> terms = seriesTerms(s, E);
+            double sum = 0;
+            for (size_t i = 0; i < s.size(); ++i) {
+                QCOMPARE(terms[i], arrheniusTerm(E, s.value[i]));
+                sum += arrheniusTerm(E, s.value[i]);
+            }
+            QCOMPARE(seriesMeanTerm(s, E, false), meanOfTerms(sum, double(s.size())));
+        }
+    }
+
+    // A converted column (codes, or doubles where it has too many values) gives the series its
+    // readings by row would: empty cells, rows past the column's end and rows left out alike.
+    void seriesOfAConvertedColumn()
+    {
+        const std::vector<double> times{0, 60, 120, 180, 240, 300, 300, 360};
+        // Rows 1 to 6 (index 0 is no row); rows 7 and 8 lie past the column's end.
+        const std::vector<double> byRow{nan_, 5.5, nan_, 7.25, 5.5, -1, 3};
+        ColumnReadings coded;
+        coded.distinct = {5.5, 7.25, -1, 3};
+        coded.code = {0, 1, 0, 2, 1, 3, 4};
+        ColumnReadings plain;
+        plain.isPlain = true;
+        plain.plain = byRow;
+        TimedSeriesOptions o;
+        o.period.to = 330;
+        const TimedSeries expected = timedSeries(times, std::span<const double>(byRow).subspan(1), o);
+        QCOMPARE(expected.value, (std::vector<double>{5.5, 7.25, 5.5, -1, 3}));
+        QCOMPARE(expected.row, (std::vector<uint32_t>{1, 3, 4, 5, 6}));
+        QCOMPARE(expected.probeGaps.size(), size_t(1));
+        for (const ColumnReadings *column : {&coded, &plain}) {
+            const TimedSeries s = timedSeries(times, *column, o);
+            QCOMPARE(s.value, expected.value);
+            QCOMPARE(s.weight, expected.weight);
+            QCOMPARE(s.row, expected.row);
+            QVERIFY(sameSpans(s.probeGaps, expected.probeGaps));
+        }
+        o.keepRows = false;
+        QVERIFY(timedSeries(times, coded, o).row.empty());
     }
 };
 
