@@ -10,15 +10,6 @@ namespace vez {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Names in ASCII only: anything else goes to the full parser, which knows every name character.
-bool isNameStart(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
-}
-bool isNameChar(unsigned char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
-
 bool isXmlChar(char32_t u)
 {
     return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD)
@@ -100,6 +91,14 @@ private:
             m_bom = true;
         }
         while (m_i < m_x.size()) {
+            if (m_lane && m_open.size() == m_laneDepth) {
+                const XmlFastLane::Step s = m_lane->read(m_x, m_i, m_final);
+                m_i = s.to;
+                if (s.state == XmlFastLane::State::Beyond)
+                    return false;
+                if (s.state == XmlFastLane::State::Wait || m_i == m_x.size())
+                    break;
+            }
             // Between tags there is mostly nothing, or a short value: a plain loop beats a search call.
             size_t lt = m_i;
             while (lt < m_x.size() && m_x[lt] != '<')
@@ -108,7 +107,7 @@ private:
             if (!between.empty()) {
                 if (m_open.empty()) {
                     for (const char c : between)
-                        if (!isSpace(c))
+                        if (!isXmlSpace(c))
                             return false;  // text outside the root
                 } else if (!deliverText(between)) {
                     return false;
@@ -217,7 +216,7 @@ private:
             return !m_final && (m_more = true);
         ++m_i;
         const std::string_view target = name();
-        if (target.empty() || (m_i < close && !isSpace(m_x[m_i])))
+        if (target.empty() || (m_i < close && !isXmlSpace(m_x[m_i])))
             return false;
         std::string lower(target);
         for (char &ch : lower)
@@ -237,7 +236,7 @@ private:
         size_t i = 0, next = 0;
         while (true) {
             const size_t start = i;
-            while (i < body.size() && isSpace(body[i]))
+            while (i < body.size() && isXmlSpace(body[i]))
                 ++i;
             if (i == body.size())
                 return next > 0;
@@ -281,15 +280,15 @@ private:
     std::string_view name()
     {
         const size_t start = m_i;
-        if (m_i >= m_x.size() || !isNameStart(static_cast<unsigned char>(m_x[m_i])))
+        if (m_i >= m_x.size() || !isXmlNameStart(static_cast<unsigned char>(m_x[m_i])))
             return {};
-        while (m_i < m_x.size() && isNameChar(static_cast<unsigned char>(m_x[m_i])))
+        while (m_i < m_x.size() && isXmlNameChar(static_cast<unsigned char>(m_x[m_i])))
             ++m_i;
         return m_x.substr(start, m_i - start);
     }
     void skipSpace()
     {
-        while (m_i < m_x.size() && isSpace(m_x[m_i]))
+        while (m_i < m_x.size() && isXmlSpace(m_x[m_i]))
             ++m_i;
     }
 
@@ -302,6 +301,8 @@ private:
             return false;
         ++m_i;
         m_open.pop_back();
+        if (m_open.size() < m_laneDepth)
+            m_lane = nullptr, m_laneDepth = 0;
         m_h.end(n);
         return true;
     }
@@ -324,10 +325,13 @@ private:
                     return false;
                 m_i += c == '/' ? 2 : 1;
                 m_h.start(n, m_attributes);
-                if (c == '/')
+                if (c == '/') {
                     m_h.end(n);
-                else
+                } else {
                     m_open.emplace_back(n);
+                    if (XmlFastLane *lane = m_h.laneFor(n))
+                        m_lane = lane, m_laneDepth = m_open.size();
+                }
                 return true;
             }
             if (m_i == before)
@@ -374,6 +378,8 @@ private:
     size_t m_i = 0;
     bool m_final = false, m_more = false, m_beyond = false, m_bom = false, m_rootSeen = false;
     std::vector<std::string> m_open;
+    XmlFastLane *m_lane = nullptr;
+    size_t m_laneDepth = 0;  // the lane reads where this many elements are open
     std::vector<XmlAttribute> m_attributes;
     std::deque<std::string> m_values;  // decoded attribute values of the current tag (a deque: views stay put)
     std::string m_text;
