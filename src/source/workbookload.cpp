@@ -796,6 +796,17 @@ public:
         }
         return j > m_i + 1 && sameName(std::string_view(m_x.data() + from, j - from), local);
     }
+    // `bytes` as they stand (a tag in its usual form, "<v>"), read past.
+    bool take(std::string_view bytes)
+    {
+        if (m_x.size() - m_i < bytes.size())
+            return false;
+        for (size_t k = 0; k < bytes.size(); ++k)
+            if (m_x[m_i + k] != bytes[k])
+                return false;
+        m_i += bytes.size();
+        return true;
+    }
     // '</'
     bool atEndTag() const { return m_i + 1 < m_x.size() && m_x[m_i] == '<' && m_x[m_i + 1] == '/'; }
 
@@ -876,6 +887,10 @@ public:
     // The end tag of `name`, from its '<' on.
     Lane endTag(std::string_view name)
     {
+        if (m_i + 1 >= m_x.size())
+            return cut();
+        if (m_x[m_i] != '<' || m_x[m_i + 1] != '/')
+            return Lane::Other;
         size_t j = m_i + 2, colon = 0;
         std::string_view n;
         if (const Lane r = nameAt(j, n, colon); r != Lane::Read)
@@ -1129,12 +1144,22 @@ private:
                 if (in.atEnd())
                     return in.cut();
                 if (in.atEndTag()) {
+                    if (cellName.size() == 1 && in.take("</c>"))
+                        break;
                     if (const Lane e = in.endTag(cellName); e != Lane::Read)
                         return e;
                     break;
                 }
                 std::string_view text;
-                if (in.startsElement("v") && !haveValue) {
+                if (!haveValue && in.take("<v>")) {
+                    // The usual value, quicker than its tag read in full.
+                    if (const Lane e = in.plainText(value); e != Lane::Read)
+                        return e;
+                    if (!in.take("</v>"))
+                        if (const Lane e = in.endTag("v"); e != Lane::Read)
+                            return e;
+                    haveValue = true;
+                } else if (in.startsElement("v") && !haveValue) {
                     if (const Lane e = in.textElement(m_inner, text); e != Lane::Read)
                         return e;
                     value = text;

@@ -2,6 +2,7 @@
 
 #include "source/delimitedload.h"
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
 #include <string>
@@ -48,33 +49,61 @@ public:
     {
         if (m_beyond)
             return false;
-        m_buffer.append(piece);
-        const size_t lt = m_buffer.rfind('<');
-        if (lt == std::string::npos || lt == 0)
-            return true;
-        return step(lt, false);
+        if (!m_buffer.empty()) {
+            // The unread tail with the piece's start, which as a rule ends what the tail cut
+            // short: the rest of the piece is then read where it lies, not copied.
+            constexpr size_t kJoin = 4096;
+            const size_t tail = m_buffer.size(), head = std::min(piece.size(), kJoin);
+            m_buffer.append(piece.substr(0, head));
+            const size_t lt = m_buffer.rfind('<');
+            if (lt != std::string::npos && lt > 0 && !stepBuffer(lt))
+                return false;
+            if (m_buffer.size() > head) {
+                m_buffer.append(piece.substr(head));
+                const size_t all = m_buffer.rfind('<');
+                return all == std::string::npos || all == 0 || stepBuffer(all);
+            }
+            piece.remove_prefix(head - m_buffer.size());
+            m_buffer.clear();
+        }
+        m_checked = 0;
+        const size_t lt = piece.rfind('<');
+        if (lt != std::string::npos && lt > 0) {
+            if (!step(piece, lt, false))
+                return false;
+            piece.remove_prefix(m_i);
+        }
+        m_buffer.assign(piece);
+        return true;
     }
 
     bool finish()
     {
-        if (m_beyond || !step(m_buffer.size(), true))
+        if (m_beyond || !stepBuffer(m_buffer.size(), true))
             return false;
         return m_rootSeen && m_open.empty();
     }
 
 private:
-    bool step(size_t limit, bool final)
+    // Reads `text` up to `limit`; m_i is then how much of it was read, and m_checked how much
+    // of the rest is known to be UTF-8.
+    bool step(std::string_view text, size_t limit, bool final)
     {
-        m_x = std::string_view(m_buffer).substr(0, limit);
+        m_x = text.substr(0, limit);
         m_final = final;
         m_i = 0;
         const bool ok = readUpToLimit();
         m_beyond = !ok;
-        if (ok) {
-            m_buffer.erase(0, m_i);
+        if (ok)
             m_offset += m_i;
-        }
         return ok;
+    }
+    bool stepBuffer(size_t limit, bool final = false)
+    {
+        if (!step(m_buffer, limit, final))
+            return false;
+        m_buffer.erase(0, m_i);
+        return true;
     }
 
     bool readUpToLimit()

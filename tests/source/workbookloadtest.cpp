@@ -323,7 +323,8 @@ void WorkbookLoadTest::readersFailAlike()
     for (const std::string rows : {"<row r=\"1\"><c r=\"A1\"><v>1</v></c></sheetData><row>",
                                    "<row r=\"1\"><c r=\"A1\" r=\"B1\"><v>1</v></c></row>",
                                    "<row r=\"1\"><c r=\"A1\"><v>1</c></row>", "<row r=\"1\"><c r=\"A1\"><v>1</v></c><b></row></b>",
-                                   "<row r=\"1\"><c r=\"A1\"><v>1\x01</v></c></row>"}) {
+                                   "<row r=\"1\"><c r=\"A1\"><v>1\x01</v></c></row>",
+                                   "<row r=\"1\"><c r=\"A1\"><v>1<xv></c></row>"}) {
         const std::string xml = sheet(rows);
         for (const size_t piece : {size_t(1), size_t(7), xml.size()}) {
             QCOMPARE(refusal(xml, piece, SheetReader::Lane), QString("(gave up)"));
