@@ -610,7 +610,8 @@ std::string_view trimmedView(std::string_view v)
 // "-0.5", "007") as its shortest text ("21.37", "-0.5", "7"): such a decimal is the shortest
 // text of the double it reads as (no two of them read as the same double), so the text is the
 // number's own with its zeros trimmed, and most cells need no conversion at all. False for
-// anything else (an exponent, more digits), which takes the conversion.
+// anything else (an exponent, more digits), which takes the conversion. `text` views `t` itself
+// where no zeros are trimmed in front (most cells: no copy at all), else `scratch`.
 bool plainDecimal(std::string_view t, std::string_view &text, std::string &scratch)
 {
     const bool negative = !t.empty() && t[0] == '-';
