@@ -22,6 +22,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <limits>
 #include <new>
 #include <optional>
 #include <vector>
@@ -494,12 +495,12 @@ void appendField(std::string &out, std::string_view text)
 // Writes the sheet's rows as lines, then pads each to the widest row's field count.
 class SheetText {
 public:
-    SheetText(Archive &zip, const QString &part, size_t limit) : m_zip(zip), m_part(part), m_limit(limit) {}
+    SheetText(const std::string &file, const QString &part, size_t limit) : m_file(file), m_part(part), m_limit(limit) {}
 
     void startRow(long row)
     {
         if (row <= m_rows || row > kMaxRows)
-            refuse(m_zip.file(), m_part, "row " + std::to_string(row) + " is out of order or out of range");
+            refuse(m_file, m_part, "row " + std::to_string(row) + " is out of order or out of range");
         while (m_rows < row - 1)
             endRow();
         m_fields = 0;
@@ -523,7 +524,7 @@ public:
         if (column == 0)
             column = m_lastColumn + 1;
         if (column <= m_lastColumn || column > kMaxColumns)
-            refuse(m_zip.file(), m_part,
+            refuse(m_file, m_part,
                    "row " + std::to_string(m_rows + 1) + ": a cell is out of order or out of range");
         m_lastColumn = column;
         if (text.empty())
@@ -581,9 +582,9 @@ public:
     }
 
 private:
-    [[noreturn]] void tooBig() { refuse(m_zip.file(), m_part, "its cells make more text than the program can load"); }
+    [[noreturn]] void tooBig() { refuse(m_file, m_part, "its cells make more text than the program can load"); }
 
-    Archive &m_zip;
+    const std::string &m_file;
     QString m_part;
     size_t m_limit;
     std::string m_out;
@@ -609,8 +610,9 @@ std::string_view trimmedView(std::string_view v)
 // "-0.5", "007") as its shortest text ("21.37", "-0.5", "7"): such a decimal is the shortest
 // text of the double it reads as (no two of them read as the same double), so the text is the
 // number's own with its zeros trimmed, and most cells need no conversion at all. False for
-// anything else (an exponent, more digits), which takes the conversion.
-bool plainDecimal(std::string_view t, std::string &out)
+// anything else (an exponent, more digits), which takes the conversion. `text` views `t` itself
+// where no zeros are trimmed in front (most cells: no copy at all), else `scratch`.
+bool plainDecimal(std::string_view t, std::string_view &text, std::string &scratch)
 {
     const bool negative = !t.empty() && t[0] == '-';
     size_t i = negative ? 1 : 0;
@@ -647,12 +649,18 @@ bool plainDecimal(std::string_view t, std::string &out)
         while (lastSignificant > first && t[lastSignificant - 1] == '0')
             --lastSignificant;
     if (firstSignificant >= lastSignificant) {
-        out = "0";  // zero, signed or not
+        text = "0";  // zero, signed or not
         return true;
     }
     const size_t digits = lastSignificant - firstSignificant - (firstSignificant < intEnd && lastSignificant > intEnd ? 1 : 0);
     if (digits > 15)
         return false;
+    const size_t end = fraction ? last : intEnd;
+    if (first == intStart && first < intEnd) {
+        text = t.substr(0, end);  // no zeros to trim in front: the text as it stands
+        return true;
+    }
+    std::string &out = scratch;
     out.clear();
     if (negative)
         out += '-';
@@ -662,6 +670,7 @@ bool plainDecimal(std::string_view t, std::string &out)
         out.append(t.substr(first, intEnd - first));
     if (fraction)
         out.append(t.substr(intEnd, last - intEnd));
+    text = out;
     return true;
 }
 
@@ -670,9 +679,13 @@ struct CellReader {
     const std::vector<DateKind> &styles;
     bool date1904;
 
-    // The text of a cell of type `type` with stored value `v` (or inline text `inl`).
-    std::string text(std::string_view type, int style, std::string_view v, std::string_view inl, bool &badString) const
+    // The text of a cell of type `type` with stored value `v` (or inline text `inl`): a view of
+    // `v`, of a shared string or of `scratch`.
+    std::string_view text(std::string_view type, int style, std::string_view v, std::string_view inl,
+                          std::string &scratch, bool &badString) const
     {
+        if (type.empty() || type == "n")
+            return numberCell(v, style, scratch);
         if (type == "s") {
             const std::string_view t = trimmedView(v);
             size_t index = 0;
@@ -684,29 +697,27 @@ struct CellReader {
             return strings[index];
         }
         if (type == "inlineStr")
-            return workbook::unescapeText(inl);
+            return scratch = workbook::unescapeText(inl);
         if (type == "b")
-            return v.empty() ? std::string() : trimmedView(v) == "1" ? "TRUE" : "FALSE";
-        if (!type.empty() && type != "n")
-            return workbook::unescapeText(v);  // str (a formula's text), e (an error such as #DIV/0!), d (ISO date)
-        return numberCell(v, style);
+            return v.empty() ? "" : trimmedView(v) == "1" ? "TRUE" : "FALSE";
+        return scratch = workbook::unescapeText(v);  // str (a formula's text), e (an error such as #DIV/0!), d (ISO date)
     }
 
-    std::string numberCell(std::string_view v, int style) const
+    std::string_view numberCell(std::string_view v, int style, std::string &scratch) const
     {
         const std::string_view t = trimmedView(v);
         const DateKind kind = style >= 0 && size_t(style) < styles.size() ? styles[size_t(style)] : DateKind::None;
-        std::string plain;
-        if (kind == DateKind::None && plainDecimal(t, plain))
-            return plain;
+        std::string_view text;
+        if (kind == DateKind::None && plainDecimal(t, text, scratch))
+            return text;
         double value = 0;
         const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
         if (t.empty() || ec != std::errc() || p != t.data() + t.size())
-            return workbook::unescapeText(v);
+            return scratch = workbook::unescapeText(v);
         if (kind != DateKind::None)
             if (std::optional<std::string> date = workbook::dateText(value, date1904, kind))
-                return *date;
-        return workbook::numberText(value);
+                return scratch = std::move(*date);
+        return scratch = workbook::numberText(value);
     }
 };
 
@@ -728,11 +739,232 @@ const std::string_view *attribute(const std::vector<XmlAttribute> &attributes, s
     return nullptr;
 }
 
-// The cells of the sheet's rows, from the parser's events into the sheet's text.
-class SheetCells : public XmlScanHandler {
+// Names of two or three letters compared byte by byte: quicker than a library call.
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// A start tag read straight from the text, by the quick reader's rules, for the sheet's lane.
+struct LaneTag {
+    std::string_view name;  // as written
+    bool empty = false;     // <c/>
+    // The first attribute of each local name the sheet's reader asks for: r, t, s.
+    enum Known { R, T, S };
+    std::array<std::string_view, 3> known;
+    std::array<bool, 3> has{};
+    const std::string_view *value(Known k) const { return has[k] ? &known[k] : nullptr; }
+    // Every attribute's name, for the check that none comes twice.
+    std::array<std::string_view, 16> names;
+    size_t count = 0;
+};
+
+// What reading one construct straight from the text came to.
+enum class Lane {
+    Read,   // read whole
+    Other,  // a form the lane leaves to the quick reader (or a fault the quick reader finds)
+    Cut,    // cut short by the end of the text read so far
+};
+
+class LaneText {
 public:
-    SheetCells(Archive &zip, const QString &part, size_t limit, const CellReader &reader)
-        : m_zip(zip), m_part(part), m_sheet(zip, part, limit), m_reader(reader)
+    LaneText(std::string_view x, size_t at, bool final) : m_x(x), m_i(at), m_final(final) {}
+    size_t at() const { return m_i; }
+    bool atEnd() const { return m_i >= m_x.size(); }
+    // A cut at the end of the whole text is a fault the quick reader states.
+    Lane cut() const { return m_final ? Lane::Other : Lane::Cut; }
+
+    void skipSpace()
+    {
+        while (m_i < m_x.size() && isXmlSpace(m_x[m_i]))
+            ++m_i;
+    }
+    // '<' then `local` (maybe prefixed) as a start tag's name, not yet read past its name.
+    bool startsElement(std::string_view local) const
+    {
+        if (m_i + 1 >= m_x.size() || m_x[m_i] != '<')
+            return false;
+        size_t j = m_i + 1, from = j;
+        while (j < m_x.size() && isXmlNameChar(static_cast<unsigned char>(m_x[j]))) {
+            if (m_x[j] == ':')
+                from = j + 1;
+            ++j;
+        }
+        return j > m_i + 1 && sameName(std::string_view(m_x.data() + from, j - from), local);
+    }
+    // `bytes` as they stand (a tag in its usual form, "<v>"), read past.
+    bool take(std::string_view bytes)
+    {
+        if (m_x.size() - m_i < bytes.size())
+            return false;
+        for (size_t k = 0; k < bytes.size(); ++k)
+            if (m_x[m_i + k] != bytes[k])
+                return false;
+        m_i += bytes.size();
+        return true;
+    }
+    // '</'
+    bool atEndTag() const { return m_i + 1 < m_x.size() && m_x[m_i] == '<' && m_x[m_i + 1] == '/'; }
+
+    // A start tag from its '<' on.
+    Lane startTag(LaneTag &tag)
+    {
+        const size_t n = m_x.size();
+        const char *x = m_x.data();
+        size_t j = m_i + 1, colon = 0;
+        if (const Lane r = nameAt(j, tag.name, colon); r != Lane::Read)
+            return r;
+        tag.count = 0;
+        tag.has = {};
+        for (;;) {
+            const size_t before = j;
+            while (j < n && isXmlSpace(x[j]))
+                ++j;
+            if (j >= n)
+                return cut();
+            const char c = x[j];
+            if (c == '>') {
+                tag.empty = false;
+                m_i = j + 1;
+                return Lane::Read;
+            }
+            if (c == '/') {
+                if (j + 1 >= n)
+                    return cut();
+                if (x[j + 1] != '>')
+                    return Lane::Other;
+                tag.empty = true;
+                m_i = j + 2;
+                return Lane::Read;
+            }
+            if (j == before || tag.count == tag.names.size())
+                return Lane::Other;
+            std::string_view name;
+            if (const Lane r = nameAt(j, name, colon); r != Lane::Read)
+                return r;
+            while (j < n && isXmlSpace(x[j]))
+                ++j;
+            if (j >= n)
+                return cut();
+            if (x[j] != '=')
+                return Lane::Other;
+            ++j;
+            while (j < n && isXmlSpace(x[j]))
+                ++j;
+            if (j >= n)
+                return cut();
+            const char quote = x[j];
+            if (quote != '"' && quote != '\'')
+                return Lane::Other;
+            const size_t from = ++j;
+            // References, line ends and control characters take the quick reader's careful road.
+            while (j < n && x[j] != quote) {
+                if (isXmlByte(x[j], kXmlValueStop))
+                    return Lane::Other;
+                ++j;
+            }
+            if (j >= n)
+                return cut();
+            for (size_t k = 0; k < tag.count; ++k)
+                if (sameName(tag.names[k], name))
+                    return Lane::Other;
+            tag.names[tag.count++] = name;
+            if (name.size() - colon == 1) {
+                const char local = name.back();
+                const int k = local == 'r' ? LaneTag::R : local == 't' ? LaneTag::T : local == 's' ? LaneTag::S : -1;
+                if (k >= 0 && !tag.has[size_t(k)]) {
+                    tag.has[size_t(k)] = true;
+                    tag.known[size_t(k)] = std::string_view(x + from, j - from);
+                }
+            }
+            ++j;
+        }
+    }
+    // The end tag of `name`, from its '<' on.
+    Lane endTag(std::string_view name)
+    {
+        if (m_i + 1 >= m_x.size())
+            return cut();
+        if (m_x[m_i] != '<' || m_x[m_i + 1] != '/')
+            return Lane::Other;
+        size_t j = m_i + 2, colon = 0;
+        std::string_view n;
+        if (const Lane r = nameAt(j, n, colon); r != Lane::Read)
+            return r;
+        while (j < m_x.size() && isXmlSpace(m_x[j]))
+            ++j;
+        if (j >= m_x.size())
+            return cut();
+        if (!sameName(n, name) || m_x[j] != '>')
+            return Lane::Other;
+        m_i = j + 1;
+        return Lane::Read;
+    }
+    // Text up to the next '<' that needs no decoding: no reference, CR, ']' or control character.
+    Lane plainText(std::string_view &text)
+    {
+        size_t j = m_i;
+        while (j < m_x.size() && !isXmlByte(m_x[j], kXmlTextStop))
+            ++j;
+        if (j >= m_x.size())
+            return cut();
+        if (m_x[j] != '<')
+            return Lane::Other;
+        text = std::string_view(m_x.data() + m_i, j - m_i);
+        m_i = j;
+        return Lane::Read;
+    }
+    // A whole element without attributes of note whose content is plain text, from its '<' on.
+    Lane textElement(LaneTag &tag, std::string_view &text)
+    {
+        if (const Lane r = startTag(tag); r != Lane::Read)
+            return r;
+        text = {};
+        if (tag.empty)
+            return Lane::Read;
+        if (const Lane r = plainText(text); r != Lane::Read)
+            return r;
+        return endTag(tag.name);
+    }
+
+private:
+    // A name from `j` on; `colon`: how much of it is its prefix and colon.
+    Lane nameAt(size_t &j, std::string_view &name, size_t &colon) const
+    {
+        const size_t start = j;
+        if (j >= m_x.size())
+            return cut();
+        if (!isXmlNameStart(static_cast<unsigned char>(m_x[j])))
+            return Lane::Other;
+        colon = 0;
+        while (j < m_x.size() && isXmlNameChar(static_cast<unsigned char>(m_x[j]))) {
+            if (m_x[j] == ':')
+                colon = j + 1 - start;
+            ++j;
+        }
+        if (j >= m_x.size())
+            return cut();
+        name = std::string_view(m_x.data() + start, j - start);
+        return Lane::Read;
+    }
+
+    std::string_view m_x;
+    size_t m_i;
+    bool m_final;
+};
+
+// The cells of the sheet's rows into the sheet's text: from the parser's events, and in the
+// common forms (rows of cells with a value, an inline string or a formula) straight from the
+// text, which is most of a big sheet's time.
+class SheetCells : public XmlScanHandler, public XmlFastLane {
+public:
+    SheetCells(const std::string &file, const QString &part, size_t limit, const CellReader &reader, bool lane = true)
+        : m_file(file), m_part(part), m_sheet(file, part, limit), m_reader(reader), m_lane(lane)
     {
     }
     std::string finish() { return m_sheet.finish(); }
@@ -746,18 +978,8 @@ public:
             return;
         }
         if (!m_inRow) {
-            if (name == "row") {
-                long row = m_sheet.rows() + 1;
-                if (const std::string_view *r = attribute(atts, "r")) {
-                    const std::string_view t = trimmedView(*r);
-                    const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), row);
-                    if (ec != std::errc() || p != t.data() + t.size())
-                        row = 0;
-                }
-                m_sheet.startRow(row);
-                m_sheet.newRow();
-                m_inRow = true;
-            }
+            if (name == "row")
+                startRow(attribute(atts, "r"));
             return;
         }
         if (!m_inCell) {
@@ -767,9 +989,7 @@ public:
                 m_ref.assign(r ? *r : std::string_view());
                 const std::string_view *t = attribute(atts, "t");
                 m_type.assign(t ? *t : std::string_view());
-                m_style = -1;
-                if (const std::string_view *st = attribute(atts, "s"))
-                    std::from_chars(st->data(), st->data() + st->size(), m_style);
+                m_style = styleOf(attribute(atts, "s"));
                 m_value.clear();
                 m_inline.clear();
             }
@@ -800,18 +1020,13 @@ public:
                 m_capture = nullptr;
                 return;
             }
-            bool badString = false;
-            const std::string text = m_reader.text(m_type, m_style, m_value, m_inline, badString);
-            if (badString)
-                refuse(m_zip.file(), m_part, "cell " + m_ref + " names a shared string that is missing");
-            m_sheet.cell(columnOf(m_ref), text);
+            putCell(m_ref, m_type, m_style, m_value, m_inline);
             m_inCell = false;
             return;
         }
         const std::string_view name = localName(qualified);
         if (m_inRow && name == "row") {
-            m_sheet.endRow();
-            m_inRow = false;
+            endRow();
         } else if (!m_inRow && name == "sheetData") {
             m_inData = false;
         }
@@ -823,17 +1038,185 @@ public:
             m_capture->append(text);
     }
 
+    XmlFastLane *laneFor(std::string_view name) override
+    {
+        return m_lane && m_inData && !m_inRow && localName(name) == "sheetData" ? this : nullptr;
+    }
+
+    // Between rows and between a row's cells (the quick reader's events take over inside
+    // anything else): rows and cells in their common forms, each read whole before any of it
+    // counts, so that what the lane leaves is read by the quick reader from its start.
+    Step read(std::string_view x, size_t at, bool final) override
+    {
+        if (!m_inData || m_inCell)
+            return {at};
+        LaneText in(x, at, final);
+        for (;;) {
+            in.skipSpace();  // blanks between tags are no cell's text
+            if (in.atEnd())
+                return {in.at()};
+            const size_t from = in.at();
+            Lane r = Lane::Other;
+            if (!m_inRow) {
+                if (in.startsElement("row"))
+                    r = laneRowStart(in);
+            } else if (in.atEndTag()) {
+                // Only the lane ends the row it started: any other end tag there is a fault.
+                r = in.endTag(m_laneRow);
+                if (r == Lane::Read)
+                    endRow();
+                else if (r == Lane::Other)
+                    return {from, State::Beyond};
+            } else if (in.startsElement("c")) {
+                r = laneCell(in);
+            }
+            if (r == Lane::Cut)
+                return {from, State::Wait};
+            if (r == Lane::Other)
+                return {from};
+        }
+    }
+
 private:
-    Archive &m_zip;
+    static int styleOf(const std::string_view *s)
+    {
+        int style = -1;
+        if (s)
+            std::from_chars(s->data(), s->data() + s->size(), style);
+        return style;
+    }
+
+    void startRow(const std::string_view *r)
+    {
+        long row = m_sheet.rows() + 1;
+        if (r) {
+            const std::string_view t = trimmedView(*r);
+            const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), row);
+            if (ec != std::errc() || p != t.data() + t.size())
+                row = 0;
+        }
+        m_sheet.startRow(row);
+        m_sheet.newRow();
+        m_inRow = true;
+    }
+    void endRow()
+    {
+        m_sheet.endRow();
+        m_inRow = false;
+    }
+
+    void putCell(std::string_view ref, std::string_view type, int style, std::string_view value, std::string_view inl)
+    {
+        bool badString = false;
+        const std::string_view text = m_reader.text(type, style, value, inl, m_text, badString);
+        if (badString)
+            refuse(m_file, m_part, "cell " + std::string(ref) + " names a shared string that is missing");
+        m_sheet.cell(columnOf(ref), text);
+    }
+
+    Lane laneRowStart(LaneText &in)
+    {
+        if (const Lane r = in.startTag(m_tag); r != Lane::Read)
+            return r;
+        startRow(m_tag.value(LaneTag::R));
+        if (m_tag.empty) {
+            endRow();
+        } else {
+            m_laneRow.assign(m_tag.name);
+        }
+        return Lane::Read;
+    }
+
+    // <c ...> with <f> (a formula), <v> (its value) or <is><t> (an inline string) in it.
+    Lane laneCell(LaneText &in)
+    {
+        if (const Lane r = in.startTag(m_tag); r != Lane::Read)
+            return r;
+        const std::string_view *r = m_tag.value(LaneTag::R);
+        const std::string_view *t = m_tag.value(LaneTag::T);
+        const int style = styleOf(m_tag.value(LaneTag::S));
+        const std::string_view ref = r ? *r : std::string_view(), type = t ? *t : std::string_view();
+        std::string_view value, inl;
+        if (!m_tag.empty) {
+            const std::string_view cellName = m_tag.name;
+            bool haveValue = false, haveInline = false;
+            for (;;) {
+                in.skipSpace();
+                if (in.atEnd())
+                    return in.cut();
+                if (in.atEndTag()) {
+                    if (cellName.size() == 1 && in.take("</c>"))
+                        break;
+                    if (const Lane e = in.endTag(cellName); e != Lane::Read)
+                        return e;
+                    break;
+                }
+                std::string_view text;
+                if (!haveValue && in.take("<v>")) {
+                    // The usual value, quicker than its tag read in full.
+                    if (const Lane e = in.plainText(value); e != Lane::Read)
+                        return e;
+                    if (!in.take("</v>"))
+                        if (const Lane e = in.endTag("v"); e != Lane::Read)
+                            return e;
+                    haveValue = true;
+                } else if (in.startsElement("v") && !haveValue) {
+                    if (const Lane e = in.textElement(m_inner, text); e != Lane::Read)
+                        return e;
+                    value = text;
+                    haveValue = true;
+                } else if (in.startsElement("f")) {
+                    if (const Lane e = in.textElement(m_inner, text); e != Lane::Read)
+                        return e;
+                } else if (in.startsElement("is") && !haveInline) {
+                    if (const Lane e = laneInline(in, inl); e != Lane::Read)
+                        return e;
+                    haveInline = true;
+                } else {
+                    return Lane::Other;
+                }
+            }
+        }
+        putCell(ref, type, style, value, inl);
+        return Lane::Read;
+    }
+
+    // <is><t>text</t></is>: one run of plain text.
+    Lane laneInline(LaneText &in, std::string_view &text)
+    {
+        if (const Lane r = in.startTag(m_run); r != Lane::Read)
+            return r;
+        if (m_run.empty || m_run.count > 0)
+            return Lane::Other;
+        const std::string_view isName = m_run.name;
+        in.skipSpace();
+        if (in.atEnd())
+            return in.cut();
+        if (!in.startsElement("t"))
+            return Lane::Other;
+        if (const Lane r = in.textElement(m_inner, text); r != Lane::Read)
+            return r;
+        in.skipSpace();
+        if (in.atEnd())
+            return in.cut();
+        if (!in.atEndTag())
+            return Lane::Other;
+        return in.endTag(isName);
+    }
+
+    const std::string &m_file;
     QString m_part;
     SheetText m_sheet;
     const CellReader &m_reader;
+    const bool m_lane;
     bool m_inData = false, m_inRow = false, m_inCell = false, m_inInline = false;
     int m_depth = 0;     // elements open inside the cell
     int m_phonetic = 0;  // the depth of an open phonetic hint (its text is no cell text)
     std::string *m_capture = nullptr;
-    std::string m_ref, m_type, m_value, m_inline;
+    std::string m_ref, m_type, m_value, m_inline, m_text;
     int m_style = -1;
+    LaneTag m_tag, m_inner, m_run;  // a cell's tag, its parts' tags, an inline string's
+    std::string m_laneRow;  // the name of the row the lane started, as written
 };
 
 // The full parser for a sheet the quick reader gives up on: expat, which reads any XML and
@@ -941,7 +1324,7 @@ std::string sheetCsv(Archive &zip, const Workbook &book, const CellReader &reade
         read += bytes;
     };
     {
-        SheetCells cells(zip, part, limit, reader);
+        SheetCells cells(zip.file(), part, limit, reader);
         XmlStreamScan scan(cells);
         bool quick = true;
         zip.stream(part, [&](std::string_view chunk) {
@@ -959,7 +1342,7 @@ std::string sheetCsv(Archive &zip, const Workbook &book, const CellReader &reade
             return cells.finish();
     }
     // Something the quick reader does not take (or a fault): the full parser from the start.
-    SheetCells cells(zip, part, limit, reader);
+    SheetCells cells(zip.file(), part, limit, reader);
     SheetExpat expat(cells);
     read = 0;
     zip.stream(part, [&](std::string_view chunk) {
@@ -1062,6 +1445,31 @@ std::string WorkbookLoad::toCsv(const std::string &bytes, const std::string &fil
     if (chosen)
         *chosen = std::move(info);
     return csv;
+}
+
+std::optional<std::string> workbook::sheetText(std::string_view xml, const std::vector<std::string> &strings, size_t piece,
+                                               SheetReader how)
+{
+    const std::vector<DateKind> styles;
+    const CellReader reader{strings, styles, false};
+    const std::string file = "sheet.xlsx";
+    const QString part = QStringLiteral("sheet.xml");
+    SheetCells cells(file, part, std::numeric_limits<uint32_t>::max() - 1, reader, how == SheetReader::Lane);
+    piece = std::max<size_t>(piece, 1);
+    if (how == SheetReader::Full) {
+        SheetExpat expat(cells);
+        for (size_t at = 0; at < xml.size(); at += piece)
+            expat.parse(xml.substr(at, piece), false, file, part);
+        expat.parse({}, true, file, part);
+        return cells.finish();
+    }
+    XmlStreamScan scan(cells);
+    for (size_t at = 0; at < xml.size(); at += piece)
+        if (!scan.feed(xml.substr(at, piece)))
+            return std::nullopt;
+    if (!scan.finish())
+        return std::nullopt;
+    return cells.finish();
 }
 
 } // namespace vez

@@ -10,6 +10,7 @@
 // message to save it as .xlsx or .csv; a damaged archive, a part that is not well-formed XML,
 // or a part that unpacks beyond the size limit or far beyond its packed size (a zip bomb) is
 // refused with a message naming the file and the part.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,5 +42,17 @@ public:
     static constexpr size_t kMaxRatio = 100;
     static constexpr size_t kRatioFloor = size_t(1) << 20;
 };
+
+namespace workbook {
+
+// The readers of a sheet's XML, for tests that hold them against each other: the quick reader
+// with its lane for rows and cells, the quick reader alone, and the full parser.
+enum class SheetReader { Lane, Quick, Full };
+// The text of the sheet part `xml`, fed in pieces of `piece` bytes, its cells naming `strings`;
+// nothing when the quick reader gives up. Throws RefusedFile as toCsv does.
+std::optional<std::string> sheetText(std::string_view xml, const std::vector<std::string> &strings, size_t piece,
+                                     SheetReader reader);
+
+} // namespace workbook
 
 } // namespace vez

@@ -2,6 +2,7 @@
 
 #include "source/delimitedload.h"
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
 #include <string>
@@ -9,15 +10,6 @@
 namespace vez {
 
 namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Names in ASCII only: anything else goes to the full parser, which knows every name character.
-bool isNameStart(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
-}
-bool isNameChar(unsigned char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 bool isXmlChar(char32_t u)
 {
@@ -57,33 +49,61 @@ public:
     {
         if (m_beyond)
             return false;
-        m_buffer.append(piece);
-        const size_t lt = m_buffer.rfind('<');
-        if (lt == std::string::npos || lt == 0)
-            return true;
-        return step(lt, false);
+        if (!m_buffer.empty()) {
+            // The unread tail with the piece's start, which as a rule ends what the tail cut
+            // short: the rest of the piece is then read where it lies, not copied.
+            constexpr size_t kJoin = 4096;
+            const size_t tail = m_buffer.size(), head = std::min(piece.size(), kJoin);
+            m_buffer.append(piece.substr(0, head));
+            const size_t lt = m_buffer.rfind('<');
+            if (lt != std::string::npos && lt > 0 && !stepBuffer(lt))
+                return false;
+            if (m_buffer.size() > head) {
+                m_buffer.append(piece.substr(head));
+                const size_t all = m_buffer.rfind('<');
+                return all == std::string::npos || all == 0 || stepBuffer(all);
+            }
+            piece.remove_prefix(head - m_buffer.size());
+            m_buffer.clear();
+        }
+        m_checked = 0;
+        const size_t lt = piece.rfind('<');
+        if (lt != std::string::npos && lt > 0) {
+            if (!step(piece, lt, false))
+                return false;
+            piece.remove_prefix(m_i);
+        }
+        m_buffer.assign(piece);
+        return true;
     }
 
     bool finish()
     {
-        if (m_beyond || !step(m_buffer.size(), true))
+        if (m_beyond || !stepBuffer(m_buffer.size(), true))
             return false;
         return m_rootSeen && m_open.empty();
     }
 
 private:
-    bool step(size_t limit, bool final)
+    // Reads `text` up to `limit`; m_i is then how much of it was read, and m_checked how much
+    // of the rest is known to be UTF-8.
+    bool step(std::string_view text, size_t limit, bool final)
     {
-        m_x = std::string_view(m_buffer).substr(0, limit);
+        m_x = text.substr(0, limit);
         m_final = final;
         m_i = 0;
         const bool ok = readUpToLimit();
         m_beyond = !ok;
-        if (ok) {
-            m_buffer.erase(0, m_i);
+        if (ok)
             m_offset += m_i;
-        }
         return ok;
+    }
+    bool stepBuffer(size_t limit, bool final = false)
+    {
+        if (!step(m_buffer, limit, final))
+            return false;
+        m_buffer.erase(0, m_i);
+        return true;
     }
 
     bool readUpToLimit()
@@ -100,6 +120,14 @@ private:
             m_bom = true;
         }
         while (m_i < m_x.size()) {
+            if (m_lane && m_open.size() == m_laneDepth) {
+                const XmlFastLane::Step s = m_lane->read(m_x, m_i, m_final);
+                m_i = s.to;
+                if (s.state == XmlFastLane::State::Beyond)
+                    return false;
+                if (s.state == XmlFastLane::State::Wait || m_i == m_x.size())
+                    break;
+            }
             // Between tags there is mostly nothing, or a short value: a plain loop beats a search call.
             size_t lt = m_i;
             while (lt < m_x.size() && m_x[lt] != '<')
@@ -108,7 +136,7 @@ private:
             if (!between.empty()) {
                 if (m_open.empty()) {
                     for (const char c : between)
-                        if (!isSpace(c))
+                        if (!isXmlSpace(c))
                             return false;  // text outside the root
                 } else if (!deliverText(between)) {
                     return false;
@@ -217,7 +245,7 @@ private:
             return !m_final && (m_more = true);
         ++m_i;
         const std::string_view target = name();
-        if (target.empty() || (m_i < close && !isSpace(m_x[m_i])))
+        if (target.empty() || (m_i < close && !isXmlSpace(m_x[m_i])))
             return false;
         std::string lower(target);
         for (char &ch : lower)
@@ -237,7 +265,7 @@ private:
         size_t i = 0, next = 0;
         while (true) {
             const size_t start = i;
-            while (i < body.size() && isSpace(body[i]))
+            while (i < body.size() && isXmlSpace(body[i]))
                 ++i;
             if (i == body.size())
                 return next > 0;
@@ -281,15 +309,15 @@ private:
     std::string_view name()
     {
         const size_t start = m_i;
-        if (m_i >= m_x.size() || !isNameStart(static_cast<unsigned char>(m_x[m_i])))
+        if (m_i >= m_x.size() || !isXmlNameStart(static_cast<unsigned char>(m_x[m_i])))
             return {};
-        while (m_i < m_x.size() && isNameChar(static_cast<unsigned char>(m_x[m_i])))
+        while (m_i < m_x.size() && isXmlNameChar(static_cast<unsigned char>(m_x[m_i])))
             ++m_i;
         return m_x.substr(start, m_i - start);
     }
     void skipSpace()
     {
-        while (m_i < m_x.size() && isSpace(m_x[m_i]))
+        while (m_i < m_x.size() && isXmlSpace(m_x[m_i]))
             ++m_i;
     }
 
@@ -302,6 +330,8 @@ private:
             return false;
         ++m_i;
         m_open.pop_back();
+        if (m_open.size() < m_laneDepth)
+            m_lane = nullptr, m_laneDepth = 0;
         m_h.end(n);
         return true;
     }
@@ -324,10 +354,13 @@ private:
                     return false;
                 m_i += c == '/' ? 2 : 1;
                 m_h.start(n, m_attributes);
-                if (c == '/')
+                if (c == '/') {
                     m_h.end(n);
-                else
+                } else {
                     m_open.emplace_back(n);
+                    if (XmlFastLane *lane = m_h.laneFor(n))
+                        m_lane = lane, m_laneDepth = m_open.size();
+                }
                 return true;
             }
             if (m_i == before)
@@ -374,6 +407,8 @@ private:
     size_t m_i = 0;
     bool m_final = false, m_more = false, m_beyond = false, m_bom = false, m_rootSeen = false;
     std::vector<std::string> m_open;
+    XmlFastLane *m_lane = nullptr;
+    size_t m_laneDepth = 0;  // the lane reads where this many elements are open
     std::vector<XmlAttribute> m_attributes;
     std::deque<std::string> m_values;  // decoded attribute values of the current tag (a deque: views stay put)
     std::string m_text;

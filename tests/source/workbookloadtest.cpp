@@ -63,6 +63,9 @@ private slots:
     void loadsTheSameGridAsItsCsv_data();
     void loadsTheSameGridAsItsCsv();
     void fullParserAfterManyPieces();
+    void readersAgree_data();
+    void readersAgree();
+    void readersFailAlike();
     void refusesClearly_data();
     void refusesClearly();
     void refusalReachesTheLoader();
@@ -247,6 +250,98 @@ void WorkbookLoadTest::fullParserAfterManyPieces()
     const std::string text = csvOf(withText);
     QVERIFY(text.ends_with("\r\nend,,,\r\n"));
     QCOMPARE(csvOf(withCdata), text);
+}
+
+void WorkbookLoadTest::readersAgree_data()
+{
+    // Rows and cells in the forms the lane reads straight from the text and in those it leaves
+    // to the quick reader, mixed in one row; cut anywhere, the three readers give one text.
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QString>("csv");
+    QTest::newRow("attribute orders, quotes and blanks")
+        << QByteArray("<row r=\"1\" spans=\"1:3\"><c t=\"s\" s=\"0\" r=\"A1\"><v>1</v></c><c s='0'  r = 'B1' ><v >2.50</v ></c>"
+                      "<c\n r=\"C1\"\tt=\"n\"><v>-0.0</v></c></row >\n")
+        << "two,2.5,0\r\n";
+    QTest::newRow("empty and self-closing cells, a cell without r, rows without r")
+        << QByteArray("<row r=\"1\"><c r=\"A1\"/><c r=\"B1\"></c><c r=\"C1\"><v></v></c><c><v>4</v></c></row>"
+                      "<row><c r=\"B2\" s=\"0\"/><c><v>5</v></c></row><row r=\"4\"/><row><c r=\"A5\"><v>6</v></c></row>")
+        << ",,,4\r\n,,5,\r\n,,,\r\n,,,\r\n6,,,\r\n";
+    QTest::newRow("references in values, attributes and inline strings")
+        << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1&#46;5</v></c><c r=\"&#66;1\"><v>2</v></c>"
+                      "<c r=\"C1\" t=\"inlineStr\"><is><t>a&amp;b</t></is></c><c r=\"D1\" t=\"str\"><v>x&lt;y</v></c></row>")
+        << "1.5,2,a&b,x<y\r\n";
+    QTest::newRow("inline strings: plain, kept blanks, runs with a phonetic hint, escapes")
+        << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Probe 1</t></is></c>"
+                      "<c r=\"B1\" t=\"inlineStr\"><is>\n <t xml:space=\"preserve\"> T [\xC2\xB0" "C] </t>\n</is></c>"
+                      "<c r=\"C1\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>b</t></r><rPh><t>x</t></rPh></is></c>"
+                      "<c r=\"D1\" t=\"inlineStr\"><is><t>tab_x0009_here, \"q\"</t></is></c></row>")
+        << "Probe 1, T [\u00b0C] ,ab,\"tab\there, \"\"q\"\"\"\r\n";
+    QTest::newRow("formulas, booleans, errors, shared strings")
+        << QByteArray("<row r=\"1\"><c r=\"A1\"><f>SUM(B1:C1)</f><v>3</v></c><c r=\"B1\"><f t=\"shared\" ref=\"B1:B2\" si=\"0\"/><v>1</v></c>"
+                      "<c r=\"C1\" t=\"b\"><v>0</v></c><c r=\"D1\" t=\"e\"><v>#N/A</v></c><c r=\"E1\" t=\"s\"><v> 0 </v></c></row>")
+        << "3,1,FALSE,#N/A,one\r\n";
+    QTest::newRow("prefixed names, a comment and an instruction between cells")
+        << QByteArray("<x:row xmlns:x=\"urn:x\" r=\"1\"><x:c r=\"A1\"><x:v>7</x:v></x:c><!-- note --><c r=\"B1\"><v>8</v></c>"
+                      "<?pi here?><c r=\"C1\" x:t=\"s\"><v>0</v></c></x:row>")
+        << "7,8,one\r\n";
+    QTest::newRow("unknown elements in rows and cells, line ends in values")
+        << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</v><extLst/></c><ext><c r=\"B1\"><v>2</v></c></ext><c r=\"C1\"><v>3\r\n</v></c></row>")
+        << "1,2,3\r\n";
+}
+
+void WorkbookLoadTest::readersAgree()
+{
+    using vez::workbook::SheetReader;
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, csv);
+    const std::vector<std::string> strings{"one", "two"};
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<worksheet><dimension ref=\"A1\"/><sheetData>"
+                            + rows.toStdString() + "</sheetData><pageMargins left=\"0.7\"/></worksheet>";
+    for (const size_t piece : {size_t(1), size_t(2), size_t(3), size_t(5), size_t(8), size_t(13), size_t(64), xml.size()}) {
+        const std::optional<std::string> lane = vez::workbook::sheetText(xml, strings, piece, SheetReader::Lane);
+        QVERIFY2(lane, qPrintable(QString("piece %1").arg(piece)));
+        QCOMPARE(QString::fromStdString(*lane), csv);
+        QCOMPARE(vez::workbook::sheetText(xml, strings, piece, SheetReader::Quick), lane);
+        QCOMPARE(vez::workbook::sheetText(xml, strings, piece, SheetReader::Full), lane);
+    }
+}
+
+void WorkbookLoadTest::readersFailAlike()
+{
+    // Where the text is not well-formed, the lane gives up as the quick reader does, and the
+    // full parser says why; a refusal found in a cell is the same from every reader.
+    using vez::workbook::SheetReader;
+    const std::vector<std::string> strings{"one"};
+    const auto sheet = [](const std::string &rows) { return "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"; };
+    const auto refusal = [&strings](const std::string &xml, size_t piece, SheetReader how) {
+        try {
+            return vez::workbook::sheetText(xml, strings, piece, how) ? QString("(read)") : QString("(gave up)");
+        } catch (const vez::RefusedFile &e) {
+            return QString::fromStdString(e.message().text("\n"));
+        }
+    };
+    for (const std::string rows : {"<row r=\"1\"><c r=\"A1\"><v>1</v></c></sheetData><row>",
+                                   "<row r=\"1\"><c r=\"A1\" r=\"B1\"><v>1</v></c></row>",
+                                   "<row r=\"1\"><c r=\"A1\"><v>1</c></row>", "<row r=\"1\"><c r=\"A1\"><v>1</v></c><b></row></b>",
+                                   "<row r=\"1\"><c r=\"A1\"><v>1\x01</v></c></row>",
+                                   "<row r=\"1\"><c r=\"A1\"><v>1<xv></c></row>"}) {
+        const std::string xml = sheet(rows);
+        for (const size_t piece : {size_t(1), size_t(7), xml.size()}) {
+            QCOMPARE(refusal(xml, piece, SheetReader::Lane), QString("(gave up)"));
+            QCOMPARE(refusal(xml, piece, SheetReader::Quick), QString("(gave up)"));
+            QVERIFY(refusal(xml, piece, SheetReader::Full).contains("not well-formed XML"));
+        }
+    }
+    for (const std::string rows : {"<row r=\"1\"><c r=\"B1\" t=\"s\"><v>1</v></c></row>", "<row r=\"2\"/><row r=\"2\"/>",
+                                   "<row r=\"1\"><c r=\"B1\"><v>1</v></c><c r=\"A1\"><v>1</v></c></row>"}) {
+        const std::string xml = sheet(rows);
+        const QString says = refusal(xml, xml.size(), SheetReader::Full);
+        QVERIFY2(says.contains("out of order") || says.contains("names a shared string that is missing"), qPrintable(says));
+        for (const size_t piece : {size_t(1), size_t(7), xml.size()}) {
+            QCOMPARE(refusal(xml, piece, SheetReader::Lane), says);
+            QCOMPARE(refusal(xml, piece, SheetReader::Quick), says);
+        }
+    }
 }
 
 namespace {

@@ -63,6 +63,12 @@ private slots:
         QTest::newRow("declaration after a comment") << QByteArray("<!--x--><?xml version=\"1.0\"?><a/>") << false;
         QTest::newRow("comment not closed") << QByteArray("<a/><!-- <") << false;
         QTest::newRow("not UTF-8") << QByteArray("<a>\xFF</a>") << false;
+        // Long enough that a piece's start ends what the last one cut short, or does not.
+        QByteArray rows = "<a>";
+        for (int i = 0; i < 3000; ++i)
+            rows += "<r n='" + QByteArray::number(i) + "'>t&amp;" + QByteArray(i % 1000 == 999 ? 9000 : i % 97, 'x') + "<!-- <" + QByteArray(i % 13, '.')
+                    + " --><e/></r>\r\n";
+        QTest::newRow("long text") << rows + "</a>" << true;
     }
     void piecesReadAsTheWhole()
     {
@@ -71,7 +77,7 @@ private slots:
         const std::string_view text(xml.constData(), size_t(xml.size()));
         Recorder whole;
         QCOMPARE(vez::scanXml(text, whole), readable);
-        for (const size_t piece : {1, 2, 3, 5, 8, 13, 64}) {
+        for (const size_t piece : {1, 2, 3, 5, 8, 13, 64, 4095, 4097, 10007, 65536}) {
             const Read r = inPieces(text, piece);
             QCOMPARE(r.ok, readable);
             if (readable)
