@@ -24,6 +24,8 @@ bool readsAsTimestamp(std::string_view cell)
     return kind == StampKind::DateTime || kind == StampKind::DateOnly || kind == StampKind::TimeOnly;
 }
 
+void takeThreshold(const Computation &c, CsvFormat &format) { format.maxGap = c.maxGapSeconds.value_or(0); }
+
 Source::Delimited FileSource::delimited()
 {
     if (!m_loaded) {
@@ -225,6 +227,7 @@ void finishRun(const Computation &c, ComputeRequest &rq, const RoadOptions &o, R
 void runDelimited(const Computation &c, Source &source, const RoadOptions &o, RoadOutcome &r)
 {
     Source::Delimited in = source.delimited();
+    takeThreshold(c, in.format);
     if (o.loaded)
         o.loaded(in.format);
     r.formatLine = in.format.line();

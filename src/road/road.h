@@ -209,6 +209,10 @@ RoadOutcome run(const Computation &c, const std::string &name, ComputeRequest &r
 std::vector<ProbeTimes> analyseTimes(const Computation &c, Source &source, const LocalZone &zone,
                                      const RoadOptions &options = {});
 
+// The format as the computation reads it: its line names the computation's outage threshold
+// (unset: twice the nominal interval). vezcalc's load and the window's loaded file alike.
+void takeThreshold(const Computation &c, CsvFormat &format);
+
 // Is the cell a time, a date or both, read as the program reads timestamps.
 bool readsAsTimestamp(std::string_view cell);
 

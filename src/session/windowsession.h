@@ -223,8 +223,11 @@ public:
     Answer sourceTypeChosen(SourceType type);
 
     // ---- The time choices of a file with timestamps (timechoices.cpp) ----
-    // The time rule, the skip box or the period changed: a result shown is computed again.
+    // The time rule, the skip box, the period or the outage threshold changed: the format line
+    // names the threshold, and a result shown is computed again.
     Answer timeChoiceChanged(bool busy, bool resultShown);
+    // The line that says how the loaded file was read, empty before a file is read.
+    std::string formatLine() const;
     // The grid the computation reads and the graphs draw, and its rows: the loaded file, or
     // its rows within the period of the last computation.
     const vez::DataGrid &computedGrid() const;
@@ -357,6 +360,8 @@ private:
     // The period of a computation: the grid and format it reads (the file's rows within the
     // period), or the message that stops it.
     std::optional<vez::Message> choosePeriod(const vez::DataGrid *&grid, const vez::CsvFormat *&format);
+    // The loaded file's format and its period's name the options' outage threshold.
+    void formatTakesThreshold();
 
     plot::Captions baseCaptions(const GraphTexts &texts) const;
     // A smallest reading above 100 degrees: most likely decimal commas read as digit groups.
