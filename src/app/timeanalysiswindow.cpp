@@ -12,6 +12,7 @@
 #include "graphview/graphkeeping.h"
 #include "graphview/qtcanvas.h"
 #include "report/computedfile.h"
+#include "road/road.h"
 #include "session/options.h"
 
 #include <QComboBox>
@@ -255,7 +256,8 @@ bool TimeAnalysisWindow::analyse()
 {
     if (!m_hasFile)
         return refuse("No file with timestamps is loaded in the main window.");
-    const vez::Computation c = m_options.computation();
+    vez::Computation c = m_options.computation();
+    c.exclude.reset();  // the label columns as the load detects them
     try {
         const vez::LocalZone zone(c.zone);
         vez::TimeAnalysisOptions o;
@@ -266,7 +268,11 @@ bool TimeAnalysisWindow::analyse()
         }
         if (!(o.eOverR > 0))
             return refuse("The activation energy must be a positive number.");
-        m_probes = vez::analyseTimes(m_fileName, -1, c.fahrenheit, o, zone, m_grid, m_format, true);
+        vez::RoadOptions road;
+        road.fromName = session::kFromName;
+        road.toName = session::kToName;
+        road.keepReadings = true;
+        m_probes = vez::analyseTimes(c, m_fileName, m_grid, m_format, zone, road);
         m_analysed = o;
         m_zone = zone.name();
     } catch (const vez::TimeStatsStop &stop) {

@@ -321,8 +321,14 @@ RoadOutcome run(const Computation &c, const std::string &name, ComputeRequest &r
 std::vector<ProbeTimes> analyseTimes(const Computation &c, Source &source, const LocalZone &zone, const RoadOptions &options)
 {
     Source::Delimited in = source.delimited();
-    return analyseTimes(source.name(), c.exclude.value_or(-1), c.fahrenheit, timeAnalysisOptions(c, zone, options.fromName, options.toName),
-                        zone, in.grid, in.format);
+    return analyseTimes(c, source.name(), in.grid, in.format, zone, options);
+}
+
+std::vector<ProbeTimes> analyseTimes(const Computation &c, const std::string &name, const DataGrid &grid,
+                                     const CsvFormat &format, const LocalZone &zone, const RoadOptions &options)
+{
+    return analyseTimes(name, c.exclude.value_or(-1), c.fahrenheit, timeAnalysisOptions(c, zone, options.fromName, options.toName),
+                        zone, grid, format, options.keepReadings);
 }
 
 } // namespace vez
