@@ -10,7 +10,6 @@
 #include "app/twips.h"
 #include "app/windowrecords.h"
 #include "graphview/plotwindow.h"
-#include "records/computationsettings.h"
 #include "fileio/wholefile.h"
 
 #include <QCheckBox>
@@ -143,8 +142,9 @@ void FrmMeanKineticTemp::cmdHistory_Click()
 
 void FrmMeanKineticTemp::openAgain(const LoggedComputation &entry)
 {
-    // Written by this version or an earlier one (version 0: before the settings had one).
-    const vez::Computation c = readLogSettings(entry.settings).computation;
+    // Written by this version, an earlier one (version 0: before the settings had one) or a
+    // later one, whose settings unknown here are said and left out.
+    const vez::Computation c = m_records->settingsOf(entry);
     m_session.options.keepUncontrolled(c);
     // "Data in °F" lets go of the picked file and a new unit clears the energy: both before.
     chkF->setChecked(c.fahrenheit);

@@ -340,6 +340,21 @@ bool WindowRecords::reopenChecks(const LoggedComputation &entry)
     return true;
 }
 
+vez::Computation WindowRecords::settingsOf(const LoggedComputation &entry)
+{
+    vez::ReadComputation read = readLogSettings(entry.settings);
+    if (!read.dropped.empty()) {
+        QStringList names;
+        for (const std::string &name : read.dropped)
+            names << shown(QString::fromStdString(name));
+        m_ctx.dialogs.show(box(QStringLiteral("Computation #%1 was logged with settings this version does not know; "
+                                              "it opens again without them:\n%2")
+                                   .arg(entry.sequence)
+                                   .arg(names.join(QStringLiteral(", ")))));
+    }
+    return std::move(read.computation);
+}
+
 std::optional<LoggedComputation> WindowRecords::showHistory(QWidget *parent)
 {
     flush();

@@ -91,6 +91,10 @@ public:
     // Whether a logged file may open again: a file gone or moved is said, a changed one (its
     // hash differs) asked about.
     bool reopenChecks(const LoggedComputation &entry);
+    // The settings of a past computation, as far as this version knows them (a line written
+    // before they had a version too); the settings another version wrote that are left out
+    // are said.
+    vez::Computation settingsOf(const LoggedComputation &entry);
 
 private:
     struct Logged {
