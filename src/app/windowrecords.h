@@ -72,8 +72,8 @@ public:
     // The report of the last computation, with the window's graphs (drawn by `graphs` once the
     // file is chosen), to a file the user picks; says why when there is nothing to report or
     // it cannot be written. A delimited file's series and time analysis come from `session`,
-    // while it still holds that computation.
-    void report(const std::function<std::vector<RecordReport::Graph>()> &graphs, const session::WindowSession &session);
+    // while it still holds that computation; the session is busy while it is written.
+    void report(const std::function<std::vector<RecordReport::Graph>()> &graphs, session::WindowSession &session);
 
     // A message the window showed; the last one before a computation ends is its stop's.
     void messageShown(const vez::Message &message);
