@@ -330,7 +330,8 @@ public:
     Answer runHides() const;
     // A CSV file starts loading: nothing of the file before stays on show.
     Answer fileLoading() const;
-    // The file is read: its grid and its frame show in place of the equation.
+    // The file is read: its grid and its frame show in place of the equation, and the line
+    // that says how it was read (with the outage threshold chosen).
     Answer fileShown() const;
     // The choices of a file with timestamps changed, as the session sees the window now.
     Answer timeChoiceChanged() { return timeChoiceChanged(hourglass, m_resultShown); }
