@@ -167,7 +167,8 @@ void FrmMeanKineticTemp::openAgain(const LoggedComputation &entry)
         // "detected" is the box as the load left it; none left out clears it.
         if (c.exclude == 0)
             chkExcludeColumn1->setChecked(false);
-        m_timeChoices->restore(c);
+        m_session.options.takeTimeChoices(session::timeChoicesOf(c));
+        m_timeChoices->showOptions();
     }
     cmdComputeVEZ_Click();
 }

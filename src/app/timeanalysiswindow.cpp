@@ -125,7 +125,11 @@ void TimeAnalysisWindow::buildChoices()
 {
     m_timeLine = new TimeChoicesPanel(this, nullptr, m_options);
     m_timeLine->setObjectName(QStringLiteral("fraTimeAnalysisChoices"));
-    m_timeLine->setChanged([this] { choiceEdited(); });
+    // The window writes its own fields into the options, the time line's choices with them.
+    m_timeLine->setChanged([this](const session::TimeChoices &chosen) {
+        m_options.takeTimeChoices(chosen);
+        choiceEdited();
+    });
     txtZone = new QLineEdit(this);
     txtZone->setObjectName(QStringLiteral("txtZone"));
     txtZone->setPlaceholderText(QString::fromStdString(vez::LocalZone().name()));

@@ -226,6 +226,13 @@ public:
     // The time rule, the skip box, the period or the outage threshold changed: the format line
     // names the threshold, and a result shown is computed again.
     Answer timeChoiceChanged(bool busy, bool resultShown);
+    // The time line's fields changed to `chosen`: the options take them, and the answer is
+    // timeChoiceChanged's.
+    Answer timeChoicesChosen(const TimeChoices &chosen)
+    {
+        options.takeTimeChoices(chosen);
+        return timeChoiceChanged();
+    }
     // The line that says how the loaded file was read, empty before a file is read.
     std::string formatLine() const;
     // The grid the computation reads and the graphs draw, and its rows: the loaded file, or
