@@ -14,7 +14,7 @@ set(uses_results results source fileio engine)
 set(uses_graphs graphs engine)
 set(uses_records records source fileio engine)
 # The report draws its graphs on the Qt canvas (graphview/qtcanvas, a library without widgets).
-set(uses_report report records graphview graphs source fileio engine)
+set(uses_report report records road graphview graphs source fileio engine)
 # The one road: the engine and the loading below it, never Qt Gui or widgets.
 set(uses_road road source fileio engine)
 set(uses_session session road graphs source fileio engine)

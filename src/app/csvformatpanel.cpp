@@ -55,6 +55,12 @@ bool CsvFormatPanel::load(vez::DataGrid &grid, const QString &path)
     return ok;
 }
 
+void CsvFormatPanel::showLine(const QString &line)
+{
+    lblFormat->setText(line);
+    follow();
+}
+
 QString CsvFormatPanel::text() const { return m_file.read ? QString::fromStdString(m_file.format.line()) : QString(); }
 
 void CsvFormatPanel::cmdFormat_Click()

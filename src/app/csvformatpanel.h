@@ -32,6 +32,8 @@ public:
     // be opened; raises vez::ReadRefusal (naming the file) for content it cannot read for sure.
     bool load(vez::DataGrid &grid, const QString &path);
     QString text() const;
+    // The line as the session states it (the outage threshold now chosen).
+    void showLine(const QString &line);
 
     // The buttons beside the line.
     void cmdFormat_Click();

@@ -221,7 +221,7 @@ public:
     void cboColumn_Click();
     void cboDataSet_Change();
     void cboDataSet_Click();
-    void timeChoices_Change();
+    void timeChoices_Change(const session::TimeChoices &chosen);
     // The Time analysis window: opened on the loaded file, shown the choices again after the
     // time line changed them, given the next file picked (closed when it has no timestamps).
     void openTimeAnalysis();

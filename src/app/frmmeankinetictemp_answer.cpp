@@ -3,6 +3,7 @@
 #include "app/frmmeankinetictemp.h"
 
 #include "app/appcontext.h"
+#include "app/csvformatpanel.h"
 #include "app/dialogs.h"
 #include "app/windowrecords.h"
 #include "app/equationpicture.h"
@@ -135,6 +136,7 @@ void FrmMeanKineticTemp::applyStep(const session::Step &s)
             setButtonCaption(static_cast<QAbstractButton *>(w), text);
         break;
     case Act::WindowTitle: setWindowTitle(text); break;
+    case Act::FormatLine: m_formatPanel->showLine(text); break;
     case Act::PlaceEquation: Twips::move(picEquation, 9885, 360); break;
     case Act::ResetEnergy: resetActivationEnergy(); break;
     case Act::EnergyTips: updateConversionHint(true); break;

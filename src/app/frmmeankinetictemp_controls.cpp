@@ -93,8 +93,8 @@ void FrmMeanKineticTemp::createControls()
     m_formatPanel->setReload([this] { cboData_Click(); });
     m_formatPanel->setOpenTimeAnalysis([this] { openTimeAnalysis(); });
     m_timeChoices = new TimeChoicesPanel(this, m_formatPanel, m_session.options);
-    m_timeChoices->setChanged([this] {
-        timeChoices_Change();
+    m_timeChoices->setChanged([this](const session::TimeChoices &chosen) {
+        timeChoices_Change(chosen);
         timeAnalysisShowChoices();
     });
 

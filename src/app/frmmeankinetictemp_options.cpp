@@ -73,9 +73,9 @@ void FrmMeanKineticTemp::cboDataSet_Change()
     runOptionCommand("vez65", [this] { return m_session.dataSetChanged(m_session.hourglass); });
 }
 
-void FrmMeanKineticTemp::timeChoices_Change()
+void FrmMeanKineticTemp::timeChoices_Change(const session::TimeChoices &chosen)
 {
-    runOptionCommand("vez64", [this] { return m_session.timeChoiceChanged(); });
+    runOptionCommand("vez64", [this, &chosen] { return m_session.timeChoicesChosen(chosen); });
 }
 
 void FrmMeanKineticTemp::cboDataSet_Click()

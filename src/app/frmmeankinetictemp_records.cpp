@@ -10,7 +10,6 @@
 #include "app/twips.h"
 #include "app/windowrecords.h"
 #include "graphview/plotwindow.h"
-#include "records/computationsettings.h"
 #include "fileio/wholefile.h"
 
 #include <QCheckBox>
@@ -143,8 +142,9 @@ void FrmMeanKineticTemp::cmdHistory_Click()
 
 void FrmMeanKineticTemp::openAgain(const LoggedComputation &entry)
 {
-    // Written by this version or an earlier one (version 0: before the settings had one).
-    const vez::Computation c = readLogSettings(entry.settings).computation;
+    // Written by this version, an earlier one (version 0: before the settings had one) or a
+    // later one, whose settings unknown here are said and left out.
+    const vez::Computation c = m_records->settingsOf(entry);
     m_session.options.keepUncontrolled(c);
     // "Data in °F" lets go of the picked file and a new unit clears the energy: both before.
     chkF->setChecked(c.fahrenheit);
@@ -167,7 +167,8 @@ void FrmMeanKineticTemp::openAgain(const LoggedComputation &entry)
         // "detected" is the box as the load left it; none left out clears it.
         if (c.exclude == 0)
             chkExcludeColumn1->setChecked(false);
-        m_timeChoices->restore(c);
+        m_session.options.takeTimeChoices(session::timeChoicesOf(c));
+        m_timeChoices->showOptions();
     }
     cmdComputeVEZ_Click();
 }

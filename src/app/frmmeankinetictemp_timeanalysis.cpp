@@ -18,7 +18,7 @@ void FrmMeanKineticTemp::openTimeAnalysis()
         // result is computed again under it.
         frmTimeAnalysis->setChanged([this] {
             m_timeChoices->showOptions();
-            timeChoices_Change();
+            timeChoices_Change(m_session.options.timeChoices());
             // The graph a result computed again shows comes up; the window the user works in stays on top.
             if (frmTimeAnalysis) {
                 frmTimeAnalysis->raise();

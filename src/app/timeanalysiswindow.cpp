@@ -12,6 +12,7 @@
 #include "graphview/graphkeeping.h"
 #include "graphview/qtcanvas.h"
 #include "report/computedfile.h"
+#include "road/road.h"
 #include "session/options.h"
 
 #include <QComboBox>
@@ -124,7 +125,11 @@ void TimeAnalysisWindow::buildChoices()
 {
     m_timeLine = new TimeChoicesPanel(this, nullptr, m_options);
     m_timeLine->setObjectName(QStringLiteral("fraTimeAnalysisChoices"));
-    m_timeLine->setChanged([this] { choiceEdited(); });
+    // The window writes its own fields into the options, the time line's choices with them.
+    m_timeLine->setChanged([this](const session::TimeChoices &chosen) {
+        m_options.takeTimeChoices(chosen);
+        choiceEdited();
+    });
     txtZone = new QLineEdit(this);
     txtZone->setObjectName(QStringLiteral("txtZone"));
     txtZone->setPlaceholderText(QString::fromStdString(vez::LocalZone().name()));
@@ -255,7 +260,8 @@ bool TimeAnalysisWindow::analyse()
 {
     if (!m_hasFile)
         return refuse("No file with timestamps is loaded in the main window.");
-    const vez::Computation c = m_options.computation();
+    vez::Computation c = m_options.computation();
+    c.exclude.reset();  // the label columns as the load detects them
     try {
         const vez::LocalZone zone(c.zone);
         vez::TimeAnalysisOptions o;
@@ -266,7 +272,11 @@ bool TimeAnalysisWindow::analyse()
         }
         if (!(o.eOverR > 0))
             return refuse("The activation energy must be a positive number.");
-        m_probes = vez::analyseTimes(m_fileName, -1, c.fahrenheit, o, zone, m_grid, m_format, true);
+        vez::RoadOptions road;
+        road.fromName = session::kFromName;
+        road.toName = session::kToName;
+        road.keepReadings = true;
+        m_probes = vez::analyseTimes(c, m_fileName, m_grid, m_format, zone, road);
         m_analysed = o;
         m_zone = zone.name();
     } catch (const vez::TimeStatsStop &stop) {

@@ -26,7 +26,7 @@ QLabel *label(const QString &text, QWidget *parent)
 
 } // namespace
 
-TimeChoicesPanel::TimeChoicesPanel(QWidget *parent, QWidget *above, session::Options &options)
+TimeChoicesPanel::TimeChoicesPanel(QWidget *parent, QWidget *above, const session::Options &options)
     : QWidget(parent), m_options(options)
 {
     setObjectName(QStringLiteral("fraTimeChoices"));
@@ -79,15 +79,17 @@ TimeChoicesPanel::TimeChoicesPanel(QWidget *parent, QWidget *above, session::Opt
     layout->addWidget(lblTimeNote, 2);
 
     connect(cboTimeRule, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_options.timeRule = index == 1 ? vez::TimeRule::Trapezoid : vez::TimeRule::Steps;
-        changed();
+        session::TimeChoices chosen = m_options.timeChoices();
+        chosen.timeRule = index == 1 ? vez::TimeRule::Trapezoid : vez::TimeRule::Steps;
+        changed(chosen);
     });
     connect(chkSkipBadTimes, &QCheckBox::toggled, this, [this](bool on) {
-        m_options.badTimes = on ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
-        changed();
+        session::TimeChoices chosen = m_options.timeChoices();
+        chosen.badTimes = on ? vez::BadTimeRule::Skip : vez::BadTimeRule::Refuse;
+        changed(chosen);
     });
-    connect(txtPeriodFrom, &QLineEdit::editingFinished, this, [this] { periodEdited(txtPeriodFrom, m_options.from); });
-    connect(txtPeriodTo, &QLineEdit::editingFinished, this, [this] { periodEdited(txtPeriodTo, m_options.to); });
+    connect(txtPeriodFrom, &QLineEdit::editingFinished, this, [this] { periodEdited(txtPeriodFrom, &session::TimeChoices::from); });
+    connect(txtPeriodTo, &QLineEdit::editingFinished, this, [this] { periodEdited(txtPeriodTo, &session::TimeChoices::to); });
     connect(txtMaxGap, &QLineEdit::editingFinished, this, [this] { maxGapEdited(); });
     if (above) {
         m_follow = new FollowBelow(this, above, [this] { return m_available; }, [this] { return lineHeight() - 2; });
@@ -110,25 +112,27 @@ void TimeChoicesPanel::maxGapEdited()
     }
     if (gap == m_options.maxGapSeconds)
         return;
-    m_options.maxGapSeconds = gap;
+    session::TimeChoices chosen = m_options.timeChoices();
+    chosen.maxGapSeconds = gap;
+    changed(chosen);
     showOptions();
-    changed();
 }
 
 // Typing alone changes nothing; Enter or leaving the field with other text does.
-void TimeChoicesPanel::periodEdited(QLineEdit *box, std::string &value)
+void TimeChoicesPanel::periodEdited(QLineEdit *box, std::string session::TimeChoices::*end)
 {
+    session::TimeChoices chosen = m_options.timeChoices();
     const std::string text = box->text().trimmed().toStdString();
-    if (text == value)
+    if (text == chosen.*end)
         return;
-    value = text;
-    changed();
+    chosen.*end = text;
+    changed(chosen);
 }
 
-void TimeChoicesPanel::changed()
+void TimeChoicesPanel::changed(const session::TimeChoices &chosen)
 {
     if (m_changed)
-        m_changed();
+        m_changed(chosen);
 }
 
 void TimeChoicesPanel::setAvailable(bool available)
@@ -143,16 +147,6 @@ void TimeChoicesPanel::setNote(const std::string &note)
 {
     lblTimeNote->setText(QString::fromStdString(note));
     lblTimeNote->setToolTip(lblTimeNote->text());
-}
-
-void TimeChoicesPanel::restore(const vez::Computation &c)
-{
-    m_options.timeRule = c.timeRule;
-    m_options.badTimes = c.badTimes;
-    m_options.from = QString::fromStdString(c.from).trimmed().toStdString();
-    m_options.to = QString::fromStdString(c.to).trimmed().toStdString();
-    m_options.maxGapSeconds = c.maxGapSeconds;
-    showOptions();
 }
 
 void TimeChoicesPanel::showOptions()

@@ -4,19 +4,15 @@
 // refused, the period the computation reads and the outage threshold. A line under the format
 // line of the source grid, shown with it while the loaded file has timestamps; the Time
 // analysis window shows the same line for the same options. The values live in the session's
-// options; the panel writes them there as they change and then tells its owner.
+// options: the panel shows them, and hands a change to its owner, who has them taken.
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <utility>
 #include <vector>
 
-namespace session {
-struct Options;
-}
-namespace vez {
-struct Computation;
-}
+#include "session/options.h"
+
 class FollowBelow;
 class QCheckBox;
 class QComboBox;
@@ -28,10 +24,12 @@ class TimeChoicesPanel : public QWidget {
 public:
     // Sits right under `above` and follows it: its place, its width, shown or hidden. Without
     // `above` it is laid out by its parent and always available.
-    TimeChoicesPanel(QWidget *parent, QWidget *above, session::Options &options);
+    TimeChoicesPanel(QWidget *parent, QWidget *above, const session::Options &options);
 
-    // Run after a choice changed: a pick, a click, or a period field left with new text.
-    void setChanged(std::function<void()> changed) { m_changed = std::move(changed); }
+    // Run when a choice changes (a pick, a click, or a field left with new text) with the
+    // choices the line now asks for; the owner has the options take them.
+    using Changed = std::function<void(const session::TimeChoices &chosen)>;
+    void setChanged(Changed changed) { m_changed = std::move(changed); }
     // Shown (with the line above) only while the loaded file has timestamps.
     void setAvailable(bool available);
     bool available() const { return m_available; }
@@ -40,9 +38,8 @@ public:
     // What the last computation says of its times (the rows it skipped), or nothing.
     void setNote(const std::string &note);
 
-    // The choices of a computation put back (History's "Open again"; no handler runs).
-    void restore(const vez::Computation &c);
-    // The options shown again, after another line changed them (no handler runs).
+    // The options shown again, after another line changed them or a computation was opened
+    // again (no handler runs).
     void showOptions();
 
     QComboBox *cboTimeRule;
@@ -54,12 +51,12 @@ public:
 
 private:
     void follow();
-    void periodEdited(QLineEdit *box, std::string &value);
+    void periodEdited(QLineEdit *box, std::string session::TimeChoices::*end);
     void maxGapEdited();
-    void changed();
+    void changed(const session::TimeChoices &chosen);
 
     FollowBelow *m_follow;
-    session::Options &m_options;
-    std::function<void()> m_changed;
+    const session::Options &m_options;
+    Changed m_changed;
     bool m_available = false;
 };

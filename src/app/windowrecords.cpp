@@ -1,7 +1,6 @@
 #include "app/windowrecords.h"
 
 #include "app/appcontext.h"
-#include "app/busypointer.h"
 #include "app/dialogs.h"
 #include "engine/classicalfile.h"
 #include "engine/formula.h"
@@ -238,7 +237,7 @@ void WindowRecords::messageShown(const vez::Message &message) { m_message = QStr
 QString WindowRecords::takeMessage() { return std::exchange(m_message, QString()); }
 
 void WindowRecords::report(const std::function<std::vector<RecordReport::Graph>()> &graphs,
-                           const session::WindowSession &session)
+                           session::WindowSession &session)
 {
     flush();
     if (!m_last) {
@@ -257,8 +256,8 @@ void WindowRecords::report(const std::function<std::vector<RecordReport::Graph>(
     if (!path)
         return;
     // A year of readings takes some seconds to compute again, draw and write.
-    BusyPointer::setBusy();
-    const auto normal = qScopeGuard([] { BusyPointer::setNormal(); });
+    session.setHourglass(true);
+    const auto normal = qScopeGuard([&session] { session.setHourglass(false); });
     const WindowComputation &c = m_last->computation;
     RecordReport::Facts f;
     f.computed = m_last->appended.ok ? m_last->appended.time : QDateTime::currentDateTime();
@@ -338,6 +337,21 @@ bool WindowRecords::reopenChecks(const LoggedComputation &entry)
         return m_ctx.dialogs.show(question) == vez::MessageAnswer::Yes;
     }
     return true;
+}
+
+vez::Computation WindowRecords::settingsOf(const LoggedComputation &entry)
+{
+    vez::ReadComputation read = readLogSettings(entry.settings);
+    if (!read.dropped.empty()) {
+        QStringList names;
+        for (const std::string &name : read.dropped)
+            names << shown(QString::fromStdString(name));
+        m_ctx.dialogs.show(box(QStringLiteral("Computation #%1 was logged with settings this version does not know; "
+                                              "it opens again without them:\n%2")
+                                   .arg(entry.sequence)
+                                   .arg(names.join(QStringLiteral(", ")))));
+    }
+    return std::move(read.computation);
 }
 
 std::optional<LoggedComputation> WindowRecords::showHistory(QWidget *parent)

@@ -72,8 +72,8 @@ public:
     // The report of the last computation, with the window's graphs (drawn by `graphs` once the
     // file is chosen), to a file the user picks; says why when there is nothing to report or
     // it cannot be written. A delimited file's series and time analysis come from `session`,
-    // while it still holds that computation.
-    void report(const std::function<std::vector<RecordReport::Graph>()> &graphs, const session::WindowSession &session);
+    // while it still holds that computation; the session is busy while it is written.
+    void report(const std::function<std::vector<RecordReport::Graph>()> &graphs, session::WindowSession &session);
 
     // A message the window showed; the last one before a computation ends is its stop's.
     void messageShown(const vez::Message &message);
@@ -91,6 +91,10 @@ public:
     // Whether a logged file may open again: a file gone or moved is said, a changed one (its
     // hash differs) asked about.
     bool reopenChecks(const LoggedComputation &entry);
+    // The settings of a past computation, as far as this version knows them (a line written
+    // before they had a version too); the settings another version wrote that are left out
+    // are said.
+    vez::Computation settingsOf(const LoggedComputation &entry);
 
 private:
     struct Logged {

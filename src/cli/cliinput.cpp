@@ -1,6 +1,7 @@
 #include "cli/cliinput.h"
 
 #include "engine/numbertext.h"
+#include "road/road.h"
 #include "source/csvload.h"
 #include "fileio/filenames.h"
 #include "source/systemlocale.h"
@@ -96,7 +97,7 @@ bool loadCsvInput(const CliArgs &a, vez::DataGrid &grid, const std::string &path
     } else {
         loaded = vez::loadCsvSource(grid, path, a.csv, SystemLocale::numbers(), SystemLocale::dateOrder(), format);
     }
-    format.maxGap = a.settings.maxGapSeconds.value_or(0);  // the format line names the outage threshold
+    vez::takeThreshold(a.settings, format);
     // One column under a number: its first reading would become its name.
     if (loaded && grid.columnsInUse() == 1 && isOneNumber(grid.cell(1, 0)))
         throw vez::ReadRefusal("line " + std::to_string(format.preambleLines + 1)

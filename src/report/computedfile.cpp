@@ -2,6 +2,7 @@
 
 #include "engine/probetimes.h"
 #include "engine/vezerror.h"
+#include "road/road.h"
 
 #include <stdexcept>
 
@@ -40,14 +41,14 @@ namespace {
 
 // A line per figure, a column per probe; none, and the reason in `note`, where the analysis
 // cannot be made.
-std::optional<TimeAnalysis> timeAnalysis(const std::string &fileName, const vez::Computation &c, int labels, const vez::DataGrid &grid,
+std::optional<TimeAnalysis> timeAnalysis(const std::string &fileName, vez::Computation c, int labels, const vez::DataGrid &grid,
                                          const vez::CsvFormat &format, QString &note)
 {
     try {
         const vez::LocalZone zone(c.zone);
         const vez::TimeAnalysisOptions options = vez::timeAnalysisOptions(c, zone);
-        const std::vector<vez::ProbeTimes> probes =
-            vez::analyseTimes(fileName, labels, c.fahrenheit, options, zone, grid, format);
+        c.exclude = labels;  // the label columns the computation left out
+        const std::vector<vez::ProbeTimes> probes = vez::analyseTimes(c, fileName, grid, format, zone);
         TimeAnalysis t;
         t.zone = q(zone.name());
         for (const vez::ProbeTimes &p : probes) {
@@ -155,12 +156,12 @@ vez::ComputeOutcome addDelimitedContent(FileRecord &file, vez::ComputeRequest re
     request.keepColumns = true;  // the graphs draw what the run converted
     request.buildDisplay = true; // ... and the profile the reading list
     request.progress = nullptr;
-    vez::SeriesCollector collector;
-    collector.attach(request);
-    vez::ComputeOutcome out = vez::runCompute(request);
-    if (!out.stopped() && out.refusal.empty())
-        file.series = seriesTable(collector.figures(request, out));
-    return out;
+    vez::RoadOptions options;
+    options.figures = true;
+    vez::RoadOutcome out = vez::run(computation, fileName, request, options);
+    if (out.ok())
+        file.series = seriesTable(out.figures);
+    return std::move(out.compute);
 }
 
 } // namespace RecordReport

@@ -23,6 +23,8 @@ bool readsAsTimestamp(std::string_view cell)
     return kind == StampKind::DateTime || kind == StampKind::DateOnly || kind == StampKind::TimeOnly;
 }
 
+void takeThreshold(const Computation &c, CsvFormat &format) { format.maxGap = c.maxGapSeconds.value_or(0); }
+
 Source::Delimited FileSource::delimited()
 {
     if (!m_loaded) {
@@ -248,6 +250,7 @@ void finishRun(const Computation &c, ComputeRequest &rq, const RoadOptions &o, R
 void runDelimited(const Computation &c, Source &source, const RoadOptions &o, RoadOutcome &r)
 {
     Source::Delimited in = source.delimited();
+    takeThreshold(c, in.format);
     if (o.loaded)
         o.loaded(in.format);
     r.formatLine = in.format.line();
@@ -341,8 +344,14 @@ RoadOutcome run(const Computation &c, const std::string &name, ComputeRequest &r
 std::vector<ProbeTimes> analyseTimes(const Computation &c, Source &source, const LocalZone &zone, const RoadOptions &options)
 {
     Source::Delimited in = source.delimited();
-    return analyseTimes(source.name(), c.exclude.value_or(-1), c.fahrenheit, timeAnalysisOptions(c, zone, options.fromName, options.toName),
-                        zone, in.grid, in.format);
+    return analyseTimes(c, source.name(), in.grid, in.format, zone, options);
+}
+
+std::vector<ProbeTimes> analyseTimes(const Computation &c, const std::string &name, const DataGrid &grid,
+                                     const CsvFormat &format, const LocalZone &zone, const RoadOptions &options)
+{
+    return analyseTimes(name, c.exclude.value_or(-1), c.fahrenheit, timeAnalysisOptions(c, zone, options.fromName, options.toName),
+                        zone, grid, format, options.keepReadings);
 }
 
 } // namespace vez

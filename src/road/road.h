@@ -105,6 +105,7 @@ struct RoadOptions {
     bool display = false;      // the single result's reading list and row averages, for a profile
     bool keepStamps = false;   // the file's stamps stay in its format after the run (a report's time analysis)
     bool averageNumbers = false;  // the display's row averages as numbers (ComputeOutcome::averageValues)
+    bool keepReadings = false; // the time analysis keeps each probe's readings and windows (a graph draws them)
     int threads = 2;
     ReadingMemo *readingMemo = nullptr;
 };
@@ -209,6 +210,14 @@ RoadOutcome run(const Computation &c, const std::string &name, ComputeRequest &r
 // of record's time section): raises as run does, and TimeStatsStop.
 std::vector<ProbeTimes> analyseTimes(const Computation &c, Source &source, const LocalZone &zone,
                                      const RoadOptions &options = {});
+// The same over rows already read (the window's file or its period's rows), `name` naming them
+// in a stop.
+std::vector<ProbeTimes> analyseTimes(const Computation &c, const std::string &name, const DataGrid &grid,
+                                     const CsvFormat &format, const LocalZone &zone, const RoadOptions &options = {});
+
+// The format as the computation reads it: its line names the computation's outage threshold
+// (unset: twice the nominal interval). vezcalc's load and the window's loaded file alike.
+void takeThreshold(const Computation &c, CsvFormat &format);
 
 // Is the cell a time, a date or both, read as the program reads timestamps.
 bool readsAsTimestamp(std::string_view cell);

@@ -81,6 +81,7 @@ std::string line(const Step &s)
     case Act::ComputeAlways: return "compute always";
     case Act::DrawProfile: return "draw profile";
     case Act::ActivateWindow: return "activate window";
+    case Act::FormatLine: return "format line " + s.text;
     case Act::LoadCsv: return "load csv " + s.text;
     case Act::LoadClassical: return "load classical " + s.text;
     case Act::Busy: return "busy";

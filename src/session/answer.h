@@ -37,6 +37,7 @@ enum class Act {
     ClosePlot,             // the plot window and the selected-range window
     CloseGraphSelected,
     FrameTitle,            // the CSV frame's title `text`
+    FormatLine,            // the line under the source grid that says how the file was read: `text`
     Tip,                   // a control's tip `text`
     EmptyListTip,          // the reading list's tip that asks for a file
     Caption,               // a control's text

@@ -76,6 +76,7 @@ void WindowSession::fileRead(const vez::CsvFormat &format)
     g.setBackColor(kWhite);
     keepFormat(format);
     m_period.forget();
+    formatTakesThreshold();
     shared.dataColumnCount = int16_t(vez::CsvLayout::dataColumnCount(g, format));
     shared.dataRowCount = g.rowsInUse();
     measureSourceColumns();

@@ -1,5 +1,7 @@
 #include "session/options.h"
 
+#include <QString>
+
 namespace session {
 
 vez::Computation Options::computation() const
@@ -17,6 +19,21 @@ void Options::keepUncontrolled(const vez::Computation &c)
     storageClass = c.storageClass;
     ownClass = c.ownClass;
     rollingSeconds = c.rollingSeconds;
+}
+
+void Options::takeTimeChoices(const TimeChoices &t)
+{
+    timeRule = t.timeRule;
+    badTimes = t.badTimes;
+    from = t.from;
+    to = t.to;
+    maxGapSeconds = t.maxGapSeconds;
+}
+
+TimeChoices timeChoicesOf(const vez::Computation &c)
+{
+    const auto trimmed = [](const std::string &s) { return QString::fromStdString(s).trimmed().toStdString(); };
+    return {c.timeRule, c.badTimes, trimmed(c.from), trimmed(c.to), c.maxGapSeconds};
 }
 
 } // namespace session

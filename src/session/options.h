@@ -8,6 +8,7 @@
 #include "engine/rowtimes.h"
 #include "session/labelcolumns.h"
 
+#include <optional>
 #include <string>
 
 namespace session {
@@ -17,6 +18,18 @@ inline constexpr const char *kFromName = "\"From\"";
 inline constexpr const char *kToName = "\"To\"";
 // A period the window cannot use is said in its own box, its ends named as its fields.
 inline const vez::PeriodWords kPeriodWords{vez::PeriodWords::Place::Window, kFromName, kToName};
+
+// The time choices of a file with timestamps as the time line's fields give them: what a change
+// of the line asks the session to take.
+struct TimeChoices {
+    vez::TimeRule timeRule = vez::TimeRule::Steps;
+    vez::BadTimeRule badTimes = vez::BadTimeRule::Refuse;
+    std::string from, to;                 // the period's texts, trimmed
+    std::optional<double> maxGapSeconds;  // the outage threshold; unset: twice the interval
+};
+// The time choices of a computation (History's "Open again"), its period's texts trimmed as the
+// fields trim them.
+TimeChoices timeChoicesOf(const vez::Computation &c);
 
 // The source type as the window's two buttons choose it (the button's index).
 enum class SourceType { Classical = 0, Csv = 1 };
@@ -52,6 +65,8 @@ public:
     vez::Computation computation() const;
     // The settings without a control taken from `c` (History's "Open again").
     void keepUncontrolled(const vez::Computation &c);
+    TimeChoices timeChoices() const { return {timeRule, badTimes, from, to, maxGapSeconds}; }
+    void takeTimeChoices(const TimeChoices &t);
 };
 
 } // namespace session

@@ -1,6 +1,7 @@
 #include "session/periodrows.h"
 
 #include "engine/localzone.h"
+#include "road/road.h"
 
 namespace session {
 
@@ -22,6 +23,8 @@ const vez::PeriodCut &PeriodRows::cut(const vez::DataGrid &grid, const vez::CsvF
     }
     return m_cut;
 }
+
+void PeriodRows::takeThreshold(const vez::Computation &c) { vez::takeThreshold(c, m_format); }
 
 void PeriodRows::forget(bool *changed)
 {

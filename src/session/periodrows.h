@@ -2,6 +2,7 @@
 // The loaded file's rows within the period the window's computation is asked for: a copy of
 // those rows, cut once per period and kept while the file and the period stay, so that the
 // graphs draw what the computation read. Without a period nothing is copied.
+#include "engine/computation.h"
 #include "engine/csvformat.h"
 #include "engine/datagrid.h"
 #include "engine/rowtimes.h"
@@ -18,6 +19,8 @@ public:
     // are others than before.
     const vez::PeriodCut &cut(const vez::DataGrid &grid, const vez::CsvFormat &format, const std::string &from,
                               const std::string &to, const std::string &zone, const vez::PeriodWords &words, bool &changed);
+    // The cut's format names the outage threshold of `c`, as the file's does.
+    void takeThreshold(const vez::Computation &c);
     // No period (a new file, or the period cleared); `changed` as above.
     void forget(bool *changed = nullptr);
 

@@ -1,5 +1,5 @@
 // The time choices of a file with timestamps: the rule of the time weights, times going
-// backwards skipped, and the period the computation reads.
+// backwards skipped, the period the computation reads and the outage threshold.
 #include "session/windowsession.h"
 
 #include "engine/numbertext.h"
@@ -15,6 +15,9 @@ using C = Control;
 Answer WindowSession::timeChoiceChanged(bool busy, bool resultShown)
 {
     Answer a;
+    // The format line names the outage threshold now chosen, whatever else happens.
+    formatTakesThreshold();
+    a.text(Act::FormatLine, formatLine());
     if (busy || !resultShown)
         return a;
     a.hide(C::fpResult).add(Act::ClearReadingList).group(ControlGroup::Count, false).add(Act::ClosePlot);
@@ -41,6 +44,14 @@ std::optional<vez::Message> WindowSession::choosePeriod(const vez::DataGrid *&gr
         data.plotColumns.forget();
     return std::nullopt;
 }
+
+void WindowSession::formatTakesThreshold()
+{
+    vez::takeThreshold(options, m_file.format);
+    m_period.takeThreshold(options);
+}
+
+std::string WindowSession::formatLine() const { return m_file.read ? m_file.format.line() : std::string(); }
 
 vez::Computation WindowSession::computation() const
 {

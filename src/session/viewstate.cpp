@@ -134,7 +134,7 @@ Answer WindowSession::fileLoading() const
 Answer WindowSession::fileShown() const
 {
     Answer a;
-    return a.hide(C::picEquation).show(C::fraCSV).show(C::fpVEZ);
+    return a.hide(C::picEquation).show(C::fraCSV).show(C::fpVEZ).text(Act::FormatLine, formatLine());
 }
 
 } // namespace session

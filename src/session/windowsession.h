@@ -223,8 +223,18 @@ public:
     Answer sourceTypeChosen(SourceType type);
 
     // ---- The time choices of a file with timestamps (timechoices.cpp) ----
-    // The time rule, the skip box or the period changed: a result shown is computed again.
+    // The time rule, the skip box, the period or the outage threshold changed: the format line
+    // names the threshold, and a result shown is computed again.
     Answer timeChoiceChanged(bool busy, bool resultShown);
+    // The time line's fields changed to `chosen`: the options take them, and the answer is
+    // timeChoiceChanged's.
+    Answer timeChoicesChosen(const TimeChoices &chosen)
+    {
+        options.takeTimeChoices(chosen);
+        return timeChoiceChanged();
+    }
+    // The line that says how the loaded file was read, empty before a file is read.
+    std::string formatLine() const;
     // The grid the computation reads and the graphs draw, and its rows: the loaded file, or
     // its rows within the period of the last computation.
     const vez::DataGrid &computedGrid() const;
@@ -327,7 +337,8 @@ public:
     Answer runHides() const;
     // A CSV file starts loading: nothing of the file before stays on show.
     Answer fileLoading() const;
-    // The file is read: its grid and its frame show in place of the equation.
+    // The file is read: its grid and its frame show in place of the equation, and the line
+    // that says how it was read (with the outage threshold chosen).
     Answer fileShown() const;
     // The choices of a file with timestamps changed, as the session sees the window now.
     Answer timeChoiceChanged() { return timeChoiceChanged(hourglass, m_resultShown); }
@@ -357,6 +368,8 @@ private:
     // The period of a computation: the grid and format it reads (the file's rows within the
     // period), or the message that stops it.
     std::optional<vez::Message> choosePeriod(const vez::DataGrid *&grid, const vez::CsvFormat *&format);
+    // The loaded file's format and its period's name the options' outage threshold.
+    void formatTakesThreshold();
 
     plot::Captions baseCaptions(const GraphTexts &texts) const;
     // A smallest reading above 100 degrees: most likely decimal commas read as digit groups.

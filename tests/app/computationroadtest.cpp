@@ -113,9 +113,6 @@ private slots:
         qsizetype same = 0;
         while (same < one.size() && same < two.size() && one[same] == two[same])
             ++same;
-        // The window's loaded format never takes the outage threshold: its format line names
-        // twice the nominal interval whatever the threshold the run used.
-        QEXPECT_FAIL("outage", "the window's format line names the default outage threshold", Abort);
         QVERIFY2(one == two, qPrintable("window: ..." + one.mid(same - 40, 400) + "\nvezcalc: ..." + two.mid(same - 40, 400)));
     }
 };

@@ -312,6 +312,32 @@ private slots:
         QVERIFY(w.records().reopenChecks(entry));
     }
 
+    // A line another version wrote opens again with the settings this one knows; the ones it
+    // leaves out are said, a line of its own says nothing.
+    void openAgainSaysWhatItLeavesOut()
+    {
+        WindowFixture f({"four_probes.csv"});
+        FrmMeanKineticTemp &w = f.start();
+        QVERIFY(f.pick("four_probes.csv"));
+        w.records().flush();
+        LoggedComputation entry = w.records().recent(1).front();
+        f.dialogs().clear();
+        w.openAgain(entry);
+        QVERIFY2(f.dialogs().shown.empty(), qPrintable(lastShown(f)));
+
+        entry.settings.insert(QStringLiteral("humidity_rule"), QStringLiteral("dew"));
+        entry.settings.insert(QStringLiteral("sweep"), QStringLiteral("not a flag"));
+        w.openAgain(entry);
+        QCOMPARE(f.dialogs().count(), 1);
+        const QString said = lastShown(f);
+        QVERIFY2(said.contains(QStringLiteral("#%1 was logged with settings this version does not know").arg(entry.sequence)), qPrintable(said));
+        QVERIFY2(said.contains("humidity_rule") && said.contains("sweep"), qPrintable(said));
+        QVERIFY(w.records().hasComputation());
+        w.records().flush();
+        const QList<QJsonObject> log = logEntries(logFile(f));
+        QCOMPARE(log.last()["results"].toObject(), log.first()["results"].toObject());
+    }
+
     // An empty or unreadable CSV file after a reading list: the no-data stop names that file,
     // the log records that file, and the last good result file stays as it was.
     void emptyCsvKeepsTheLastResult()

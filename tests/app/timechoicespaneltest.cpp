@@ -127,15 +127,16 @@ private slots:
         QCOMPARE(w.session().computedRows(), 168);
     }
 
-    // The choices go into the computation log (the session's computation) and come back from
-    // it without computing.
+    // The choices the panel hands on go into the computation log (the session's computation)
+    // and come back from it without computing.
     void choicesLoggedAndPutBack()
     {
         session::Options options, again;
         QWidget above;
         TimeChoicesPanel p(nullptr, &above, options), q(nullptr, &above, again);
+        p.setChanged([&options](const session::TimeChoices &chosen) { options.takeTimeChoices(chosen); });
         int changes = 0;
-        q.setChanged([&changes] { ++changes; });
+        q.setChanged([&changes](const session::TimeChoices &) { ++changes; });
         p.cboTimeRule->setCurrentIndex(1);
         p.chkSkipBadTimes->setChecked(true);
         typePeriod(p.txtPeriodFrom, " 2026-03-02 06:00 ");
@@ -147,7 +148,11 @@ private slots:
         QCOMPARE(options.maxGapSeconds, std::optional<double>(5400));
         QCOMPARE(vez::readWrittenForm(vez::writtenForm(options.computation())).computation.maxGapSeconds,
                  std::optional<double>(5400));
-        q.restore(options.computation());
+        const auto restore = [&again, &q](const vez::Computation &c) {
+            again.takeTimeChoices(session::timeChoicesOf(c));
+            q.showOptions();
+        };
+        restore(options.computation());
         QCOMPARE(changes, 0);
         QCOMPARE(again.timeRule, vez::TimeRule::Trapezoid);
         QCOMPARE(again.badTimes, vez::BadTimeRule::Skip);
@@ -155,7 +160,7 @@ private slots:
         QCOMPARE(again.to, std::string());
         QCOMPARE(q.txtMaxGap->text(), QString("90min"));
         // An entry from before the choices: the defaults.
-        q.restore(vez::Computation{});
+        restore(vez::Computation{});
         QCOMPARE(again.timeRule, vez::TimeRule::Steps);
         QVERIFY(again.badTimes == vez::BadTimeRule::Refuse && again.from.empty() && !again.maxGapSeconds);
         QVERIFY(q.txtMaxGap->text().isEmpty());

@@ -154,15 +154,40 @@ private slots:
         QCOMPARE(QString::fromStdString(s.trailerName("h.csv")), QString("h.csv"));
     }
 
-    // A change computes again only while a result shows, and never while busy.
+    // A change computes again only while a result shows, and never while busy; the format line
+    // is stated again either way (nothing before a file is read).
     void changeComputesAgainWithAResult()
     {
         SharedValues shared;
         WindowSession s(shared);
-        QVERIFY(s.timeChoiceChanged(false, false).empty());
-        QVERIFY(s.timeChoiceChanged(true, true).empty());
+        QCOMPARE(QString::fromStdString(s.timeChoiceChanged(false, false).describe()), QString("format line "));
+        QCOMPARE(QString::fromStdString(s.timeChoiceChanged(true, true).describe()), QString("format line "));
         QCOMPARE(QString::fromStdString(s.timeChoiceChanged(false, true).describe()),
-                 QString("hide fpResult; clear list; hide group Count; close plot; compute"));
+                 QString("format line ; hide fpResult; clear list; hide group Count; close plot; compute"));
+    }
+
+    // The format line names the outage threshold the computation uses: the one chosen, else
+    // twice the nominal interval; the period's rows are read with the same threshold.
+    void formatLineNamesTheThreshold()
+    {
+        SharedValues shared;
+        WindowSession s(shared);
+        vez::CsvFormat format;
+        s.options.maxGapSeconds = 1800;
+        loadHour(s, format);
+        s.loadedFile().read = true;
+        QVERIFY2(s.formatLine().find("outage above 30 min") != std::string::npos, s.formatLine().c_str());
+        QVERIFY(QString::fromStdString(s.fileShown().describe()).contains("format line " + QString::fromStdString(s.formatLine())));
+        s.options.from = "2026-01-01 00:20";
+        QVERIFY(s.computeStarts(vez::NumberLocale{}, &s.loadedFormat()).built);
+        s.options.maxGapSeconds.reset();
+        const QString line = QString::fromStdString(s.timeChoiceChanged(false, false).describe());
+        QVERIFY2(line.contains("outage above 20 min"), qPrintable(line));
+        QCOMPARE(s.computedFormat().maxGap, 0.0);
+        s.options.maxGapSeconds = 3600;
+        s.timeChoiceChanged(false, false);
+        QCOMPARE(s.computedFormat().maxGap, 3600.0);
+        QVERIFY(&s.computedFormat() != &s.loadedFormat());
     }
 };
 
