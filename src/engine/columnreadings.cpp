@@ -466,4 +466,23 @@ void dataSetCounts(const ColumnReadings &column, int dsFirst, int dsLast, long *
             noReading(r);
 }
 
+void convertMissingColumns(const SeriesContext &ctx, int first, int last, WorkerPool &pool,
+                           const std::function<bool(int col)> &missing, const std::function<void(PlotColumn &&)> &take)
+{
+    constexpr int kBatch = 4;
+    for (int c = first; c <= last;) {
+        if (!missing(c)) {
+            ++c;
+            continue;
+        }
+        int count = 1;
+        while (count < kBatch && c + count <= last && missing(c + count))
+            ++count;
+        const std::vector<ColumnReadings> values = columnReadings(ctx, c, count, pool);
+        for (int j = 0; j < count; ++j)
+            take(plotColumn(c + j, values[size_t(j)]));
+        c += count;
+    }
+}
+
 } // namespace vez

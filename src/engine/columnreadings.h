@@ -7,6 +7,7 @@
 #include "engine/series.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vez {
@@ -46,6 +47,11 @@ struct ColumnReadings {
 // (columnValues' numbers).
 std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCol, int count, WorkerPool &pool,
                                            class ReadingMemo *memo = nullptr);
+
+// The plot columns of `first` to `last` that `missing` names, converted a few at a time (a few
+// columns' readings beside what the caller keeps) and handed to `take` one by one.
+void convertMissingColumns(const SeriesContext &ctx, int first, int last, WorkerPool &pool,
+                           const std::function<bool(int col)> &missing, const std::function<void(PlotColumn &&)> &take);
 
 // What cell texts read as, kept from one conversion to the next by a caller that converts many
 // files with the same reading rules (one thread's files). A conversion with a pool of one thread

@@ -191,21 +191,9 @@ void keepGraphedColumns(const ComputeRequest &rq, std::vector<PlotColumn> &colum
     const SeriesContext ctx{*rq.grid, rq.dataRowCount, rq.dataInF, rq.cellNumbers.value_or(rq.locale), rq.columnUnits,
                             rq.fileRows.empty() ? nullptr : &rq.fileRows};
     WorkerPool pool(rq.threads);
-    constexpr int kBatch = 4;  // a few columns' readings at a time beside what is kept
-    const auto missing = [&](int c) { return all[size_t(c - first)].col != c; };
-    for (int c = first; c <= last;) {
-        int count = 0;
-        while (count < kBatch && c + count <= last && missing(c + count))
-            ++count;
-        if (count == 0) {
-            ++c;
-            continue;
-        }
-        const std::vector<ColumnReadings> values = columnReadings(ctx, c, count, pool);
-        for (int j = 0; j < count; ++j)
-            all[size_t(c - first + j)] = plotColumn(c + j, values[size_t(j)]);
-        c += count;
-    }
+    convertMissingColumns(
+        ctx, first, last, pool, [&](int c) { return all[size_t(c - first)].col != c; },
+        [&](PlotColumn &&p) { all[size_t(p.col - first)] = std::move(p); });
     columns = std::move(all);
 }
 

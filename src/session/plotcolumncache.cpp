@@ -30,22 +30,13 @@ const vez::PlotColumn &PlotColumnCache::column(const vez::SeriesContext &ctx, in
     keep({}, ctx.dataInF);  // drops columns converted under the other unit
     if (missing(col)) {
         vez::WorkerPool pool(2);
-        constexpr int kBatch = 4;
-        for (int c = first; c <= last;) {
-            if (!missing(c)) {
-                ++c;
-                continue;
-            }
-            int count = 1;
-            while (count < kBatch && c + count <= last && missing(c + count))
-                ++count;
-            std::vector<vez::ColumnReadings> values = vez::columnReadings(ctx, c, count, pool);
-            std::vector<vez::PlotColumn> converted;
-            for (int j = 0; j < count; ++j)
-                converted.push_back(vez::plotColumn(c + j, values[size_t(j)]));
-            keep(std::move(converted), ctx.dataInF);
-            c += count;
-        }
+        vez::convertMissingColumns(
+            ctx, first, last, pool, [&](int c) { return missing(c); },
+            [&](vez::PlotColumn &&p) {
+                std::vector<vez::PlotColumn> one;
+                one.push_back(std::move(p));
+                keep(std::move(one), ctx.dataInF);
+            });
     }
     return m_columns[size_t(col)];
 }
