@@ -6,12 +6,18 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace vez {
 
 namespace {
 
 constexpr size_t kMaxCodes = 65535;
+// A column whose first rows (kLookRows of each part) hold at most kByteValues values keeps its
+// codes in bytes: a logger's column of one decimal meets most of its values early, and half a
+// byte's room leaves the rest theirs.
+constexpr int kLookRows = 2048;
+constexpr size_t kByteValues = 128;
 
 // An open-addressing table from a 64-bit key (plus a length byte) to a 32-bit value: the
 // lookups of the conversion loop, without a heap node per entry.
@@ -205,6 +211,35 @@ struct PartColumn {
     std::vector<int> fails, pairs;
     bool overflow = false;  // more values than a code tells: the column goes plain
 
+    // Where the codes of the part's rows go: the column's 16-bit codes, or its bytes, the high
+    // byte of a code that does not fit one kept in `high` (from row `firstRow`, made when the
+    // first such code comes).
+    uint16_t *wide = nullptr;
+    uint8_t *narrow = nullptr;
+    std::vector<uint8_t> high;
+    size_t firstRow = 0, rows = 0;
+    size_t end = 0;  // the column's rows are 0 .. end - 1
+    void put(size_t r, uint32_t code)
+    {
+        if (wide) {
+            wide[r] = uint16_t(code);
+            return;
+        }
+        narrow[r] = uint8_t(code);
+        if (code > 0xFF) {
+            if (high.empty())
+                high.assign(rows, 0);
+            high[r - firstRow] = uint8_t(code >> 8);
+        }
+    }
+    // The code put at row r.
+    uint32_t codeAt(size_t r) const
+    {
+        if (wide)
+            return wide[r];
+        return narrow[r] | (high.empty() ? 0u : uint32_t(high[r - firstRow]) << 8);
+    }
+
     uint32_t codeOfValue(double v)
     {
         if (memo) {
@@ -249,7 +284,9 @@ struct PartColumn {
 };
 
 // Rows first..last of the columns into their codes (already sized, zero), with this part's
-// own codes.
+// own codes. `Look` only looks the texts up: the part's codes are then numbered, and none is
+// put (nor a failed row listed).
+template <bool Look = false>
 void codeRows(const SeriesContext &ctx, int firstCol, std::vector<ColumnReadings> &out, std::vector<PartColumn> &parts,
               int first, int last)
 {
@@ -262,15 +299,17 @@ void codeRows(const SeriesContext &ctx, int firstCol, std::vector<ColumnReadings
         if (count != 0 && !texts[0].empty())
             __builtin_prefetch(texts[0].data() + 1024);
         for (size_t j = 0; j < count; ++j) {
-            if (size_t(r) >= out[j].code.size())
+            PartColumn &part = parts[j];
+            if (size_t(r) >= part.end)
                 continue;  // past the column's last row: empty
             const std::string_view text = texts[j];
             if (text.empty())
                 continue;
-            PartColumn &part = parts[j];
             if (part.overflow)
                 continue;
             const uint32_t p = part.reading(text, ctx);
+            if constexpr (Look)
+                continue;
             switch (kindOf(p)) {
             case CellReading::Blank:
                 break;
@@ -281,17 +320,40 @@ void codeRows(const SeriesContext &ctx, int firstCol, std::vector<ColumnReadings
                 part.pairs.push_back(r);
                 [[fallthrough]];
             case CellReading::Number:
-                out[j].code[size_t(r)] = uint16_t(codeOf(p));
+                part.put(size_t(r), codeOf(p));
                 break;
             }
         }
     }
 }
 
+// The codes of a column put in bytes by `parts` (rows firstRows[p] on), some with high bytes
+// beside them, as 16-bit codes: each mapped by `maps[p]` when given.
+void widenCodes(ColumnReadings &column, const std::vector<PartColumn *> &parts, const std::vector<int> &firstRows,
+                const std::vector<std::vector<uint16_t>> &maps)
+{
+    std::vector<uint16_t> wide(column.code.size());
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const size_t from = size_t(firstRows[p]);
+        const size_t to = std::min(wide.size(), size_t(firstRows[p + 1]));
+        const uint16_t *map = maps.empty() ? nullptr : maps[p].data();
+        for (size_t r = from; r < to; ++r) {
+            const uint32_t c = parts[p]->codeAt(r);
+            wide[r] = map ? map[c] : uint16_t(c);
+        }
+        std::vector<uint8_t>().swap(parts[p]->high);
+    }
+    column.code = RowCodes(std::move(wide));
+}
+
 // The parts' codes made one column's: each distinct value once, in the order first met.
 // False when the column holds more values than a code tells.
 bool mergeParts(ColumnReadings &column, std::vector<PartColumn *> parts, const std::vector<int> &firstRows)
 {
+    const bool narrow = column.code.narrow();
+    auto anyHigh = [&] {
+        return std::any_of(parts.begin(), parts.end(), [](const PartColumn *p) { return !p->high.empty(); });
+    };
     if (parts.size() == 1) {
         // One part's codes are already the column's, in the order first met.
         PartColumn &only = *parts.front();
@@ -301,6 +363,8 @@ bool mergeParts(ColumnReadings &column, std::vector<PartColumn *> parts, const s
         column.distinct = only.memo ? only.memo->values : std::move(only.distinct);
         column.failRows = std::move(only.fails);
         column.pairRows = std::move(only.pairs);
+        if (narrow && anyHigh())
+            widenCodes(column, parts, firstRows, {});
         return true;
     }
     KeyTable global;
@@ -323,14 +387,27 @@ bool mergeParts(ColumnReadings &column, std::vector<PartColumn *> parts, const s
         }
     }
     for (size_t p = 0; p < parts.size(); ++p) {
-        const size_t from = size_t(firstRows[p]);
-        const size_t to = std::min(column.code.size(), size_t(firstRows[p + 1]));
-        const uint16_t *map = remap[p].data();
-        for (size_t r = from; r < to; ++r)
-            column.code[r] = map[column.code[r]];
         column.failRows.insert(column.failRows.end(), parts[p]->fails.begin(), parts[p]->fails.end());
         column.pairRows.insert(column.pairRows.end(), parts[p]->pairs.begin(), parts[p]->pairs.end());
     }
+    // Codes in bytes stay so while the column's own codes fit them.
+    if (narrow && (anyHigh() || column.distinct.size() > 0xFF)) {
+        widenCodes(column, parts, firstRows, remap);
+        return true;
+    }
+    auto remapInPlace = [&](auto &code) {
+        for (size_t p = 0; p < parts.size(); ++p) {
+            const size_t from = size_t(firstRows[p]);
+            const size_t to = std::min(code.size(), size_t(firstRows[p + 1]));
+            const uint16_t *map = remap[p].data();
+            for (size_t r = from; r < to; ++r)
+                code[r] = static_cast<std::remove_reference_t<decltype(code[r])>>(map[code[r]]);
+        }
+    };
+    if (narrow)
+        remapInPlace(column.code.narrowCodes());
+    else
+        remapInPlace(column.code.wideCodes());
     return true;
 }
 
@@ -343,8 +420,10 @@ RowValues ColumnReadings::values() const
         out.value = plain;
     } else {
         out.value.resize(code.size());
-        for (size_t r = 0; r < code.size(); ++r)
-            out.value[r] = value(r);
+        code.visit([&](const auto &codes) {
+            for (size_t r = 0; r < codes.size(); ++r)
+                out.value[r] = codes[r] == 0 ? RowValues::empty() : distinct[codes[r] - 1u];
+        });
     }
     out.failRows = failRows;
     out.pairRows = pairRows;
@@ -355,10 +434,11 @@ std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCo
                                            ReadingMemo *memo)
 {
     std::vector<ColumnReadings> out(static_cast<size_t>(std::max(0, count)));
+    std::vector<size_t> lengths(out.size());
     int reach = 0;
     for (size_t j = 0; j < out.size(); ++j) {
         const int last = std::clamp(ctx.grid.lastRowInColumn(firstCol + int(j)), 0, ctx.rows);
-        out[j].code.assign(size_t(last) + 1, 0);
+        lengths[j] = size_t(last) + 1;
         reach = std::max(reach, last);
     }
     const int parts = std::max(1, std::min(pool.size(), reach / 4096 + 1));
@@ -374,8 +454,38 @@ std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCo
     std::vector<std::vector<PartColumn>> partColumns(static_cast<size_t>(parts));
     for (std::vector<PartColumn> &columns : partColumns) {
         columns.reserve(out.size());
-        for (size_t j = 0; j < out.size(); ++j)
-            columns.emplace_back(ctx.unitOf(firstCol + int(j)), std::min(partRows, out[j].code.size() - 1), kept);
+        for (size_t j = 0; j < out.size(); ++j) {
+            columns.emplace_back(ctx.unitOf(firstCol + int(j)), std::min(partRows, lengths[j] - 1), kept);
+            columns.back().end = lengths[j];
+        }
+    }
+    // The first rows of each part tell how many values a column holds: where they are few, its
+    // codes are bytes (a code that comes later and does not fit one puts its high byte aside).
+    // The codes' numbers are those the full pass gives, which meets the same texts in the same
+    // order.
+    pool.run(parts, [&](int p) {
+        const int from = firstRows[size_t(p)];
+        codeRows<true>(ctx, firstCol, out, partColumns[size_t(p)], from,
+                       int(std::min<int64_t>(int64_t(from) + kLookRows, firstRows[size_t(p) + 1]) - 1));
+    });
+    for (size_t j = 0; j < out.size(); ++j) {
+        size_t values = kept ? kept->values.size() : 0;
+        for (const std::vector<PartColumn> &columns : partColumns)
+            values = std::max(values, columns[j].distinct.size());
+        RowCodes &code = out[j].code;
+        if (values <= kByteValues)
+            code = RowCodes(std::vector<uint8_t>(lengths[j], 0));
+        else
+            code = RowCodes(std::vector<uint16_t>(lengths[j], 0));
+        for (size_t p = 0; p < partColumns.size(); ++p) {
+            PartColumn &part = partColumns[p][j];
+            if (code.narrow())
+                part.narrow = code.narrowCodes().data();
+            else
+                part.wide = code.wideCodes().data();
+            part.firstRow = size_t(firstRows[p]);
+            part.rows = size_t(std::max(0, std::min(firstRows[p + 1], int(lengths[j])) - firstRows[p]));
+        }
     }
     pool.run(parts, [&](int p) {
         codeRows(ctx, firstCol, out, partColumns[size_t(p)], firstRows[size_t(p)], firstRows[size_t(p) + 1] - 1);
@@ -391,7 +501,7 @@ std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCo
         // Too many distinct values for a code: this column as plain doubles.
         std::vector<RowValues> plain = columnValues(ctx, firstCol + int(j), 1, pool);
         ColumnReadings &c = out[j];
-        std::vector<uint16_t>().swap(c.code);
+        c.code.release();
         c.distinct.clear();
         c.memo = nullptr;
         c.plain = std::move(plain[0].value);
@@ -422,8 +532,10 @@ long dataSetCount(const ColumnReadings &column, int k)
         for (size_t r = step; r < column.plain.size(); r += step)
             n += RowValues::isEmpty(column.plain[r]) ? 0 : 1;
     } else {
-        for (size_t r = step; r < column.code.size(); r += step)
-            n += column.code[r] != 0;
+        column.code.visit([&](const auto &code) {
+            for (size_t r = step; r < code.size(); r += step)
+                n += code[r] != 0;
+        });
     }
     return n;
 }
@@ -449,21 +561,27 @@ void dataSetCounts(const ColumnReadings &column, int dsFirst, int dsLast, long *
                 noReading(r);
         return;
     }
-    const uint16_t *code = column.code.data();
-    size_t r = 1;
-    // Four codes at a time while none is 0.
-    for (; r + 4 <= rows + 1; r += 4) {
-        uint64_t four;
-        std::memcpy(&four, code + r, sizeof four);
-        if (((four - 0x0001000100010001ull) & ~four & 0x8000800080008000ull) == 0)
-            continue;
-        for (size_t i = r; i < r + 4; ++i)
-            if (code[i] == 0)
-                noReading(i);
-    }
-    for (; r <= rows; ++r)
-        if (code[r] == 0)
-            noReading(r);
+    column.code.visit([&](const auto &codes) {
+        using Code = std::remove_cvref_t<decltype(codes[0])>;
+        // Eight bytes of codes at a time while none is 0.
+        constexpr size_t kAtOnce = sizeof(uint64_t) / sizeof(Code);
+        constexpr uint64_t kOnes = ~uint64_t(0) / ((uint64_t(1) << (8 * sizeof(Code) - 1) << 1) - 1);
+        constexpr uint64_t kHighs = kOnes << (8 * sizeof(Code) - 1);
+        const Code *code = codes.data();
+        size_t r = 1;
+        for (; r + kAtOnce <= rows + 1; r += kAtOnce) {
+            uint64_t some;
+            std::memcpy(&some, code + r, sizeof some);
+            if (((some - kOnes) & ~some & kHighs) == 0)
+                continue;
+            for (size_t i = r; i < r + kAtOnce; ++i)
+                if (code[i] == 0)
+                    noReading(i);
+        }
+        for (; r <= rows; ++r)
+            if (code[r] == 0)
+                noReading(r);
+    });
 }
 
 void convertMissingColumns(const SeriesContext &ctx, int first, int last, WorkerPool &pool,

@@ -1,22 +1,68 @@
 #pragma once
 // A column converted compactly. A year of logger readings every minute holds a few hundred
 // distinct values per probe, each written the same way every time it occurs; so each cell text
-// is converted once per distinct text, each row keeps a 16-bit code of its value, and whatever
-// the computation and the graphs make of a reading (its term per energy, its float) is made
-// once per value. A column of more distinct values than a code tells keeps doubles instead.
+// is converted once per distinct text, each row keeps a code of its value (a byte where the
+// column holds no more values than a byte tells, else 16 bits), and whatever the computation
+// and the graphs make of a reading (its term per energy, its float) is made once per value. A
+// column of more distinct values than 16 bits tell keeps doubles instead.
 #include "engine/series.h"
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace vez {
 
 class WorkerPool;
 
+// A column's codes by row: a byte each, or 16 bits where some code does not fit a byte.
+class RowCodes {
+public:
+    RowCodes() = default;
+    RowCodes(std::initializer_list<uint16_t> codes) : m_wide(codes) {}
+    explicit RowCodes(std::vector<uint16_t> codes) : m_wide(std::move(codes)) {}
+    explicit RowCodes(std::vector<uint8_t> codes) : m_narrow(std::move(codes)) {}
+
+    size_t size() const { return m_wide.empty() ? m_narrow.size() : m_wide.size(); }
+    bool empty() const { return size() == 0; }
+    bool narrow() const { return m_wide.empty(); }
+    unsigned operator[](size_t r) const { return m_wide.empty() ? m_narrow[r] : m_wide[r]; }
+    void clear(size_t r)
+    {
+        if (m_wide.empty())
+            m_narrow[r] = 0;
+        else
+            m_wide[r] = 0;
+    }
+    // Calls f with the array that holds the codes (a vector of uint8_t or of uint16_t), for a
+    // loop over them.
+    template <class F>
+    decltype(auto) visit(F &&f) const
+    {
+        return m_wide.empty() ? f(m_narrow) : f(m_wide);
+    }
+    std::vector<uint16_t> widened() const
+    {
+        return m_wide.empty() ? std::vector<uint16_t>(m_narrow.begin(), m_narrow.end()) : m_wide;
+    }
+    std::vector<uint8_t> &narrowCodes() { return m_narrow; }
+    std::vector<uint16_t> &wideCodes() { return m_wide; }
+    // The memory goes.
+    void release()
+    {
+        std::vector<uint8_t>().swap(m_narrow);
+        std::vector<uint16_t>().swap(m_wide);
+    }
+
+private:
+    std::vector<uint8_t> m_narrow;
+    std::vector<uint16_t> m_wide;  // used instead when not empty
+};
+
 struct ColumnReadings {
     // By row, index 0 unused: 0 for no reading, c for distinct[c - 1]. Empty for a plain column.
-    std::vector<uint16_t> code;
+    RowCodes code;
     // Each value once. Every one occurs in the column, unless it was converted with a memo:
     // then the codes are the memo's value numbers, and these are all the memo's values.
     std::vector<double> distinct;
@@ -37,6 +83,14 @@ struct ColumnReadings {
         return code[r] == 0 ? RowValues::empty() : distinct[code[r] - 1u];
     }
     bool hasReading(size_t r) const { return isPlain ? !RowValues::isEmpty(plain[r]) : code[r] != 0; }
+    // Row r as one without a reading.
+    void clearRow(size_t r)
+    {
+        if (isPlain)
+            plain[r] = RowValues::empty();
+        else
+            code.clear(r);
+    }
     // The readings as doubles by row, for a caller that wants them so.
     RowValues values() const;
 };

@@ -437,10 +437,7 @@ private:
         for (const size_t r : rows) {
             if (r >= v.size())
                 break;
-            if (v.isPlain)
-                v.plain[r] = RowValues::empty();
-            else
-                v.code[r] = 0;
+            v.clearRow(r);
         }
     }
 

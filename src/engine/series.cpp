@@ -395,11 +395,11 @@ PlotColumn plotColumn(int col, const ColumnReadings &values)
     p.fail = !values.failRows.empty();
     // The codes as they are, each distinct value once as a float. The range is of the values
     // that occur: all of them, unless the codes are a memo's.
-    p.code = values.code;
+    p.code = values.code.widened();
     std::vector<char> occurs;
     if (values.memo) {
         occurs.assign(values.distinct.size() + 1, 0);
-        for (uint16_t c : values.code)
+        for (uint16_t c : p.code)
             occurs[c] = 1;
     }
     p.distinct.assign(values.distinct.size() + 1, std::numeric_limits<float>::quiet_NaN());

@@ -31,18 +31,20 @@ ReadingStats dataSetStats(const ColumnReadings &column, int k)
     // (it might be one of the values read).
     double low = s.low, high = s.high, sum = 0;
     long n = 0;
-    const uint16_t *code = column.code.data();
     const double *distinct = column.distinct.data();
-    for (size_t r = step; r < column.code.size(); r += step) {
-        const unsigned c = code[r];
-        if (c == 0)
-            continue;
-        const double v = distinct[c - 1];
-        low = v < low ? v : low;
-        high = v > high ? v : high;
-        sum += v;
-        ++n;
-    }
+    column.code.visit([&](const auto &codes) {
+        const auto *code = codes.data();
+        for (size_t r = step; r < codes.size(); r += step) {
+            const unsigned c = code[r];
+            if (c == 0)
+                continue;
+            const double v = distinct[c - 1];
+            low = v < low ? v : low;
+            high = v > high ? v : high;
+            sum += v;
+            ++n;
+        }
+    });
     s.low = low;
     s.high = high;
     s.sum = sum;
@@ -147,7 +149,7 @@ void SeriesCollector::attach(ComputeRequest &rq, ByRow also)
             const std::lock_guard<std::mutex> one(m_alsoOne);
             std::vector<double> byRow = std::move(column.values().value);
             // The run has summed the column: its readings are these doubles from here on.
-            std::vector<uint16_t>().swap(column.code);
+            column.code.release();
             std::vector<double>().swap(column.plain);
             m_also(index, std::move(byRow));
         }

@@ -82,11 +82,11 @@ struct EnergySums<1> {
 // order. Code 0 (no reading) has terms 0. Each addition waits for the one before it in its
 // sum, so two data sets are summed side by side (the i-th row of each in turn), which keeps
 // the adder busy while either waits.
-template <size_t E>
-void codedSums(const std::vector<uint16_t> &code, const double *terms, int dsFirst, int dsLast, double *sums)
+template <size_t E, class Code>
+void codedSums(const std::vector<Code> &code, const double *terms, int dsFirst, int dsLast, double *sums)
 {
     const size_t rows = code.empty() ? 0 : code.size() - 1;
-    const uint16_t *c = code.data();
+    const Code *c = code.data();
     for (int k = dsFirst; k <= dsLast; k += 2) {
         const size_t stepA = size_t(k) + 1, stepB = stepA + 1;
         const bool pair = k < dsLast;
@@ -105,7 +105,8 @@ void codedSums(const std::vector<uint16_t> &code, const double *terms, int dsFir
     }
 }
 
-void codedSumsAny(const std::vector<uint16_t> &code, const double *terms, size_t energies, int dsFirst, int dsLast,
+template <class Code>
+void codedSumsAny(const std::vector<Code> &code, const double *terms, size_t energies, int dsFirst, int dsLast,
                   double *sums)
 {
     for (size_t e = 0; e < energies; ++e) {
@@ -136,12 +137,14 @@ void termSums(const ColumnReadings &column, const std::vector<double> &eors, int
     const size_t energies = eors.size();
     std::vector<double> room;
     const double *terms = columnTerms(column, eors, room);
-    if (energies == 1)
-        codedSums<1>(column.code, terms, dsFirst, dsLast, sums);
-    else if (energies == 8)
-        codedSums<8>(column.code, terms, dsFirst, dsLast, sums);
-    else
-        codedSumsAny(column.code, terms, energies, dsFirst, dsLast, sums);
+    column.code.visit([&](const auto &code) {
+        if (energies == 1)
+            codedSums<1>(code, terms, dsFirst, dsLast, sums);
+        else if (energies == 8)
+            codedSums<8>(code, terms, dsFirst, dsLast, sums);
+        else
+            codedSumsAny(code, terms, energies, dsFirst, dsLast, sums);
+    });
 }
 
 } // namespace vez
