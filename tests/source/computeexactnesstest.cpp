@@ -51,7 +51,21 @@ std::string reading(std::mt19937_64 &g, bool wide)
     return buf;
 }
 
-RandomFile randomFile(uint64_t seed, int rows, bool pairs, bool wideColumn)
+// How many values the columns before a wide one hold.
+enum class Spread {
+    Mixed,     // 0 to 3 decimals from -5 to 30: thousands
+    Few,       // one decimal from 20 to 30: a hundred
+    Eighths,   // one decimal, each eighth of the rows its own ten degrees: a hundred each,
+               // eight hundred in all
+};
+
+std::string fewReading(std::mt19937_64 &g, int from)
+{
+    const long v = long(g() % 100);
+    return std::to_string(from + v / 10) + "." + std::to_string(v % 10);
+}
+
+RandomFile randomFile(uint64_t seed, int rows, bool pairs, bool wideColumn, Spread spread = Spread::Mixed)
 {
     std::mt19937_64 g(seed);
     RandomFile f;
@@ -81,7 +95,10 @@ RandomFile randomFile(uint64_t seed, int rows, bool pairs, bool wideColumn)
             } else {
                 if (roll < 14)
                     f.text += ' ';
-                f.text += reading(g, wide);
+                if (wide || spread == Spread::Mixed)
+                    f.text += reading(g, wide);
+                else
+                    f.text += fewReading(g, spread == Spread::Few ? 20 : 10 * int(int64_t(r - 1) * 8 / rows));
             }
         }
         f.text += (g() % 3 == 0) ? "\n" : "\r\n";
@@ -181,11 +198,21 @@ private slots:
         QTest::addColumn<bool>("pairs");
         QTest::addColumn<bool>("inF");
         QTest::addColumn<bool>("wideColumn");
-        QTest::newRow("readings, gaps") << quint64(1) << 5000 << false << false << false;
-        QTest::newRow("readings, gaps, pairs") << quint64(2) << 7919 << true << false << false;
-        QTest::newRow("degrees F") << quint64(3) << 6000 << false << true << false;
-        QTest::newRow("a column of too many values for a code") << quint64(4) << 150000 << true << false << true;
-        QTest::newRow("few rows") << quint64(5) << 11 << true << false << false;
+        QTest::addColumn<int>("spread");
+        QTest::addColumn<bool>("byteCodes");  // the columns before a wide one, converted on two threads
+        const int mixed = int(Spread::Mixed), few = int(Spread::Few), eighths = int(Spread::Eighths);
+        QTest::newRow("readings, gaps") << quint64(1) << 5000 << false << false << false << mixed << false;
+        QTest::newRow("readings, gaps, pairs") << quint64(2) << 7919 << true << false << false << mixed << false;
+        QTest::newRow("degrees F") << quint64(3) << 6000 << false << true << false << mixed << false;
+        QTest::newRow("a column of too many values for a code")
+            << quint64(4) << 150000 << true << false << true << mixed << false;
+        QTest::newRow("few rows") << quint64(5) << 11 << true << false << false << mixed << true;
+        // Codes in bytes: a column of few values; one whose later rows bring values that no
+        // longer fit a byte; a column of few values beside one of too many for a code.
+        QTest::newRow("few values") << quint64(6) << 30000 << false << false << false << few << true;
+        QTest::newRow("more values later") << quint64(8) << 40000 << false << false << false << eighths << false;
+        QTest::newRow("few values beside too many")
+            << quint64(9) << 150000 << false << false << true << few << true;
     }
     void againstPlainComputation()
     {
@@ -194,7 +221,9 @@ private slots:
         QFETCH(bool, pairs);
         QFETCH(bool, inF);
         QFETCH(bool, wideColumn);
-        const RandomFile f = randomFile(seed, rows, pairs, wideColumn);
+        QFETCH(int, spread);
+        QFETCH(bool, byteCodes);
+        const RandomFile f = randomFile(seed, rows, pairs, wideColumn, Spread(spread));
         DataGrid grid;
         QVERIFY(loadDelimitedBytes(grid, f.text, ',', true));
         QCOMPARE(grid.rowsInUse(), rows);
@@ -207,6 +236,7 @@ private slots:
         for (int c = 1; c <= f.columns; ++c)
             plain.push_back(plainColumn(f, c, inF));
         QCOMPARE(converted.back().isPlain, wideColumn);
+        QCOMPARE(converted.front().code.narrow(), byteCodes);
         for (int c = 0; c < f.columns; ++c) {
             const ColumnReadings &got = converted[size_t(c)];
             QVERIFY(got.failRows.empty());
@@ -229,11 +259,21 @@ private slots:
             }
         }
 
+        // The same on one thread: the rows in one part.
+        WorkerPool one(1);
+        const std::vector<ColumnReadings> onOne = columnReadings(ctx, 2, f.columns, one);
+        for (int c = 0; c < f.columns; ++c) {
+            const ColumnReadings &got = onOne[size_t(c)], &want = converted[size_t(c)];
+            QCOMPARE(got.size(), want.size());
+            for (size_t r = 1; r < got.size(); ++r)
+                if (got.hasReading(r) != want.hasReading(r) || (got.hasReading(r) && !sameBits(got.value(r), want.value(r))))
+                    QFAIL(qPrintable(QStringLiteral("on one thread: column %1, row %2").arg(c + 1).arg(r)));
+        }
+
         // The same on one thread with a memo of cell texts kept over every case in turn (as a
         // summary keeps it over its files): earlier files' texts, other reading rules (degrees F
         // pass it by), a memo that fills up. The very same readings.
         static ReadingMemo memo;
-        WorkerPool one(1);
         const std::vector<ColumnReadings> viaMemo = columnReadings(ctx, 2, f.columns, one, &memo);
         for (int c = 0; c < f.columns; ++c) {
             const ColumnReadings &got = viaMemo[size_t(c)];
