@@ -139,19 +139,19 @@ void SeriesCollector::attach(ComputeRequest &rq, ByRow also)
             m_series[size_t(index)] = seriesStats(values.value, dsFirst, dsLast);
         if (m_also) {
             const std::lock_guard<std::mutex> one(m_alsoOne);
-            m_also(index, std::vector<double>(values.value));
+            ColumnReadings byRow;
+            byRow.isPlain = true;
+            byRow.plain = values.value;
+            m_also(index, byRow);
         }
     };
     rq.seriesReadings = [this, dsFirst, dsLast](int index, ColumnReadings &column) {
         if (index >= 0 && size_t(index) < m_series.size())
             m_series[size_t(index)] = seriesStats(column, dsFirst, dsLast);
         if (m_also) {
+            // The run has summed the column: it is the callee's from here on.
             const std::lock_guard<std::mutex> one(m_alsoOne);
-            std::vector<double> byRow = std::move(column.values().value);
-            // The run has summed the column: its readings are these doubles from here on.
-            column.code.release();
-            std::vector<double>().swap(column.plain);
-            m_also(index, std::move(byRow));
+            m_also(index, column);
         }
     };
 }

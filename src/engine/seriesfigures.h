@@ -55,10 +55,9 @@ struct SeriesFiguresStop : std::runtime_error {
 class SeriesCollector {
 public:
     // Also handed each series' readings by row (row 1 at index 1), for a caller that analyses
-    // them further; converted for it only when given, one series at a time (a long file's
-    // series are converted only when their turn comes, and each column's codes go once it is
-    // converted), the readings the callee's to keep or let go.
-    using ByRow = std::function<void(int series, std::vector<double> &&byRow)>;
+    // them further, one series at a time, as the run converted them (the row modes' as
+    // doubles); the callee may let them go.
+    using ByRow = std::function<void(int series, ColumnReadings &byRow)>;
 
     SeriesCollector() = default;
     SeriesCollector(const SeriesCollector &) = delete;

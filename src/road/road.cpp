@@ -12,7 +12,6 @@
 #include "engine/timeseries.h"
 
 #include <algorithm>
-#include <span>
 #include <stdexcept>
 
 namespace vez {
@@ -139,7 +138,7 @@ public:
     bool active() const { return !m_series.empty(); }
     // Called one series at a time (SeriesCollector::ByRow): its timed series is the largest
     // thing a long file's run makes, and the other threads' sums go on beside it.
-    void add(int index, std::vector<double> &&byRow)
+    void add(int index, ColumnReadings &byRow)
     {
         if (index < 0 || size_t(index) >= m_series.size())
             return;
@@ -150,10 +149,13 @@ public:
             if (m_ownStamps)
                 m_ownStamps->times = {};
         }
-        // The readings from row 1 on, where they lie; they go once the series holds them.
-        TimedSeries series = timedSeries(
-            m_times, std::span<const double>(byRow).subspan(byRow.empty() ? 0 : 1), seriesOptions(m_options));
-        std::vector<double>().swap(byRow);
+        // The readings where they lie, as the run converted them; they go once the series holds
+        // them. The figures need no rows.
+        TimedSeriesOptions options = seriesOptions(m_options);
+        options.keepRows = false;
+        TimedSeries series = timedSeries(m_times, byRow, options);
+        byRow.code.release();
+        std::vector<double>().swap(byRow.plain);
         ProbeAnalysis a = analyseSeries(std::move(series), m_options);
         SeriesTimes t;
         t.readings = a.hasReadings();
@@ -215,8 +217,8 @@ void finishRun(const Computation &c, ComputeRequest &rq, const RoadOptions &o, R
         ownStamps->times = {};
     SeriesCollector series;
     if (o.figures || times.active())
-        series.attach(rq, times.active() ? SeriesCollector::ByRow([&times](int index, std::vector<double> &&byRow) {
-                                               times.add(index, std::move(byRow));
+        series.attach(rq, times.active() ? SeriesCollector::ByRow([&times](int index, ColumnReadings &byRow) {
+                                               times.add(index, byRow);
                                            })
                                          : nullptr);
     r.compute = runCompute(rq);
