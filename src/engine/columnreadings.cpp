@@ -13,9 +13,11 @@ namespace vez {
 namespace {
 
 constexpr size_t kMaxCodes = 65535;
-// A column whose first rows (kLookRows of each part) hold at most kByteValues values keeps its
-// codes in bytes: a logger's column of one decimal meets most of its values early, and half a
-// byte's room leaves the rest theirs.
+// A long column (kByteRows rows or more) whose first rows (kLookRows of each part) hold at most
+// kByteValues values keeps its codes in bytes: a logger's column of one decimal meets most of
+// its values early, and half a byte's room leaves the rest theirs. A short one is not worth
+// the look.
+constexpr int kByteRows = 1 << 16;
 constexpr int kLookRows = 2048;
 constexpr size_t kByteValues = 128;
 
@@ -459,21 +461,23 @@ std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCo
             columns.back().end = lengths[j];
         }
     }
-    // The first rows of each part tell how many values a column holds: where they are few, its
-    // codes are bytes (a code that comes later and does not fit one puts its high byte aside).
-    // The codes' numbers are those the full pass gives, which meets the same texts in the same
-    // order.
-    pool.run(parts, [&](int p) {
-        const int from = firstRows[size_t(p)];
-        codeRows<true>(ctx, firstCol, out, partColumns[size_t(p)], from,
-                       int(std::min<int64_t>(int64_t(from) + kLookRows, firstRows[size_t(p) + 1]) - 1));
-    });
+    // The first rows of each part tell how many values a long column holds: where they are
+    // few, its codes are bytes (a code that comes later and does not fit one puts its high byte
+    // aside). The codes' numbers are those the full pass gives, which meets the same texts in
+    // the same order.
+    const bool look = reach >= kByteRows;
+    if (look)
+        pool.run(parts, [&](int p) {
+            const int from = firstRows[size_t(p)];
+            codeRows<true>(ctx, firstCol, out, partColumns[size_t(p)], from,
+                           int(std::min<int64_t>(int64_t(from) + kLookRows, firstRows[size_t(p) + 1]) - 1));
+        });
     for (size_t j = 0; j < out.size(); ++j) {
         size_t values = kept ? kept->values.size() : 0;
         for (const std::vector<PartColumn> &columns : partColumns)
             values = std::max(values, columns[j].distinct.size());
         RowCodes &code = out[j].code;
-        if (values <= kByteValues)
+        if (look && values <= kByteValues)
             code = RowCodes(std::vector<uint8_t>(lengths[j], 0));
         else
             code = RowCodes(std::vector<uint16_t>(lengths[j], 0));

@@ -206,11 +206,11 @@ private slots:
         QTest::newRow("degrees F") << quint64(3) << 6000 << false << true << false << mixed << false;
         QTest::newRow("a column of too many values for a code")
             << quint64(4) << 150000 << true << false << true << mixed << false;
-        QTest::newRow("few rows") << quint64(5) << 11 << true << false << false << mixed << true;
-        // Codes in bytes: a column of few values; one whose later rows bring values that no
+        QTest::newRow("few rows") << quint64(5) << 11 << true << false << false << mixed << false;
+        // Codes in bytes: a long column of few values; one whose later rows bring values that no
         // longer fit a byte; a column of few values beside one of too many for a code.
-        QTest::newRow("few values") << quint64(6) << 30000 << false << false << false << few << true;
-        QTest::newRow("more values later") << quint64(8) << 40000 << false << false << false << eighths << false;
+        QTest::newRow("few values") << quint64(6) << 70000 << false << false << false << few << true;
+        QTest::newRow("more values later") << quint64(8) << 80000 << false << false << false << eighths << false;
         QTest::newRow("few values beside too many")
             << quint64(9) << 150000 << false << false << true << few << true;
     }
