@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #ifndef VEZ_REPORT_MODULE
 #define VEZ_REPORT_MODULE "vezcalc-report.so"
@@ -30,16 +32,19 @@ QString executableFolder()
     return exe.isEmpty() ? QString() : QFileInfo(exe).absolutePath();
 }
 
-} // namespace
-
-std::vector<QString> places(const QString &executableFolder)
+// Where the module is looked for, in this order: beside the executable (a build tree), then in
+// the installed library folder, found from the executable's folder by a path fixed at build time.
+// Never through the environment, the working folder or the loader's search path.
+std::vector<QString> places(const QString &folder)
 {
-    const QDir bin(executableFolder);
+    const QDir bin(folder);
     const QString name = QStringLiteral(VEZ_REPORT_MODULE);
     return {native(bin.absoluteFilePath(name)),
             native(QDir(bin.absoluteFilePath(QStringLiteral(VEZ_REPORT_FROM_BIN))).filePath(name))};
 }
 
+// Loads the module at `path` and takes its entries: null, with the reason in `error`, when it
+// cannot be loaded or is not of this build.
 const ReportEntries *load(const QString &path, std::string &error)
 {
     // dlopen, not QLibrary: given a path, it opens that file and no other (QLibrary would also try
@@ -63,6 +68,8 @@ const ReportEntries *load(const QString &path, std::string &error)
     return table;
 }
 
+} // namespace
+
 bool open(const char *option)
 {
     if (opened)
@@ -76,12 +83,12 @@ bool open(const char *option)
         opened = load(path, why);
         if (!opened)
             std::fprintf(stderr, "vezcalc: %s: the report module %s cannot be used: %s\n", option,
-                         qPrintable(path), why.c_str());
+                         QFile::encodeName(path).constData(), why.c_str());
         return opened != nullptr;
     }
     std::string looked;
     for (const QString &path : candidates)
-        looked += (looked.empty() ? "" : " or ") + path.toStdString();
+        looked += (looked.empty() ? "" : " or ") + QFile::encodeName(path).toStdString();
     std::fprintf(stderr, "vezcalc: %s: the report module %s is missing (looked for %s)\n", option, VEZ_REPORT_MODULE,
                  looked.empty() ? "the executable's folder, which is unknown" : looked.c_str());
     return false;

@@ -5,10 +5,6 @@
 // rest (the road, the records, the file guard), so both work on one copy of it.
 #include "cli/reportentries.h"
 
-#include <QString>
-#include <string>
-#include <vector>
-
 namespace ReportModule {
 
 // Opens the module, once. When it cannot be opened, says why on standard error, naming the
@@ -17,14 +13,5 @@ bool open(const char *option);
 
 // The module's entry points; open() has succeeded before (else std::logic_error).
 const ReportEntries &entries();
-
-// Where the module is looked for, in this order: beside the executable (a build tree), then in
-// the installed library folder, found from the executable's folder by a path fixed at build time.
-// Never through the environment, the working folder or the loader's search path.
-std::vector<QString> places(const QString &executableFolder);
-
-// Loads the module at `path` and takes its entries: null, with the reason in `error`, when it
-// cannot be loaded or is not of this build.
-const ReportEntries *load(const QString &path, std::string &error);
 
 } // namespace ReportModule
