@@ -20,6 +20,8 @@ set(uses_road road source fileio engine)
 set(uses_session session road graphs source fileio engine)
 set(uses_graphview graphview graphs source fileio engine)
 set(uses_app app session road graphview graphs results report records source fileio engine)
+# vezcalc: its report entry points, a module of their own (CMakeLists.txt), draw with the report
+# and the graphs; the program itself links neither, so its other files cannot call into them.
 set(uses_cli cli road results report records graphs source fileio engine)
 
 set(faults "")

@@ -1,9 +1,10 @@
 # Installing KALORIX II like a desktop application, and the Debian package.
 #
-#   cmake --install build --prefix P      P/bin/VEZ, P/bin/vezcalc, P/share/kalorix2/ (read-only
-#                                         files), desktop entry, icons, AppStream metainfo, man page
-#   cd build && cpack -G DEB              kalorix2-cli_<version>_<arch>.deb (vezcalc, its man page
-#                                         and completion), kalorix2_… (the window, on the cli
+#   cmake --install build --prefix P      P/bin/VEZ, P/bin/vezcalc, P/lib/<arch>/kalorix2/
+#                                         (vezcalc's report module), P/share/kalorix2/ (read-only files),
+#                                         desktop entry, icons, AppStream metainfo, man page
+#   cd build && cpack -G DEB              kalorix2-cli_<version>_<arch>.deb (vezcalc, its report
+#                                         module, man page and completion), kalorix2_… (the window, on the cli
 #                                         package) and, when it has files, python3-kalorix2_…
 #
 # Every install rule names its package's component: cli, app or python (the Python module's
@@ -20,6 +21,19 @@ set(VEZ_SHIPPED_DIR "${CMAKE_INSTALL_DATADIR}/kalorix2")
 file(RELATIVE_PATH vez_shipped_from_bin "/${CMAKE_INSTALL_BINDIR}" "/${VEZ_SHIPPED_DIR}")
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/source/shippedfiles.cpp APPEND PROPERTY
              COMPILE_DEFINITIONS "VEZ_SHIPPED_FROM_BIN=\"${vez_shipped_from_bin}\"")
+
+# vezcalc's report module lies in a library folder of the program's own, which vezcalc finds from
+# its own folder too: under the architecture's library folder where the system has one (Debian's
+# place for a program's private libraries; the loader's own folders, and the ldconfig calls CPack
+# adds for them, are for libraries others link).
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(VEZ_MODULE_DIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}/kalorix2")
+else()
+  set(VEZ_MODULE_DIR "${CMAKE_INSTALL_LIBDIR}/kalorix2")
+endif()
+file(RELATIVE_PATH vez_module_from_bin "/${CMAKE_INSTALL_BINDIR}" "/${VEZ_MODULE_DIR}")
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/cli/reportmodule.cpp APPEND PROPERTY
+             COMPILE_DEFINITIONS "VEZ_REPORT_FROM_BIN=\"${vez_module_from_bin}\"")
 
 set(vez_pkg ${CMAKE_BINARY_DIR}/packaging)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/example.kalorix.KalorixII.desktop.in
@@ -44,20 +58,23 @@ endforeach()
 add_custom_target(vez_icons ALL DEPENDS ${vez_icon_pngs})
 
 install(TARGETS vezcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
+install(TARGETS vezcalc_report LIBRARY DESTINATION ${VEZ_MODULE_DIR} COMPONENT cli)
 install(TARGETS VEZ RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT app)
 # Every object file leaves the compiler's version in a .comment section; stripping keeps it, and
 # an installed program has no use for it.
 if(CMAKE_OBJCOPY)
-  foreach(exe_component vezcalc:cli VEZ:app)
-    string(REPLACE ":" ";" exe_component ${exe_component})
-    list(GET exe_component 0 exe)
-    list(GET exe_component 1 component)
+  get_target_property(vez_module_name vezcalc_report OUTPUT_NAME)
+  set(vez_module_file ${VEZ_MODULE_DIR}/${vez_module_name}${CMAKE_SHARED_MODULE_SUFFIX})
+  foreach(file_component ${CMAKE_INSTALL_BINDIR}/vezcalc:cli ${vez_module_file}:cli ${CMAKE_INSTALL_BINDIR}/VEZ:app)
+    string(REPLACE ":" ";" file_component ${file_component})
+    list(GET file_component 0 file)
+    list(GET file_component 1 component)
     install(CODE "
       execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${exe}\"
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${file}\"
                       RESULT_VARIABLE rc)
       if(NOT rc EQUAL 0)
-        message(FATAL_ERROR \"objcopy --remove-section=.comment ${exe} failed\")
+        message(FATAL_ERROR \"objcopy --remove-section=.comment ${file} failed\")
       endif()" COMPONENT ${component})
   endforeach()
 endif()
@@ -109,7 +126,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/kalorix2-mime.xml
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${VEZ_SHIPPED_DIR}/examples COMPONENT app)
 
 # The Debian packages: cpack -G DEB in the build folder. A server computes with the cli package
-# alone: vezcalc needs Qt Core and Gui (the report is drawn), not Widgets, Network or Svg.
+# alone: vezcalc needs Qt Core, and its report module Qt Gui and qpdf (the report is drawn), not
+# Widgets, Network or Svg.
 set(CPACK_PACKAGE_NAME kalorix2)
 set(CPACK_PACKAGE_VENDOR "Kalorix Labs")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

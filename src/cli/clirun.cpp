@@ -6,8 +6,7 @@
 #include "cli/clirequest.h"
 #include "cli/outputguard.h"
 #include "cli/cliwords.h"
-#include "cli/recordreportrun.h"
-#include "cli/reportcontent.h"
+#include "cli/reportmodule.h"
 #include "cli/resultwarning.h"
 #include "cli/summary.h"
 #include "road/road.h"
@@ -112,7 +111,7 @@ Table computeTable(const CliArgs &a, const vez::NumberLocale &locale, bool csv)
     const bool report = !a.report.empty() && !isStandardInput(a.file);
     vez::RoadOptions options = roadOptions(locale);
     if (report)
-        keepForReport(options);
+        ReportModule::entries().keepForReport(options);
     std::string leftOut;  // said once the run is back: with --strict it stops the run
     options.loaded = [&](const vez::CsvFormat &format) {
         if (a.verbose)
@@ -224,7 +223,7 @@ int runCli(const CliArgs &a)
         const int status = writeTable(t, a, sourceName);
         if (status != 0 || a.report.empty())
             return status;
-        return writeRecordReport(a, input, t.header, t.rows, logged, t.run.get());
+        return ReportModule::entries().recordReport(a, input, t.header, t.rows, logged, t.run.get());
     } catch (const Stop &s) {
         return stopped(s.message);
     } catch (const vez::FileRefused &e) {

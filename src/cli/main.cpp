@@ -3,9 +3,9 @@
 // result file (header, result lines, trailer, CR LF) to standard output or --output.
 #include "cli/cliargs.h"
 #include "cli/clilog.h"
-#include "cli/clireport.h"
 #include "cli/outputguard.h"
 #include "cli/clirun.h"
+#include "cli/reportmodule.h"
 #include "cli/summary.h"
 #include "cli/timestats.h"
 
@@ -38,10 +38,15 @@ int run(int argc, char **argv)
         std::fprintf(stderr, "vezcalc: %s\n", clash.c_str());
         return 2;
     }
+    // The drawing and PDF code is opened only for a run that writes a report, before any work.
     if (!args.validationReport.empty())
-        return runValidationReport(args.validationReport, argc, argv);
+        return ReportModule::open("--validation-report")
+                   ? ReportModule::entries().validationReport(args.validationReport, argc, argv)
+                   : 2;
     if (args.stats)
         return runTimeStats(args);
+    if (!args.report.empty() && !ReportModule::open("--report"))
+        return 2;
     return args.summary || !args.filesFrom.empty() ? runSummary(args) : runCli(args);
 }
 

@@ -7,7 +7,7 @@
 #include "cli/clirequest.h"
 #include "cli/outputguard.h"
 #include "cli/cliwords.h"
-#include "cli/recordreportrun.h"
+#include "cli/reportmodule.h"
 #include "cli/inputlist.h"
 #include "cli/recordsink.h"
 #include "cli/resultrecord.h"
@@ -402,7 +402,7 @@ int runSummary(const CliArgs &a)
     if (const int status = sink.finish(recordsEnd(a, anyRecord)))
         return status;
     if (!a.report.empty())
-        if (const int status = writeSummaryReport(a, kept, logged))
+        if (const int status = ReportModule::entries().summaryReport(a, kept, logged))
             return status;
     return anyStopped ? 1 : 0;
 }

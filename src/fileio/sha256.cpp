@@ -1,12 +1,17 @@
 #include "fileio/sha256.h"
 
 #ifdef VEZ_HAVE_OPENSSL
-#include <openssl/evp.h>
+// The plain SHA-256 functions, not the EVP interface: the same digest by the same code (the
+// processor's SHA instructions where it has them), without what OpenSSL 3 does on a process's
+// first EVP call: it reads its configuration file, loads its default provider and fetches the
+// digest, about 1.5 ms of CPU, an eighth of vezcalc's run on a one-line file. OpenSSL 3 marks
+// these functions deprecated in favour of EVP, and still has them.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
 struct Sha256::State {
-    EVP_MD_CTX *context = EVP_MD_CTX_new();
-    bool ok = context && EVP_DigestInit_ex(context, EVP_sha256(), nullptr) == 1;
-    ~State() { EVP_MD_CTX_free(context); }
+    SHA256_CTX context;
+    bool ok = SHA256_Init(&context) == 1;
 };
 
 Sha256::Sha256() : m_state(std::make_unique<State>()) {}
@@ -14,17 +19,16 @@ Sha256::~Sha256() = default;
 
 void Sha256::add(QByteArrayView bytes)
 {
-    m_state->ok = m_state->ok && EVP_DigestUpdate(m_state->context, bytes.data(), size_t(bytes.size())) == 1;
+    m_state->ok = m_state->ok && SHA256_Update(&m_state->context, bytes.data(), size_t(bytes.size())) == 1;
 }
 
 QString Sha256::hex()
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!m_state->ok || EVP_DigestFinal_ex(m_state->context, digest, &length) != 1)
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    if (!m_state->ok || SHA256_Final(digest, &m_state->context) != 1)
         return QString();  // no hash rather than a wrong one
     m_state->ok = false;
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), sizeof digest).toHex());
 }
 
 #else

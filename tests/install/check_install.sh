@@ -116,6 +116,13 @@ check "bash completion offers logger files without extglob" \
                                          _ "$COMPLETION" 2>&1)" = "a.csv c.VEZ "
 check "installed vezcalc computes" "$P/bin/vezcalc" "$SRC/examples/warehouse_probes.csv" --output "$T/single.csv"
 check "installed vezcalc summarises" "$P/bin/vezcalc" --summary "$SRC/examples" --output "$T/summary.csv"
+# The report's drawing code is a module of vezcalc's own, loaded for a report alone.
+check "vezcalc's report module is installed" test "$(ls "$P"/lib/*/kalorix2/vezcalc-report.so "$P"/lib/kalorix2/vezcalc-report.so 2>/dev/null | wc -l)" = 1
+check "vezcalc starts without Qt Gui and qpdf" test -z "$(readelf -d "$P/bin/vezcalc" | grep -E 'NEEDED.*(Qt6Gui|qpdf)')"
+mkdir -p "$T/reports"
+check "installed vezcalc writes a report" "$P/bin/vezcalc" --home "$T/reports" --report "$T/reports/r.pdf" \
+    "$SRC/examples/warehouse_probes.csv" --output "$T/reports/r.csv"
+check "the installed report is a PDF" test "$(head -c 5 "$T/reports/r.pdf" 2>/dev/null)" = "%PDF-"
 
 # --- the installed window --------------------------------------------------------------------
 # A home of its own: the per-user data folder, the lock and the socket all inside $T.

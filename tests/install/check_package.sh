@@ -32,6 +32,7 @@ depends "$APP" | grep -q 'kalorix2-cli (= ' || fail "kalorix2 does not depend on
 CONTENTS=$(dpkg-deb -c "$CLI")
 grep -q '/usr/bin/vezcalc$' <<<"$CONTENTS" || fail "kalorix2-cli lacks vezcalc"
 grep -q '/usr/bin/VEZ$' <<<"$CONTENTS" && fail "kalorix2-cli holds the window"
+grep -q '/usr/lib/.*kalorix2/vezcalc-report\.so$' <<<"$CONTENTS" || fail "kalorix2-cli lacks vezcalc's report module"
 for DEB in "$T"/*.deb; do
     # Pedantic and informational tags are shown for judgement; they do not fail the check.
     if lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 0 "$DEB"; then
