@@ -184,11 +184,32 @@ std::optional<double> QtCanvas::uprightColumn(double x, double y1, double y2)
     return column / sx;
 }
 
+namespace {
+
+// Pieces of a series as its reductions read them: small enough to stay in the cache.
+constexpr std::size_t kPiece = 8192;
+
+// Hands readings 0 .. ys.count - 1 to take(i, y), a piece at a time.
+template <class Take>
+void readPieces(const SeriesPieces &ys, Take &&take)
+{
+    std::vector<double> piece(std::min(ys.count, kPiece));
+    for (std::size_t from = 0; from < ys.count; from += kPiece) {
+        const std::span<double> part = std::span<double>(piece).first(std::min(kPiece, ys.count - from));
+        ys.fill(from, part);
+        for (std::size_t k = 0; k < part.size(); ++k)
+            take(from + k, part[k]);
+    }
+}
+
+} // namespace
+
 // Per pixel column the line keeps the first, lowest, highest and last reading of each unbroken
 // stretch, joined in reading order: what a column of pixels can show of the readings in it.
-void QtCanvas::polyline(double x0, double dx, std::span<const double> ys)
+template <class Feed>
+void QtCanvas::reduceLine(double x0, double dx, std::size_t count, Feed &&feed)
 {
-    if (ys.size() < 2 || !std::isfinite(x0) || !std::isfinite(dx))
+    if (count < 2 || !std::isfinite(x0) || !std::isfinite(dx))
         return;
     struct Kept {
         std::size_t i;
@@ -224,12 +245,11 @@ void QtCanvas::polyline(double x0, double dx, std::span<const double> ys)
             keep(last);
     };
 
-    for (std::size_t i = 0; i < ys.size(); ++i) {
-        const double y = ys[i];
+    feed([&](std::size_t i, double y) {
         if (!std::isfinite(y)) {
             flush();
             havePrevious = false;
-            continue;
+            return;
         }
         const double col = floorFast((x0 + double(i) * dx) * sx);
         if (open && col != column)
@@ -238,14 +258,14 @@ void QtCanvas::polyline(double x0, double dx, std::span<const double> ys)
             open = true;
             column = col;
             first = low = high = last = {i, y};
-            continue;
+            return;
         }
         if (y < low.y)
             low = {i, y};
         if (y > high.y)
             high = {i, y};
         last = {i, y};
-    }
+    });
     flush();
 
     if (segments.empty())
@@ -253,6 +273,19 @@ void QtCanvas::polyline(double x0, double dx, std::span<const double> ys)
     Lines &op = linesToAppend();
     op.segments.insert(op.segments.end(), segments.begin(), segments.end());
     changed();
+}
+
+void QtCanvas::polyline(double x0, double dx, std::span<const double> ys)
+{
+    reduceLine(x0, dx, ys.size(), [&](auto &&take) {
+        for (std::size_t i = 0; i < ys.size(); ++i)
+            take(i, ys[i]);
+    });
+}
+
+void QtCanvas::polylinePieces(double x0, double dx, const SeriesPieces &ys)
+{
+    reduceLine(x0, dx, ys.count, [&](auto &&take) { readPieces(ys, take); });
 }
 
 void QtCanvas::circle(double x, double y, double radius)
@@ -273,9 +306,10 @@ void QtCanvas::circle(double x, double y, double radius)
 // circle stand for the rest: every circle has the same shape, so in any pixel column the
 // topmost ink of a centre column's circles is its highest circle's and the lowest ink its
 // lowest circle's.
-void QtCanvas::circles(double x0, double dx, std::span<const double> ys, double radius)
+template <class Feed>
+void QtCanvas::reduceCircles(double x0, double dx, std::size_t count, double radius, Feed &&feed)
 {
-    if (ys.empty() || !std::isfinite(x0) || !std::isfinite(dx) || !std::isfinite(radius) || radius < 0)
+    if (count == 0 || !std::isfinite(x0) || !std::isfinite(dx) || !std::isfinite(radius) || radius < 0)
         return;
     const int w = m_size.width();
     const int h = m_size.height();
@@ -297,14 +331,13 @@ void QtCanvas::circles(double x0, double dx, std::span<const double> ys, double 
         if (bottom != top)
             keep(column, bottom);
     };
-    for (std::size_t i = 0; i < ys.size(); ++i) {
-        const double y = ys[i];
+    feed([&](std::size_t i, double y) {
         if (!std::isfinite(y))
-            continue;
+            return;
         const double px = roundFast((x0 + double(i) * dx) * sx);
         const double py = roundFast(y * sy);
         if (!(px >= -margin && px < w + margin && py >= -margin && py < h + margin))
-            continue;
+            return;
         if (px != column) {
             closeColumn();
             for (int k : marked)
@@ -313,26 +346,39 @@ void QtCanvas::circles(double x0, double dx, std::span<const double> ys, double 
             column = px;
             top = bottom = py;
             if (extremes)
-                continue;
+                return;
         }
         if (extremes) {
             top = std::min(top, py);
             bottom = std::max(bottom, py);
-            continue;
+            return;
         }
         const int key = int(py) + margin;
         if (seen[std::size_t(key)])
-            continue;
+            return;
         seen[std::size_t(key)] = 1;
         marked.push_back(key);
         keep(px, py);
-    }
+    });
     closeColumn();
     if (centres.empty())
         return;
     Stamps &op = stampsToAppend(radius);
     op.centres.insert(op.centres.end(), centres.begin(), centres.end());
     changed();
+}
+
+void QtCanvas::circles(double x0, double dx, std::span<const double> ys, double radius)
+{
+    reduceCircles(x0, dx, ys.size(), radius, [&](auto &&take) {
+        for (std::size_t i = 0; i < ys.size(); ++i)
+            take(i, ys[i]);
+    });
+}
+
+void QtCanvas::circlesPieces(double x0, double dx, const SeriesPieces &ys, double radius)
+{
+    reduceCircles(x0, dx, ys.count, radius, [&](auto &&take) { readPieces(ys, take); });
 }
 
 void QtCanvas::print(double x, double y, const std::string &text)

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -262,6 +263,48 @@ private slots:
                                     .arg(x).arg(mine[x].top).arg(mine[x].bottom).arg(every[x].top).arg(every[x].bottom)));
         }
         QVERIFY(columns > 600);
+    }
+
+    // A long series handed over in pieces keeps what the whole series keeps, whichever circles
+    // the picture keeps, with gaps and extremes on the pieces' seams.
+    void piecesDrawWhatTheWholeSeriesDraws()
+    {
+        const std::size_t n = 30000;
+        std::vector<double> ys = wavySeries(n, 170, 90);
+        for (std::size_t i : {std::size_t(8191), std::size_t(8192), std::size_t(20000)})
+            ys[i] = gap;
+        ys[16383] = 20;  // a spike at the end of a piece
+        ys[16384] = 330; // and the other way at the start of the next
+        const double dx = 479.0 / double(n - 1);
+        bool inOrder = true;
+        std::size_t next = 0;
+        const SeriesPieces pieces{n, [&](std::size_t from, std::span<double> out) {
+                                      inOrder = inOrder && (from == next || from == 0);
+                                      next = from + out.size();
+                                      std::copy_n(ys.begin() + std::ptrdiff_t(from), out.size(), out.begin());
+                                  }};
+        const auto recorded = [](const QtCanvas &canvas) {
+            RecordingCanvas rec;
+            canvas.replay(rec);
+            std::vector<std::vector<double>> ops;
+            for (const RecordingCanvas::Op &op : rec.ops)
+                ops.push_back({double(op.kind), double(op.color), op.x1, op.y1, op.x2, op.y2});
+            return ops;
+        };
+        for (const QtCanvas::CircleKeep keep : {QtCanvas::CircleKeep::EveryPosition, QtCanvas::CircleKeep::ColumnExtremes}) {
+            QtCanvas whole(QSize(900, 500), 96), inPieces(QSize(900, 500), 96);
+            whole.setCircleKeep(keep);
+            inPieces.setCircleKeep(keep);
+            whole.circles(80, dx, ys, 2);
+            whole.polyline(80, dx, ys);
+            inPieces.circlesPieces(80, dx, pieces, 2);
+            inPieces.polylinePieces(80, dx, pieces);
+            QVERIFY(inOrder);
+            QVERIFY(whole.operationCount() > 0);
+            QCOMPARE(inPieces.operationCount(), whole.operationCount());
+            QVERIFY(recorded(inPieces) == recorded(whole));
+            QCOMPARE(inPieces.image(), whole.image());
+        }
     }
 
     void clearEmptiesThePicture()
