@@ -35,6 +35,51 @@ inline double floorFast(double v)
 
 inline double roundFast(double v) { return floorFast(v + 0.5); }
 
+// The pixel column of evenly spaced readings, floor or round of (x0 + i * dx) * sx, worked out
+// once per run of readings that share a column. With dx > 0 the column only grows with i, so
+// the run ends where the spacing says, checked with the very same sum at its ends: each
+// reading's column is exactly what working it out alone gives. Other spacings work out every
+// reading's column.
+template <bool Round>
+class PixelColumns {
+public:
+    PixelColumns(double x0, double dx, double sx, std::size_t count) : m_x0(x0), m_dx(dx), m_sx(sx), m_count(count) {}
+    double at(std::size_t i)
+    {
+        if (i >= m_end || i < m_start)
+            start(i);
+        return m_column;
+    }
+
+private:
+    double exact(std::size_t i) const
+    {
+        const double x = (m_x0 + double(i) * m_dx) * m_sx;
+        return Round ? roundFast(x) : floorFast(x);
+    }
+    void start(std::size_t i)
+    {
+        m_start = i;
+        m_column = exact(i);
+        std::size_t end = i + 1;
+        if (m_dx > 0) {
+            // Where the next column begins, near enough; then exactly.
+            const double next = std::ceil(((m_column + (Round ? 0.5 : 1.0)) / m_sx - m_x0) / m_dx);
+            if (next > double(end))
+                end = next < double(m_count) ? std::size_t(next) : m_count;
+            while (end > i + 1 && exact(end - 1) != m_column)
+                --end;
+            while (end < m_count && exact(end) == m_column)
+                ++end;
+        }
+        m_end = end;
+    }
+    double m_x0, m_dx, m_sx;
+    std::size_t m_count;
+    std::size_t m_start = 0, m_end = 0;  // readings m_start .. m_end - 1 lie in m_column
+    double m_column = 0;
+};
+
 // Thin lines get their end pixel as well; wide ones round ends so the pieces of a reduced
 // line join without notches.
 // Widths are logical pixels; a picture of `ratio` device pixels per logical one draws them
@@ -227,6 +272,7 @@ void QtCanvas::reduceLine(double x0, double dx, std::size_t count, Feed &&feed)
         havePrevious = true;
     };
 
+    PixelColumns<false> columns(x0, dx, sx, count);
     bool open = false;
     double column = 0;
     Kept first{}, low{}, high{}, last{};
@@ -251,7 +297,7 @@ void QtCanvas::reduceLine(double x0, double dx, std::size_t count, Feed &&feed)
             havePrevious = false;
             return;
         }
-        const double col = floorFast((x0 + double(i) * dx) * sx);
+        const double col = columns.at(i);
         if (open && col != column)
             flush();
         if (!open) {
@@ -320,13 +366,19 @@ void QtCanvas::reduceCircles(double x0, double dx, std::size_t count, double rad
     const bool extremes = m_circleKeep == CircleKeep::ColumnExtremes;
     std::vector<uint8_t> seen(extremes ? 0 : std::size_t(h + 2 * margin));
     std::vector<int> marked;
+    PixelColumns<true> columns(x0, dx, sx, count);
     double column = std::numeric_limits<double>::quiet_NaN();
-    double top = 0, bottom = 0;
     std::vector<Centre> centres;
     const auto keep = [&](double px, double py) { centres.push_back({float(px / sx), float(py / sy)}); };
+    const auto inside = [&](double py) { return py >= -margin && py < h + margin; };
+    // Keeping the extremes, a column's readings that land in the picture lie between its
+    // highest and its lowest such reading (a pixel row only grows with the height): only a
+    // reading beyond them is worked out in pixels.
+    double highest = 0, lowest = 0;
     const auto closeColumn = [&] {
         if (!extremes || std::isnan(column))
             return;
+        const double top = roundFast(highest * sy), bottom = roundFast(lowest * sy);
         keep(column, top);
         if (bottom != top)
             keep(column, bottom);
@@ -334,24 +386,35 @@ void QtCanvas::reduceCircles(double x0, double dx, std::size_t count, double rad
     feed([&](std::size_t i, double y) {
         if (!std::isfinite(y))
             return;
-        const double px = roundFast((x0 + double(i) * dx) * sx);
+        const double px = columns.at(i);
+        if (!(px >= -margin && px < w + margin))
+            return;
+        if (extremes) {
+            if (px == column) {
+                if (y < highest) {
+                    if (inside(roundFast(y * sy)))
+                        highest = y;
+                } else if (y > lowest) {
+                    if (inside(roundFast(y * sy)))
+                        lowest = y;
+                }
+                return;
+            }
+            if (!inside(roundFast(y * sy)))
+                return;
+            closeColumn();
+            column = px;
+            highest = lowest = y;
+            return;
+        }
         const double py = roundFast(y * sy);
-        if (!(px >= -margin && px < w + margin && py >= -margin && py < h + margin))
+        if (!inside(py))
             return;
         if (px != column) {
-            closeColumn();
             for (int k : marked)
                 seen[std::size_t(k)] = 0;
             marked.clear();
             column = px;
-            top = bottom = py;
-            if (extremes)
-                return;
-        }
-        if (extremes) {
-            top = std::min(top, py);
-            bottom = std::max(bottom, py);
-            return;
         }
         const int key = int(py) + margin;
         if (seen[std::size_t(key)])
