@@ -99,13 +99,9 @@ RecordReport::Graph allColumns(const vez::DataGrid &grid, const vez::ComputeOutc
     const vez::NumberLocale locale = SystemLocale::numbers();
     plot::AllColumnsGraph g;
     g.columns = int(out.columns.size());
-    g.series = [&](int d, std::vector<double> &values) {
-        const vez::PlotColumn &p = out.columns[size_t(d - 1)];
-        values.reserve(p.size() / (size_t(k) + 1) + 1);  // a long column's readings grow no larger
-        for (size_t r = size_t(k) + 1; r < p.size(); r += size_t(k) + 1)
-            if (!std::isnan(p.value(r)))
-                values.push_back(double(p.value(r)));
-    };
+    // A column's readings of data set k are read where they lie, a piece at a time.
+    plot::ColumnPieces column;
+    g.pieces = [&](int d) { return column.of(out.columns[size_t(d - 1)], size_t(k) + 1); };
     for (const vez::PlotColumn &p : out.columns)
         g.headers.emplace_back(vez::trimBlanks(grid.cell(p.col, 0)));
     g.captions = baseCaptions(out.dataSelectionText, vez::kDataSetNames[size_t(k)], true);

@@ -11,92 +11,116 @@
 
 namespace vez {
 
-void SlidingWindow::Sum::add(double x)
-{
-    // Neumaier's compensated sum: what rounding drops from s is kept in c.
-    const double t = s + x;
-    if (std::abs(s) >= std::abs(x))
-        c += (s - t) + x;
-    else
-        c += (x - t) + s;
-    s = t;
-}
+namespace {
 
-SlidingWindow::SlidingWindow(const std::vector<double> &time, const std::vector<double> &terms,
-                             const std::vector<double> &weights, bool weighted, double length)
-    : m_time(time), m_terms(terms), m_weights(weights), m_weighted(weighted), m_length(length)
-{
-}
-
-double SlidingWindow::mean() const
-{
-    // Without weights the count is exact; it needs no sum.
-    return m_sum.value() / (m_weighted ? m_weightSum.value() : double(m_end - m_first));
-}
-
-void SlidingWindow::restart()
-{
-    m_sum = {};
-    m_weightSum = {};
-    for (size_t i = m_first; i < m_end; ++i) {
-        m_sum.add(term(i));
-        m_weightSum.add(m_weights[i]);
+// Neumaier's compensated sum: what rounding drops from s is kept in c.
+struct Sum {
+    double s = 0, c = 0;
+    void add(double x)
+    {
+        const double t = s + x;
+        if (std::abs(s) >= std::abs(x))
+            c += (s - t) + x;
+        else
+            c += (x - t) + s;
+        s = t;
     }
-    m_freshEnd = m_end;
-}
+    double value() const { return s + c; }
+};
 
-double SlidingWindow::meanEndingAt(size_t last)
-{
-    const double start = m_time[last] - m_length;
-    for (; m_end <= last; ++m_end) {
-        m_sum.add(term(m_end));
-        m_weightSum.add(m_weights[m_end]);
+// Sums over a window that slides forward through a series. Each step adds the readings that
+// enter and takes off those that leave, with compensated sums; the sums are computed afresh
+// once every reading that was in the window at the last fresh start has left, so rounding
+// never builds up over more than two windows' worth of steps. `terms` and `weights` per
+// reading; the window's mean is weighted by the weights when `Weighted`, else it is the sum
+// over the count. The weights' sum is the window's known time. A window lives in the loop that
+// moves it: its sums stay in registers.
+template <bool Weighted>
+class SlidingWindow {
+public:
+    SlidingWindow(const double *time, const double *terms, const double *weights, double length)
+        : m_time(time), m_terms(terms), m_weights(weights), m_length(length)
+    {
     }
-    for (; m_first < last && m_time[m_first] <= start; ++m_first) {
-        m_sum.add(-term(m_first));
-        m_weightSum.add(-m_weights[m_first]);
+    // Moves the window to end at reading `last` (never backwards) and returns its mean term.
+    double meanEndingAt(size_t last)
+    {
+        const double start = m_time[last] - m_length;
+        for (; m_end <= last; ++m_end) {
+            m_sum.add(term(m_end));
+            m_weightSum.add(m_weights[m_end]);
+        }
+        for (; m_first < last && m_time[m_first] <= start; ++m_first) {
+            m_sum.add(-term(m_first));
+            m_weightSum.add(-m_weights[m_first]);
+        }
+        if (m_first >= m_freshEnd)
+            restart();
+        // Without weights the count is exact; it needs no sum.
+        return m_sum.value() / (Weighted ? m_weightSum.value() : double(m_end - m_first));
     }
-    if (m_first >= m_freshEnd)
-        restart();
-    return mean();
-}
+    double knownTime() const { return m_weightSum.value(); }
 
-double RollingVez::celsius(size_t k) const
-{
-    return vezFromMean(eOverRValue, meanTerm[k], Plausibility::Skip).celsius;
-}
+private:
+    double term(size_t i) const
+    {
+        if constexpr (Weighted)
+            return m_weights[i] * m_terms[i];
+        else
+            return m_terms[i];
+    }
+    void restart()
+    {
+        m_sum = {};
+        m_weightSum = {};
+        for (size_t i = m_first; i < m_end; ++i) {
+            m_sum.add(term(i));
+            m_weightSum.add(m_weights[i]);
+        }
+        m_freshEnd = m_end;
+    }
 
-RollingVez rollingVez(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue, double length,
-                      bool timeWeighted, bool keepWindows)
+    const double *m_time, *m_terms, *m_weights;
+    double m_length;
+    size_t m_first = 0, m_end = 0;  // readings m_first .. m_end-1 are in the window
+    size_t m_freshEnd = 0;           // the window's end at the last fresh start
+    Sum m_sum, m_weightSum;
+};
+
+// The windows of rollingVez, weighted or not.
+template <bool Weighted>
+RollingVez rollingWindows(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue, double length,
+                          bool keepWindows)
 {
     RollingVez r;
     r.eOverRValue = eOverRValue;
     r.length = length;
-    if (s.empty() || !(length > 0))
-        return r;
-    SlidingWindow window(s.time, terms, s.weight, timeWeighted, length);
+    SlidingWindow<Weighted> window(s.time.data(), terms.data(), s.weight.data(), length);
     const double needed = kWindowCoverage * length;
     double bestCoverage = 0;
     bool counted = false;
     double bestMean = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (i + 1 < s.size() && s.time[i + 1] == s.time[i])
+    const size_t n = s.size();
+    const double *time = s.time.data();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 1 < n && time[i + 1] == time[i])
             continue;  // the window ends after every reading at this time
         const double mean = window.meanEndingAt(i);
-        const double coverage = std::min(1.0, window.knownTime() / length);
-        if (window.knownTime() < needed) {
+        const double known = window.knownTime();
+        const double coverage = std::min(1.0, known / length);
+        if (known < needed) {
             bestCoverage = std::max(bestCoverage, coverage);
             continue;
         }
         if (!counted || mean > bestMean) {
             r.best = r.end.size();
             r.bestCoverage = coverage;
-            r.bestEnd = s.time[i];
+            r.bestEnd = time[i];
             bestMean = mean;
         }
         counted = true;
         if (keepWindows) {
-            r.end.push_back(s.time[i]);
+            r.end.push_back(time[i]);
             r.meanTerm.push_back(mean);
         }
     }
@@ -108,6 +132,26 @@ RollingVez rollingVez(const TimedSeries &s, const std::vector<double> &terms, do
     r.bestCelsius = vezFromMean(eOverRValue, bestMean, Plausibility::Skip).celsius;
     r.bestAfter = r.bestEnd - length;
     return r;
+}
+
+} // namespace
+
+double RollingVez::celsius(size_t k) const
+{
+    return vezFromMean(eOverRValue, meanTerm[k], Plausibility::Skip).celsius;
+}
+
+RollingVez rollingVez(const TimedSeries &s, const std::vector<double> &terms, double eOverRValue, double length,
+                      bool timeWeighted, bool keepWindows)
+{
+    if (s.empty() || !(length > 0)) {
+        RollingVez r;
+        r.eOverRValue = eOverRValue;
+        r.length = length;
+        return r;
+    }
+    return timeWeighted ? rollingWindows<true>(s, terms, eOverRValue, length, keepWindows)
+                        : rollingWindows<false>(s, terms, eOverRValue, length, keepWindows);
 }
 
 namespace {

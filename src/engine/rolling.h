@@ -11,39 +11,6 @@
 
 namespace vez {
 
-// Sums over a window that slides forward through a series. Each step adds the readings that
-// enter and takes off those that leave, with compensated sums; the sums are computed afresh
-// once every reading that was in the window at the last fresh start has left, so rounding
-// never builds up over more than two windows' worth of steps.
-class SlidingWindow {
-public:
-    // `terms` and `weights` per reading; the window's mean is weighted by the weights when
-    // `weighted`, else it is the sum over the count. The weights' sum is the window's known time.
-    SlidingWindow(const std::vector<double> &time, const std::vector<double> &terms, const std::vector<double> &weights,
-                  bool weighted, double length);
-    // Moves the window to end at reading `last` (never backwards) and returns its mean term.
-    double meanEndingAt(size_t last);
-    double knownTime() const { return m_weightSum.value(); }
-    size_t first() const { return m_first; }
-
-private:
-    struct Sum {
-        double s = 0, c = 0;
-        void add(double x);
-        double value() const { return s + c; }
-    };
-    double term(size_t i) const { return m_weighted ? m_weights[i] * m_terms[i] : m_terms[i]; }
-    double mean() const;
-    void restart();
-
-    const std::vector<double> &m_time, &m_terms, &m_weights;
-    bool m_weighted;
-    double m_length;
-    size_t m_first = 0, m_end = 0;  // readings m_first .. m_end-1 are in the window
-    size_t m_freshEnd = 0;           // the window's end at the last fresh start
-    Sum m_sum, m_weightSum;
-};
-
 // A window counts when its known time covers at least this share of its length.
 constexpr double kWindowCoverage = 0.9;
 

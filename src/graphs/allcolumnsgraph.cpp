@@ -1,5 +1,8 @@
 #include "graphs/allcolumnsgraph.h"
 
+#include "engine/series.h"
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,26 +34,44 @@ AllColumnsResult drawAllColumns(Canvas &c, const AllColumnsGraph &g, const vez::
     drawCaptionTail(c, g.captions, 28);
 
     std::vector<double> values, ys;  // each column's, in the memory of the one before
+    SeriesPieces readings, shown;    // a long column's readings in pieces; the heights drawn
     for (int d = 1; d <= g.columns; ++d) {
-        values.clear();
-        g.series(d, values);
-        r.lastCount = long(values.size());
+        if (g.pieces && !g.block) {
+            readings = g.pieces(d);
+            r.lastCount = long(readings.count);
+            shown = heights(g.axis, readings);
+        } else {
+            values.clear();
+            if (g.pieces) {
+                readings = g.pieces(d);
+                values.resize(readings.count);
+                if (!values.empty())
+                    readings.fill(0, values);
+            } else {
+                g.series(d, values);
+            }
+            r.lastCount = long(values.size());
+            if (g.block)
+                heights(g.axis, blockOf(values, g.block->first, g.block->second), ys);
+            else
+                heights(g.axis, values, ys);
+            shown = {ys.size(), [&ys](size_t from, std::span<double> out) {
+                         std::copy_n(ys.begin() + std::ptrdiff_t(from), out.size(), out.begin());
+                     }};
+        }
         if (g.block) {
             r.scale = xScale(double(g.block->second - g.block->first + 1));
-            heights(g.axis, blockOf(values, g.block->first, g.block->second), ys);
+        } else if (shown.count == 0) {
+            r.scale = -kFrameWidth;  // a column without readings draws nothing
+            continue;
         } else {
-            if (values.empty()) {
-                r.scale = -kFrameWidth;  // a column without readings draws nothing
-                continue;
-            }
-            r.scale = xScale(double(values.size()));
-            heights(g.axis, values, ys);
+            r.scale = xScale(double(shown.count));
         }
         c.setForeColor(columnColor(d));
-        c.circles(kLeft, r.scale, ys, 2);
+        c.circlesPieces(kLeft, r.scale, shown, 2);
         if (!g.pointsOnly) {
             c.setLineWidth(1);
-            c.polyline(kLeft, r.scale, ys);
+            c.polylinePieces(kLeft, r.scale, shown);
         }
     }
 
@@ -86,6 +107,40 @@ AllColumnsResult drawAllColumns(Canvas &c, const AllColumnsGraph &g, const vez::
     drawFrameLines(c);
     drawGrid(c, g.axis, locale);
     return r;
+}
+
+SeriesPieces ColumnPieces::of(const vez::PlotColumn &column, size_t step)
+{
+    m_column = &column;
+    m_step = std::max<size_t>(1, step);
+    size_t count = 0;
+    for (size_t r = m_step; r < column.size(); r += m_step)
+        count += !std::isnan(column.value(r));
+    m_next = 0;
+    m_row = m_step;
+    return {count, [this](size_t from, std::span<double> out) { fill(from, out); }};
+}
+
+void ColumnPieces::fill(size_t from, std::span<double> out)
+{
+    if (from != m_next) {  // read again from the first
+        m_next = 0;
+        m_row = m_step;
+        skipTo(from);
+    }
+    for (double &v : out) {
+        while (std::isnan(m_column->value(m_row)))
+            m_row += m_step;
+        v = double(m_column->value(m_row));
+        m_row += m_step;
+    }
+    m_next = from + out.size();
+}
+
+void ColumnPieces::skipTo(size_t reading)
+{
+    for (; m_next < reading; m_row += m_step)
+        m_next += !std::isnan(m_column->value(m_row));
 }
 
 } // namespace plot

@@ -6,9 +6,23 @@
 // Series of readings are evenly spaced: reading i sits at x0 + i * dx. A y that is NaN marks a
 // reading that is missing: no circle there, and no line into or out of it. The Qt canvas may
 // reduce a long series to what its pixels can show; a recording canvas keeps every reading.
+//
+// A series of millions of readings may also come a piece at a time (SeriesPieces): a canvas
+// that reduces it reads each piece while it is in the cache, and the series never stands
+// whole in memory as heights.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+
+// `count` values handed over in pieces: fill(from, out) writes values from .. from +
+// out.size() - 1 into `out`. A reader asks for the pieces in order from the first, and may
+// read the series again from the first.
+struct SeriesPieces {
+    std::size_t count = 0;
+    std::function<void(std::size_t from, std::span<double> out)> fill;
+};
 
 class Canvas {
 public:
@@ -25,4 +39,9 @@ public:
     virtual void circles(double x0, double dx, std::span<const double> ys, double radius) = 0;
     // Text with its top-left corner at (x, y), in the fore colour and font.
     virtual void print(double x, double y, const std::string &text) = 0;
+    // polyline and circles of heights handed over in pieces; what they draw is what the whole
+    // series would draw. Unless a canvas reads the pieces as they come, they are put together
+    // and drawn as one.
+    virtual void polylinePieces(double x0, double dx, const SeriesPieces &ys);
+    virtual void circlesPieces(double x0, double dx, const SeriesPieces &ys, double radius);
 };

@@ -111,6 +111,15 @@ std::vector<double> heights(const Axis &axis, std::span<const double> values)
     return ys;
 }
 
+SeriesPieces heights(const Axis &axis, const SeriesPieces &values)
+{
+    return {values.count, [&axis, &values](size_t from, std::span<double> out) {
+                values.fill(from, out);
+                for (double &v : out)
+                    v = axis.y(v);
+            }};
+}
+
 namespace {
 
 std::span<const double> part(const std::vector<double> &v, size_t first, size_t last)
@@ -170,9 +179,13 @@ void drawOverlay(Canvas &c, const Axis &axis, std::span<const double> averages, 
 {
     c.setLineWidth(3);
     c.setForeColor(kLightRed);
+    // A long file's averages are read a piece at a time where they lie.
     const size_t n = std::min(averages.size(), positions);
     if (n >= 2)
-        c.polyline(kLeft, scale, heights(axis, averages.first(n)));
+        c.polylinePieces(kLeft, scale, {n, [&](size_t from, std::span<double> out) {
+                                            for (size_t i = 0; i < out.size(); ++i)
+                                                out[i] = axis.y(averages[from + i]);
+                                        }});
     c.line(kLegendX, 16, kLegendX + 15, 16);
     c.setFont(8, false);
     c.setForeColor(kBlack);

@@ -64,6 +64,8 @@ void drawSeriesBody(Canvas &c, const SeriesBody &b, const vez::NumberLocale &loc
 std::vector<double> heights(const Axis &axis, std::span<const double> values);
 // The same into `ys`, whose memory serves again (a long series' columns one after another).
 void heights(const Axis &axis, std::span<const double> values, std::vector<double> &ys);
+// The same a piece at a time (valid while `values` is).
+SeriesPieces heights(const Axis &axis, const SeriesPieces &values);
 
 void drawLegendMarker(Canvas &c, double y, uint32_t color);
 // The row-average overlay through averages first..last (clipped to `positions` reading

@@ -35,6 +35,51 @@ inline double floorFast(double v)
 
 inline double roundFast(double v) { return floorFast(v + 0.5); }
 
+// The pixel column of evenly spaced readings, floor or round of (x0 + i * dx) * sx, worked out
+// once per run of readings that share a column. With dx > 0 the column only grows with i, so
+// the run ends where the spacing says, checked with the very same sum at its ends: each
+// reading's column is exactly what working it out alone gives. Other spacings work out every
+// reading's column.
+template <bool Round>
+class PixelColumns {
+public:
+    PixelColumns(double x0, double dx, double sx, std::size_t count) : m_x0(x0), m_dx(dx), m_sx(sx), m_count(count) {}
+    double at(std::size_t i)
+    {
+        if (i >= m_end || i < m_start)
+            start(i);
+        return m_column;
+    }
+
+private:
+    double exact(std::size_t i) const
+    {
+        const double x = (m_x0 + double(i) * m_dx) * m_sx;
+        return Round ? roundFast(x) : floorFast(x);
+    }
+    void start(std::size_t i)
+    {
+        m_start = i;
+        m_column = exact(i);
+        std::size_t end = i + 1;
+        if (m_dx > 0) {
+            // Where the next column begins, near enough; then exactly.
+            const double next = std::ceil(((m_column + (Round ? 0.5 : 1.0)) / m_sx - m_x0) / m_dx);
+            if (next > double(end))
+                end = next < double(m_count) ? std::size_t(next) : m_count;
+            while (end > i + 1 && exact(end - 1) != m_column)
+                --end;
+            while (end < m_count && exact(end) == m_column)
+                ++end;
+        }
+        m_end = end;
+    }
+    double m_x0, m_dx, m_sx;
+    std::size_t m_count;
+    std::size_t m_start = 0, m_end = 0;  // readings m_start .. m_end - 1 lie in m_column
+    double m_column = 0;
+};
+
 // Thin lines get their end pixel as well; wide ones round ends so the pieces of a reduced
 // line join without notches.
 // Widths are logical pixels; a picture of `ratio` device pixels per logical one draws them
@@ -184,11 +229,32 @@ std::optional<double> QtCanvas::uprightColumn(double x, double y1, double y2)
     return column / sx;
 }
 
+namespace {
+
+// Pieces of a series as its reductions read them: small enough to stay in the cache.
+constexpr std::size_t kPiece = 8192;
+
+// Hands readings 0 .. ys.count - 1 to take(i, y), a piece at a time.
+template <class Take>
+void readPieces(const SeriesPieces &ys, Take &&take)
+{
+    std::vector<double> piece(std::min(ys.count, kPiece));
+    for (std::size_t from = 0; from < ys.count; from += kPiece) {
+        const std::span<double> part = std::span<double>(piece).first(std::min(kPiece, ys.count - from));
+        ys.fill(from, part);
+        for (std::size_t k = 0; k < part.size(); ++k)
+            take(from + k, part[k]);
+    }
+}
+
+} // namespace
+
 // Per pixel column the line keeps the first, lowest, highest and last reading of each unbroken
 // stretch, joined in reading order: what a column of pixels can show of the readings in it.
-void QtCanvas::polyline(double x0, double dx, std::span<const double> ys)
+template <class Feed>
+void QtCanvas::reduceLine(double x0, double dx, std::size_t count, Feed &&feed)
 {
-    if (ys.size() < 2 || !std::isfinite(x0) || !std::isfinite(dx))
+    if (count < 2 || !std::isfinite(x0) || !std::isfinite(dx))
         return;
     struct Kept {
         std::size_t i;
@@ -206,6 +272,7 @@ void QtCanvas::polyline(double x0, double dx, std::span<const double> ys)
         havePrevious = true;
     };
 
+    PixelColumns<false> columns(x0, dx, sx, count);
     bool open = false;
     double column = 0;
     Kept first{}, low{}, high{}, last{};
@@ -224,28 +291,27 @@ void QtCanvas::polyline(double x0, double dx, std::span<const double> ys)
             keep(last);
     };
 
-    for (std::size_t i = 0; i < ys.size(); ++i) {
-        const double y = ys[i];
+    feed([&](std::size_t i, double y) {
         if (!std::isfinite(y)) {
             flush();
             havePrevious = false;
-            continue;
+            return;
         }
-        const double col = floorFast((x0 + double(i) * dx) * sx);
+        const double col = columns.at(i);
         if (open && col != column)
             flush();
         if (!open) {
             open = true;
             column = col;
             first = low = high = last = {i, y};
-            continue;
+            return;
         }
         if (y < low.y)
             low = {i, y};
         if (y > high.y)
             high = {i, y};
         last = {i, y};
-    }
+    });
     flush();
 
     if (segments.empty())
@@ -253,6 +319,19 @@ void QtCanvas::polyline(double x0, double dx, std::span<const double> ys)
     Lines &op = linesToAppend();
     op.segments.insert(op.segments.end(), segments.begin(), segments.end());
     changed();
+}
+
+void QtCanvas::polyline(double x0, double dx, std::span<const double> ys)
+{
+    reduceLine(x0, dx, ys.size(), [&](auto &&take) {
+        for (std::size_t i = 0; i < ys.size(); ++i)
+            take(i, ys[i]);
+    });
+}
+
+void QtCanvas::polylinePieces(double x0, double dx, const SeriesPieces &ys)
+{
+    reduceLine(x0, dx, ys.count, [&](auto &&take) { readPieces(ys, take); });
 }
 
 void QtCanvas::circle(double x, double y, double radius)
@@ -273,9 +352,10 @@ void QtCanvas::circle(double x, double y, double radius)
 // circle stand for the rest: every circle has the same shape, so in any pixel column the
 // topmost ink of a centre column's circles is its highest circle's and the lowest ink its
 // lowest circle's.
-void QtCanvas::circles(double x0, double dx, std::span<const double> ys, double radius)
+template <class Feed>
+void QtCanvas::reduceCircles(double x0, double dx, std::size_t count, double radius, Feed &&feed)
 {
-    if (ys.empty() || !std::isfinite(x0) || !std::isfinite(dx) || !std::isfinite(radius) || radius < 0)
+    if (count == 0 || !std::isfinite(x0) || !std::isfinite(dx) || !std::isfinite(radius) || radius < 0)
         return;
     const int w = m_size.width();
     const int h = m_size.height();
@@ -286,53 +366,82 @@ void QtCanvas::circles(double x0, double dx, std::span<const double> ys, double 
     const bool extremes = m_circleKeep == CircleKeep::ColumnExtremes;
     std::vector<uint8_t> seen(extremes ? 0 : std::size_t(h + 2 * margin));
     std::vector<int> marked;
+    PixelColumns<true> columns(x0, dx, sx, count);
     double column = std::numeric_limits<double>::quiet_NaN();
-    double top = 0, bottom = 0;
     std::vector<Centre> centres;
     const auto keep = [&](double px, double py) { centres.push_back({float(px / sx), float(py / sy)}); };
+    const auto inside = [&](double py) { return py >= -margin && py < h + margin; };
+    // Keeping the extremes, a column's readings that land in the picture lie between its
+    // highest and its lowest such reading (a pixel row only grows with the height): only a
+    // reading beyond them is worked out in pixels.
+    double highest = 0, lowest = 0;
     const auto closeColumn = [&] {
         if (!extremes || std::isnan(column))
             return;
+        const double top = roundFast(highest * sy), bottom = roundFast(lowest * sy);
         keep(column, top);
         if (bottom != top)
             keep(column, bottom);
     };
-    for (std::size_t i = 0; i < ys.size(); ++i) {
-        const double y = ys[i];
+    feed([&](std::size_t i, double y) {
         if (!std::isfinite(y))
-            continue;
-        const double px = roundFast((x0 + double(i) * dx) * sx);
-        const double py = roundFast(y * sy);
-        if (!(px >= -margin && px < w + margin && py >= -margin && py < h + margin))
-            continue;
-        if (px != column) {
+            return;
+        const double px = columns.at(i);
+        if (!(px >= -margin && px < w + margin))
+            return;
+        if (extremes) {
+            if (px == column) {
+                if (y < highest) {
+                    if (inside(roundFast(y * sy)))
+                        highest = y;
+                } else if (y > lowest) {
+                    if (inside(roundFast(y * sy)))
+                        lowest = y;
+                }
+                return;
+            }
+            if (!inside(roundFast(y * sy)))
+                return;
             closeColumn();
+            column = px;
+            highest = lowest = y;
+            return;
+        }
+        const double py = roundFast(y * sy);
+        if (!inside(py))
+            return;
+        if (px != column) {
             for (int k : marked)
                 seen[std::size_t(k)] = 0;
             marked.clear();
             column = px;
-            top = bottom = py;
-            if (extremes)
-                continue;
-        }
-        if (extremes) {
-            top = std::min(top, py);
-            bottom = std::max(bottom, py);
-            continue;
         }
         const int key = int(py) + margin;
         if (seen[std::size_t(key)])
-            continue;
+            return;
         seen[std::size_t(key)] = 1;
         marked.push_back(key);
         keep(px, py);
-    }
+    });
     closeColumn();
     if (centres.empty())
         return;
     Stamps &op = stampsToAppend(radius);
     op.centres.insert(op.centres.end(), centres.begin(), centres.end());
     changed();
+}
+
+void QtCanvas::circles(double x0, double dx, std::span<const double> ys, double radius)
+{
+    reduceCircles(x0, dx, ys.size(), radius, [&](auto &&take) {
+        for (std::size_t i = 0; i < ys.size(); ++i)
+            take(i, ys[i]);
+    });
+}
+
+void QtCanvas::circlesPieces(double x0, double dx, const SeriesPieces &ys, double radius)
+{
+    reduceCircles(x0, dx, ys.count, radius, [&](auto &&take) { readPieces(ys, take); });
 }
 
 void QtCanvas::print(double x, double y, const std::string &text)

@@ -57,6 +57,9 @@ public:
     void circle(double x, double y, double radius) override;
     void circles(double x0, double dx, std::span<const double> ys, double radius) override;
     void print(double x, double y, const std::string &text) override;
+    // Each piece is reduced as it comes.
+    void polylinePieces(double x0, double dx, const SeriesPieces &ys) override;
+    void circlesPieces(double x0, double dx, const SeriesPieces &ys, double radius) override;
 
     // The picture at its own size, brought up to date with what was drawn since the last call.
     const QImage &image() const;
@@ -117,6 +120,13 @@ private:
         QString text;
     };
     using Operation = std::variant<Lines, Stamps, Text>;
+
+    // The reductions of polyline and circles over readings 0 .. count - 1, which `feed(take)`
+    // hands to take(i, y) in order: the whole series or its pieces alike.
+    template <class Feed>
+    void reduceLine(double x0, double dx, std::size_t count, Feed &&feed);
+    template <class Feed>
+    void reduceCircles(double x0, double dx, std::size_t count, double radius, Feed &&feed);
 
     Lines &linesToAppend();
     Stamps &stampsToAppend(double radius);

@@ -35,8 +35,8 @@ std::string GraphPageLayout::shortened(const std::string &name, size_t chars)
     return (head + QChar(0x2026) + unit).toStdString();
 }
 
-double GraphPageLayout::x(double v) const { return (v >= plot::kLegendX ? v + kLegendShift : v) * kSx; }
-double GraphPageLayout::y(double v) const { return (v + kTopBand) * kSy; }
+inline double GraphPageLayout::x(double v) const { return (v >= plot::kLegendX ? v + kLegendShift : v) * kSx; }
+inline double GraphPageLayout::y(double v) const { return (v + kTopBand) * kSy; }
 
 void GraphPageLayout::setFont(double pointSize, bool bold) { m_to.setFont(pointSize * kSx, bold); }
 
@@ -53,6 +53,25 @@ std::span<const double> GraphPageLayout::moved(std::span<const double> ys)
     for (size_t i = 0; i < ys.size(); ++i)
         m_moved[i] = y(ys[i]);  // NaN stays NaN
     return m_moved;
+}
+
+SeriesPieces GraphPageLayout::moved(const SeriesPieces &ys) const
+{
+    return {ys.count, [this, &ys](size_t from, std::span<double> out) {
+                ys.fill(from, out);
+                for (double &v : out)
+                    v = y(v);
+            }};
+}
+
+void GraphPageLayout::polylinePieces(double x0, double dx, const SeriesPieces &ys)
+{
+    m_to.polylinePieces(x(x0), dx * kSx, moved(ys));
+}
+
+void GraphPageLayout::circlesPieces(double x0, double dx, const SeriesPieces &ys, double radius)
+{
+    m_to.circlesPieces(x(x0), dx * kSx, moved(ys), radius * kSx);
 }
 
 void GraphPageLayout::polyline(double x0, double dx, std::span<const double> ys)

@@ -25,6 +25,8 @@ public:
     void circle(double x, double y, double radius) override;
     void circles(double x0, double dx, std::span<const double> ys, double radius) override;
     void print(double x, double y, const std::string &text) override;
+    void polylinePieces(double x0, double dx, const SeriesPieces &ys) override;
+    void circlesPieces(double x0, double dx, const SeriesPieces &ys, double radius) override;
 
     // A legend name of at most `chars` characters: "Humidity in the…" or "Fridge…  [°C]".
     static std::string shortened(const std::string &name, size_t chars);
@@ -34,6 +36,8 @@ private:
     double y(double y) const;
     // The heights on the page, in one array that serves every series in turn.
     std::span<const double> moved(std::span<const double> ys);
+    // The same, a piece at a time (valid while `ys` is).
+    SeriesPieces moved(const SeriesPieces &ys) const;
     Canvas &m_to;
     std::vector<double> m_moved;
 };

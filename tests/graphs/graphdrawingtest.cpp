@@ -1,5 +1,6 @@
 #include "testregistry.h"
 
+#include "engine/series.h"
 #include "graphs/allcolumnsgraph.h"
 #include "graphs/profilegraph.h"
 #include "graphs/recordingcanvas.h"
@@ -213,6 +214,62 @@ private slots:
         QCOMPARE(overlay->color, kLightRed);
         QCOMPARE(overlay->ys.front(), g.axis.y(22.5));
         QCOMPARE(overlay->ys.size(), size_t(4));
+    }
+
+    // Converted columns read in pieces draw what their readings of the data set draw: every
+    // second row from row 2 (data set 2), the empty ones left out, a column of codes and a plain
+    // one alike, and a column without readings draws nothing.
+    void allColumnsReadsConvertedColumnsInPieces()
+    {
+        const float none = NAN;
+        vez::PlotColumn coded, plain, empty;
+        coded.distinct = {none, 20.5f, 21.25f, 19.0f};
+        coded.code = {0, 1, 2, 0, 3, 1, 0, 2, 2, 3, 1};
+        plain.plain = {none, 22, 23.5f, none, none, 18, 24, 25};
+        empty.plain = {none, 20, none, 21};
+        const std::vector<const vez::PlotColumn *> columns{&coded, &plain, &empty};
+        const size_t step = 2;
+
+        AllColumnsGraph g;
+        g.columns = 3;
+        g.axis = axisRange(26, 18, {});
+        g.captions = captions();
+        g.line1 = [](long n) { return "count " + std::to_string(n); };
+        g.series = [&](int d, std::vector<double> &out) {
+            const vez::PlotColumn &p = *columns[size_t(d - 1)];
+            for (size_t r = step; r < p.size(); r += step)
+                if (!std::isnan(p.value(r)))
+                    out.push_back(double(p.value(r)));
+        };
+        RecordingCanvas whole;
+        const AllColumnsResult expected = drawAllColumns(whole, g, {});
+
+        ColumnPieces reader;
+        g.pieces = [&](int d) { return reader.of(*columns[size_t(d - 1)], step); };
+        RecordingCanvas inPieces;
+        const AllColumnsResult got = drawAllColumns(inPieces, g, {});
+        QCOMPARE(got.lastCount, expected.lastCount);
+        QCOMPARE(got.scale, expected.scale);
+        const auto series = [](const RecordingCanvas &c) {
+            std::vector<std::vector<double>> out;
+            for (const RecordingCanvas::Op &op : c.ops)
+                if (op.kind == Kind::Circles || op.kind == Kind::Polyline) {
+                    out.push_back(op.ys);
+                    out.back().insert(out.back().end(), {double(op.color), op.x1, op.x2});
+                }
+            return out;
+        };
+        QCOMPARE(series(inPieces), series(whole));
+        QCOMPARE(whole.of(Kind::Circles).size(), size_t(2));
+        QCOMPARE(whole.of(Kind::Circles)[0]->ys.size(), size_t(4));  // rows 2, 4, 8, 10
+
+        // A reader asked for a piece out of turn reads on from where that piece lies.
+        const SeriesPieces pieces = reader.of(coded, step);
+        std::vector<double> two(2);
+        pieces.fill(2, two);
+        QCOMPARE(two, (std::vector<double>{21.25, 20.5}));
+        pieces.fill(0, two);
+        QCOMPARE(two, (std::vector<double>{21.25, 19.0}));
     }
 
     void fifteenthColumnIsBlackAgain()

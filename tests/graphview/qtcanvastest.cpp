@@ -5,8 +5,10 @@
 
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace {
@@ -262,6 +264,125 @@ private slots:
                                     .arg(x).arg(mine[x].top).arg(mine[x].bottom).arg(every[x].top).arg(every[x].bottom)));
         }
         QVERIFY(columns > 600);
+    }
+
+    // A long series handed over in pieces keeps what the whole series keeps, whichever circles
+    // the picture keeps, with gaps and extremes on the pieces' seams.
+    void piecesDrawWhatTheWholeSeriesDraws()
+    {
+        const std::size_t n = 30000;
+        std::vector<double> ys = wavySeries(n, 170, 90);
+        for (std::size_t i : {std::size_t(8191), std::size_t(8192), std::size_t(20000)})
+            ys[i] = gap;
+        ys[16383] = 20;  // a spike at the end of a piece
+        ys[16384] = 330; // and the other way at the start of the next
+        const double dx = 479.0 / double(n - 1);
+        bool inOrder = true;
+        std::size_t next = 0;
+        const SeriesPieces pieces{n, [&](std::size_t from, std::span<double> out) {
+                                      inOrder = inOrder && (from == next || from == 0);
+                                      next = from + out.size();
+                                      std::copy_n(ys.begin() + std::ptrdiff_t(from), out.size(), out.begin());
+                                  }};
+        const auto recorded = [](const QtCanvas &canvas) {
+            RecordingCanvas rec;
+            canvas.replay(rec);
+            std::vector<std::vector<double>> ops;
+            for (const RecordingCanvas::Op &op : rec.ops)
+                ops.push_back({double(op.kind), double(op.color), op.x1, op.y1, op.x2, op.y2});
+            return ops;
+        };
+        for (const QtCanvas::CircleKeep keep : {QtCanvas::CircleKeep::EveryPosition, QtCanvas::CircleKeep::ColumnExtremes}) {
+            QtCanvas whole(QSize(900, 500), 96), inPieces(QSize(900, 500), 96);
+            whole.setCircleKeep(keep);
+            inPieces.setCircleKeep(keep);
+            whole.circles(80, dx, ys, 2);
+            whole.polyline(80, dx, ys);
+            inPieces.circlesPieces(80, dx, pieces, 2);
+            inPieces.polylinePieces(80, dx, pieces);
+            QVERIFY(inOrder);
+            QVERIFY(whole.operationCount() > 0);
+            QCOMPARE(inPieces.operationCount(), whole.operationCount());
+            QVERIFY(recorded(inPieces) == recorded(whole));
+            QCOMPARE(inPieces.image(), whole.image());
+        }
+    }
+
+    // A long series keeps, in every pixel column, exactly the readings the reduction names:
+    // the circles at the column's highest and lowest pixel row of the readings inside the
+    // picture, the line through each unbroken stretch's first, lowest, highest and last reading.
+    // Worked out here reading by reading.
+    void longSeriesKeepsEachPixelColumnsOwnReadings()
+    {
+        const std::size_t n = 200000;
+        std::vector<double> ys = wavySeries(n, 170, 90);
+        ys[70001] = gap;
+        ys[90000] = 5000;  // far below the picture
+        ys[90001] = -40;   // above it
+        const QSize size(2244, 1227);
+        const double x0 = 80 * 479.0 / 569, dx = 479.0 / 569 * 479.0 / double(n - 1);
+        const double sx = size.width() / 640.0, sy = size.height() / 350.0;
+        const auto pixel = [&](std::size_t i, double offset) { return std::floor((x0 + double(i) * dx) * sx + offset); };
+
+        QtCanvas canvas(size, 300);
+        canvas.setCircleKeep(QtCanvas::CircleKeep::ColumnExtremes);
+        canvas.circles(x0, dx, ys, 2 * 479.0 / 569);
+        canvas.polyline(x0, dx, ys);
+        RecordingCanvas rec;
+        canvas.replay(rec);
+
+        // Circles: (column, top) and (column, bottom) of the readings inside the picture.
+        const int margin = int(std::ceil(2 * 479.0 / 569 * sx)) + 2;
+        std::vector<std::pair<float, float>> expected, got;
+        double column = gap, top = 0, bottom = 0;
+        const auto close = [&] {
+            if (std::isnan(column))
+                return;
+            expected.emplace_back(float(column / sx), float(top / sy));
+            if (bottom != top)
+                expected.emplace_back(float(column / sx), float(bottom / sy));
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            const double px = pixel(i, 0.5), py = std::floor(ys[i] * sy + 0.5);
+            if (std::isnan(ys[i]) || py < -margin || py >= size.height() + margin)
+                continue;
+            if (px != column) {
+                close();
+                column = px;
+                top = bottom = py;
+            }
+            top = std::min(top, py);
+            bottom = std::max(bottom, py);
+        }
+        close();
+        for (const RecordingCanvas::Op *op : rec.of(RecordingCanvas::Kind::Circle))
+            got.emplace_back(float(op->x1), float(op->y1));
+        QCOMPARE(got.size(), expected.size());
+        QVERIFY(got == expected);
+
+        // The line: the readings it passes through.
+        std::set<std::size_t> kept, through;
+        for (const RecordingCanvas::Op *op : rec.of(RecordingCanvas::Kind::Line))
+            for (const double x : {op->x1, op->x2})
+                through.insert(std::size_t(std::llround((x - x0) / dx)));
+        std::size_t first = 0, low = 0, high = 0;
+        for (std::size_t i = 0; i <= n; ++i) {
+            const bool ends = i == n || std::isnan(ys[i]) || i == 0 || std::isnan(ys[i - 1]) || pixel(i, 0) != pixel(i - 1, 0);
+            if (ends && i > first) {
+                kept.insert({first, low, high, i - 1});
+                first = low = high = i;
+            }
+            if (i == n || std::isnan(ys[i])) {
+                first = low = high = i + 1;
+                continue;
+            }
+            if (ends)
+                first = low = high = i;
+            low = ys[i] < ys[low] ? i : low;
+            high = ys[i] > ys[high] ? i : high;
+        }
+        QVERIFY(kept.size() > 4000);
+        QVERIFY(through == kept);
     }
 
     void clearEmptiesThePicture()

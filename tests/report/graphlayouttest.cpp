@@ -6,6 +6,10 @@
 #include "testregistry.h"
 
 #include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 class GraphLayoutTest : public QObject {
     Q_OBJECT
@@ -26,6 +30,33 @@ private slots:
         const QString got = QString::fromStdString(GraphPageLayout::shortened(name.toStdString(), 18));
         QCOMPARE(got, shown);
         QVERIFY(got.size() <= 18);
+    }
+
+    // A series in pieces is moved onto the page as the whole series is.
+    void piecesMoveAsTheWholeSeries()
+    {
+        const std::vector<double> ys{30, 100.5, std::numeric_limits<double>::quiet_NaN(), 306.25};
+        const SeriesPieces pieces{ys.size(), [&](size_t from, std::span<double> out) {
+                                      std::copy_n(ys.begin() + std::ptrdiff_t(from), out.size(), out.begin());
+                                  }};
+        RecordingCanvas whole, inPieces;
+        GraphPageLayout a(whole), b(inPieces);
+        a.circles(plot::kLeft, 2.5, ys, 2);
+        a.polyline(plot::kLeft, 2.5, ys);
+        b.circlesPieces(plot::kLeft, 2.5, pieces, 2);
+        b.polylinePieces(plot::kLeft, 2.5, pieces);
+        QCOMPARE(inPieces.ops.size(), size_t(2));
+        for (size_t i = 0; i < 2; ++i) {
+            const RecordingCanvas::Op &w = whole.ops[i], &p = inPieces.ops[i];
+            QCOMPARE(p.kind, w.kind);
+            QCOMPARE(p.x1, w.x1);
+            QCOMPARE(p.x2, w.x2);
+            QCOMPARE(p.y2, w.y2);
+            QCOMPARE(p.ys.size(), w.ys.size());
+            for (size_t k = 0; k < w.ys.size(); ++k)
+                QVERIFY(p.ys[k] == w.ys[k] || (std::isnan(p.ys[k]) && std::isnan(w.ys[k])));
+        }
+        QVERIFY(inPieces.ops[0].ys[0] != ys[0]);  // moved at all
     }
 
     void legendAndCaptionsClearOfTheFrame()
