@@ -183,24 +183,28 @@ private:
 };
 
 // Hands rows from .. to - 1 of a part to the tap, their first two cells found from the arrays
-// the split has just written (`cellsEnd` ends the last row's cells). Apart from the split's own
-// loop, which stays as tight as without a tap.
+// the split has just written (`cellsEnd` ends the last row's cells), a batch at a time. Apart
+// from the split's own loop, which stays as tight as without a tap.
 constexpr size_t kTapBatch = 256;
 template <class End>
 [[gnu::noinline]] void tapRows(const char *p, const uint32_t *rowBytes, const uint32_t *rowFirst, const End *ends,
                                size_t from, size_t to, size_t cellsEnd, RowTap *tap, int partIndex, size_t firstRow)
 {
     TapRow batch[kTapBatch];
-    for (size_t k = from; k < to; ++k) {
-        const char *text = p + rowBytes[k];
-        const size_t first = rowFirst[k], last = k + 1 < to ? rowFirst[k + 1] : cellsEnd;
-        const size_t end1 = size_t(ends[first]);
-        TapRow &row = batch[k - from];
-        row.first = std::string_view(text, end1);
-        // A delimiter follows each cell but the last.
-        row.second = last - first > 1 ? std::string_view(text + end1 + 1, size_t(ends[first + 1]) - end1 - 1) : std::string_view();
+    for (size_t at = from; at < to; at += kTapBatch) {
+        const size_t stop = std::min(to, at + kTapBatch);
+        for (size_t k = at; k < stop; ++k) {
+            const char *text = p + rowBytes[k];
+            const size_t first = rowFirst[k], last = k + 1 < to ? rowFirst[k + 1] : cellsEnd;
+            const size_t end1 = size_t(ends[first]);
+            TapRow &row = batch[k - at];
+            row.first = std::string_view(text, end1);
+            // A delimiter follows each cell but the last.
+            row.second = last - first > 1 ? std::string_view(text + end1 + 1, size_t(ends[first + 1]) - end1 - 1)
+                                          : std::string_view();
+        }
+        tap->rows(partIndex, firstRow + at, batch, stop - at);
     }
-    tap->rows(partIndex, firstRow + from, batch, to - from);
 }
 
 // The split's position in a part between runs of rows.
@@ -225,19 +229,106 @@ inline bool closesOnLine(const char *p, size_t r, size_t n)
     return false;
 }
 
-// Splits the lines of a part from state.r on until the part ends or `rowLimit` rows are done.
+// Where a run of plain blocks left the split: the next field's start in the row it reached.
+struct PlainRun {
+    size_t field = 0;     // where the next field starts
+    size_t rowStart = 0;  // the row it belongs to
+    bool blocks = false;  // whether any block was taken
+};
+
+// Splits 64 bytes at a time from the row that starts at `r` (already counted: rows, rowBytes
+// and rowFirst hold it) as long as no quote stands in a block, so that no field in it starts
+// with one: every delimiter, CR or LF of such a block ends a cell, without a branch per cell.
+// A CR with an LF after it ends its line once. A line end opens the next row (its place is
+// written through a pointer that is the row arrays' only while the stop is a line end). The
+// run stops at the first block it may not take: one holding a quote, one too near the part's
+// end (the bytes looked at reach 65 past its start, and a row it opens starts before the
+// end), or once `rowLimit` rows are reached. The rest of the row it stopped in is the caller's.
+template <class End>
+[[gnu::always_inline]] inline PlainRun plainBlocks(const char *p, char delimiter, size_t n, size_t r, size_t &rows,
+                                                   size_t &cells, size_t &maxFields, size_t rowLimit,
+                                                   uint32_t *rowBytes, uint32_t *rowFirst, End *ends)
+{
+    PlainRun out{r, r, false};
+#if defined(__SSE2__)
+    size_t field = r, rowStart = r, curFirst = rowFirst[rows - 1];
+    size_t nRows = rows, nCells = cells, widest = maxFields;
+    uint32_t sink[2];
+    uint64_t carry = 0;  // the last block ended with a CR
+    const __m128i vd = _mm_set1_epi8(delimiter), vcr = _mm_set1_epi8('\r'), vlf = _mm_set1_epi8('\n'),
+                  vq = _mm_set1_epi8('"');
+    const auto bits = [](__m128i a) { return uint64_t(uint32_t(_mm_movemask_epi8(a))); };
+    for (size_t base = r; base + 66 <= n && nRows < rowLimit; base += 64) {
+        uint64_t d = 0, cr = 0, lf = 0, q = 0, nextLf = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + base + 16 * k));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + base + 1 + 16 * k));
+            d |= bits(_mm_cmpeq_epi8(x, vd)) << (16 * k);
+            cr |= bits(_mm_cmpeq_epi8(x, vcr)) << (16 * k);
+            lf |= bits(_mm_cmpeq_epi8(x, vlf)) << (16 * k);
+            q |= bits(_mm_cmpeq_epi8(x, vq)) << (16 * k);
+            nextLf |= bits(_mm_cmpeq_epi8(y, vlf)) << (16 * k);
+        }
+        // A field that starts past the block is the next block's to look at.
+        if (q != 0)
+            break;
+        const uint64_t lineEnds = cr | (lf & ~((cr << 1) | carry));
+        const uint64_t crlf = cr & nextLf;
+        carry = cr >> 63;
+        uint64_t m = d | lineEnds;
+        while (m) {
+            const unsigned bit = unsigned(std::countr_zero(m));
+            m &= m - 1;
+            const size_t pos = base + bit;
+            const bool lineEnd = (lineEnds >> bit) & 1;
+            ends[nCells++] = End(pos - rowStart);
+            const size_t next = pos + 1 + ((crlf >> bit) & 1);
+            widest = std::max(widest, lineEnd ? nCells - curFirst : 0);
+            *(lineEnd ? rowBytes + nRows : sink) = uint32_t(next);
+            *(lineEnd ? rowFirst + nRows : sink + 1) = uint32_t(nCells);
+            nRows += lineEnd;
+            rowStart = lineEnd ? next : rowStart;
+            curFirst = lineEnd ? nCells : curFirst;
+            field = next;
+        }
+        out.blocks = true;
+    }
+    rows = nRows;
+    cells = nCells;
+    maxFields = widest;
+    out.field = field;
+    out.rowStart = rowStart;
+#else
+    (void)p, (void)delimiter, (void)n, (void)rows, (void)cells, (void)maxFields, (void)rowLimit, (void)rowBytes,
+        (void)rowFirst, (void)ends;
+#endif
+    return out;
+}
+
+// Splits the lines of a part from state.r on until the part ends or `rowLimit` rows are done
+// (a run of plain blocks may go a line or sixty past it).
 template <class End>
 [[gnu::always_inline]] inline void splitRows(char *p, char delimiter, size_t n, StopFinder &stop, SplitState &state,
                                              size_t rowLimit, uint32_t *rowBytes, uint32_t *rowFirst, End *ends)
 {
     size_t r = state.r, rows = state.rows, cells = state.cells, maxFields = state.maxFields;
+    // Rows left before plain blocks are tried again, after a try that took none (quoted text).
+    size_t plainPause = 0;
     while (r < n && rows < rowLimit) {
-        const size_t rowStart = r;
-        size_t w = r;  // behind r only after a quoted field
+        size_t rowStart = r;
         rowBytes[rows] = uint32_t(rowStart);
         rowFirst[rows] = uint32_t(cells);
         ++rows;
-        size_t fields = 0;
+        if (plainPause == 0) {
+            const PlainRun run = plainBlocks(p, delimiter, n, r, rows, cells, maxFields, rowLimit, rowBytes, rowFirst, ends);
+            r = run.field;
+            rowStart = run.rowStart;
+            plainPause = run.blocks ? 0 : 16;
+        } else {
+            --plainPause;
+        }
+        size_t w = r;  // behind r only after a quoted field
+        size_t fields = cells - rowFirst[rows - 1];  // the cells the plain blocks closed in this row
         for (;;) {
             ++fields;
             if (r < n && p[r] == '"') {
@@ -271,7 +362,9 @@ template <class End>
             }
             ends[cells++] = End(w - rowStart);
             if (r < n && p[r] == delimiter) {
-                p[w++] = delimiter;
+                if (w != r)
+                    p[w] = delimiter;
+                ++w;
                 ++r;
                 continue;
             }
