@@ -10,11 +10,11 @@
 namespace vez {
 
 bool loadCsvBytes(DataGrid &grid, std::string data, const CsvOverrides &overrides, const NumberLocale &regional,
-                  DateOrder regionalOrder, CsvFormat &format)
+                  DateOrder regionalOrder, CsvFormat &format, bool plain)
 {
     grid.clear();
     format = CsvFormat();
-    const size_t start = decodeText(data);
+    const size_t start = decodeText(data, plain);
     detectLines(std::string_view(data).substr(start), overrides, format);
     format.headerOffset += start;
     // The time stamps are read while the lines are split, by the plan the first lines show; the
@@ -48,10 +48,11 @@ bool loadCsvSource(DataGrid &grid, const std::string &path, const CsvOverrides &
     format = CsvFormat();
     std::string data;
     WorkbookSheet sheet;
-    if (!readSourceBytes(path, data, overrides.sheet, &sheet))
+    bool plain = false;
+    if (!readSourceBytes(path, data, overrides.sheet, &sheet, &plain))
         return false;
     try {
-        const bool loaded = loadCsvBytes(grid, std::move(data), overrides, regional, regionalOrder, format);
+        const bool loaded = loadCsvBytes(grid, std::move(data), overrides, regional, regionalOrder, format, plain);
         format.sheetName = std::move(sheet.name);
         format.sheetNumber = sheet.number;
         format.sheetNames = std::move(sheet.names);

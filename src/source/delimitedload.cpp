@@ -536,6 +536,34 @@ bool isValidUtf8(std::string_view bytes)
     return true;
 }
 
+bool isPlainAscii(std::string_view bytes)
+{
+    const auto *s = reinterpret_cast<const uint8_t *>(bytes.data());
+    const size_t n = bytes.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    // A byte below 1 as a signed byte is NUL or has its top bit set.
+    const __m128i one = _mm_set1_epi8(1);
+    while (i + 64 <= n) {
+        __m128i bad = _mm_setzero_si128();
+        const size_t stretch = std::min(n, i + 4096) & ~size_t(63);
+        for (; i < stretch; i += 64) {
+            const auto *q = reinterpret_cast<const __m128i *>(s + i);
+            bad = _mm_or_si128(bad, _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(_mm_loadu_si128(q), one),
+                                                              _mm_cmplt_epi8(_mm_loadu_si128(q + 1), one)),
+                                                 _mm_or_si128(_mm_cmplt_epi8(_mm_loadu_si128(q + 2), one),
+                                                              _mm_cmplt_epi8(_mm_loadu_si128(q + 3), one))));
+        }
+        if (_mm_movemask_epi8(bad) != 0)
+            return false;
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] == 0 || s[i] >= 0x80)
+            return false;
+    return true;
+}
+
 namespace {
 
 void appendUtf8(std::string &out, char32_t u)
@@ -617,8 +645,10 @@ void refuseBinary(std::string_view data, const std::string &path)
         throw NotText(path);
 }
 
-size_t decodeText(std::string &data)
+size_t decodeText(std::string &data, bool plain)
 {
+    if (plain)
+        return 0;
     const std::string_view view(data);
     if (view.substr(0, 2) == "\xFF\xFE" || view.substr(0, 2) == "\xFE\xFF") {
         data = utf16ToUtf8(view.substr(2), view[0] == '\xFE');
@@ -663,16 +693,24 @@ bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineT
 
 } // namespace
 
-bool readSourceBytes(const std::string &path, std::string &data, const std::string &sheet, WorkbookSheet *chosen)
+bool readSourceBytes(const std::string &path, std::string &data, const std::string &sheet, WorkbookSheet *chosen,
+                     bool *plain)
 {
+    if (plain)
+        *plain = false;
     if (!readWholeFile(path, data))
         return false;
     // A workbook becomes the comma-separated text of a sheet; from here on it is a CSV file.
     const std::string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().string();
-    if (WorkbookLoad::isWorkbook(name, data))
+    if (WorkbookLoad::isWorkbook(name, data)) {
         data = WorkbookLoad::toCsv(data, name, kMaxDelimitedBytes, sheet, chosen);
-    else
+    } else if (isPlainAscii(data)) {
+        // No NUL byte, and the decoding has nothing to do: one look answers both.
+        if (plain)
+            *plain = true;
+    } else {
         refuseBinary(data, path);
+    }
     return true;
 }
 

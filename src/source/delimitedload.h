@@ -31,8 +31,10 @@ bool loadDelimitedBytes(DataGrid &grid, std::string data, char delimiter, bool f
 // The file's bytes: false when it cannot be opened; error 57 for a read that fails. A workbook
 // comes as the comma-separated text of a sheet; other binary content is refused.
 // `sheet` and `chosen` as WorkbookLoad::toCsv takes them.
+// `plain`, when given, is set when the bytes are plain ASCII (isPlainAscii), known from the look
+// for a NUL byte.
 bool readSourceBytes(const std::string &path, std::string &data, const std::string &sheet = {},
-                     WorkbookSheet *chosen = nullptr);
+                     WorkbookSheet *chosen = nullptr, bool *plain = nullptr);
 // The load of text already decoded (decodeText), its first line starting at `start`; `tap`, when
 // given, is told every line's first cells as they are split. `unclosedRow`, when given, is set
 // to the file's row (1-based) of the first quote that its line does not close (0: none).
@@ -41,13 +43,16 @@ bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimi
 
 // The conversions the load uses, for reuse.
 bool isValidUtf8(std::string_view bytes);
+// True when every byte is 1 .. 127: text as it stands, with no NUL byte and no byte order mark.
+bool isPlainAscii(std::string_view bytes);
 std::string windows1252ToUtf8(std::string_view bytes);
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
 // Raises vez::NotText for bytes that hold a NUL byte without a UTF-16 byte-order mark: no text
 // file of any code page has one, and its cells would only read as no numbers.
 void refuseBinary(std::string_view data, const std::string &path);
 // A file's bytes as UTF-8 by the rules above; returns where the text starts in `data` (after a
-// UTF-8 byte order mark), `data` being rewritten when it was converted.
-size_t decodeText(std::string &data);
+// UTF-8 byte order mark), `data` being rewritten when it was converted. `plain`: the bytes are
+// known to be plain ASCII, which is UTF-8 as it stands.
+size_t decodeText(std::string &data, bool plain = false);
 
 } // namespace vez

@@ -106,6 +106,8 @@ private slots:
     void loadGivesFreshSheet();
     void utf8Validation_data();
     void utf8Validation();
+    void plainAsciiLook_data();
+    void plainAsciiLook();
     void randomTextSplitsCellForCell_data();
     void randomTextSplitsCellForCell();
     void oddTextSplitsByTheRules_data();
@@ -231,6 +233,36 @@ void DelimitedLoadTest::utf8Validation()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, valid);
     QCOMPARE(vez::isValidUtf8(std::string_view(bytes.constData(), size_t(bytes.size()))), valid);
+}
+
+void DelimitedLoadTest::plainAsciiLook_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("plain");
+    const QByteArray stretch(5000, 'a');  // past the 64-byte blocks and the 4096-byte stretches
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("short, every byte 1 to 127") << [] {
+        QByteArray all;
+        for (int c = 1; c < 128; ++c)
+            all += char(c);
+        return all;
+    }() << true;
+    QTest::newRow("long plain") << stretch + "\x7F" << true;
+    for (const char odd : {'\0', '\x80', '\xFF'}) {
+        const QString name = QStringLiteral("byte %1 ").arg(int(uint8_t(odd)));
+        QTest::newRow(qPrintable(name + "first")) << QByteArray(1, odd) + stretch << false;
+        QTest::newRow(qPrintable(name + "in the blocks")) << stretch.left(4095) + QByteArray(1, odd) + stretch << false;
+        QTest::newRow(qPrintable(name + "last")) << stretch + QByteArray(1, odd) << false;
+    }
+    QTest::newRow("UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBF" "a,b") << false;
+}
+
+// One look answers whether a file has a NUL byte and whether its bytes need decoding.
+void DelimitedLoadTest::plainAsciiLook()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, plain);
+    QCOMPARE(vez::isPlainAscii(std::string_view(bytes.constData(), size_t(bytes.size()))), plain);
 }
 
 void DelimitedLoadTest::randomTextSplitsCellForCell_data()
