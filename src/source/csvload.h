@@ -14,9 +14,8 @@ namespace vez {
 bool loadCsvSource(DataGrid &grid, const std::string &path, const CsvOverrides &overrides,
                    const NumberLocale &regional, DateOrder regionalOrder, CsvFormat &format);
 
-// The same from a file's bytes (tests, the fuzz harness). `plain`: the bytes are known to be
-// plain ASCII (isPlainAscii).
+// The same from a file's bytes (tests, the fuzz harness).
 bool loadCsvBytes(DataGrid &grid, std::string data, const CsvOverrides &overrides, const NumberLocale &regional,
-                  DateOrder regionalOrder, CsvFormat &format, bool plain = false);
+                  DateOrder regionalOrder, CsvFormat &format);
 
 } // namespace vez

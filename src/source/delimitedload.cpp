@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -49,12 +50,15 @@ bool readWholeFile(const std::string &path, std::string &data)
 // line in bytes (which no row's cell texts exceed), so the cells are allocated once in the
 // width they need. CR LF counts once. One pass in blocks of 64 bytes: a line is no longer than
 // the blocks it spans without a line end, plus its ends.
+// With `checkPlain` the pass also looks whether every byte is 1 .. 127 (isPlainAscii); it stops
+// at the first stretch that shows one is not (`plain` false, the bounds then meaningless).
 struct Bounds {
     size_t fields = 1;
     size_t lines = 1;
     size_t longest = 0;
+    bool plain = true;
 };
-Bounds countBounds(std::string_view text, char delimiter)
+Bounds countBounds(std::string_view text, char delimiter, bool checkPlain)
 {
     constexpr size_t kBlock = 64;
     const char *p = text.data();
@@ -65,7 +69,8 @@ Bounds countBounds(std::string_view text, char delimiter)
     // Sixteen bytes at a time, each lane counting in a byte of its own: a block adds at most 4
     // to a lane, so 63 blocks fit a byte before the lanes are summed.
     const __m128i vd = _mm_set1_epi8(delimiter), vcr = _mm_set1_epi8('\r'), vlf = _mm_set1_epi8('\n');
-    const __m128i zero = _mm_setzero_si128();
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
+    __m128i notPlain = zero;  // a byte below 1 as a signed byte is NUL or has its top bit set
     const auto total = [](__m128i lanes) {
         const __m128i s = _mm_sad_epu8(lanes, _mm_setzero_si128());
         return size_t(_mm_cvtsi128_si32(s)) + size_t(_mm_extract_epi16(s, 4));
@@ -79,6 +84,7 @@ Bounds countBounds(std::string_view text, char delimiter)
                 const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + k + 1));
                 const __m128i lf = _mm_cmpeq_epi8(x, vlf), cr = _mm_cmpeq_epi8(x, vcr);
                 const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(next, vlf), cr);
+                notPlain = _mm_or_si128(notPlain, _mm_cmplt_epi8(x, one));
                 d = _mm_sub_epi8(d, _mm_cmpeq_epi8(x, vd));
                 e = _mm_sub_epi8(e, _mm_or_si128(lf, loneCr));
                 anyEnd |= _mm_movemask_epi8(_mm_or_si128(lf, cr));
@@ -88,8 +94,11 @@ Bounds countBounds(std::string_view text, char delimiter)
         }
         delimiters += total(d);
         lineEnds += total(e);
+        if (checkPlain && _mm_movemask_epi8(notPlain) != 0)
+            return Bounds{1, 1, 0, false};
     }
 #endif
+    const size_t blocksEnd = i;
     while (i + 1 < n) {
         const size_t end = std::min(n - 1, i + kBlock);  // p[j + 1] stays inside
         unsigned d = 0, e = 0, any = 0;
@@ -109,7 +118,9 @@ Bounds countBounds(std::string_view text, char delimiter)
         delimiters += p[n - 1] == delimiter;
         lineEnds += p[n - 1] == '\n' || p[n - 1] == '\r';
     }
-    return Bounds{delimiters + lineEnds + 1, lineEnds + 1, (longestRun + 2) * kBlock - 2};
+    // The bytes the blocks above left (all of them without SSE2).
+    const bool plain = !checkPlain || isPlainAscii(text.substr(blocksEnd));
+    return Bounds{delimiters + lineEnds + 1, lineEnds + 1, (longestRun + 2) * kBlock - 2, plain};
 }
 
 // One stretch of whole lines, split where it lies: rows and cells go to the grid's arrays from
@@ -645,10 +656,8 @@ void refuseBinary(std::string_view data, const std::string &path)
         throw NotText(path);
 }
 
-size_t decodeText(std::string &data, bool plain)
+size_t decodeText(std::string &data)
 {
-    if (plain)
-        return 0;
     const std::string_view view(data);
     if (view.substr(0, 2) == "\xFF\xFE" || view.substr(0, 2) == "\xFE\xFF") {
         data = utf16ToUtf8(view.substr(2), view[0] == '\xFE');
@@ -663,8 +672,8 @@ size_t decodeText(std::string &data, bool plain)
 
 namespace {
 bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader);
-bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap,
-                 size_t *unclosedRow = nullptr);
+bool loadDecoded(DataGrid &grid, std::string &data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap,
+                 size_t *unclosedRow = nullptr, bool *plain = nullptr);
 }
 
 bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, bool firstLineToHeader)
@@ -688,29 +697,26 @@ namespace {
 bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader)
 {
     const size_t start = decodeText(data);
-    return loadDecoded(grid, std::move(data), start, delimiter, firstLineToHeader, nullptr);
+    return loadDecoded(grid, data, start, delimiter, firstLineToHeader, nullptr);
 }
 
 } // namespace
 
 bool readSourceBytes(const std::string &path, std::string &data, const std::string &sheet, WorkbookSheet *chosen,
-                     bool *plain)
+                     bool *unchecked)
 {
-    if (plain)
-        *plain = false;
+    if (unchecked)
+        *unchecked = false;
     if (!readWholeFile(path, data))
         return false;
     // A workbook becomes the comma-separated text of a sheet; from here on it is a CSV file.
     const std::string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().string();
-    if (WorkbookLoad::isWorkbook(name, data)) {
+    if (WorkbookLoad::isWorkbook(name, data))
         data = WorkbookLoad::toCsv(data, name, kMaxDelimitedBytes, sheet, chosen);
-    } else if (isPlainAscii(data)) {
-        // No NUL byte, and the decoding has nothing to do: one look answers both.
-        if (plain)
-            *plain = true;
-    } else {
+    else if (unchecked)
+        *unchecked = true;
+    else
         refuseBinary(data, path);
-    }
     return true;
 }
 
@@ -718,16 +724,31 @@ bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimi
                      size_t *unclosedRow)
 {
     grid.clear();
-    return loadDecoded(grid, std::move(data), start, delimiter, firstLineToHeader, tap, unclosedRow);
+    return loadDecoded(grid, data, start, delimiter, firstLineToHeader, tap, unclosedRow);
+}
+
+std::optional<bool> loadPlainText(DataGrid &grid, std::string &data, size_t start, char delimiter,
+                                  bool firstLineToHeader, RowTap *tap, size_t *unclosedRow)
+{
+    grid.clear();
+    bool plain = isPlainAscii(std::string_view(data).substr(0, start));
+    const bool loaded =
+        plain && loadDecoded(grid, data, start, delimiter, firstLineToHeader, tap, unclosedRow, &plain);
+    if (!plain)
+        return std::nullopt;
+    return loaded;
 }
 
 namespace {
 
-bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap,
-                 size_t *unclosedRow)
+bool loadDecoded(DataGrid &grid, std::string &data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap,
+                 size_t *unclosedRow, bool *plain)
 {
-    if (data.size() >= std::numeric_limits<uint32_t>::max())
+    if (data.size() >= std::numeric_limits<uint32_t>::max()) {
+        if (plain)
+            *plain = false;  // not looked at: the caller's checks say what it is
         return false;
+    }
 
     const int threads = data.size() - start < kParallelBytes
                             ? 1
@@ -739,8 +760,13 @@ bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter,
     std::vector<Bounds> bounds(parts.size());
     pool.run(int(parts.size()), [&](int k) {
         const Part &part = parts[size_t(k)];
-        bounds[size_t(k)] = countBounds(std::string_view(data).substr(part.from, part.to - part.from), delimiter);
+        bounds[size_t(k)] = countBounds(std::string_view(data).substr(part.from, part.to - part.from), delimiter, plain);
     });
+    if (plain) {
+        *plain = std::all_of(bounds.begin(), bounds.end(), [](const Bounds &b) { return b.plain; });
+        if (!*plain)
+            return false;  // nothing split: the bytes are as they came
+    }
     size_t rowBound = 0, cellBound = 0, longest = 0;
     for (size_t k = 0; k < parts.size(); ++k) {
         parts[k].firstRow = rowBound;
