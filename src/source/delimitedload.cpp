@@ -760,7 +760,8 @@ bool loadDecoded(DataGrid &grid, std::string &data, size_t start, char delimiter
     std::vector<Bounds> bounds(parts.size());
     pool.run(int(parts.size()), [&](int k) {
         const Part &part = parts[size_t(k)];
-        bounds[size_t(k)] = countBounds(std::string_view(data).substr(part.from, part.to - part.from), delimiter, plain);
+        bounds[size_t(k)] = countBounds(std::string_view(data).substr(part.from, part.to - part.from), delimiter,
+                                        plain != nullptr);
     });
     if (plain) {
         *plain = std::all_of(bounds.begin(), bounds.end(), [](const Bounds &b) { return b.plain; });
