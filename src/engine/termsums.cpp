@@ -105,6 +105,89 @@ void codedSums(const std::vector<Code> &code, const double *terms, int dsFirst, 
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+// Eight energies on the processor's widest registers: a row's eight terms fill one register.
+// Every data set of the column is summed in one walk over the rows, each in a register of its
+// own, so the additions of the longest set (every row) need not wait for one another's results
+// alone: the other sets' additions go between them. Each lane of each register is still its
+// own sum in reading order, the very additions of the scalar loop. (The types and functions
+// are made for those registers, hence the region.)
+using Wide = double __attribute__((vector_size(64)));
+
+// Rows from .. to of the first `Sets` data sets, row i of set s being code[i * step[s]].
+template <int Sets, class Code>
+void wideRows(Wide *acc, const Code *code, const size_t *step, size_t from, size_t to, const double *terms)
+{
+    Wide a[Sets];
+    for (int s = 0; s < Sets; ++s)
+        a[s] = acc[s];
+    for (size_t i = from; i <= to; ++i) {
+        for (int s = 0; s < Sets; ++s) {
+            Wide x;
+            std::memcpy(&x, terms + size_t(code[i * step[s]]) * 8, sizeof x);
+            a[s] += x;
+        }
+    }
+    for (int s = 0; s < Sets; ++s)
+        acc[s] = a[s];
+}
+
+template <int Sets = 10, class Code>
+void wideRowsOf(int sets, Wide *acc, const Code *code, const size_t *step, size_t from, size_t to,
+                const double *terms)
+{
+    if constexpr (Sets > 1) {
+        if (sets < Sets)
+            return wideRowsOf<Sets - 1, Code>(sets, acc, code, step, from, to, terms);
+    }
+    wideRows<Sets, Code>(acc, code, step, from, to, terms);
+}
+
+template <class Code>
+void wideSums(const std::vector<Code> &code, const double *terms, int dsFirst, int dsLast, double *sums)
+{
+    const size_t rows = code.empty() ? 0 : code.size() - 1;
+    const int sets = dsLast - dsFirst + 1;
+    size_t step[10], count[11];
+    for (int s = 0; s < sets; ++s) {
+        step[s] = size_t(dsFirst + s) + 1;
+        count[s] = rows / step[s];
+    }
+    count[sets] = 0;
+    Wide acc[10] = {};
+    // Set s has count[s] rows, fewer as s grows: while rows count[a] + 1 .. count[a - 1] are
+    // walked, sets 0 .. a - 1 have rows left.
+    for (int active = sets; active >= 1; --active)
+        if (count[active - 1] > count[active])
+            wideRowsOf(active, acc, code.data(), step, count[active] + 1, count[active - 1], terms);
+    for (int s = 0; s < sets; ++s) {
+        double lanes[8];
+        std::memcpy(lanes, &acc[s], sizeof lanes);
+        for (size_t e = 0; e < 8; ++e)
+            sums[e * 10 + size_t(dsFirst + s)] = lanes[e];
+    }
+}
+#pragma GCC pop_options
+
+// The wide walk where the processor has the registers for it; false where it has not.
+template <class Code>
+bool wideCodedSums(const std::vector<Code> &code, const double *terms, int dsFirst, int dsLast, double *sums)
+{
+    static const bool wide = __builtin_cpu_supports("avx512f");
+    if (wide)
+        wideSums(code, terms, dsFirst, dsLast, sums);
+    return wide;
+}
+#else
+template <class Code>
+bool wideCodedSums(const std::vector<Code> &, const double *, int, int, double *)
+{
+    return false;
+}
+#endif
+
 template <class Code>
 void codedSumsAny(const std::vector<Code> &code, const double *terms, size_t energies, int dsFirst, int dsLast,
                   double *sums)
@@ -138,6 +221,8 @@ void termSums(const ColumnReadings &column, const std::vector<double> &eors, int
     std::vector<double> room;
     const double *terms = columnTerms(column, eors, room);
     column.code.visit([&](const auto &code) {
+        if (energies == 8 && dsFirst < dsLast && wideCodedSums(code, terms, dsFirst, dsLast, sums))
+            return;
         if (energies == 1)
             codedSums<1>(code, terms, dsFirst, dsLast, sums);
         else if (energies == 8)

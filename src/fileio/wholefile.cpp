@@ -345,9 +345,14 @@ std::string readHashed(QIODevice &device, const QString &path, qint64 maxBytes, 
     std::string out;
     // A big file's buffer on large pages: a 30 MB file then costs some fifteen page faults
     // instead of seven thousand.
-    out.reserve(size_t(std::max<qint64>(expected, 0)));
+    const size_t size = size_t(std::max<qint64>(expected, 0));
+    out.reserve(size);
     PlatformFile::adviseLargePages(out.data(), out.capacity());
-    out.resize(size_t(std::max<qint64>(expected, 0)));
+    // The buffer grows a step ahead of the read, in the room reserved (it never moves): the
+    // zeros a step is made of are still in the cache when the read writes over them, instead
+    // of the whole buffer being filled with zeros first and then read into again.
+    const auto growStep = [&] { out.resize(std::min(size, out.size() + kReadStep)); };
+    growStep();
     size_t have = 0;
     size_t hashed = 0;  // the bytes the thread behind the read has hashed
     std::optional<HashBehind> behind;
@@ -357,6 +362,8 @@ std::string readHashed(QIODevice &device, const QString &path, qint64 maxBytes, 
         return vez::VezError(vez::ErrDeviceIO, path.toStdString() + ": " + device.errorString().toStdString());
     };
     for (;;) {
+        if (have == out.size() && out.size() < size)
+            growStep();
         if (have == out.size()) {
             // The buffer may move from here on: the hash behind the read ends, the rest is hashed below.
             if (behind) {
@@ -381,7 +388,7 @@ std::string readHashed(QIODevice &device, const QString &path, qint64 maxBytes, 
             continue;
         }
         const size_t room = out.size() - have;
-        const qint64 n = device.read(out.data() + have, qint64(behind ? std::min(room, kReadStep) : room));
+        const qint64 n = device.read(out.data() + have, qint64(room));
         if (n < 0)
             throw readError();
         if (n == 0)

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -49,12 +50,15 @@ bool readWholeFile(const std::string &path, std::string &data)
 // line in bytes (which no row's cell texts exceed), so the cells are allocated once in the
 // width they need. CR LF counts once. One pass in blocks of 64 bytes: a line is no longer than
 // the blocks it spans without a line end, plus its ends.
+// With `checkPlain` the pass also looks whether every byte is 1 .. 127 (isPlainAscii); it stops
+// at the first stretch that shows one is not (`plain` false, the bounds then meaningless).
 struct Bounds {
     size_t fields = 1;
     size_t lines = 1;
     size_t longest = 0;
+    bool plain = true;
 };
-Bounds countBounds(std::string_view text, char delimiter)
+Bounds countBounds(std::string_view text, char delimiter, bool checkPlain)
 {
     constexpr size_t kBlock = 64;
     const char *p = text.data();
@@ -65,7 +69,8 @@ Bounds countBounds(std::string_view text, char delimiter)
     // Sixteen bytes at a time, each lane counting in a byte of its own: a block adds at most 4
     // to a lane, so 63 blocks fit a byte before the lanes are summed.
     const __m128i vd = _mm_set1_epi8(delimiter), vcr = _mm_set1_epi8('\r'), vlf = _mm_set1_epi8('\n');
-    const __m128i zero = _mm_setzero_si128();
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
+    __m128i notPlain = zero;  // a byte below 1 as a signed byte is NUL or has its top bit set
     const auto total = [](__m128i lanes) {
         const __m128i s = _mm_sad_epu8(lanes, _mm_setzero_si128());
         return size_t(_mm_cvtsi128_si32(s)) + size_t(_mm_extract_epi16(s, 4));
@@ -79,6 +84,7 @@ Bounds countBounds(std::string_view text, char delimiter)
                 const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + k + 1));
                 const __m128i lf = _mm_cmpeq_epi8(x, vlf), cr = _mm_cmpeq_epi8(x, vcr);
                 const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(next, vlf), cr);
+                notPlain = _mm_or_si128(notPlain, _mm_cmplt_epi8(x, one));
                 d = _mm_sub_epi8(d, _mm_cmpeq_epi8(x, vd));
                 e = _mm_sub_epi8(e, _mm_or_si128(lf, loneCr));
                 anyEnd |= _mm_movemask_epi8(_mm_or_si128(lf, cr));
@@ -88,8 +94,11 @@ Bounds countBounds(std::string_view text, char delimiter)
         }
         delimiters += total(d);
         lineEnds += total(e);
+        if (checkPlain && _mm_movemask_epi8(notPlain) != 0)
+            return Bounds{1, 1, 0, false};
     }
 #endif
+    const size_t blocksEnd = i;
     while (i + 1 < n) {
         const size_t end = std::min(n - 1, i + kBlock);  // p[j + 1] stays inside
         unsigned d = 0, e = 0, any = 0;
@@ -109,7 +118,9 @@ Bounds countBounds(std::string_view text, char delimiter)
         delimiters += p[n - 1] == delimiter;
         lineEnds += p[n - 1] == '\n' || p[n - 1] == '\r';
     }
-    return Bounds{delimiters + lineEnds + 1, lineEnds + 1, (longestRun + 2) * kBlock - 2};
+    // The bytes the blocks above left (all of them without SSE2).
+    const bool plain = !checkPlain || isPlainAscii(text.substr(blocksEnd));
+    return Bounds{delimiters + lineEnds + 1, lineEnds + 1, (longestRun + 2) * kBlock - 2, plain};
 }
 
 // One stretch of whole lines, split where it lies: rows and cells go to the grid's arrays from
@@ -183,24 +194,28 @@ private:
 };
 
 // Hands rows from .. to - 1 of a part to the tap, their first two cells found from the arrays
-// the split has just written (`cellsEnd` ends the last row's cells). Apart from the split's own
-// loop, which stays as tight as without a tap.
+// the split has just written (`cellsEnd` ends the last row's cells), a batch at a time. Apart
+// from the split's own loop, which stays as tight as without a tap.
 constexpr size_t kTapBatch = 256;
 template <class End>
 [[gnu::noinline]] void tapRows(const char *p, const uint32_t *rowBytes, const uint32_t *rowFirst, const End *ends,
                                size_t from, size_t to, size_t cellsEnd, RowTap *tap, int partIndex, size_t firstRow)
 {
     TapRow batch[kTapBatch];
-    for (size_t k = from; k < to; ++k) {
-        const char *text = p + rowBytes[k];
-        const size_t first = rowFirst[k], last = k + 1 < to ? rowFirst[k + 1] : cellsEnd;
-        const size_t end1 = size_t(ends[first]);
-        TapRow &row = batch[k - from];
-        row.first = std::string_view(text, end1);
-        // A delimiter follows each cell but the last.
-        row.second = last - first > 1 ? std::string_view(text + end1 + 1, size_t(ends[first + 1]) - end1 - 1) : std::string_view();
+    for (size_t at = from; at < to; at += kTapBatch) {
+        const size_t stop = std::min(to, at + kTapBatch);
+        for (size_t k = at; k < stop; ++k) {
+            const char *text = p + rowBytes[k];
+            const size_t first = rowFirst[k], last = k + 1 < to ? rowFirst[k + 1] : cellsEnd;
+            const size_t end1 = size_t(ends[first]);
+            TapRow &row = batch[k - at];
+            row.first = std::string_view(text, end1);
+            // A delimiter follows each cell but the last.
+            row.second = last - first > 1 ? std::string_view(text + end1 + 1, size_t(ends[first + 1]) - end1 - 1)
+                                          : std::string_view();
+        }
+        tap->rows(partIndex, firstRow + at, batch, stop - at);
     }
-    tap->rows(partIndex, firstRow + from, batch, to - from);
 }
 
 // The split's position in a part between runs of rows.
@@ -225,19 +240,106 @@ inline bool closesOnLine(const char *p, size_t r, size_t n)
     return false;
 }
 
-// Splits the lines of a part from state.r on until the part ends or `rowLimit` rows are done.
+// Where a run of plain blocks left the split: the next field's start in the row it reached.
+struct PlainRun {
+    size_t field = 0;     // where the next field starts
+    size_t rowStart = 0;  // the row it belongs to
+    bool blocks = false;  // whether any block was taken
+};
+
+// Splits 64 bytes at a time from the row that starts at `r` (already counted: rows, rowBytes
+// and rowFirst hold it) as long as no quote stands in a block, so that no field in it starts
+// with one: every delimiter, CR or LF of such a block ends a cell, without a branch per cell.
+// A CR with an LF after it ends its line once. A line end opens the next row (its place is
+// written through a pointer that is the row arrays' only while the stop is a line end). The
+// run stops at the first block it may not take: one holding a quote, one too near the part's
+// end (the bytes looked at reach 65 past its start, and a row it opens starts before the
+// end), or once `rowLimit` rows are reached. The rest of the row it stopped in is the caller's.
+template <class End>
+[[gnu::always_inline]] inline PlainRun plainBlocks(const char *p, char delimiter, size_t n, size_t r, size_t &rows,
+                                                   size_t &cells, size_t &maxFields, size_t rowLimit,
+                                                   uint32_t *rowBytes, uint32_t *rowFirst, End *ends)
+{
+    PlainRun out{r, r, false};
+#if defined(__SSE2__)
+    size_t field = r, rowStart = r, curFirst = rowFirst[rows - 1];
+    size_t nRows = rows, nCells = cells, widest = maxFields;
+    uint32_t sink[2];
+    uint64_t carry = 0;  // the last block ended with a CR
+    const __m128i vd = _mm_set1_epi8(delimiter), vcr = _mm_set1_epi8('\r'), vlf = _mm_set1_epi8('\n'),
+                  vq = _mm_set1_epi8('"');
+    const auto bits = [](__m128i a) { return uint64_t(uint32_t(_mm_movemask_epi8(a))); };
+    for (size_t base = r; base + 66 <= n && nRows < rowLimit; base += 64) {
+        uint64_t d = 0, cr = 0, lf = 0, q = 0, nextLf = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + base + 16 * k));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + base + 1 + 16 * k));
+            d |= bits(_mm_cmpeq_epi8(x, vd)) << (16 * k);
+            cr |= bits(_mm_cmpeq_epi8(x, vcr)) << (16 * k);
+            lf |= bits(_mm_cmpeq_epi8(x, vlf)) << (16 * k);
+            q |= bits(_mm_cmpeq_epi8(x, vq)) << (16 * k);
+            nextLf |= bits(_mm_cmpeq_epi8(y, vlf)) << (16 * k);
+        }
+        // A field that starts past the block is the next block's to look at.
+        if (q != 0)
+            break;
+        const uint64_t lineEnds = cr | (lf & ~((cr << 1) | carry));
+        const uint64_t crlf = cr & nextLf;
+        carry = cr >> 63;
+        uint64_t m = d | lineEnds;
+        while (m) {
+            const unsigned bit = unsigned(std::countr_zero(m));
+            m &= m - 1;
+            const size_t pos = base + bit;
+            const bool lineEnd = (lineEnds >> bit) & 1;
+            ends[nCells++] = End(pos - rowStart);
+            const size_t next = pos + 1 + ((crlf >> bit) & 1);
+            widest = std::max(widest, lineEnd ? nCells - curFirst : 0);
+            *(lineEnd ? rowBytes + nRows : sink) = uint32_t(next);
+            *(lineEnd ? rowFirst + nRows : sink + 1) = uint32_t(nCells);
+            nRows += lineEnd;
+            rowStart = lineEnd ? next : rowStart;
+            curFirst = lineEnd ? nCells : curFirst;
+            field = next;
+        }
+        out.blocks = true;
+    }
+    rows = nRows;
+    cells = nCells;
+    maxFields = widest;
+    out.field = field;
+    out.rowStart = rowStart;
+#else
+    (void)p, (void)delimiter, (void)n, (void)rows, (void)cells, (void)maxFields, (void)rowLimit, (void)rowBytes,
+        (void)rowFirst, (void)ends;
+#endif
+    return out;
+}
+
+// Splits the lines of a part from state.r on until the part ends or `rowLimit` rows are done
+// (a run of plain blocks may go a line or sixty past it).
 template <class End>
 [[gnu::always_inline]] inline void splitRows(char *p, char delimiter, size_t n, StopFinder &stop, SplitState &state,
                                              size_t rowLimit, uint32_t *rowBytes, uint32_t *rowFirst, End *ends)
 {
     size_t r = state.r, rows = state.rows, cells = state.cells, maxFields = state.maxFields;
+    // Rows left before plain blocks are tried again, after a try that took none (quoted text).
+    size_t plainPause = 0;
     while (r < n && rows < rowLimit) {
-        const size_t rowStart = r;
-        size_t w = r;  // behind r only after a quoted field
+        size_t rowStart = r;
         rowBytes[rows] = uint32_t(rowStart);
         rowFirst[rows] = uint32_t(cells);
         ++rows;
-        size_t fields = 0;
+        if (plainPause == 0) {
+            const PlainRun run = plainBlocks(p, delimiter, n, r, rows, cells, maxFields, rowLimit, rowBytes, rowFirst, ends);
+            r = run.field;
+            rowStart = run.rowStart;
+            plainPause = run.blocks ? 0 : 16;
+        } else {
+            --plainPause;
+        }
+        size_t w = r;  // behind r only after a quoted field
+        size_t fields = cells - rowFirst[rows - 1];  // the cells the plain blocks closed in this row
         for (;;) {
             ++fields;
             if (r < n && p[r] == '"') {
@@ -271,7 +373,9 @@ template <class End>
             }
             ends[cells++] = End(w - rowStart);
             if (r < n && p[r] == delimiter) {
-                p[w++] = delimiter;
+                if (w != r)
+                    p[w] = delimiter;
+                ++w;
                 ++r;
                 continue;
             }
@@ -443,6 +547,34 @@ bool isValidUtf8(std::string_view bytes)
     return true;
 }
 
+bool isPlainAscii(std::string_view bytes)
+{
+    const auto *s = reinterpret_cast<const uint8_t *>(bytes.data());
+    const size_t n = bytes.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    // A byte below 1 as a signed byte is NUL or has its top bit set.
+    const __m128i one = _mm_set1_epi8(1);
+    while (i + 64 <= n) {
+        __m128i bad = _mm_setzero_si128();
+        const size_t stretch = std::min(n, i + 4096) & ~size_t(63);
+        for (; i < stretch; i += 64) {
+            const auto *q = reinterpret_cast<const __m128i *>(s + i);
+            bad = _mm_or_si128(bad, _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(_mm_loadu_si128(q), one),
+                                                              _mm_cmplt_epi8(_mm_loadu_si128(q + 1), one)),
+                                                 _mm_or_si128(_mm_cmplt_epi8(_mm_loadu_si128(q + 2), one),
+                                                              _mm_cmplt_epi8(_mm_loadu_si128(q + 3), one))));
+        }
+        if (_mm_movemask_epi8(bad) != 0)
+            return false;
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] == 0 || s[i] >= 0x80)
+            return false;
+    return true;
+}
+
 namespace {
 
 void appendUtf8(std::string &out, char32_t u)
@@ -540,8 +672,8 @@ size_t decodeText(std::string &data)
 
 namespace {
 bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader);
-bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap,
-                 size_t *unclosedRow = nullptr);
+bool loadDecoded(DataGrid &grid, std::string &data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap,
+                 size_t *unclosedRow = nullptr, bool *plain = nullptr);
 }
 
 bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, bool firstLineToHeader)
@@ -565,19 +697,24 @@ namespace {
 bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader)
 {
     const size_t start = decodeText(data);
-    return loadDecoded(grid, std::move(data), start, delimiter, firstLineToHeader, nullptr);
+    return loadDecoded(grid, data, start, delimiter, firstLineToHeader, nullptr);
 }
 
 } // namespace
 
-bool readSourceBytes(const std::string &path, std::string &data, const std::string &sheet, WorkbookSheet *chosen)
+bool readSourceBytes(const std::string &path, std::string &data, const std::string &sheet, WorkbookSheet *chosen,
+                     bool *unchecked)
 {
+    if (unchecked)
+        *unchecked = false;
     if (!readWholeFile(path, data))
         return false;
     // A workbook becomes the comma-separated text of a sheet; from here on it is a CSV file.
     const std::string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().string();
     if (WorkbookLoad::isWorkbook(name, data))
         data = WorkbookLoad::toCsv(data, name, kMaxDelimitedBytes, sheet, chosen);
+    else if (unchecked)
+        *unchecked = true;
     else
         refuseBinary(data, path);
     return true;
@@ -587,16 +724,31 @@ bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimi
                      size_t *unclosedRow)
 {
     grid.clear();
-    return loadDecoded(grid, std::move(data), start, delimiter, firstLineToHeader, tap, unclosedRow);
+    return loadDecoded(grid, data, start, delimiter, firstLineToHeader, tap, unclosedRow);
+}
+
+std::optional<bool> loadPlainText(DataGrid &grid, std::string &data, size_t start, char delimiter,
+                                  bool firstLineToHeader, RowTap *tap, size_t *unclosedRow)
+{
+    grid.clear();
+    bool plain = isPlainAscii(std::string_view(data).substr(0, start));
+    const bool loaded =
+        plain && loadDecoded(grid, data, start, delimiter, firstLineToHeader, tap, unclosedRow, &plain);
+    if (!plain)
+        return std::nullopt;
+    return loaded;
 }
 
 namespace {
 
-bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap,
-                 size_t *unclosedRow)
+bool loadDecoded(DataGrid &grid, std::string &data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap,
+                 size_t *unclosedRow, bool *plain)
 {
-    if (data.size() >= std::numeric_limits<uint32_t>::max())
+    if (data.size() >= std::numeric_limits<uint32_t>::max()) {
+        if (plain)
+            *plain = false;  // not looked at: the caller's checks say what it is
         return false;
+    }
 
     const int threads = data.size() - start < kParallelBytes
                             ? 1
@@ -608,8 +760,14 @@ bool loadDecoded(DataGrid &grid, std::string data, size_t start, char delimiter,
     std::vector<Bounds> bounds(parts.size());
     pool.run(int(parts.size()), [&](int k) {
         const Part &part = parts[size_t(k)];
-        bounds[size_t(k)] = countBounds(std::string_view(data).substr(part.from, part.to - part.from), delimiter);
+        bounds[size_t(k)] = countBounds(std::string_view(data).substr(part.from, part.to - part.from), delimiter,
+                                        plain != nullptr);
     });
+    if (plain) {
+        *plain = std::all_of(bounds.begin(), bounds.end(), [](const Bounds &b) { return b.plain; });
+        if (!*plain)
+            return false;  // nothing split: the bytes are as they came
+    }
     size_t rowBound = 0, cellBound = 0, longest = 0;
     for (size_t k = 0; k < parts.size(); ++k) {
         parts[k].firstRow = rowBound;

@@ -11,6 +11,7 @@
 #include "engine/rowtap.h"
 #include "source/workbookload.h"
 
+#include <optional>
 #include <string>
 
 namespace vez {
@@ -31,16 +32,25 @@ bool loadDelimitedBytes(DataGrid &grid, std::string data, char delimiter, bool f
 // The file's bytes: false when it cannot be opened; error 57 for a read that fails. A workbook
 // comes as the comma-separated text of a sheet; other binary content is refused.
 // `sheet` and `chosen` as WorkbookLoad::toCsv takes them.
+// `unchecked`, when given, is set for a file's own bytes (not a workbook's sheet), which are then
+// not looked at for a NUL byte here: the caller checks them (refuseBinary), or finds them plain.
 bool readSourceBytes(const std::string &path, std::string &data, const std::string &sheet = {},
-                     WorkbookSheet *chosen = nullptr);
+                     WorkbookSheet *chosen = nullptr, bool *unchecked = nullptr);
 // The load of text already decoded (decodeText), its first line starting at `start`; `tap`, when
 // given, is told every line's first cells as they are split. `unclosedRow`, when given, is set
 // to the file's row (1-based) of the first quote that its line does not close (0: none).
 bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimiter, bool firstLineToHeader,
                      RowTap *tap = nullptr, size_t *unclosedRow = nullptr);
+// The same for bytes not yet looked at: the first pass over them also finds whether every byte
+// is plain ASCII (isPlainAscii), which makes them text as they stand. When one is not, nothing
+// is loaded, `data` stays as it came, and the answer is empty; otherwise `data` goes to the grid.
+std::optional<bool> loadPlainText(DataGrid &grid, std::string &data, size_t start, char delimiter,
+                                  bool firstLineToHeader, RowTap *tap = nullptr, size_t *unclosedRow = nullptr);
 
 // The conversions the load uses, for reuse.
 bool isValidUtf8(std::string_view bytes);
+// True when every byte is 1 .. 127: text as it stands, with no NUL byte and no byte order mark.
+bool isPlainAscii(std::string_view bytes);
 std::string windows1252ToUtf8(std::string_view bytes);
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
 // Raises vez::NotText for bytes that hold a NUL byte without a UTF-16 byte-order mark: no text

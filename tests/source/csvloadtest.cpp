@@ -3,8 +3,11 @@
 #include "engine/computerun.h"
 #include "engine/csvlayout.h"
 #include "source/csvload.h"
+#include "engine/vezerror.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
 
 namespace {
 
@@ -162,6 +165,68 @@ private slots:
         const vez::ComputeOutcome out = vez::runCompute(rq);
         QCOMPARE(QString::fromStdString(out.refusal),
                  QString::fromUtf8("row 2, column \"T [K]\": \"0\" is at or below absolute zero (-273.1 \xC2\xB0" "C)"));
+    }
+
+    // A file is read as its decoded bytes say, whether or not the odd byte comes late: a file of
+    // plain ASCII throughout is taken as it stands, one with other bytes past the first look
+    // (UTF-8, Windows-1252) as the decoding makes it, and one with a NUL byte anywhere is no
+    // text. Small, and past a megabyte (the first pass shared out over threads).
+    void fileReadsAsItsDecodedBytes_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<bool>("notText");
+        const QByteArray plainHead = "Zeit;T1;RH [%];T2\r\n";
+        for (const int rows : {4000, 60000}) {
+            const QString size = rows > 10000 ? QStringLiteral(", past a megabyte") : QString();
+            QTest::newRow(qPrintable("plain ASCII" + size)) << rows << plainHead << QByteArray() << false;
+            QTest::newRow(qPrintable("UTF-8 at the end" + size)) << rows << plainHead << QByteArray("Ende \xE2\x80\x93 ok\r\n") << false;
+            QTest::newRow(qPrintable("Windows-1252 at the end" + size)) << rows << plainHead << QByteArray("Ende \x96 ok\r\n") << false;
+            QTest::newRow(qPrintable("NUL at the end" + size)) << rows << plainHead << QByteArray("Ende \0 ok\r\n", 11) << true;
+            QTest::newRow(qPrintable("UTF-8 in the header" + size))
+                << rows << QByteArray("Zeit;T1 [\xC2\xB0" "C];RH [%];T2\r\n") << QByteArray() << false;
+        }
+    }
+    void fileReadsAsItsDecodedBytes()
+    {
+        QFETCH(int, rows);
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, tail);
+        QFETCH(bool, notText);
+        std::string text = head.toStdString();
+        for (int r = 0; r < rows; ++r) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%02d.03.2026 %02d:%02d;%d,%d;6%d;\"%d,5\"\r\n", 1 + r / 1440, r / 60 % 24,
+                          r % 60, r % 7, r % 10, r % 9, r % 5);
+            text += line;
+        }
+        text += tail.toStdString();
+        QTemporaryDir dir;
+        const std::string path = dir.filePath(QStringLiteral("export.csv")).toStdString();
+        std::ofstream(path, std::ios::binary) << text;
+
+        vez::DataGrid grid;
+        vez::CsvFormat format;
+        const vez::NumberLocale regional{".", ","};
+        if (notText) {
+            QVERIFY_THROWS_EXCEPTION(vez::NotText,
+                                     vez::loadCsvSource(grid, path, {}, regional, vez::DateOrder::DayMonth, format));
+            return;
+        }
+        QVERIFY(vez::loadCsvSource(grid, path, {}, regional, vez::DateOrder::DayMonth, format));
+        vez::DataGrid decoded;
+        vez::CsvFormat decodedFormat;
+        QVERIFY(vez::loadCsvBytes(decoded, text, {}, regional, vez::DateOrder::DayMonth, decodedFormat));
+        QCOMPARE(format.line(), decodedFormat.line());
+        QCOMPARE(format.leftOutText(), decodedFormat.leftOutText());
+        QCOMPARE(grid.rowsInUse(), decoded.rowsInUse());
+        QCOMPARE(grid.columnsInUse(), decoded.columnsInUse());
+        QVERIFY(grid.rowsInUse() >= rows);
+        for (int r = 0; r <= grid.rowsInUse(); ++r)
+            for (int c = 1; c <= grid.columnsInUse(); ++c)
+                if (grid.cell(c, r) != decoded.cell(c, r))
+                    QFAIL(qPrintable(QStringLiteral("row %1, column %2").arg(r).arg(c)));
     }
 };
 

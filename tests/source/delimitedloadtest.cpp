@@ -1,9 +1,11 @@
 #include "source/delimitedload.h"
+#include "engine/rowtap.h"
 #include "testregistry.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -20,6 +22,76 @@ using CellExpects = std::vector<CellExpect>;
 
 std::string fixture(const char *name) { return std::string(VEZ_TEST_DATA) + "/" + name; }
 
+// The rules of the split, a byte at a time: a field that starts with a quote runs to its
+// closing quote ("" for a quote, never over a line end) and takes what follows up to the next
+// delimiter or line end; CR LF, LF and CR end a line. Also the file's line (counted by LF) of
+// the first quote that its line does not close, 0 for none.
+struct Split {
+    std::vector<std::vector<std::string>> rows;
+    size_t unclosedLine = 0;
+};
+Split splitByTheRules(std::string_view t, char delimiter)
+{
+    Split out;
+    size_t i = 0;
+    const size_t n = t.size();
+    while (i < n) {
+        const size_t rowStart = i;
+        std::vector<std::string> row;
+        for (;;) {
+            std::string cell;
+            if (i < n && t[i] == '"') {
+                bool closed = false;
+                for (++i; i < n && t[i] != '\r' && t[i] != '\n'; ++i) {
+                    if (t[i] == '"' && i + 1 < n && t[i + 1] == '"') {
+                        cell += '"';
+                        ++i;
+                    } else if (t[i] == '"') {
+                        closed = true;
+                        ++i;
+                        break;
+                    } else {
+                        cell += t[i];
+                    }
+                }
+                if (!closed && out.unclosedLine == 0)
+                    out.unclosedLine = size_t(std::count(t.begin(), t.begin() + std::ptrdiff_t(rowStart), '\n')) + 1;
+            }
+            while (i < n && t[i] != delimiter && t[i] != '\r' && t[i] != '\n')
+                cell += t[i++];
+            row.push_back(std::move(cell));
+            if (i < n && t[i] == delimiter) {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        if (i < n)
+            i += t[i] == '\r' && i + 1 < n && t[i + 1] == '\n' ? 2 : 1;
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+// Keeps the first two cells the split tells it, by line.
+class KeptCells : public vez::RowTap {
+public:
+    std::vector<std::pair<std::string, std::string>> lines;
+    void begin(int, size_t rowBound) override { lines.assign(rowBound, {}); }
+    void rows(int, size_t index, const vez::TapRow *rows, size_t count) override
+    {
+        for (size_t k = 0; k < count; ++k)
+            lines[index + k] = {std::string(rows[k].first), std::string(rows[k].second)};
+    }
+    void move(size_t from, size_t to, size_t count) override
+    {
+        if (from != to)
+            std::move(lines.begin() + std::ptrdiff_t(from), lines.begin() + std::ptrdiff_t(from + count),
+                  lines.begin() + std::ptrdiff_t(to));
+    }
+    void end(size_t count) override { lines.resize(count); }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(CellExpects)
@@ -34,8 +106,12 @@ private slots:
     void loadGivesFreshSheet();
     void utf8Validation_data();
     void utf8Validation();
+    void plainAsciiLook_data();
+    void plainAsciiLook();
     void randomTextSplitsCellForCell_data();
     void randomTextSplitsCellForCell();
+    void oddTextSplitsByTheRules_data();
+    void oddTextSplitsByTheRules();
 };
 
 void DelimitedLoadTest::loadsFixture_data()
@@ -159,6 +235,36 @@ void DelimitedLoadTest::utf8Validation()
     QCOMPARE(vez::isValidUtf8(std::string_view(bytes.constData(), size_t(bytes.size()))), valid);
 }
 
+void DelimitedLoadTest::plainAsciiLook_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("plain");
+    const QByteArray stretch(5000, 'a');  // past the 64-byte blocks and the 4096-byte stretches
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("short, every byte 1 to 127") << [] {
+        QByteArray all;
+        for (int c = 1; c < 128; ++c)
+            all += char(c);
+        return all;
+    }() << true;
+    QTest::newRow("long plain") << stretch + "\x7F" << true;
+    for (const char odd : {'\0', '\x80', '\xFF'}) {
+        const QString name = QStringLiteral("byte %1 ").arg(int(uint8_t(odd)));
+        QTest::newRow(qPrintable(name + "first")) << QByteArray(1, odd) + stretch << false;
+        QTest::newRow(qPrintable(name + "in the blocks")) << stretch.left(4095) + QByteArray(1, odd) + stretch << false;
+        QTest::newRow(qPrintable(name + "last")) << stretch + QByteArray(1, odd) << false;
+    }
+    QTest::newRow("UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBF" "a,b") << false;
+}
+
+// One look answers whether a file has a NUL byte and whether its bytes need decoding.
+void DelimitedLoadTest::plainAsciiLook()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, plain);
+    QCOMPARE(vez::isPlainAscii(std::string_view(bytes.constData(), size_t(bytes.size()))), plain);
+}
+
 void DelimitedLoadTest::randomTextSplitsCellForCell_data()
 {
     QTest::addColumn<int>("rows");
@@ -221,6 +327,67 @@ void DelimitedLoadTest::randomTextSplitsCellForCell()
                                           QString::fromStdString(cells[r][c]))));
         }
         QCOMPARE(grid.cellsInRow(int(r)), int(cells[r].size()));
+    }
+}
+
+void DelimitedLoadTest::oddTextSplitsByTheRules_data()
+{
+    QTest::addColumn<QByteArray>("alphabet");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<unsigned>("seed");
+    // Long plain stretches with a stray quote now and then; line ends of every kind in runs
+    // (empty lines, CR LF cut by a block's end) and no quote; quotes everywhere (open, closed, doubled, in
+    // the middle of a field); lines of hundreds of bytes. Small, and past a megabyte, where
+    // the text is shared out over threads.
+    const QByteArray plain = QByteArray("0123456789.-ab ,,,,\n").repeated(12) + "\r\n\r\"";
+    const QByteArray ends = "12,,,,\r\r\r\n\n\n\n";
+    const QByteArray quotes = "a1,,,\"\"\"\"\n\r";
+    const QByteArray longLines = QByteArray(300, 'x') + ",,,,\n\r";
+    QTest::newRow("plain, a stray quote") << plain << 20000 << 1u;
+    QTest::newRow("plain, past a megabyte") << plain << (3 << 19) << 2u;
+    QTest::newRow("line ends") << ends << 20000 << 3u;
+    QTest::newRow("line ends, past a megabyte") << ends << (3 << 19) << 4u;
+    QTest::newRow("quotes") << quotes << 20000 << 5u;
+    QTest::newRow("quotes, past a megabyte") << quotes << (3 << 19) << 6u;
+    QTest::newRow("long lines") << longLines << 200000 << 7u;
+}
+
+// Text of odd shapes, random from each alphabet: the grid, the tap's first two cells and the
+// unclosed quote's line are what the rules give, cell for cell.
+void DelimitedLoadTest::oddTextSplitsByTheRules()
+{
+    QFETCH(QByteArray, alphabet);
+    QFETCH(int, bytes);
+    QFETCH(unsigned, seed);
+    std::mt19937 rng(seed);
+    std::string text(size_t(bytes), ' ');
+    for (char &c : text)
+        c = alphabet[int(rng() % unsigned(alphabet.size()))];
+    const Split expected = splitByTheRules(text, ',');
+
+    for (const bool tapped : {false, true}) {
+        DataGrid grid;
+        KeptCells kept;
+        size_t unclosed = 0;
+        QVERIFY(vez::loadDecodedText(grid, text, 0, ',', true, tapped ? &kept : nullptr, &unclosed));
+        QCOMPARE(unclosed, expected.unclosedLine);
+        for (size_t r = 0; r < expected.rows.size(); ++r) {
+            const std::vector<std::string> &row = expected.rows[r];
+            QCOMPARE(grid.cellsInRow(int(r)), int(row.size()));
+            for (size_t c = 0; c < row.size(); ++c)
+                if (grid.cell(int(c) + 1, int(r)) != row[c])
+                    QFAIL(qPrintable(QStringLiteral("row %1 column %2: '%3', not '%4'")
+                                         .arg(r).arg(c + 1)
+                                         .arg(QString::fromStdString(std::string(grid.cell(int(c) + 1, int(r)))),
+                                              QString::fromStdString(row[c]))));
+            if (tapped) {
+                QCOMPARE(kept.lines[r].first, row[0]);
+                QCOMPARE(kept.lines[r].second, row.size() > 1 ? row[1] : std::string());
+            }
+        }
+        if (tapped)
+            QCOMPARE(kept.lines.size(), expected.rows.size());
+        QCOMPARE(grid.cellsInRow(int(expected.rows.size())), 0);
     }
 }
 
