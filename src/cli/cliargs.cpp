@@ -481,6 +481,11 @@ bool parseCliArgs(int argc, char **argv, CliArgs &args, std::string &error)
         error = "--stats and --summary exclude each other";
         return false;
     }
+    // The analysis has no report of record: taking --report and writing none would pass for done.
+    if (args.stats && !args.report.empty()) {
+        error = "--stats and --report exclude each other";
+        return false;
+    }
     if (args.settings.rowAverage && args.settings.rowLowHigh) {
         error = "--row-average and --row-low-high exclude each other";
         return false;

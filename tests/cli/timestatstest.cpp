@@ -289,6 +289,8 @@ private slots:
                                             << QByteArray("--stats writes csv or json");
         QTest::newRow("with --summary") << kTwoProbes << QStringList{"--summary"} << 2
                                         << QByteArray("--stats and --summary exclude each other");
+        QTest::newRow("with --report") << kTwoProbes << QStringList{"--report", "r.pdf"} << 2
+                                       << QByteArray("--stats and --report exclude each other");
         QTest::newRow("unknown class") << kTwoProbes << QStringList{"--class=crt2"} << 2
                                        << QByteArray("--class takes crt, cct, cct-spikes or a class of your own");
         QTest::newRow("own class without its window") << kTwoProbes << QStringList{"--class", "range=2:8,allowed=0:15,vez=8"}
