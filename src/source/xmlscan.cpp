@@ -53,7 +53,7 @@ public:
             // The unread tail with the piece's start, which as a rule ends what the tail cut
             // short: the rest of the piece is then read where it lies, not copied.
             constexpr size_t kJoin = 4096;
-            const size_t tail = m_buffer.size(), head = std::min(piece.size(), kJoin);
+            const size_t head = std::min(piece.size(), kJoin);
             m_buffer.append(piece.substr(0, head));
             const size_t lt = m_buffer.rfind('<');
             if (lt != std::string::npos && lt > 0 && !stepBuffer(lt))
