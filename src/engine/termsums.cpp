@@ -114,7 +114,9 @@ void codedSums(const std::vector<Code> &code, const double *terms, int dsFirst, 
 // alone: the other sets' additions go between them. Each lane of each register is still its
 // own sum in reading order, the very additions of the scalar loop. (The types and functions
 // are made for those registers, hence the region.)
-using Wide = double __attribute__((vector_size(64)));
+// Aligned as a double: where such a value lies in memory (the sums between walks, a spill) is then
+// never taken to be 64-byte aligned, which not every stack gives (a checked build's own frames).
+using Wide = double __attribute__((vector_size(64), aligned(8)));
 
 // Rows from .. to of the first `Sets` data sets, row i of set s being code[i * step[s]].
 template <int Sets, class Code>
