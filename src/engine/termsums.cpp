@@ -114,13 +114,15 @@ void codedSums(const std::vector<Code> &code, const double *terms, int dsFirst, 
 // alone: the other sets' additions go between them. Each lane of each register is still its
 // own sum in reading order, the very additions of the scalar loop. (The types and functions
 // are made for those registers, hence the region.)
-// Aligned as a double: where such a value lies in memory (the sums between walks, a spill) is then
-// never taken to be 64-byte aligned, which not every stack gives (a checked build's own frames).
-using Wide = double __attribute__((vector_size(64), aligned(8)));
+using Wide = double __attribute__((vector_size(64)));
+// The compiler keeps these registers' values on the stack 64-byte aligned and moves them with
+// aligned moves; the address checker of a checked build moves a function's locals to frames of
+// its own, which are not aligned so far, so the walk is left out of its checks (and nothing else).
+#define VEZ_WIDE_WALK __attribute__((no_sanitize_address))
 
 // Rows from .. to of the first `Sets` data sets, row i of set s being code[i * step[s]].
 template <int Sets, class Code>
-void wideRows(Wide *acc, const Code *code, const size_t *step, size_t from, size_t to, const double *terms)
+VEZ_WIDE_WALK void wideRows(Wide *acc, const Code *code, const size_t *step, size_t from, size_t to, const double *terms)
 {
     Wide a[Sets];
     for (int s = 0; s < Sets; ++s)
@@ -137,7 +139,7 @@ void wideRows(Wide *acc, const Code *code, const size_t *step, size_t from, size
 }
 
 template <int Sets = 10, class Code>
-void wideRowsOf(int sets, Wide *acc, const Code *code, const size_t *step, size_t from, size_t to,
+VEZ_WIDE_WALK void wideRowsOf(int sets, Wide *acc, const Code *code, const size_t *step, size_t from, size_t to,
                 const double *terms)
 {
     if constexpr (Sets > 1) {
@@ -148,7 +150,7 @@ void wideRowsOf(int sets, Wide *acc, const Code *code, const size_t *step, size_
 }
 
 template <class Code>
-void wideSums(const std::vector<Code> &code, const double *terms, int dsFirst, int dsLast, double *sums)
+VEZ_WIDE_WALK void wideSums(const std::vector<Code> &code, const double *terms, int dsFirst, int dsLast, double *sums)
 {
     const size_t rows = code.empty() ? 0 : code.size() - 1;
     const int sets = dsLast - dsFirst + 1;
@@ -171,6 +173,7 @@ void wideSums(const std::vector<Code> &code, const double *terms, int dsFirst, i
             sums[e * 10 + size_t(dsFirst + s)] = lanes[e];
     }
 }
+#undef VEZ_WIDE_WALK
 #pragma GCC pop_options
 
 // The wide walk where the processor has the registers for it; false where it has not.
