@@ -336,8 +336,9 @@ private:
     std::thread m_thread;  // last: started once the members above are set
 };
 
-// readDevice(), adding every byte delivered to `hash` when one is given.
-std::string readHashed(QIODevice &device, const QString &path, qint64 maxBytes, Sha256 *hash)
+// readDevice(), adding every byte delivered to `hash` when one is given and telling `watch` of
+// every step.
+std::string readHashed(QIODevice &device, const QString &path, qint64 maxBytes, Sha256 *hash, ReadWatch *watch)
 {
     const qint64 expected = device.isSequential() ? 0 : device.size();
     if (expected > maxBytes)
@@ -384,6 +385,8 @@ std::string readHashed(QIODevice &device, const QString &path, qint64 maxBytes, 
                                         (unsigned long long)maxBytes);
             out.append(probe, size_t(n));
             have += size_t(n);
+            if (watch)
+                watch->arrived(out.data(), have);
             out.resize(size_t(std::min<qint64>(maxBytes, qint64(out.size()) + (qint64(1) << 16))));
             continue;
         }
@@ -396,6 +399,8 @@ std::string readHashed(QIODevice &device, const QString &path, qint64 maxBytes, 
         have += size_t(n);
         if (behind)
             behind->reached(have);
+        if (watch)
+            watch->arrived(out.data(), have);
     }
     if (behind) {
         hashed = behind->finish();
@@ -407,6 +412,8 @@ std::string readHashed(QIODevice &device, const QString &path, qint64 maxBytes, 
     if ((file && file->error() != QFileDevice::NoError) || qint64(have) < expected)
         throw vez::VezError(vez::ErrDeviceIO, path.toStdString() + ": the file could not be read to its end");
     out.resize(have);
+    if (watch)
+        watch->ended(out.data(), have);
     return out;
 }
 
@@ -421,10 +428,12 @@ void noteFingerprint(const QString &path, Fingerprint f)
 
 std::string readDevice(QIODevice &device, const QString &path, qint64 maxBytes)
 {
-    return readHashed(device, path, maxBytes, nullptr);
+    return readHashed(device, path, maxBytes, nullptr, nullptr);
 }
 
-std::string read(const QString &path, qint64 maxBytes)
+std::string read(const QString &path, qint64 maxBytes) { return read(path, maxBytes, nullptr); }
+
+std::string read(const QString &path, qint64 maxBytes, ReadWatch *watch)
 {
     std::unique_ptr<QIODevice> device = opener() ? opener()(path) : nullptr;
     if (!device) {
@@ -444,7 +453,7 @@ std::string read(const QString &path, qint64 maxBytes)
         device = std::move(file);
     }
     Sha256 hash;
-    std::string bytes = readHashed(*device, path, maxBytes, &hash);
+    std::string bytes = readHashed(*device, path, maxBytes, &hash, watch);
     noteFingerprint(path, Fingerprint{qint64(bytes.size()), hash.hex()});
     return bytes;
 }

@@ -70,6 +70,18 @@ bool sameTarget(const QString &a, const QString &b);
 // `maxBytes` limits what is read; a bigger file raises vez::FileTooLarge (error 7, out of
 // memory, with a reason naming the limit).
 std::string read(const QString &path, qint64 maxBytes = std::numeric_limits<qint64>::max());
+// Told the bytes of a whole read as they come in, on the reading thread, while the latest are
+// still in the processor's cache: a look at every byte costs little there.
+class ReadWatch {
+public:
+    virtual ~ReadWatch() = default;
+    // The first `have` bytes are in, at `bytes` (which may move between calls; the bytes do not).
+    virtual void arrived(const char *bytes, size_t have) = 0;
+    // The read is whole: `size` bytes.
+    virtual void ended(const char *bytes, size_t size) = 0;
+};
+// read(), the watch told of every step.
+std::string read(const QString &path, qint64 maxBytes, ReadWatch *watch);
 // Raises error 75 (path/file access error, naming the kind) unless `path` is a regular file
 // or missing: a FIFO, a device, a socket or a folder is never opened for reading.
 void refuseUnlessRegular(const QString &path);

@@ -20,7 +20,8 @@ constexpr size_t kFirstLook = size_t(64) << 10;
 // the split's first pass finds out; otherwise (or if the first lines, read as they stand, are
 // refused) the answer is empty, nothing is loaded, and `data` is as it came.
 std::optional<bool> loadText(DataGrid &grid, std::string &data, size_t start, const CsvOverrides &overrides,
-                             const NumberLocale &regional, DateOrder regionalOrder, CsvFormat &format, bool unchecked)
+                             const NumberLocale &regional, DateOrder regionalOrder, CsvFormat &format, bool unchecked,
+                             const ByteTally *tally = nullptr)
 {
     format = CsvFormat();
     StampPlan plan;
@@ -48,7 +49,7 @@ std::optional<bool> loadText(DataGrid &grid, std::string &data, size_t start, co
     RowTap *const tap = stamps ? &*stamps : nullptr;
     std::optional<bool> loaded;
     if (unchecked)
-        loaded = loadPlainText(grid, data, format.headerOffset, format.delimiter, true, tap, &unclosed);
+        loaded = loadPlainText(grid, data, format.headerOffset, format.delimiter, true, tap, &unclosed, tally);
     else
         loaded = loadDecodedText(grid, std::move(data), format.headerOffset, format.delimiter, true, tap, &unclosed);
     if (!loaded)
@@ -85,14 +86,15 @@ bool loadCsvSource(DataGrid &grid, const std::string &path, const CsvOverrides &
     std::string data;
     WorkbookSheet sheet;
     bool unchecked = false;
-    if (!readSourceBytes(path, data, overrides.sheet, &sheet, &unchecked))
+    ByteTally tally;
+    if (!readSourceBytes(path, data, overrides.sheet, &sheet, &unchecked, &tally))
         return false;
     try {
         // Most files are plain ASCII throughout: then the split's first pass over the bytes is
         // the only look at them, where a NUL byte and the decoding would each take one more.
         std::optional<bool> loaded;
         if (unchecked && isPlainAscii(std::string_view(data).substr(0, kFirstLook)))
-            loaded = loadText(grid, data, 0, overrides, regional, regionalOrder, format, true);
+            loaded = loadText(grid, data, 0, overrides, regional, regionalOrder, format, true, &tally);
         if (!loaded) {
             if (unchecked)
                 refuseBinary(data, path);

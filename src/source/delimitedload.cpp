@@ -28,14 +28,14 @@ namespace {
 
 // The whole file: false when it cannot be opened (the grid stays empty, as for a missing file);
 // a read that fails or ends short raises error 57, so half a file is never taken for the file.
-bool readWholeFile(const std::string &path, std::string &data)
+bool readWholeFile(const std::string &path, std::string &data, ByteTally *tally)
 {
     const std::filesystem::path fsPath(std::u8string(path.begin(), path.end()));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fsPath, ec))
         return false;
     try {
-        data = WholeFile::read(FileNames::fromBytes(path), qint64(kMaxDelimitedBytes));
+        data = WholeFile::read(FileNames::fromBytes(path), qint64(kMaxDelimitedBytes), tally);
     } catch (const FileRefused &) {
         throw;  // its reason says more than "cannot read"
     } catch (const VezError &e) {
@@ -46,21 +46,17 @@ bool readWholeFile(const std::string &path, std::string &data)
     return true;
 }
 
-// Upper bounds of the fields and of the lines in a stretch of the file, and of its longest
-// line in bytes (which no row's cell texts exceed), so the cells are allocated once in the
-// width they need. CR LF counts once. One pass in blocks of 64 bytes: a line is no longer than
-// the blocks it spans without a line end, plus its ends.
+// The bounds of a stretch of the file (TextBounds). One pass in blocks of 64 bytes: a line is no
+// longer than the blocks it spans without a line end, plus its ends.
 // With `checkPlain` the pass also looks whether every byte is 1 .. 127 (isPlainAscii); it stops
 // at the first stretch that shows one is not (`plain` false, the bounds then meaningless).
-struct Bounds {
-    size_t fields = 1;
-    size_t lines = 1;
-    size_t longest = 0;
-    bool plain = true;
-};
+using Bounds = TextBounds;
+constexpr size_t kBlock = 64;
+// The longest line in bytes of blocks where at most `run` blocks in a row hold no line end.
+constexpr size_t longestLine(size_t run) { return (run + 2) * kBlock - 2; }
+
 Bounds countBounds(std::string_view text, char delimiter, bool checkPlain)
 {
-    constexpr size_t kBlock = 64;
     const char *p = text.data();
     const size_t n = text.size();
     size_t delimiters = 0, lineEnds = 0, run = 0, longestRun = 0;
@@ -120,8 +116,129 @@ Bounds countBounds(std::string_view text, char delimiter, bool checkPlain)
     }
     // The bytes the blocks above left (all of them without SSE2).
     const bool plain = !checkPlain || isPlainAscii(text.substr(blocksEnd));
-    return Bounds{delimiters + lineEnds + 1, lineEnds + 1, (longestRun + 2) * kBlock - 2, plain};
+    return Bounds{delimiters + lineEnds + 1, lineEnds + 1, longestLine(longestRun), plain};
 }
+
+// A tally's stretches of the file: 64 KB, a whole number of blocks.
+constexpr size_t kTileBytes = size_t(64) << 10;
+// Which of a tile's counts is a delimiter's (0: none counted).
+size_t tallySlot(char delimiter) { return delimiter == ',' ? 1 : delimiter == ';' ? 2 : delimiter == '\t' ? 3 : 0; }
+
+} // namespace
+
+std::array<uint32_t, 4> &ByteTally::tile(size_t at)
+{
+    const size_t t = at / kTileBytes;
+    if (t >= m_tiles.size())
+        m_tiles.resize(t + 1, std::array<uint32_t, 4>{});
+    return m_tiles[t];
+}
+
+// The blocks from m_done up to `to` (a multiple of 64), the byte after each at hand: as the
+// first pass counts them, each tile's counts apart.
+void ByteTally::countBlocks(const char *p, size_t to)
+{
+    size_t i = m_done;
+#if defined(__SSE2__)
+    const __m128i vc = _mm_set1_epi8(','), vs = _mm_set1_epi8(';'), vt = _mm_set1_epi8('\t');
+    const __m128i vcr = _mm_set1_epi8('\r'), vlf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
+    __m128i notPlain = zero;
+    const auto total = [](__m128i lanes) {
+        const __m128i s = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        return uint32_t(_mm_cvtsi128_si32(s)) + uint32_t(_mm_extract_epi16(s, 4));
+    };
+    while (i < to) {
+        std::array<uint32_t, 4> &counts = tile(i);
+        const size_t tileEnd = std::min(to, (i / kTileBytes + 1) * kTileBytes);
+        // Each lane counts in a byte of its own: a block adds at most 4 to a lane, so 63 blocks
+        // fit a byte before the lanes are summed.
+        __m128i e = zero, c = zero, s = zero, t = zero;
+        for (int b = 0; b < 63 && i < tileEnd; ++b, i += kBlock) {
+            int anyEnd = 0;
+            for (size_t k = 0; k < kBlock; k += 16) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + k));
+                const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + k + 1));
+                const __m128i lf = _mm_cmpeq_epi8(x, vlf), cr = _mm_cmpeq_epi8(x, vcr);
+                const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(next, vlf), cr);
+                notPlain = _mm_or_si128(notPlain, _mm_cmplt_epi8(x, one));
+                e = _mm_sub_epi8(e, _mm_or_si128(lf, loneCr));
+                c = _mm_sub_epi8(c, _mm_cmpeq_epi8(x, vc));
+                s = _mm_sub_epi8(s, _mm_cmpeq_epi8(x, vs));
+                t = _mm_sub_epi8(t, _mm_cmpeq_epi8(x, vt));
+                anyEnd |= _mm_movemask_epi8(_mm_or_si128(lf, cr));
+            }
+            m_run = anyEnd ? 0 : m_run + 1;
+            m_longestRun = std::max(m_longestRun, m_run);
+        }
+        counts[0] += total(e);
+        counts[1] += total(c);
+        counts[2] += total(s);
+        counts[3] += total(t);
+    }
+    m_plain = m_plain && _mm_movemask_epi8(notPlain) == 0;
+#endif
+    m_done = i;
+    countBytes(p, to, SIZE_MAX);
+}
+
+// The bytes from m_done up to `to` one by one, in blocks of 64 (the last ones of the file, or
+// all of them without SSE2); the file has `size` bytes.
+void ByteTally::countBytes(const char *p, size_t to, size_t size)
+{
+    for (size_t i = m_done; i < to;) {
+        std::array<uint32_t, 4> &counts = tile(i);
+        const size_t end = std::min(to, i + kBlock);
+        bool any = false;
+        for (size_t j = i; j < end; ++j) {
+            const char c = p[j];
+            const bool lineEnd = c == '\n' || c == '\r';
+            any = any || lineEnd;
+            counts[0] += (c == '\n') | ((c == '\r') & (j + 1 >= size || p[j + 1] != '\n'));
+            counts[1] += c == ',';
+            counts[2] += c == ';';
+            counts[3] += c == '\t';
+            m_plain = m_plain && uint8_t(c) >= 1 && uint8_t(c) <= 127;
+        }
+        m_run = any ? 0 : m_run + 1;
+        m_longestRun = std::max(m_longestRun, m_run);
+        i = end;
+    }
+    m_done = std::max(m_done, to);
+}
+
+void ByteTally::arrived(const char *bytes, size_t have)
+{
+    // Whole blocks, each with the byte after it in.
+    if (have > 0)
+        countBlocks(bytes, std::max(m_done, (have - 1) / kBlock * kBlock));
+}
+
+void ByteTally::ended(const char *bytes, size_t size)
+{
+    arrived(bytes, size);
+    countBytes(bytes, size, size);
+    m_size = size;
+    m_ended = true;
+}
+
+std::optional<TextBounds> ByteTally::bounds(size_t from, size_t to, char delimiter) const
+{
+    const size_t slot = tallySlot(delimiter);
+    if (!m_ended || slot == 0 || to > m_size)
+        return std::nullopt;
+    TextBounds out;
+    out.longest = longestLine(m_longestRun);
+    out.plain = m_plain;
+    // Every tile the stretch touches, whole: more than its lines hold, never less.
+    for (size_t t = from / kTileBytes; from < to && t <= (to - 1) / kTileBytes; ++t) {
+        out.lines += m_tiles[t][0];
+        out.fields += size_t(m_tiles[t][0]) + m_tiles[t][slot];
+    }
+    return out;
+}
+
+namespace {
 
 // One stretch of whole lines, split where it lies: rows and cells go to the grid's arrays from
 // the given places on. The text stays where it is, a delimiter between the cells, so a plain
@@ -673,7 +790,7 @@ size_t decodeText(std::string &data)
 namespace {
 bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineToHeader);
 bool loadDecoded(DataGrid &grid, std::string &data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap,
-                 size_t *unclosedRow = nullptr, bool *plain = nullptr);
+                 size_t *unclosedRow = nullptr, bool *plain = nullptr, const ByteTally *tally = nullptr);
 }
 
 bool loadDelimitedText(DataGrid &grid, const std::string &path, char delimiter, bool firstLineToHeader)
@@ -703,20 +820,23 @@ bool loadBytes(DataGrid &grid, std::string data, char delimiter, bool firstLineT
 } // namespace
 
 bool readSourceBytes(const std::string &path, std::string &data, const std::string &sheet, WorkbookSheet *chosen,
-                     bool *unchecked)
+                     bool *unchecked, ByteTally *tally)
 {
     if (unchecked)
         *unchecked = false;
-    if (!readWholeFile(path, data))
+    if (!readWholeFile(path, data, tally))
         return false;
     // A workbook becomes the comma-separated text of a sheet; from here on it is a CSV file.
     const std::string name = std::filesystem::path(std::u8string(path.begin(), path.end())).filename().string();
-    if (WorkbookLoad::isWorkbook(name, data))
+    if (WorkbookLoad::isWorkbook(name, data)) {
         data = WorkbookLoad::toCsv(data, name, kMaxDelimitedBytes, sheet, chosen);
-    else if (unchecked)
+        if (tally)
+            *tally = ByteTally();  // it counted the workbook's bytes, not the sheet's
+    } else if (unchecked) {
         *unchecked = true;
-    else
+    } else {
         refuseBinary(data, path);
+    }
     return true;
 }
 
@@ -728,12 +848,12 @@ bool loadDecodedText(DataGrid &grid, std::string data, size_t start, char delimi
 }
 
 std::optional<bool> loadPlainText(DataGrid &grid, std::string &data, size_t start, char delimiter,
-                                  bool firstLineToHeader, RowTap *tap, size_t *unclosedRow)
+                                  bool firstLineToHeader, RowTap *tap, size_t *unclosedRow, const ByteTally *tally)
 {
     grid.clear();
     bool plain = isPlainAscii(std::string_view(data).substr(0, start));
     const bool loaded =
-        plain && loadDecoded(grid, data, start, delimiter, firstLineToHeader, tap, unclosedRow, &plain);
+        plain && loadDecoded(grid, data, start, delimiter, firstLineToHeader, tap, unclosedRow, &plain, tally);
     if (!plain)
         return std::nullopt;
     return loaded;
@@ -742,7 +862,7 @@ std::optional<bool> loadPlainText(DataGrid &grid, std::string &data, size_t star
 namespace {
 
 bool loadDecoded(DataGrid &grid, std::string &data, size_t start, char delimiter, bool firstLineToHeader, RowTap *tap,
-                 size_t *unclosedRow, bool *plain)
+                 size_t *unclosedRow, bool *plain, const ByteTally *tally)
 {
     if (data.size() >= std::numeric_limits<uint32_t>::max()) {
         if (plain)
@@ -758,11 +878,21 @@ bool loadDecoded(DataGrid &grid, std::string &data, size_t start, char delimiter
     if (parts.empty())
         return true;  // an empty file gives an empty grid
     std::vector<Bounds> bounds(parts.size());
-    pool.run(int(parts.size()), [&](int k) {
-        const Part &part = parts[size_t(k)];
-        bounds[size_t(k)] = countBounds(std::string_view(data).substr(part.from, part.to - part.from), delimiter,
-                                        plain != nullptr);
-    });
+    // The tally of the read, when it counted these bytes, gives the bounds; else a pass of
+    // their own.
+    bool tallied = tally && tally->counted(data.size());
+    for (size_t k = 0; tallied && k < parts.size(); ++k) {
+        const std::optional<TextBounds> b = tally->bounds(parts[k].from, parts[k].to, delimiter);
+        tallied = b.has_value();
+        if (b)
+            bounds[k] = *b;
+    }
+    if (!tallied)
+        pool.run(int(parts.size()), [&](int k) {
+            const Part &part = parts[size_t(k)];
+            bounds[size_t(k)] = countBounds(std::string_view(data).substr(part.from, part.to - part.from), delimiter,
+                                            plain != nullptr);
+        });
     if (plain) {
         *plain = std::all_of(bounds.begin(), bounds.end(), [](const Bounds &b) { return b.plain; });
         if (!*plain)

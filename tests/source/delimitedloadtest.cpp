@@ -112,6 +112,8 @@ private slots:
     void randomTextSplitsCellForCell();
     void oddTextSplitsByTheRules_data();
     void oddTextSplitsByTheRules();
+    void tallyBoundsEveryLine_data();
+    void tallyBoundsEveryLine();
 };
 
 void DelimitedLoadTest::loadsFixture_data()
@@ -365,11 +367,25 @@ void DelimitedLoadTest::oddTextSplitsByTheRules()
         c = alphabet[int(rng() % unsigned(alphabet.size()))];
     const Split expected = splitByTheRules(text, ',');
 
-    for (const bool tapped : {false, true}) {
+    // Loaded as it stands; with a tap; and as a file's bytes whose read counted them (ByteTally,
+    // told of them in steps of any size) instead of the split's own first pass.
+    for (const int way : {0, 1, 2}) {
+        const bool tapped = way > 0;
         DataGrid grid;
         KeptCells kept;
         size_t unclosed = 0;
-        QVERIFY(vez::loadDecodedText(grid, text, 0, ',', true, tapped ? &kept : nullptr, &unclosed));
+        if (way < 2) {
+            QVERIFY(vez::loadDecodedText(grid, text, 0, ',', true, tapped ? &kept : nullptr, &unclosed));
+        } else {
+            vez::ByteTally tally;
+            for (size_t have = 0; have < text.size();) {
+                have = std::min(text.size(), have + 1 + rng() % 100000);
+                tally.arrived(text.data(), have);
+            }
+            tally.ended(text.data(), text.size());
+            std::string bytes = text;
+            QCOMPARE(vez::loadPlainText(grid, bytes, 0, ',', true, &kept, &unclosed, &tally), std::optional<bool>(true));
+        }
         QCOMPARE(unclosed, expected.unclosedLine);
         for (size_t r = 0; r < expected.rows.size(); ++r) {
             const std::vector<std::string> &row = expected.rows[r];
@@ -388,6 +404,64 @@ void DelimitedLoadTest::oddTextSplitsByTheRules()
         if (tapped)
             QCOMPARE(kept.lines.size(), expected.rows.size());
         QCOMPARE(grid.cellsInRow(int(expected.rows.size())), 0);
+    }
+}
+
+void DelimitedLoadTest::tallyBoundsEveryLine_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<char>("delimiter");
+    const QByteArray rows = QByteArray("1;2\t3,4\r\n").repeated(20000);
+    QTest::newRow("comma") << rows << ',';
+    QTest::newRow("semicolon") << rows << ';';
+    QTest::newRow("tab") << rows << '\t';
+    QTest::newRow("lone CRs, a long line") << QByteArray("a,b\r").repeated(5000) + QByteArray(70000, 'x') + "\r\r" << ',';
+    QTest::newRow("a byte past ASCII late") << rows + "\xE9,1\n" + rows << ',';
+    QTest::newRow("a NUL in the last bytes") << rows + "1,\0" << ',';
+    QTest::newRow("a byte past ASCII early") << "\xFF" + rows << ';';
+    QTest::newRow("short") << QByteArray("x,y\r") << ',';
+}
+
+// Told of a file's bytes in steps of any size (a step may end between CR and LF), the tally
+// gives bounds no line exceeds and tells plain ASCII as isPlainAscii does; a load given a tally
+// of bytes that are not plain leaves them as they came.
+void DelimitedLoadTest::tallyBoundsEveryLine()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(char, delimiter);
+    const std::string bytes = text.toStdString();
+    size_t lines = 1, fields = 1, longest = 0, line = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const bool end = bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+        lines += end;
+        fields += end || bytes[i] == delimiter;
+        line = bytes[i] == '\n' || bytes[i] == '\r' ? 0 : line + 1;
+        longest = std::max(longest, line);
+    }
+    std::mt19937 rng(11);
+    for (const size_t step : {size_t(1), size_t(63), size_t(65), size_t(4096), size_t(0)}) {
+        vez::ByteTally tally;
+        QVERIFY(!tally.bounds(0, bytes.size(), delimiter));  // not ended
+        for (size_t have = 0; have < bytes.size();) {
+            have = std::min(bytes.size(), have + (step ? step : 1 + rng() % 200000));
+            tally.arrived(bytes.data(), have);
+        }
+        tally.ended(bytes.data(), bytes.size());
+        QVERIFY(tally.counted(bytes.size()));
+        QVERIFY(!tally.counted(bytes.size() + 1));
+        QCOMPARE(tally.plain(), vez::isPlainAscii(bytes));
+        QVERIFY(!tally.bounds(0, bytes.size(), '|'));
+        const std::optional<vez::TextBounds> b = tally.bounds(0, bytes.size(), delimiter);
+        QVERIFY(b);
+        QVERIFY(b->lines >= lines && b->fields >= fields && b->longest >= longest);
+        QVERIFY(b->lines <= lines + 2 * 65536);  // a tile too many at either end at most
+        if (!tally.plain()) {
+            DataGrid grid;
+            std::string kept = bytes;
+            QVERIFY(!vez::loadPlainText(grid, kept, 0, delimiter, true, nullptr, nullptr, &tally));
+            QVERIFY(kept == bytes);
+            QCOMPARE(grid.rowsInUse(), 0);
+        }
     }
 }
 
