@@ -15,6 +15,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <immintrin.h>
+#endif
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -124,6 +127,41 @@ constexpr size_t kTileBytes = size_t(64) << 10;
 // Which of a tile's counts is a delimiter's (0: none counted).
 size_t tallySlot(char delimiter) { return delimiter == ',' ? 1 : delimiter == ';' ? 2 : delimiter == '\t' ? 3 : 0; }
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,popcnt")
+// ByteTally::countBlocks() a block to a register, on processors that have the registers for it:
+// each kind of byte is a bit mask of the block, counted at once. Carries the run of blocks
+// without a line end on; gives a mask where the bytes outside 1 .. 127 were.
+uint64_t wideTally(const char *p, size_t from, size_t to, uint32_t *counts, size_t &run, size_t &longestRun)
+{
+    const __m512i vc = _mm512_set1_epi8(','), vs = _mm512_set1_epi8(';'), vt = _mm512_set1_epi8('\t');
+    const __m512i vcr = _mm512_set1_epi8('\r'), vlf = _mm512_set1_epi8('\n'), one = _mm512_set1_epi8(1);
+    uint64_t notPlain = 0;
+    uint32_t e = 0, c = 0, s = 0, t = 0;
+    for (size_t i = from; i < to; i += 64) {
+        const __m512i x = _mm512_loadu_si512(p + i);
+        const __m512i next = _mm512_loadu_si512(p + i + 1);
+        const uint64_t lf = _mm512_cmpeq_epi8_mask(x, vlf), cr = _mm512_cmpeq_epi8_mask(x, vcr);
+        const uint64_t nextLf = _mm512_cmpeq_epi8_mask(next, vlf);
+        notPlain |= _mm512_cmplt_epi8_mask(x, one);
+        e += uint32_t(__builtin_popcountll(lf | (cr & ~nextLf)));
+        c += uint32_t(__builtin_popcountll(_mm512_cmpeq_epi8_mask(x, vc)));
+        s += uint32_t(__builtin_popcountll(_mm512_cmpeq_epi8_mask(x, vs)));
+        t += uint32_t(__builtin_popcountll(_mm512_cmpeq_epi8_mask(x, vt)));
+        run = (lf | cr) ? 0 : run + 1;
+        longestRun = std::max(longestRun, run);
+    }
+    counts[0] += e;
+    counts[1] += c;
+    counts[2] += s;
+    counts[3] += t;
+    return notPlain;
+}
+#pragma GCC pop_options
+#define VEZ_WIDE_TALLY 1
+#endif
+
 } // namespace
 
 std::array<uint32_t, 4> &ByteTally::tile(size_t at)
@@ -134,11 +172,26 @@ std::array<uint32_t, 4> &ByteTally::tile(size_t at)
     return m_tiles[t];
 }
 
+
 // The blocks from m_done up to `to` (a multiple of 64), the byte after each at hand: as the
 // first pass counts them, each tile's counts apart.
 void ByteTally::countBlocks(const char *p, size_t to)
 {
     size_t i = m_done;
+#if defined(VEZ_WIDE_TALLY)
+    static const bool wide = __builtin_cpu_supports("avx512bw");
+    if (wide) {
+        uint64_t notPlain = 0;
+        while (i < to) {
+            const size_t tileEnd = std::min(to, (i / kTileBytes + 1) * kTileBytes);
+            notPlain |= wideTally(p, i, tileEnd, tile(i).data(), m_run, m_longestRun);
+            i = tileEnd;
+        }
+        m_plain = m_plain && notPlain == 0;
+        m_done = i;
+        return;
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i vc = _mm_set1_epi8(','), vs = _mm_set1_epi8(';'), vt = _mm_set1_epi8('\t');
     const __m128i vcr = _mm_set1_epi8('\r'), vlf = _mm_set1_epi8('\n');
