@@ -440,6 +440,8 @@ template <class End>
                   vq = _mm_set1_epi8('"');
     const auto bits = [](__m128i a) { return uint64_t(uint32_t(_mm_movemask_epi8(a))); };
     for (size_t base = r; base + 66 <= n && nRows < rowLimit; base += 64) {
+        // The text is met here for the first time since the read: asked for a few blocks ahead.
+        __builtin_prefetch(p + base + 4096);
         uint64_t d = 0, cr = 0, lf = 0, q = 0, nextLf = 0;
         for (int k = 0; k < 4; ++k) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + base + 16 * k));
