@@ -127,6 +127,15 @@ constexpr size_t kTileBytes = size_t(64) << 10;
 // Which of a tile's counts is a delimiter's (0: none counted).
 size_t tallySlot(char delimiter) { return delimiter == ',' ? 1 : delimiter == ';' ? 2 : delimiter == '\t' ? 3 : 0; }
 
+// Where the split finds what ends a cell in a 64-byte block of text: bit i for byte i (the
+// next line feed's bit i for byte i + 1).
+struct BlockMasks {
+    uint64_t delimiter = 0, cr = 0, lf = 0, quote = 0, nextLf = 0;
+};
+using BlockMasker = void (*)(const char *p, char delimiter, size_t count, BlockMasks *out);
+// The split meets the text for the first time since the read: it is asked for this far ahead.
+constexpr size_t kPrefetchAhead = 4096;
+
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,popcnt")
@@ -158,8 +167,55 @@ uint64_t wideTally(const char *p, size_t from, size_t to, uint32_t *counts, size
     counts[3] += t;
     return notPlain;
 }
+// The masks of `count` blocks from p on (the byte after the last at hand), a register a block.
+void wideBlockMasks(const char *p, char delimiter, size_t count, BlockMasks *out)
+{
+    const __m512i vd = _mm512_set1_epi8(delimiter), vcr = _mm512_set1_epi8('\r'), vlf = _mm512_set1_epi8('\n'),
+                  vq = _mm512_set1_epi8('"');
+    for (size_t b = 0; b < count; ++b, p += 64) {
+        __builtin_prefetch(p + kPrefetchAhead);
+        const __m512i x = _mm512_loadu_si512(p);
+        out[b] = BlockMasks{_mm512_cmpeq_epi8_mask(x, vd), _mm512_cmpeq_epi8_mask(x, vcr),
+                            _mm512_cmpeq_epi8_mask(x, vlf), _mm512_cmpeq_epi8_mask(x, vq),
+                            _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + 1), vlf)};
+    }
+}
 #pragma GCC pop_options
 #define VEZ_WIDE_TALLY 1
+#endif
+
+#if defined(__SSE2__)
+void sse2BlockMasks(const char *p, char delimiter, size_t count, BlockMasks *out)
+{
+    const __m128i vd = _mm_set1_epi8(delimiter), vcr = _mm_set1_epi8('\r'), vlf = _mm_set1_epi8('\n'),
+                  vq = _mm_set1_epi8('"');
+    const auto bits = [](__m128i a) { return uint64_t(uint32_t(_mm_movemask_epi8(a))); };
+    for (size_t b = 0; b < count; ++b, p += 64) {
+        __builtin_prefetch(p + kPrefetchAhead);
+        BlockMasks m{};
+        for (int k = 0; k < 4; ++k) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 1 + 16 * k));
+            m.delimiter |= bits(_mm_cmpeq_epi8(x, vd)) << (16 * k);
+            m.cr |= bits(_mm_cmpeq_epi8(x, vcr)) << (16 * k);
+            m.lf |= bits(_mm_cmpeq_epi8(x, vlf)) << (16 * k);
+            m.quote |= bits(_mm_cmpeq_epi8(x, vq)) << (16 * k);
+            m.nextLf |= bits(_mm_cmpeq_epi8(y, vlf)) << (16 * k);
+        }
+        out[b] = m;
+    }
+}
+
+// The widest way the processor has.
+BlockMasker blockMasker()
+{
+#if defined(VEZ_WIDE_TALLY)
+    static const BlockMasker best = __builtin_cpu_supports("avx512bw") ? wideBlockMasks : sse2BlockMasks;
+    return best;
+#else
+    return sse2BlockMasks;
+#endif
+}
 #endif
 
 } // namespace
@@ -436,29 +492,27 @@ template <class End>
     size_t nRows = rows, nCells = cells, widest = maxFields;
     uint32_t sink[2];
     uint64_t carry = 0;  // the last block ended with a CR
-    const __m128i vd = _mm_set1_epi8(delimiter), vcr = _mm_set1_epi8('\r'), vlf = _mm_set1_epi8('\n'),
-                  vq = _mm_set1_epi8('"');
-    const auto bits = [](__m128i a) { return uint64_t(uint32_t(_mm_movemask_epi8(a))); };
+    // The blocks' masks come a few at a time, more each time while no quote stops the run.
+    const BlockMasker masker = blockMasker();
+    constexpr size_t kMostMasks = 32;
+    BlockMasks masks[kMostMasks];
+    size_t masked = 0, taken = 0, batch = 2;
     for (size_t base = r; base + 66 <= n && nRows < rowLimit; base += 64) {
-        // The text is met here for the first time since the read: asked for a few blocks ahead.
-        __builtin_prefetch(p + base + 4096);
-        uint64_t d = 0, cr = 0, lf = 0, q = 0, nextLf = 0;
-        for (int k = 0; k < 4; ++k) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + base + 16 * k));
-            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + base + 1 + 16 * k));
-            d |= bits(_mm_cmpeq_epi8(x, vd)) << (16 * k);
-            cr |= bits(_mm_cmpeq_epi8(x, vcr)) << (16 * k);
-            lf |= bits(_mm_cmpeq_epi8(x, vlf)) << (16 * k);
-            q |= bits(_mm_cmpeq_epi8(x, vq)) << (16 * k);
-            nextLf |= bits(_mm_cmpeq_epi8(y, vlf)) << (16 * k);
+        if (taken == masked) {
+            masked = std::min(batch, (n - 66 - base) / 64 + 1);
+            masker(p + base, delimiter, masked, masks);
+            taken = 0;
+            batch = std::min(2 * batch, kMostMasks);
         }
+        const BlockMasks &block = masks[taken++];
         // A field that starts past the block is the next block's to look at.
-        if (q != 0)
+        if (block.quote != 0)
             break;
-        const uint64_t lineEnds = cr | (lf & ~((cr << 1) | carry));
-        const uint64_t crlf = cr & nextLf;
+        const uint64_t cr = block.cr;
+        const uint64_t lineEnds = cr | (block.lf & ~((cr << 1) | carry));
+        const uint64_t crlf = cr & block.nextLf;
         carry = cr >> 63;
-        uint64_t m = d | lineEnds;
+        uint64_t m = block.delimiter | lineEnds;
         while (m) {
             const unsigned bit = unsigned(std::countr_zero(m));
             m &= m - 1;
