@@ -49,83 +49,15 @@ bool readWholeFile(const std::string &path, std::string &data, ByteTally *tally)
     return true;
 }
 
-// The bounds of a stretch of the file (TextBounds). One pass in blocks of 64 bytes: a line is no
+// The bounds of a stretch of the file (TextBounds) are counted in blocks of 64 bytes: a line is no
 // longer than the blocks it spans without a line end, plus its ends.
-// With `checkPlain` the pass also looks whether every byte is 1 .. 127 (isPlainAscii); it stops
-// at the first stretch that shows one is not (`plain` false, the bounds then meaningless).
 using Bounds = TextBounds;
 constexpr size_t kBlock = 64;
 // The longest line in bytes of blocks where at most `run` blocks in a row hold no line end.
 constexpr size_t longestLine(size_t run) { return (run + 2) * kBlock - 2; }
 
-Bounds countBounds(std::string_view text, char delimiter, bool checkPlain)
-{
-    const char *p = text.data();
-    const size_t n = text.size();
-    size_t delimiters = 0, lineEnds = 0, run = 0, longestRun = 0;
-    size_t i = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time, each lane counting in a byte of its own: a block adds at most 4
-    // to a lane, so 63 blocks fit a byte before the lanes are summed.
-    const __m128i vd = _mm_set1_epi8(delimiter), vcr = _mm_set1_epi8('\r'), vlf = _mm_set1_epi8('\n');
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
-    __m128i notPlain = zero;  // a byte below 1 as a signed byte is NUL or has its top bit set
-    const auto total = [](__m128i lanes) {
-        const __m128i s = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        return size_t(_mm_cvtsi128_si32(s)) + size_t(_mm_extract_epi16(s, 4));
-    };
-    while (i + kBlock < n) {  // the byte after a block stays inside
-        __m128i d = zero, e = zero;
-        for (int b = 0; b < 63 && i + kBlock < n; ++b, i += kBlock) {
-            int anyEnd = 0;
-            for (size_t k = 0; k < kBlock; k += 16) {
-                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + k));
-                const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + k + 1));
-                const __m128i lf = _mm_cmpeq_epi8(x, vlf), cr = _mm_cmpeq_epi8(x, vcr);
-                const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(next, vlf), cr);
-                notPlain = _mm_or_si128(notPlain, _mm_cmplt_epi8(x, one));
-                d = _mm_sub_epi8(d, _mm_cmpeq_epi8(x, vd));
-                e = _mm_sub_epi8(e, _mm_or_si128(lf, loneCr));
-                anyEnd |= _mm_movemask_epi8(_mm_or_si128(lf, cr));
-            }
-            run = anyEnd ? 0 : run + 1;
-            longestRun = std::max(longestRun, run);
-        }
-        delimiters += total(d);
-        lineEnds += total(e);
-        if (checkPlain && _mm_movemask_epi8(notPlain) != 0)
-            return Bounds{1, 1, 0, false};
-    }
-#endif
-    const size_t blocksEnd = i;
-    while (i + 1 < n) {
-        const size_t end = std::min(n - 1, i + kBlock);  // p[j + 1] stays inside
-        unsigned d = 0, e = 0, any = 0;
-        for (size_t j = i; j < end; ++j) {
-            const char c = p[j];
-            d += c == delimiter;
-            e += (c == '\n') | ((c == '\r') & (p[j + 1] != '\n'));
-            any += (c == '\n') | (c == '\r');
-        }
-        delimiters += d;
-        lineEnds += e;
-        run = any ? 0 : run + 1;
-        longestRun = std::max(longestRun, run);
-        i = end;
-    }
-    if (n > 0) {
-        delimiters += p[n - 1] == delimiter;
-        lineEnds += p[n - 1] == '\n' || p[n - 1] == '\r';
-    }
-    // The bytes the blocks above left (all of them without SSE2).
-    const bool plain = !checkPlain || isPlainAscii(text.substr(blocksEnd));
-    return Bounds{delimiters + lineEnds + 1, lineEnds + 1, longestLine(longestRun), plain};
-}
-
 // A tally's stretches of the file: 64 KB, a whole number of blocks.
 constexpr size_t kTileBytes = size_t(64) << 10;
-// Which of a tile's counts is a delimiter's (0: none counted).
-size_t tallySlot(char delimiter) { return delimiter == ',' ? 1 : delimiter == ';' ? 2 : delimiter == '\t' ? 3 : 0; }
 
 // Where the split finds what ends a cell in a 64-byte block of text: bit i for byte i (the
 // next line feed's bit i for byte i + 1).
@@ -142,9 +74,11 @@ constexpr size_t kPrefetchAhead = 4096;
 // ByteTally::countBlocks() a block to a register, on processors that have the registers for it:
 // each kind of byte is a bit mask of the block, counted at once. Carries the run of blocks
 // without a line end on; gives a mask where the bytes outside 1 .. 127 were.
-uint64_t wideTally(const char *p, size_t from, size_t to, uint32_t *counts, size_t &run, size_t &longestRun)
+uint64_t wideTally(const char *p, size_t from, size_t to, const char *delimiters, uint32_t *counts, size_t &run,
+                   size_t &longestRun)
 {
-    const __m512i vc = _mm512_set1_epi8(','), vs = _mm512_set1_epi8(';'), vt = _mm512_set1_epi8('\t');
+    const __m512i vc = _mm512_set1_epi8(delimiters[0]), vs = _mm512_set1_epi8(delimiters[1]),
+                  vt = _mm512_set1_epi8(delimiters[2]);
     const __m512i vcr = _mm512_set1_epi8('\r'), vlf = _mm512_set1_epi8('\n'), one = _mm512_set1_epi8(1);
     uint64_t notPlain = 0;
     uint32_t e = 0, c = 0, s = 0, t = 0;
@@ -240,7 +174,7 @@ void ByteTally::countBlocks(const char *p, size_t to)
         uint64_t notPlain = 0;
         while (i < to) {
             const size_t tileEnd = std::min(to, (i / kTileBytes + 1) * kTileBytes);
-            notPlain |= wideTally(p, i, tileEnd, tile(i).data(), m_run, m_longestRun);
+            notPlain |= wideTally(p, i, tileEnd, m_delimiters.data(), tile(i).data(), m_run, m_longestRun);
             i = tileEnd;
         }
         m_plain = m_plain && notPlain == 0;
@@ -249,7 +183,8 @@ void ByteTally::countBlocks(const char *p, size_t to)
     }
 #endif
 #if defined(__SSE2__)
-    const __m128i vc = _mm_set1_epi8(','), vs = _mm_set1_epi8(';'), vt = _mm_set1_epi8('\t');
+    const __m128i vc = _mm_set1_epi8(m_delimiters[0]), vs = _mm_set1_epi8(m_delimiters[1]),
+                  vt = _mm_set1_epi8(m_delimiters[2]);
     const __m128i vcr = _mm_set1_epi8('\r'), vlf = _mm_set1_epi8('\n');
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
     __m128i notPlain = zero;
@@ -304,9 +239,9 @@ void ByteTally::countBytes(const char *p, size_t to, size_t size)
             const bool lineEnd = c == '\n' || c == '\r';
             any = any || lineEnd;
             counts[0] += (c == '\n') | ((c == '\r') & (j + 1 >= size || p[j + 1] != '\n'));
-            counts[1] += c == ',';
-            counts[2] += c == ';';
-            counts[3] += c == '\t';
+            counts[1] += c == m_delimiters[0];
+            counts[2] += c == m_delimiters[1];
+            counts[3] += c == m_delimiters[2];
             m_plain = m_plain && uint8_t(c) >= 1 && uint8_t(c) <= 127;
         }
         m_run = any ? 0 : m_run + 1;
@@ -331,10 +266,15 @@ void ByteTally::ended(const char *bytes, size_t size)
     m_ended = true;
 }
 
+ByteTally::ByteTally(char delimiter)
+    : m_delimiters(delimiter ? std::array<char, 3>{delimiter, delimiter, delimiter} : std::array<char, 3>{',', ';', '\t'})
+{
+}
+
 std::optional<TextBounds> ByteTally::bounds(size_t from, size_t to, char delimiter) const
 {
-    const size_t slot = tallySlot(delimiter);
-    if (!m_ended || slot == 0 || to > m_size)
+    const size_t slot = size_t(std::find(m_delimiters.begin(), m_delimiters.end(), delimiter) - m_delimiters.begin()) + 1;
+    if (!m_ended || slot > m_delimiters.size() || to > m_size)
         return std::nullopt;
     TextBounds out;
     out.longest = longestLine(m_longestRun);
@@ -999,8 +939,10 @@ bool loadDecoded(DataGrid &grid, std::string &data, size_t start, char delimiter
     if (!tallied)
         pool.run(int(parts.size()), [&](int k) {
             const Part &part = parts[size_t(k)];
-            bounds[size_t(k)] = countBounds(std::string_view(data).substr(part.from, part.to - part.from), delimiter,
-                                            plain != nullptr);
+            // The part's own tally, its bytes counted from its first.
+            ByteTally own(delimiter);
+            own.ended(data.data() + part.from, part.to - part.from);
+            bounds[size_t(k)] = *own.bounds(0, part.to - part.from, delimiter);
         });
     if (plain) {
         *plain = std::all_of(bounds.begin(), bounds.end(), [](const Bounds &b) { return b.plain; });

@@ -46,9 +46,11 @@ struct TextBounds {
 // What a file's bytes show, counted as the read brings them in (a ReadWatch), while they are
 // still in the cache: by stretch of 64 KB, its line ends and each delimiter a format may have
 // (comma, semicolon, tab); whether every byte is plain ASCII; its longest line. The split sizes
-// its arrays from this instead of a pass over the bytes of its own.
+// its arrays from this; bytes that no read counted (a decoded text) get a count of their own.
 class ByteTally final : public WholeFile::ReadWatch {
 public:
+    // Counts `delimiter` (0: comma, semicolon and tab).
+    explicit ByteTally(char delimiter = 0);
     void arrived(const char *bytes, size_t have) override;
     void ended(const char *bytes, size_t size) override;
     // Every one of the file's `size` bytes was counted.
@@ -62,7 +64,8 @@ private:
     void countBlocks(const char *p, size_t to);
     void countBytes(const char *p, size_t to, size_t size);
     std::array<uint32_t, 4> &tile(size_t at);
-    std::vector<std::array<uint32_t, 4>> m_tiles;  // line ends, commas, semicolons, tabs
+    std::array<char, 3> m_delimiters;
+    std::vector<std::array<uint32_t, 4>> m_tiles;  // line ends, then each delimiter
     size_t m_done = 0;                             // bytes counted
     size_t m_run = 0, m_longestRun = 0;            // blocks of 64 bytes without a line end
     size_t m_size = 0;
