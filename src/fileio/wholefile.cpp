@@ -319,11 +319,24 @@ private:
                 done = m_done;
             }
             if (to > m_hashed) {
-                m_hash.add(QByteArrayView(m_bytes + m_hashed, qsizetype(to - m_hashed)));
+                hashPieces(to);
                 m_hashed = to;
             } else if (done) {
                 return;
             }
+        }
+    }
+    // The bytes up to `to`, a piece at a time, the next piece asked for while this one is
+    // hashed: the read has just written them on another processor, whose cache holds them.
+    void hashPieces(size_t to)
+    {
+        constexpr size_t kPiece = size_t(16) << 10;
+        for (size_t at = m_hashed; at < to;) {
+            const size_t end = std::min(to, at + kPiece);
+            for (size_t ahead = end; ahead < std::min(to, end + kPiece); ahead += 64)
+                __builtin_prefetch(m_bytes + ahead);
+            m_hash.add(QByteArrayView(m_bytes + at, qsizetype(end - at)));
+            at = end;
         }
     }
     const char *m_bytes;
