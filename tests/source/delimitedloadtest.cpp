@@ -454,7 +454,15 @@ void DelimitedLoadTest::tallyBoundsEveryLine()
         const std::optional<vez::TextBounds> b = tally.bounds(0, bytes.size(), delimiter);
         QVERIFY(b);
         QVERIFY(b->lines >= lines && b->fields >= fields && b->longest >= longest);
-        QVERIFY(b->lines <= lines + 2 * 65536);  // a tile too many at either end at most
+        // A stretch of whole lines (a thread's part): its own lines bound, and at most the
+        // 64 KB stretches it shares with its neighbours more.
+        const size_t from = bytes.find('\n', bytes.size() / 3) + 1, to = bytes.find('\n', 2 * bytes.size() / 3) + 1;
+        if (from != 0 && to > from) {
+            const std::string_view part = std::string_view(bytes).substr(from, to - from);
+            const size_t partLines = size_t(std::count(part.begin(), part.end(), '\n')) + 1;
+            const std::optional<vez::TextBounds> pb = tally.bounds(from, to, delimiter);
+            QVERIFY(pb && pb->lines >= partLines && pb->lines <= partLines + 2 * 65536);
+        }
         if (!tally.plain()) {
             DataGrid grid;
             std::string kept = bytes;
