@@ -34,15 +34,26 @@ double TimedSeries::coverStart(size_t i) const
 
 void StepTally::add(double step)
 {
-    if (step > 0)
-        ++m_counts[std::llround(step)];
+    if (m_run > 0 && step == m_runStep) {
+        ++m_run;
+        return;
+    }
+    if (!(step > 0))
+        return;
+    if (m_run > 0)
+        m_counts[std::llround(m_runStep)] += m_run;
+    m_runStep = step;
+    m_run = 1;
 }
 
 double StepTally::nominal() const
 {
+    std::map<long long, size_t> counts = m_counts;
+    if (m_run > 0)
+        counts[std::llround(m_runStep)] += m_run;
     long long best = 0;
     double bestTime = 0;
-    for (const auto &[step, count] : m_counts) {
+    for (const auto &[step, count] : counts) {
         const double total = double(step) * double(count);
         if (count >= 3 && step > 0 && total > bestTime) {  // the map runs from the smaller step
             best = step;

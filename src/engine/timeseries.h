@@ -95,6 +95,10 @@ public:
 
 private:
     std::map<long long, size_t> m_counts;  // a logger's steps take a handful of lengths
+    // The steps of the same length last added, not yet in m_counts: a logger's come alike, row
+    // after row.
+    double m_runStep = 0;
+    size_t m_run = 0;
 };
 
 // The nominal interval of the times (0: irregular steps). Times that go backwards, and NaN
