@@ -240,8 +240,9 @@ void leaveOutTrailer(DataGrid &grid, CsvFormat &format, const StampPlan &plan, b
             return;  // readings without a stamp: no summary block, read as they always were
         ++lines;
     }
-    for (int r = 1; r < last; ++r)
-        if (format.times[size_t(r)] == kNoTime && isSummaryWord(grid.cell(plan.dateCol, r)))
+    for (int r = int(format.times.firstMissing(1, size_t(last))); r < last;
+         r = int(format.times.firstMissing(size_t(r) + 1, size_t(last))))
+        if (isSummaryWord(grid.cell(plan.dateCol, r)))
             throw ReadRefusal(cellRefusalText(r, grid.cell(plan.dateCol, 0), trimBlanks(grid.cell(plan.dateCol, r)),
                                               "is a summary line among the readings, not after them"));
     format.trailerLines = lines;

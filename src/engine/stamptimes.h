@@ -78,6 +78,27 @@ public:
     bool empty() const { return size() == 0; }
     int64_t operator[](size_t r) const { return m_wide.empty() ? widen(m_narrow[r]) : m_wide[r]; }
     int64_t back() const { return (*this)[size() - 1]; }
+    // f(r, stamp) for rows from .. to - 1 in order, the form looked at once.
+    template <class F>
+    void each(size_t from, size_t to, F &&f) const
+    {
+        if (m_wide.empty()) {
+            for (size_t r = from; r < to; ++r)
+                f(r, widen(m_narrow[r]));
+        } else {
+            for (size_t r = from; r < to; ++r)
+                f(r, m_wide[r]);
+        }
+    }
+    // The first row from .. to - 1 without a stamp; `to` when each has one.
+    size_t firstMissing(size_t from, size_t to) const
+    {
+        if (m_wide.empty())
+            return size_t(std::find(m_narrow.begin() + std::ptrdiff_t(from), m_narrow.begin() + std::ptrdiff_t(to), kNone)
+                          - m_narrow.begin());
+        return size_t(std::find(m_wide.begin() + std::ptrdiff_t(from), m_wide.begin() + std::ptrdiff_t(to), kNoTime)
+                      - m_wide.begin());
+    }
     // The first n stamps only.
     void truncate(size_t n)
     {

@@ -511,10 +511,9 @@ void summariseTimes(CsvFormat &format)
     int64_t previous = kNoTime;
     format.sharedTimes = 0;
     bool repeating = false;
-    for (int r = 1; r <= rows; ++r) {
-        const int64_t t = format.times[size_t(r)];
+    format.times.each(1, size_t(rows) + 1, [&](size_t, int64_t t) {
         if (t == kNoTime)
-            continue;
+            return;
         if (format.firstTime == kNoTime)
             format.firstTime = t;
         if (previous != kNoTime && t > previous)
@@ -524,7 +523,7 @@ void summariseTimes(CsvFormat &format)
         format.sharedTimes += repeat && !repeating;
         repeating = repeat;
         previous = t;
-    }
+    });
     format.step = int64_t(steps.nominal());
 }
 
