@@ -352,10 +352,8 @@ namespace {
 // One thread's share of one column: codes of its own (1 ..) for the values it met, or with a
 // memo the memo's value numbers.
 struct PartColumn {
-    // The tables start small and grow with what they hold: a column of a few hundred texts
-    // keeps its lookups within a few kilobytes, whatever its length.
     PartColumn(TempUnit unit, size_t rows, ReadingMemo::Impl *memo, char decimal)
-        : texts(memo ? 0 : std::min<size_t>(rows, 64)), values(memo ? 0 : std::min<size_t>(rows, 64)),
+        : texts(memo ? 0 : rows), values(memo ? 0 : rows),
           decimals(decimal), memo(memo), unit(unit), quick(!memo && rows >= kQuickRows)
     {
     }
