@@ -1,7 +1,7 @@
 // The conversion of a loaded file's probe columns into codes by row, on its own: loads FILE
 // (a delimited file, comma-separated, a header row) and converts columns FIRST .. LAST
-// together, RUNS times on one thread and RUNS times on two, printing the fastest and the median
-// time of each. The file's load is not timed.
+// together, RUNS times on one thread, on two, and on one with a memo, printing the fastest and
+// the median time of each. The file's load is not timed.
 //
 //   bench_convertcolumns FILE [FIRST LAST [RUNS]]     defaults: 3 10 21 (a year file's probes)
 #include "engine/columnreadings.h"
@@ -30,21 +30,26 @@ int main(int argc, char **argv)
         return 1;
     }
     const vez::SeriesContext ctx{grid, grid.rowsInUse(), false, {}};
-    for (int threads : {1, 2}) {
-        vez::WorkerPool pool(threads);
+    // On one thread, on two, and on one with a memo of texts kept from run to run (as a summary
+    // of many files keeps it).
+    for (int threads : {1, 2, 0}) {
+        vez::WorkerPool pool(std::max(threads, 1));
+        vez::ReadingMemo memo;
         std::vector<double> ms;
         size_t values = 0;
         for (int run = 0; run < runs; ++run) {
             const auto start = std::chrono::steady_clock::now();
-            const std::vector<vez::ColumnReadings> columns = vez::columnReadings(ctx, first, last - first + 1, pool);
+            const std::vector<vez::ColumnReadings> columns =
+                vez::columnReadings(ctx, first, last - first + 1, pool, threads == 0 ? &memo : nullptr);
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             values = 0;
             for (const vez::ColumnReadings &c : columns)
                 values += c.distinct.size();
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("%d thread%s: %.2f ms fastest, %.2f ms median (%d runs; %zu distinct values)\n", threads,
-                    threads == 1 ? " " : "s", ms.front(), ms[ms.size() / 2], runs, values);
+        std::printf("%s: %.3f ms fastest, %.3f ms median (%d runs; %zu distinct values)\n",
+                    threads == 0 ? "with a memo" : threads == 1 ? "1 thread   " : "2 threads  ", ms.front(), ms[ms.size() / 2],
+                    runs, values);
     }
     return 0;
 }

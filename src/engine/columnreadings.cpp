@@ -202,13 +202,13 @@ public:
     // The code kept for the text at `at`, 0 when none is.
     uint16_t find(Place at) const
     {
-        const uint16_t *table = m_byShape[at.shape];
-        return table ? table[at.index] : 0;
+        const uint8_t table = m_tableOf[at.shape];
+        return table ? m_tables[table - 1].get()[at.index] : 0;
     }
     // Keeps the code of the text at `at`, while the column has room for its shape.
     void keep(Place at, uint16_t code)
     {
-        uint16_t *&table = m_byShape[at.shape];
+        uint8_t &table = m_tableOf[at.shape];
         if (!table) {
             if (m_count == kShapes)
                 return;
@@ -218,13 +218,13 @@ public:
             // Zeroed pages cost nothing until touched: a table of five digits is only as large
             // as the values the column holds.
             m_tables[m_count].reset(static_cast<uint16_t *>(std::calloc(entries, sizeof(uint16_t))));
-            table = m_tables[m_count].get();
-            if (!table)
+            if (!m_tables[m_count])
                 return;
-            if (m_count++ == 0)
-                makeQuick(at, table);
+            table = ++m_count;
+            if (table == 1)
+                makeQuick(at, m_tables[0].get());
         }
-        table[at.index] = code;
+        m_tables[table - 1].get()[at.index] = code;
     }
 
 private:
@@ -264,7 +264,7 @@ private:
     char m_decimal;
     uint8_t m_count = 0;
     Quick m_quick;
-    uint16_t *m_byShape[128] = {};  // tables by shape (null: none yet), owned by m_tables
+    uint8_t m_tableOf[128] = {};  // by shape: its table's number (1 ..), 0 for none yet
     std::unique_ptr<uint16_t, Free> m_tables[kShapes];
 };
 
@@ -353,19 +353,20 @@ namespace {
 // memo the memo's value numbers.
 struct PartColumn {
     PartColumn(TempUnit unit, size_t rows, ReadingMemo::Impl *memo, char decimal)
-        : texts(memo ? 0 : rows), values(memo ? 0 : rows),
-          decimals(decimal), memo(memo), unit(unit), quick(!memo && rows >= kQuickRows)
+        : texts(memo ? 0 : rows), values(memo ? 0 : rows), memo(memo), unit(unit)
     {
+        if (!memo && rows >= kQuickRows)
+            decimals = std::make_unique<DecimalCodes>(decimal);
     }
     // A part of fewer rows than this reads every text through the hash table: its tables by
     // digits would cost more to make than they save.
     static constexpr size_t kQuickRows = 1 << 14;
     KeyTable texts;   // short text -> packed kind and code (without a memo)
     KeyTable values;  // value bits -> code (without a memo)
-    DecimalCodes decimals;  // plain decimal texts -> code (without a memo, in a long part)
+    // Plain decimal texts -> code (without a memo, in a long part; else null).
+    std::unique_ptr<DecimalCodes> decimals;
     ReadingMemo::Impl *memo;
     TempUnit unit;    // the column's
-    bool quick;       // plain decimal texts are looked up in `decimals`
     std::vector<double> distinct;
     std::vector<int> fails, pairs;
     bool overflow = false;  // more values than a code tells: the column goes plain
@@ -417,22 +418,25 @@ struct PartColumn {
         return uint32_t(distinct.size());
     }
     static bool hasValue(CellReading kind) { return kind == CellReading::Number || kind == CellReading::Pair; }
-    // The kind and code of a cell text: one lookup for a short text met before.
-    uint32_t reading(std::string_view text, const SeriesContext &ctx)
+    // The kind and code of a cell text: one lookup for a text met before (a plain decimal text
+    // of a long part by its digits, any other short text by its bytes).
+    [[gnu::always_inline]] uint32_t reading(std::string_view text, const SeriesContext &ctx)
     {
-        DecimalCodes::Place at;
-        if (quick && decimals.place(text, at)) {
-            if (const uint16_t code = decimals.find(at))
-                return packed(CellReading::Number, code);
-            const uint32_t p = readAndKeep(text, ctx);
-            if (kindOf(p) == CellReading::Number && codeOf(p) != 0 && !overflow)
-                decimals.keep(at, uint16_t(codeOf(p)));
-            return p;
-        }
-        return readAndKeep(text, ctx);
+        return decimals ? decimalReading(text, ctx) : textReading(text, ctx);
     }
-    // The same through the hash table.
-    uint32_t readAndKeep(std::string_view text, const SeriesContext &ctx)
+    [[gnu::noinline]] uint32_t decimalReading(std::string_view text, const SeriesContext &ctx)
+    {
+        DecimalCodes::Place at{};
+        if (!decimals->place(text, at))
+            return textReading(text, ctx);
+        if (const uint16_t code = decimals->find(at))
+            return packed(CellReading::Number, code);
+        const uint32_t p = textReading(text, ctx);
+        if (kindOf(p) == CellReading::Number && !overflow)
+            decimals->keep(at, uint16_t(codeOf(p)));
+        return p;
+    }
+    [[gnu::always_inline]] uint32_t textReading(std::string_view text, const SeriesContext &ctx)
     {
         const bool isShort = text.size() <= kShortText;
         uint64_t key = 0;
@@ -456,6 +460,31 @@ struct PartColumn {
     }
 };
 
+// Row r's cell of a part's column: its code put, or the row listed as a failure. `Look` only
+// looks the text up.
+template <bool Look>
+[[gnu::always_inline]] inline void codeCell(const SeriesContext &ctx, PartColumn &part, int r, std::string_view text)
+{
+    if (text.empty() || part.overflow)
+        return;
+    const uint32_t p = part.reading(text, ctx);
+    if constexpr (Look)
+        return;
+    switch (kindOf(p)) {
+    case CellReading::Blank:
+        break;
+    case CellReading::NoNumber:
+        part.fails.push_back(r);
+        break;
+    case CellReading::Pair:
+        part.pairs.push_back(r);
+        [[fallthrough]];
+    case CellReading::Number:
+        part.put(size_t(r), codeOf(p));
+        break;
+    }
+}
+
 // Rows first..last of the columns into their codes (already sized, zero), with this part's
 // own codes. `Look` only looks the texts up: the part's codes are then numbered, and none is
 // put (nor a failed row listed).
@@ -464,10 +493,24 @@ void codeRows(const SeriesContext &ctx, int firstCol, std::vector<ColumnReadings
               int first, int last)
 {
     const size_t count = out.size();
+    if (!parts.empty() && parts.front().memo) {
+        // A memo gives its value numbers in the order the values come: row by row.
+        std::vector<std::string_view> texts(count);
+        for (int r = first; r <= last; ++r) {
+            ctx.grid.rowCells(r, firstCol, int(count), texts.data());
+            // A loaded file's rows lie one after the other: the text a few rows on is asked for
+            // now, while this row's cells are looked up.
+            if (count != 0 && !texts[0].empty())
+                __builtin_prefetch(texts[0].data() + 1024);
+            for (size_t j = 0; j < count; ++j)
+                if (size_t(r) < parts[j].end)  // past the column's last row: empty
+                    codeCell<Look>(ctx, parts[j], r, texts[j]);
+        }
+        return;
+    }
     // The rows are read a block at a time (the grid keeps them one after the other), then each
-    // column's cells of the block in turn, with what its lookups need at hand. With a memo,
-    // whose value numbers are given in the order the values come, a block is one row.
-    const int block = !parts.empty() && parts.front().memo ? 1 : 32;
+    // column's cells of the block in turn, with what its lookups need at hand.
+    constexpr int block = 32;
     std::vector<std::string_view> texts(count * size_t(block));
     for (int r0 = first; r0 <= last; r0 += block) {
         const int rows = std::min(block, last - r0 + 1);
@@ -482,11 +525,17 @@ void codeRows(const SeriesContext &ctx, int firstCol, std::vector<ColumnReadings
         for (size_t j = 0; j < count; ++j) {
             PartColumn &part = parts[j];
             const int end = int(std::min<size_t>(part.end, size_t(r0 + rows)));  // past it the column is empty
-            DecimalCodes::Quick quick = part.decimals.quick();
+            const std::string_view *cells = texts.data() + j - size_t(r0) * count;  // row r's: cells[r * count]
+            if (!part.decimals) {
+                for (int r = r0; r < end; ++r)
+                    codeCell<Look>(ctx, part, r, cells[size_t(r) * count]);
+                continue;
+            }
+            DecimalCodes::Quick quick = part.decimals->quick();
             uint16_t *const wide = part.wide;
             uint8_t *const narrow = part.narrow;
             for (int r = r0; r < end; ++r) {
-                const std::string_view text = texts[size_t(r - r0) * count + j];
+                const std::string_view text = cells[size_t(r) * count];
                 // The common cell first: a plain decimal text of the column's usual shape met
                 // before.
                 if (const uint16_t code = DecimalCodes::quickFind(quick, text)) {
@@ -500,27 +549,9 @@ void codeRows(const SeriesContext &ctx, int firstCol, std::vector<ColumnReadings
                     }
                     continue;
                 }
-                if (text.empty())
-                    continue;
-                if (part.overflow)
-                    continue;
-                const uint32_t p = part.reading(text, ctx);
-                quick = part.decimals.quick();  // the first text of its kind makes it
-                if constexpr (Look)
-                    continue;
-                switch (kindOf(p)) {
-                case CellReading::Blank:
-                    break;
-                case CellReading::NoNumber:
-                    part.fails.push_back(r);
-                    break;
-                case CellReading::Pair:
-                    part.pairs.push_back(r);
-                    [[fallthrough]];
-                case CellReading::Number:
-                    part.put(size_t(r), codeOf(p));
-                    break;
-                }
+                codeCell<Look>(ctx, part, r, text);
+                if (!quick.table)
+                    quick = part.decimals->quick();  // the first text of its kind makes it
             }
         }
     }
@@ -596,6 +627,13 @@ bool mergeParts(ColumnReadings &column, std::vector<PartColumn *> parts, const s
     }
     auto remapInPlace = [&](auto &code) {
         for (size_t p = 0; p < parts.size(); ++p) {
+            // The first part's codes are the column's already (its values come first, in the
+            // same order); so are any others' that met the values in that order.
+            bool same = true;
+            for (size_t c = 0; c < remap[p].size() && same; ++c)
+                same = remap[p][c] == c;
+            if (same)
+                continue;
             const size_t from = size_t(firstRows[p]);
             const size_t to = std::min(code.size(), size_t(firstRows[p + 1]));
             const uint16_t *map = remap[p].data();
