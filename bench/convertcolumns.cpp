@@ -47,9 +47,9 @@ int main(int argc, char **argv)
                 values += c.distinct.size();
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("%s: %.3f ms fastest, %.3f ms median (%d runs; %zu distinct values)\n",
-                    threads == 0 ? "with a memo" : threads == 1 ? "1 thread   " : "2 threads  ", ms.front(), ms[ms.size() / 2],
-                    runs, values);
+        const char *how = threads == 0 ? "with a memo" : threads == 1 ? "1 thread   " : "2 threads  ";
+        std::printf("%s: %.3f ms fastest, %.3f ms median (%d runs; %zu distinct values)\n", how, ms.front(),
+                    ms[ms.size() / 2], runs, values);
     }
     return 0;
 }

@@ -129,9 +129,10 @@ class DecimalCodes {
 public:
     static constexpr size_t kLongest = 7;  // '-', five digits and a separator
     // `decimal`: the locale's separator, or 0 for a locale whose separator is no single byte
-    // (then only texts without one are taken).
-    explicit DecimalCodes(char decimal)
-        : m_decimal(decimal != '-' && (decimal < '0' || decimal > '9') ? decimal : '\0')
+    // (then only texts without one are taken). `room`: how many entries the tables may hold in
+    // all (the part's rows: they take no more room than the part's codes).
+    DecimalCodes(char decimal, size_t room)
+        : m_decimal(decimal != '-' && (decimal < '0' || decimal > '9') ? decimal : '\0'), m_room(room)
     {
     }
 
@@ -210,11 +211,12 @@ public:
     {
         uint8_t &table = m_tableOf[at.shape];
         if (!table) {
-            if (m_count == kShapes)
-                return;
             size_t entries = 1;
             for (uint8_t i = 0; i < at.digits; ++i)
                 entries *= 10;
+            if (m_count == kShapes || entries > m_room)
+                return;
+            m_room -= entries;
             // Zeroed pages cost nothing until touched: a table of five digits is only as large
             // as the values the column holds.
             m_tables[m_count].reset(static_cast<uint16_t *>(std::calloc(entries, sizeof(uint16_t))));
@@ -262,6 +264,7 @@ private:
         m_quick = q;
     }
     char m_decimal;
+    size_t m_room;
     uint8_t m_count = 0;
     Quick m_quick;
     uint8_t m_tableOf[128] = {};  // by shape: its table's number (1 ..), 0 for none yet
@@ -356,7 +359,7 @@ struct PartColumn {
         : texts(memo ? 0 : rows), values(memo ? 0 : rows), memo(memo), unit(unit)
     {
         if (!memo && rows >= kQuickRows)
-            decimals = std::make_unique<DecimalCodes>(decimal);
+            decimals = std::make_unique<DecimalCodes>(decimal, rows);
     }
     // A part of fewer rows than this reads every text through the hash table: its tables by
     // digits would cost more to make than they save.
@@ -525,17 +528,17 @@ void codeRows(const SeriesContext &ctx, int firstCol, std::vector<ColumnReadings
         for (size_t j = 0; j < count; ++j) {
             PartColumn &part = parts[j];
             const int end = int(std::min<size_t>(part.end, size_t(r0 + rows)));  // past it the column is empty
-            const std::string_view *cells = texts.data() + j - size_t(r0) * count;  // row r's: cells[r * count]
+            const std::string_view *cells = texts.data() + j;  // row r's: cells[(r - r0) * count]
             if (!part.decimals) {
                 for (int r = r0; r < end; ++r)
-                    codeCell<Look>(ctx, part, r, cells[size_t(r) * count]);
+                    codeCell<Look>(ctx, part, r, cells[size_t(r - r0) * count]);
                 continue;
             }
             DecimalCodes::Quick quick = part.decimals->quick();
             uint16_t *const wide = part.wide;
             uint8_t *const narrow = part.narrow;
             for (int r = r0; r < end; ++r) {
-                const std::string_view text = cells[size_t(r) * count];
+                const std::string_view text = cells[size_t(r - r0) * count];
                 // The common cell first: a plain decimal text of the column's usual shape met
                 // before.
                 if (const uint16_t code = DecimalCodes::quickFind(quick, text)) {
