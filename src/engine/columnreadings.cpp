@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 namespace vez {
@@ -117,6 +119,158 @@ inline uint64_t textKey(std::string_view t)
 inline uint64_t valueKey(double v) { return std::bit_cast<uint64_t>(v); }
 constexpr uint8_t kValueKey = 0xFF;
 
+// Codes of short plain decimal texts (an optional '-', digits, at most one decimal separator)
+// by the texts' digits, one small table per shape of text (length, sign, where the separator
+// stands): the common cell of a logger's column costs one load from a table that stays in the
+// first-level cache, where a hash table of every text would not. Its shape and digits tell the
+// text exactly (leading zeros included), so the table holds what the text read as the first
+// time, and nothing else.
+class DecimalCodes {
+public:
+    static constexpr size_t kLongest = 7;  // '-', five digits and a separator
+    // `decimal`: the locale's separator, or 0 for a locale whose separator is no single byte
+    // (then only texts without one are taken). `room`: how many entries the tables may hold in
+    // all (the part's rows: they take no more room than the part's codes).
+    DecimalCodes(char decimal, size_t room)
+        : m_decimal(decimal != '-' && (decimal < '0' || decimal > '9') ? decimal : '\0'), m_room(room)
+    {
+    }
+
+    // What quickFind knows of the column's first shape: which bytes must be digits (their top
+    // bits), which hold the sign and the separator, and how the digits before and after the
+    // separator move to the top bytes.
+    struct Quick {
+        size_t length = ~size_t(0);  // none yet
+        uint64_t digits = 0, fixed = 0, fixedMask = 0;
+        uint64_t intMove = 0, fracMove = 0;  // powers of two: shifts left (a multiplication is quicker)
+        uint64_t intBytes = 0, fracBytes = 0;
+        const uint16_t *table = nullptr;
+    };
+    const Quick &quick() const { return m_quick; }
+    // The code kept for a text of the column's first shape, read from its bytes at once
+    // without a branch on each; 0 for a text of another shape, or not kept yet.
+    static uint16_t quickFind(const Quick &q, std::string_view t)
+    {
+        if (t.size() != q.length)
+            return 0;
+        const uint64_t bytes = textKey(t);
+        const uint64_t d = bytes ^ (kOnes * '0');  // a digit's byte: its value
+        const uint64_t notDigit = (((d & kLows) + kOnes * 0x76) | d) & q.digits;
+        if ((notDigit | ((bytes ^ q.fixed) & q.fixedMask)) != 0)
+            return 0;
+        // The digits in the top bytes, leading zeros below them, then joined: pairs, fours,
+        // eights.
+        uint64_t v = ((d * q.intMove) & q.intBytes) | ((d * q.fracMove) & q.fracBytes);
+        v = (v * 2561) >> 8 & 0x00FF00FF00FF00FF;
+        v = (v * 6553601) >> 16 & 0x0000FFFF0000FFFF;
+        v = (v * 42949672960001) >> 32;
+        return q.table[v];
+    }
+
+    // Where the text's code is kept: its shape and its digits' value; false for a text of
+    // another form.
+    struct Place {
+        uint8_t shape;  // sign * 64 + length * 8 + separator position (the length: none)
+        uint8_t digits;
+        uint32_t index;
+    };
+    bool place(std::string_view t, Place &at) const
+    {
+        const size_t n = t.size();
+        if (n - 1 >= kLongest)  // empty, or too long
+            return false;
+        const char *p = t.data();
+        const size_t neg = p[0] == '-';
+        size_t sep = n;  // none
+        uint32_t v = 0;
+        for (size_t i = neg; i < n; ++i) {
+            const unsigned d = unsigned(uint8_t(p[i])) - '0';
+            if (d < 10)
+                v = v * 10 + d;
+            else if (p[i] == m_decimal && m_decimal != 0 && sep == n)
+                sep = i;
+            else
+                return false;
+        }
+        const size_t digits = n - neg - (sep != n);
+        if (digits - 1 >= kDigits)
+            return false;
+        at.shape = uint8_t(neg * 64 + n * 8 + sep);
+        at.digits = uint8_t(digits);
+        at.index = v;
+        return true;
+    }
+    // The code kept for the text at `at`, 0 when none is.
+    uint16_t find(Place at) const
+    {
+        const uint8_t table = m_tableOf[at.shape];
+        return table ? m_tables[table - 1].get()[at.index] : 0;
+    }
+    // Keeps the code of the text at `at`, while the column has room for its shape.
+    void keep(Place at, uint16_t code)
+    {
+        uint8_t &table = m_tableOf[at.shape];
+        if (!table) {
+            size_t entries = 1;
+            for (uint8_t i = 0; i < at.digits; ++i)
+                entries *= 10;
+            if (m_count == kShapes || entries > m_room)
+                return;
+            m_room -= entries;
+            // Zeroed pages cost nothing until touched: a table of five digits is only as large
+            // as the values the column holds.
+            m_tables[m_count].reset(static_cast<uint16_t *>(std::calloc(entries, sizeof(uint16_t))));
+            if (!m_tables[m_count])
+                return;
+            table = ++m_count;
+            if (table == 1)
+                makeQuick(at, m_tables[0].get());
+        }
+        m_tables[table - 1].get()[at.index] = code;
+    }
+
+private:
+    static constexpr size_t kDigits = 5;
+    static constexpr size_t kShapes = 8;  // a column written in more shapes keeps the rest in the hash table
+    static constexpr uint64_t kOnes = 0x0101010101010101ull, kLows = kOnes * 0x7F, kHighs = kOnes * 0x80;
+    struct Free {
+        void operator()(uint16_t *p) const { std::free(p); }
+    };
+    void makeQuick(Place at, const uint16_t *table)
+    {
+        const size_t n = (at.shape / 8) % 8, sep = at.shape % 8, neg = at.shape / 64;
+        auto byte = [](size_t i) { return uint64_t(0xFF) << (8 * i); };
+        Quick q;
+        q.length = n;
+        if (neg) {
+            q.fixed |= uint64_t('-');
+            q.fixedMask |= byte(0);
+        }
+        if (sep != n) {
+            q.fixed |= uint64_t(uint8_t(m_decimal)) << (8 * sep);
+            q.fixedMask |= byte(sep);
+        }
+        // Digit i of `digits` goes to byte 8 - digits + i.
+        const size_t top = 8 - at.digits;
+        for (size_t i = neg, k = 0; i < n; ++i) {
+            if (i == sep)
+                continue;
+            q.digits |= byte(i) & kHighs;
+            (i < sep ? q.intBytes : q.fracBytes) |= byte(top + k++);
+        }
+        q.intMove = uint64_t(1) << (8 * (top - neg));
+        q.fracMove = uint64_t(1) << (8 * (top - neg - 1));  // past the separator, one byte less
+        q.table = table;
+        m_quick = q;
+    }
+    char m_decimal;
+    size_t m_room;
+    uint8_t m_count = 0;
+    Quick m_quick;
+    uint8_t m_tableOf[128] = {};  // by shape: its table's number (1 ..), 0 for none yet
+    std::unique_ptr<uint16_t, Free> m_tables[kShapes];
+};
+
 // What a looked-up text gives: its kind in the top byte, its code below.
 constexpr uint32_t packed(CellReading kind, uint32_t code) { return uint32_t(kind) << 24 | code; }
 constexpr CellReading kindOf(uint32_t p) { return CellReading(p >> 24); }
@@ -201,12 +355,19 @@ namespace {
 // One thread's share of one column: codes of its own (1 ..) for the values it met, or with a
 // memo the memo's value numbers.
 struct PartColumn {
-    PartColumn(TempUnit unit, size_t rows, ReadingMemo::Impl *memo)
+    PartColumn(TempUnit unit, size_t rows, ReadingMemo::Impl *memo, char decimal)
         : texts(memo ? 0 : rows), values(memo ? 0 : rows), memo(memo), unit(unit)
     {
+        if (!memo && rows >= kQuickRows)
+            decimals = std::make_unique<DecimalCodes>(decimal, rows);
     }
+    // A part of fewer rows than this reads every text through the hash table: its tables by
+    // digits would cost more to make than they save.
+    static constexpr size_t kQuickRows = 1 << 14;
     KeyTable texts;   // short text -> packed kind and code (without a memo)
     KeyTable values;  // value bits -> code (without a memo)
+    // Plain decimal texts -> code (without a memo, in a long part; else null).
+    std::unique_ptr<DecimalCodes> decimals;
     ReadingMemo::Impl *memo;
     TempUnit unit;    // the column's
     std::vector<double> distinct;
@@ -260,8 +421,25 @@ struct PartColumn {
         return uint32_t(distinct.size());
     }
     static bool hasValue(CellReading kind) { return kind == CellReading::Number || kind == CellReading::Pair; }
-    // The kind and code of a cell text: one lookup for a short text met before.
-    uint32_t reading(std::string_view text, const SeriesContext &ctx)
+    // The kind and code of a cell text: one lookup for a text met before (a plain decimal text
+    // of a long part by its digits, any other short text by its bytes).
+    [[gnu::always_inline]] uint32_t reading(std::string_view text, const SeriesContext &ctx)
+    {
+        return decimals ? decimalReading(text, ctx) : textReading(text, ctx);
+    }
+    [[gnu::noinline]] uint32_t decimalReading(std::string_view text, const SeriesContext &ctx)
+    {
+        DecimalCodes::Place at{};
+        if (!decimals->place(text, at))
+            return textReading(text, ctx);
+        if (const uint16_t code = decimals->find(at))
+            return packed(CellReading::Number, code);
+        const uint32_t p = textReading(text, ctx);
+        if (kindOf(p) == CellReading::Number && !overflow)
+            decimals->keep(at, uint16_t(codeOf(p)));
+        return p;
+    }
+    [[gnu::always_inline]] uint32_t textReading(std::string_view text, const SeriesContext &ctx)
     {
         const bool isShort = text.size() <= kShortText;
         uint64_t key = 0;
@@ -285,6 +463,31 @@ struct PartColumn {
     }
 };
 
+// Row r's cell of a part's column: its code put, or the row listed as a failure. `Look` only
+// looks the text up.
+template <bool Look>
+[[gnu::always_inline]] inline void codeCell(const SeriesContext &ctx, PartColumn &part, int r, std::string_view text)
+{
+    if (text.empty() || part.overflow)
+        return;
+    const uint32_t p = part.reading(text, ctx);
+    if constexpr (Look)
+        return;
+    switch (kindOf(p)) {
+    case CellReading::Blank:
+        break;
+    case CellReading::NoNumber:
+        part.fails.push_back(r);
+        break;
+    case CellReading::Pair:
+        part.pairs.push_back(r);
+        [[fallthrough]];
+    case CellReading::Number:
+        part.put(size_t(r), codeOf(p));
+        break;
+    }
+}
+
 // Rows first..last of the columns into their codes (already sized, zero), with this part's
 // own codes. `Look` only looks the texts up: the part's codes are then numbered, and none is
 // put (nor a failed row listed).
@@ -293,37 +496,65 @@ void codeRows(const SeriesContext &ctx, int firstCol, std::vector<ColumnReadings
               int first, int last)
 {
     const size_t count = out.size();
-    std::vector<std::string_view> texts(count);
-    for (int r = first; r <= last; ++r) {
-        ctx.grid.rowCells(r, firstCol, int(count), texts.data());
-        // A loaded file's rows lie one after the other: the text a few rows on is asked for now,
-        // while this row's cells are looked up.
-        if (count != 0 && !texts[0].empty())
-            __builtin_prefetch(texts[0].data() + 1024);
+    if (!parts.empty() && parts.front().memo) {
+        // A memo gives its value numbers in the order the values come: row by row.
+        std::vector<std::string_view> texts(count);
+        for (int r = first; r <= last; ++r) {
+            ctx.grid.rowCells(r, firstCol, int(count), texts.data());
+            // A loaded file's rows lie one after the other: the text a few rows on is asked for
+            // now, while this row's cells are looked up.
+            if (count != 0 && !texts[0].empty())
+                __builtin_prefetch(texts[0].data() + 1024);
+            for (size_t j = 0; j < count; ++j)
+                if (size_t(r) < parts[j].end)  // past the column's last row: empty
+                    codeCell<Look>(ctx, parts[j], r, texts[j]);
+        }
+        return;
+    }
+    // The rows are read a block at a time (the grid keeps them one after the other), then each
+    // column's cells of the block in turn, with what its lookups need at hand.
+    constexpr int block = 32;
+    std::vector<std::string_view> texts(count * size_t(block));
+    for (int r0 = first; r0 <= last; r0 += block) {
+        const int rows = std::min(block, last - r0 + 1);
+        for (int i = 0; i < rows; ++i) {
+            std::string_view *row = texts.data() + size_t(i) * count;
+            ctx.grid.rowCells(r0 + i, firstCol, int(count), row);
+            // A loaded file's rows lie one after the other: the text of the next block is asked
+            // for now, while this one's cells are looked up.
+            if (count != 0 && !row[0].empty())
+                __builtin_prefetch(row[0].data() + 2048);
+        }
         for (size_t j = 0; j < count; ++j) {
             PartColumn &part = parts[j];
-            if (size_t(r) >= part.end)
-                continue;  // past the column's last row: empty
-            const std::string_view text = texts[j];
-            if (text.empty())
+            const int end = int(std::min<size_t>(part.end, size_t(r0 + rows)));  // past it the column is empty
+            const std::string_view *cells = texts.data() + j;  // row r's: cells[(r - r0) * count]
+            if (!part.decimals) {
+                for (int r = r0; r < end; ++r)
+                    codeCell<Look>(ctx, part, r, cells[size_t(r - r0) * count]);
                 continue;
-            if (part.overflow)
-                continue;
-            const uint32_t p = part.reading(text, ctx);
-            if constexpr (Look)
-                continue;
-            switch (kindOf(p)) {
-            case CellReading::Blank:
-                break;
-            case CellReading::NoNumber:
-                part.fails.push_back(r);
-                break;
-            case CellReading::Pair:
-                part.pairs.push_back(r);
-                [[fallthrough]];
-            case CellReading::Number:
-                part.put(size_t(r), codeOf(p));
-                break;
+            }
+            DecimalCodes::Quick quick = part.decimals->quick();
+            uint16_t *const wide = part.wide;
+            uint8_t *const narrow = part.narrow;
+            for (int r = r0; r < end; ++r) {
+                const std::string_view text = cells[size_t(r - r0) * count];
+                // The common cell first: a plain decimal text of the column's usual shape met
+                // before.
+                if (const uint16_t code = DecimalCodes::quickFind(quick, text)) {
+                    if constexpr (!Look) {
+                        if (wide)
+                            wide[r] = code;
+                        else if (code <= 0xFF)
+                            narrow[r] = uint8_t(code);
+                        else
+                            part.put(size_t(r), code);
+                    }
+                    continue;
+                }
+                codeCell<Look>(ctx, part, r, text);
+                if (!quick.table)
+                    quick = part.decimals->quick();  // the first text of its kind makes it
             }
         }
     }
@@ -399,6 +630,13 @@ bool mergeParts(ColumnReadings &column, std::vector<PartColumn *> parts, const s
     }
     auto remapInPlace = [&](auto &code) {
         for (size_t p = 0; p < parts.size(); ++p) {
+            // The first part's codes are the column's already (its values come first, in the
+            // same order); so are any others' that met the values in that order.
+            bool same = true;
+            for (size_t c = 0; c < remap[p].size() && same; ++c)
+                same = remap[p][c] == c;
+            if (same)
+                continue;
             const size_t from = size_t(firstRows[p]);
             const size_t to = std::min(code.size(), size_t(firstRows[p + 1]));
             const uint16_t *map = remap[p].data();
@@ -454,10 +692,11 @@ std::vector<ColumnReadings> columnReadings(const SeriesContext &ctx, int firstCo
     // Each part's tables are sized for the rows its column has: a short column of a wide file
     // (its columns go in one batch) takes little room, an empty one none.
     std::vector<std::vector<PartColumn>> partColumns(static_cast<size_t>(parts));
+    const char decimal = ctx.locale.decimal.size() == 1 ? ctx.locale.decimal[0] : '\0';
     for (std::vector<PartColumn> &columns : partColumns) {
         columns.reserve(out.size());
         for (size_t j = 0; j < out.size(); ++j) {
-            columns.emplace_back(ctx.unitOf(firstCol + int(j)), std::min(partRows, lengths[j] - 1), kept);
+            columns.emplace_back(ctx.unitOf(firstCol + int(j)), std::min(partRows, lengths[j] - 1), kept, decimal);
             columns.back().end = lengths[j];
         }
     }

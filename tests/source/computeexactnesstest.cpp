@@ -354,6 +354,80 @@ private slots:
             }
         }
     }
+
+    // Long columns of texts that look alike, converted together on one thread and on two (each
+    // part long enough to look plain decimal texts up by their digits, the one part long enough
+    // for texts of five digits): every row gives what its own text reads as, under a decimal
+    // point and a decimal comma, in degrees C and F. The first text of each column sets the
+    // shape read quickest.
+    void alikeTextsAgainstEachCell_data()
+    {
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<bool>("inF");
+        QTest::newRow("decimal point") << QStringLiteral(".") << false;
+        QTest::newRow("decimal comma") << QStringLiteral(",") << false;
+        QTest::newRow("decimal point, degrees F") << QStringLiteral(".") << true;
+        QTest::newRow("decimal comma, degrees F") << QStringLiteral(",") << true;
+    }
+    void alikeTextsAgainstEachCell()
+    {
+        QFETCH(QString, decimal);
+        QFETCH(bool, inF);
+        const std::vector<std::string> alike = {
+            "20.7", "20.70", "020.7", "20,7", "20,70", "020,7", "-20.7", "-20,7", "2.07", "207", "0207", "-0",
+            "0", "-0.0", "0.0", "-0,0", "0,0", "00", "-00", "+5", "+5.5", "2.5e1", "2,5e1", " 20.7", "20.7 ",
+            "1,234.5", "1.234,5", ".5", ",5", "-.5", "5.", "5,", "-", ".", ",", "-5", "-5.25", "-5,25", "9",
+            "12.345", "12,345", "1.2345", "99999", "-99999", "00000", "12.3456", "123456", "20.7.1", "20,7,1",
+            "--5", "20/21", "20.5 / 21,5", "abc", "2a.7", "20:7", "20.:", "-273.0", "-273,0", "-300", "21.0",
+            "21", "21.00", "1e400", "25.9", "25.90", "-1.5"};
+        const char delimiter = ';';
+        const int rows = 120000;
+        std::string file = "Label;A;B;C;D\n";
+        for (int r = 1; r <= rows; ++r) {
+            const size_t n = alike.size();
+            // A and D: mostly one shape (D's of five digits) with the others mixed in; B and C
+            // run through them all, each from another text.
+            const std::string a = r % 3 ? (r % 2 ? "25.9" : "21.0") : alike[size_t(r) % n];
+            const std::string d =
+                r % 3 ? std::to_string(10 + r % 89) + '.' + std::to_string(100 + r % 900) : alike[size_t(r) % n];
+            for (const std::string &cell :
+                 {'r' + std::to_string(r), a, alike[(size_t(r) * 7 + 3) % n], alike[(size_t(r) * 13 + 40) % n]})
+                file += cell + delimiter;
+            file += d + '\n';
+        }
+        DataGrid grid;
+        QVERIFY(loadDelimitedBytes(grid, file, delimiter, true));
+        QCOMPARE(grid.rowsInUse(), rows);
+        const NumberLocale locale{decimal.toStdString(), decimal == QLatin1String(",") ? "." : ","};
+        const SeriesContext ctx{grid, rows, inF, locale};
+        for (int threads : {1, 2}) {
+            WorkerPool pool(threads);
+            const std::vector<ColumnReadings> converted = columnReadings(ctx, 2, 4, pool);
+            for (int c = 0; c < 4; ++c) {
+                const ColumnReadings &got = converted[size_t(c)];
+                QVERIFY(!got.isPlain);
+                std::vector<int> fails, pairs;
+                for (int r = 1; r <= rows; ++r) {
+                    const std::string_view text = grid.cell(c + 2, r);
+                    double v = 0;
+                    const CellReading kind = columnCellReading(text, ctx, ctx.unitOf(c + 2), v);
+                    if (kind == CellReading::NoNumber)
+                        fails.push_back(r);
+                    if (kind == CellReading::Pair)
+                        pairs.push_back(r);
+                    const bool reading = kind == CellReading::Number || kind == CellReading::Pair;
+                    if (got.hasReading(size_t(r)) != reading || (reading && !sameBits(got.value(size_t(r)), v)))
+                        QFAIL(qPrintable(QStringLiteral("%1 thread(s), column %2, row %3, \"%4\": %5, by itself %6")
+                                             .arg(threads).arg(c + 1).arg(r)
+                                             .arg(QString::fromStdString(std::string(text)))
+                                             .arg(got.value(size_t(r)), 0, 'g', 17)
+                                             .arg(reading ? v : RowValues::empty(), 0, 'g', 17)));
+                }
+                QCOMPARE(got.failRows, fails);
+                QCOMPARE(got.pairRows, pairs);
+            }
+        }
+    }
 };
 
 VEZ_TEST(ComputeExactnessTest)
