@@ -154,18 +154,26 @@ VEZ_WIDE_WALK void wideSums(const std::vector<Code> &code, const double *terms, 
 {
     const size_t rows = code.empty() ? 0 : code.size() - 1;
     const int sets = dsLast - dsFirst + 1;
-    size_t step[10], count[11];
-    for (int s = 0; s < sets; ++s) {
+    size_t step[10];
+    for (int s = 0; s < sets; ++s)
         step[s] = size_t(dsFirst + s) + 1;
-        count[s] = rows / step[s];
-    }
-    count[sets] = 0;
     Wide acc[10] = {};
-    // Set s has count[s] rows, fewer as s grows: while rows count[a] + 1 .. count[a - 1] are
-    // walked, sets 0 .. a - 1 have rows left.
-    for (int active = sets; active >= 1; --active)
-        if (count[active - 1] > count[active])
-            wideRowsOf(active, acc, code.data(), step, count[active] + 1, count[active - 1], terms);
+    // The rows go in blocks of 2520, a multiple of every step 1..10: every data set's rows of a
+    // block lie in the block, so the codes and terms its sets read stay in the cache while they
+    // are walked (a set walked over the whole column at once reads far from the others).
+    constexpr size_t kBlock = 2520;
+    for (size_t base = 0; base < rows; base += kBlock) {
+        const size_t blockRows = std::min(kBlock, rows - base);
+        size_t count[11];
+        for (int s = 0; s < sets; ++s)
+            count[s] = blockRows / step[s];
+        count[sets] = 0;
+        // Set s has count[s] rows in the block, fewer as s grows: while rows count[a] + 1 ..
+        // count[a - 1] are walked, sets 0 .. a - 1 have rows left.
+        for (int active = sets; active >= 1; --active)
+            if (count[active - 1] > count[active])
+                wideRowsOf(active, acc, code.data() + base, step, count[active] + 1, count[active - 1], terms);
+    }
     for (int s = 0; s < sets; ++s) {
         double lanes[8];
         std::memcpy(lanes, &acc[s], sizeof lanes);
