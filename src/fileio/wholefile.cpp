@@ -274,7 +274,9 @@ namespace {
 // Files this big are hashed while they are read: each piece as soon as it is in, on a thread of
 // its own, so the hash is done about when the read is, not after it.
 constexpr qint64 kHashBehindBytes = qint64(4) << 20;
-constexpr size_t kReadStep = size_t(1) << 20;
+// A step of the read is small enough that its bytes are still in the cache when whoever
+// watches the read looks at them.
+constexpr size_t kReadStep = size_t(256) << 10;
 
 // Hashes the first bytes of a buffer as the read reports them. The bytes reported must stay
 // where they are, unchanged, until finish().
