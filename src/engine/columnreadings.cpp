@@ -517,13 +517,13 @@ void codeRows(const SeriesContext &ctx, int firstCol, std::vector<ColumnReadings
     std::vector<std::string_view> texts(count * size_t(block));
     for (int r0 = first; r0 <= last; r0 += block) {
         const int rows = std::min(block, last - r0 + 1);
-        for (int i = 0; i < rows; ++i) {
-            std::string_view *row = texts.data() + size_t(i) * count;
-            ctx.grid.rowCells(r0 + i, firstCol, int(count), row);
-            // A loaded file's rows lie one after the other: the text of the next block is asked
-            // for now, while this one's cells are looked up.
-            if (count != 0 && !row[0].empty())
-                __builtin_prefetch(row[0].data() + 2048);
+        ctx.grid.rowsCells(r0, rows, firstCol, int(count), texts.data());
+        // A loaded file's rows lie one after the other: the text of the next block is asked for
+        // now, while this one's cells are looked up.
+        for (int i = 0; count != 0 && i < rows; ++i) {
+            const std::string_view first = texts[size_t(i) * count];
+            if (!first.empty())
+                __builtin_prefetch(first.data() + 2048);
         }
         for (size_t j = 0; j < count; ++j) {
             PartColumn &part = parts[j];

@@ -296,24 +296,35 @@ void rowTexts(const End *ends, size_t first, size_t next, size_t i, uint32_t sep
 
 } // namespace
 
-void DataGrid::rowCells(int row, int firstCol, int count, std::string_view *out) const
+void DataGrid::rowsCells(int firstRow, int rows, int firstCol, int count, std::string_view *out) const
 {
-    const int r = row - d->firstRow;
-    if (!d->overlay.empty() || firstCol < 1 || r < 0 || r >= d->loadRows) {
-        for (int j = 0; j < count; ++j)
-            out[j] = cell(firstCol + j, row);
+    const int r0 = firstRow - d->firstRow;
+    if (!d->overlay.empty() || firstCol < 1 || r0 < 0 || r0 + rows > d->loadRows) {
+        for (int i = 0; i < rows; ++i)
+            for (int j = 0; j < count; ++j)
+                out[size_t(i) * size_t(count) + size_t(j)] = cell(firstCol + j, firstRow + i);
         return;
     }
     const CompactCells &l = d->loaded;
-    const size_t first = l.rowStart(size_t(r)), next = l.rowStart(size_t(r) + 1);
-    const char *text = l.buffer.data() + l.rowBytes[size_t(r)];
-    const size_t i = first + size_t(firstCol - 1);
+    const auto each = [&](const auto *ends) {
+        for (int i = 0; i < rows; ++i) {
+            const size_t r = size_t(r0 + i);
+            const size_t first = l.rowStart(r), next = l.rowStart(r + 1);
+            rowTexts(ends, first, next, first + size_t(firstCol - 1), l.separator, l.buffer.data() + l.rowBytes[r],
+                     count, out + size_t(i) * size_t(count));
+        }
+    };
     if (l.endBytes == 1)
-        rowTexts(l.ends8.data(), first, next, i, l.separator, text, count, out);
+        each(l.ends8.data());
     else if (l.endBytes == 2)
-        rowTexts(l.ends16.data(), first, next, i, l.separator, text, count, out);
+        each(l.ends16.data());
     else
-        rowTexts(l.ends32.data(), first, next, i, l.separator, text, count, out);
+        each(l.ends32.data());
+}
+
+void DataGrid::rowCells(int row, int firstCol, int count, std::string_view *out) const
+{
+    rowsCells(row, 1, firstCol, count, out);
 }
 
 void DataGrid::setCell(int col, int row, std::string_view text)

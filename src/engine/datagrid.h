@@ -79,6 +79,8 @@ public:
     // The texts of cells firstCol .. firstCol + count - 1 of one row into out[0 .. count - 1],
     // with one lookup of the row (for walks over whole columns).
     void rowCells(int row, int firstCol, int count, std::string_view *out) const;
+    // rowCells() of rows firstRow .. firstRow + rows - 1, row i's into out[i * count ..].
+    void rowsCells(int firstRow, int rows, int firstCol, int count, std::string_view *out) const;
 
     // Counts of columns and rows in use: up to the last non-empty cell (row 0 counts for
     // columns; rows in use counts data rows 1..n).

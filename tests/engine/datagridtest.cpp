@@ -325,6 +325,17 @@ void DataGridTest::rowsOfOneWidthAndRaggedRowsReadAlike()
             QCOMPARE(std::string(texts[c - 1]), want);
         }
     }
+    // A block of rows at once: the loaded rows only, and reaching past them.
+    for (const auto &[from, to] : {std::pair{firstRow, lastRow}, std::pair{0, lastRow + 1}}) {
+        if (to < from)
+            continue;
+        const size_t width = columns + 1;
+        std::vector<std::string_view> block(size_t(to - from + 1) * width);
+        grid.rowsCells(from, to - from + 1, 1, int(width), block.data());
+        for (int r = from; r <= to; ++r)
+            for (size_t c = 1; c <= width; ++c)
+                QCOMPARE(std::string(block[size_t(r - from) * width + c - 1]), at(grid, int(c), r));
+    }
     for (size_t c = 1; c <= columns; ++c) {
         int last = 0;
         for (size_t r = 0; r < rows.size(); ++r)
