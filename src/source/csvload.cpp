@@ -17,8 +17,9 @@ constexpr size_t kFirstLook = size_t(64) << 10;
 // The load of a file's text from `start` on: the first lines decide the delimiter, the header
 // and the time stamps' plan, the split takes the rest (CsvLayout::arrange). With `unchecked`
 // the bytes are as read: they are taken as they stand only if every one is plain ASCII, which
-// the split's first pass finds out; otherwise (or if the first lines, read as they stand, are
-// refused) the answer is empty, nothing is loaded, and `data` is as it came.
+// `tally` (the read's count of them) or the split's own count finds out; otherwise (or if the
+// first lines, read as they stand, are refused) the answer is empty, nothing is loaded, and
+// `data` is as it came.
 std::optional<bool> loadText(DataGrid &grid, std::string &data, size_t start, const CsvOverrides &overrides,
                              const NumberLocale &regional, DateOrder regionalOrder, CsvFormat &format, bool unchecked,
                              const ByteTally *tally = nullptr)
@@ -90,7 +91,7 @@ bool loadCsvSource(DataGrid &grid, const std::string &path, const CsvOverrides &
     if (!readSourceBytes(path, data, overrides.sheet, &sheet, &unchecked, &tally))
         return false;
     try {
-        // Most files are plain ASCII throughout: then the split's first pass over the bytes is
+        // Most files are plain ASCII throughout: then the count the read took of the bytes is
         // the only look at them, where a NUL byte and the decoding would each take one more.
         std::optional<bool> loaded;
         if (unchecked && isPlainAscii(std::string_view(data).substr(0, kFirstLook)))

@@ -115,7 +115,7 @@ void wideBlockMasks(const char *p, char delimiter, size_t count, BlockMasks *out
     }
 }
 #pragma GCC pop_options
-#define VEZ_WIDE_TALLY 1
+#define VEZ_WIDE_BYTES 1
 #endif
 
 #if defined(__SSE2__)
@@ -143,7 +143,7 @@ void sse2BlockMasks(const char *p, char delimiter, size_t count, BlockMasks *out
 // The widest way the processor has.
 BlockMasker blockMasker()
 {
-#if defined(VEZ_WIDE_TALLY)
+#if defined(VEZ_WIDE_BYTES)
     static const BlockMasker best = __builtin_cpu_supports("avx512bw") ? wideBlockMasks : sse2BlockMasks;
     return best;
 #else
@@ -162,13 +162,12 @@ std::array<uint32_t, 4> &ByteTally::tile(size_t at)
     return m_tiles[t];
 }
 
-
-// The blocks from m_done up to `to` (a multiple of 64), the byte after each at hand: as the
-// first pass counts them, each tile's counts apart.
+// The blocks from m_done up to `to` (a multiple of 64), the byte after each at hand, into their
+// tiles' counts.
 void ByteTally::countBlocks(const char *p, size_t to)
 {
     size_t i = m_done;
-#if defined(VEZ_WIDE_TALLY)
+#if defined(VEZ_WIDE_BYTES)
     static const bool wide = __builtin_cpu_supports("avx512bw");
     if (wide) {
         uint64_t notPlain = 0;
@@ -187,7 +186,7 @@ void ByteTally::countBlocks(const char *p, size_t to)
                   vt = _mm_set1_epi8(m_delimiters[2]);
     const __m128i vcr = _mm_set1_epi8('\r'), vlf = _mm_set1_epi8('\n');
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
-    __m128i notPlain = zero;
+    __m128i notPlain = zero;  // a byte below 1 as a signed byte is NUL or has its top bit set
     const auto total = [](__m128i lanes) {
         const __m128i s = _mm_sad_epu8(lanes, _mm_setzero_si128());
         return uint32_t(_mm_cvtsi128_si32(s)) + uint32_t(_mm_extract_epi16(s, 4));
