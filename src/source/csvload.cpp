@@ -11,9 +11,6 @@ namespace vez {
 
 namespace {
 
-// Files are looked at this far for plain ASCII before the load takes their bytes as they stand.
-constexpr size_t kFirstLook = size_t(64) << 10;
-
 // The load of a file's text from `start` on: the first lines decide the delimiter, the header
 // and the time stamps' plan, the split takes the rest (CsvLayout::arrange). With `unchecked`
 // the bytes are as read: they are taken as they stand only if every one is plain ASCII, which
@@ -94,7 +91,7 @@ bool loadCsvSource(DataGrid &grid, const std::string &path, const CsvOverrides &
         // Most files are plain ASCII throughout: then the count the read took of the bytes is
         // the only look at them, where a NUL byte and the decoding would each take one more.
         std::optional<bool> loaded;
-        if (unchecked && isPlainAscii(std::string_view(data).substr(0, kFirstLook)))
+        if (unchecked && tally.counted(data.size()) && tally.plain())
             loaded = loadText(grid, data, 0, overrides, regional, regionalOrder, format, true, &tally);
         if (!loaded) {
             if (unchecked)

@@ -51,7 +51,6 @@ bool readWholeFile(const std::string &path, std::string &data, ByteTally *tally)
 
 // The bounds of a stretch of the file (TextBounds) are counted in blocks of 64 bytes: a line is no
 // longer than the blocks it spans without a line end, plus its ends.
-using Bounds = TextBounds;
 constexpr size_t kBlock = 64;
 // The longest line in bytes of blocks where at most `run` blocks in a row hold no line end.
 constexpr size_t longestLine(size_t run) { return (run + 2) * kBlock - 2; }
@@ -925,7 +924,7 @@ bool loadDecoded(DataGrid &grid, std::string &data, size_t start, char delimiter
     std::vector<Part> parts = cutParts(data, start, threads);
     if (parts.empty())
         return true;  // an empty file gives an empty grid
-    std::vector<Bounds> bounds(parts.size());
+    std::vector<TextBounds> bounds(parts.size());
     // The tally of the read, when it counted these bytes, gives the bounds; else a pass of
     // their own.
     bool tallied = tally && tally->counted(data.size());
@@ -944,7 +943,7 @@ bool loadDecoded(DataGrid &grid, std::string &data, size_t start, char delimiter
             bounds[size_t(k)] = *own.bounds(0, part.to - part.from, delimiter);
         });
     if (plain) {
-        *plain = std::all_of(bounds.begin(), bounds.end(), [](const Bounds &b) { return b.plain; });
+        *plain = std::all_of(bounds.begin(), bounds.end(), [](const TextBounds &b) { return b.plain; });
         if (!*plain)
             return false;  // nothing split: the bytes are as they came
     }
